@@ -1,0 +1,66 @@
+#pragma once
+
+#include <QString>
+
+// The settings of JUVA.INI: which database to use and where the folders lie.
+// Read once at start-up. Folder settings are held as local folder paths ending
+// in "/" (stored Windows paths are mapped by PathResolver).
+class CIni
+{
+public:
+    CIni();
+    // Reads IniFileName. Answers false, after telling the user, when the file
+    // does not exist; every field then stays empty.
+    bool Load();
+    bool Loaded() const { return m_loaded; }
+
+    // [Database]
+    QString DBtype;
+    QString Host;
+    QString Database;
+    QString User;
+    QString LiteDBtype;
+    QString LiteHost;
+    QString LiteDatabase;
+    QString LiteUser;
+    // [DataPaths]
+    QString DataPath;
+    QString BMPpath;
+    QString FLOWpath;
+    QString IMPpath;
+    QString BitmapPath;
+    QString ArchivePath;
+    QString ExplorePath;
+    QString ServerName; // replaced by start-up with the server found for this computer
+    QString ApplicationPath;
+    QString AddendumPath;
+    QString BlankTemplate;
+    QString LibrarianPath;
+    QString Badgepath;
+    QString DictionaryPath;
+    QString RedirectPath;
+    QString OLEFilesPath;
+    // [SysEnv]
+    QString LiteSQLName;
+    QString DOSStartScript;
+    QString DOSEndScript;
+    QString PathShareName;
+    QString PathShareDrive;
+    QString CreateIcon;
+    QString UnmapDrive;
+    QString UnmapDriveBeforeMap;
+
+    bool CreateIconOn = false;
+    bool UnmapDriveOn = false;
+    bool UnmapDriveBeforeMapOn = false;
+
+    // The folder that stands for drive letters of stored paths ([Linux] DriveRoot).
+    QString DriveRoot;
+
+private:
+    bool m_loaded = false;
+};
+
+// The INI file start-up chose (JUVA.INI in the folder the program starts in).
+extern QString IniFileName;
+extern CIni* IniSettings;

@@ -1,0 +1,23 @@
+#pragma once
+
+#include <QString>
+
+// Rewrites of a statement's text before it reaches the engine. Quoted literals
+// ('...', "...", `...`, [...]) are never touched.
+namespace SqlText {
+
+enum class Engine { SqlServer, MySql, SQLite };
+
+// Replaces each "?" outside quotes by ":FIELD1", ":FIELD2", ... in order and
+// gives the number of placeholders.
+QString renamePlaceholders(const QString& sql, int* count);
+
+// MariaDB/MySQL read DIV as the integer-division operator: the column Div is
+// put in back-quotes wherever it stands as an identifier.
+QString quoteDivColumn(const QString& sql);
+
+// Translates what only SQL Server accepts (GETDATE(), SELECT TOP n) for the
+// engine in use; SQL Server text is returned unchanged.
+QString translateDialect(const QString& sql, Engine engine);
+
+} // namespace SqlText

@@ -1,0 +1,144 @@
+#include "platform/MessageBox.h"
+
+#include <QApplication>
+#include <QMessageBox>
+
+namespace {
+struct State
+{
+    bool testMode = false;
+    QList<MessageBox::Button> answers;
+    QList<MessageBox::Shown> shown;
+    QString defaultTitle;
+};
+
+State& state()
+{
+    static State s;
+    return s;
+}
+
+QMessageBox::StandardButtons toQt(MessageBox::Buttons buttons)
+{
+    switch (buttons) {
+    case MessageBox::YesNo:
+        return QMessageBox::Yes | QMessageBox::No;
+    case MessageBox::OkCancel:
+        return QMessageBox::Ok | QMessageBox::Cancel;
+    case MessageBox::OkOnly:
+        break;
+    }
+    return QMessageBox::Ok;
+}
+
+MessageBox::Button fromQt(int button)
+{
+    switch (button) {
+    case QMessageBox::Ok:
+        return MessageBox::Ok;
+    case QMessageBox::Cancel:
+        return MessageBox::Cancel;
+    case QMessageBox::Yes:
+        return MessageBox::Yes;
+    case QMessageBox::No:
+        return MessageBox::No;
+    default:
+        return MessageBox::NoButton;
+    }
+}
+} // namespace
+
+MessageBox::Button MessageBox::error(QWidget* parent, const QString& text, Buttons buttons)
+{
+    return show(parent, Error, QString(), text, buttons);
+}
+
+MessageBox::Button MessageBox::warning(QWidget* parent, const QString& text, Buttons buttons)
+{
+    return show(parent, Warning, QString(), text, buttons);
+}
+
+MessageBox::Button MessageBox::information(QWidget* parent, const QString& text, Buttons buttons)
+{
+    return show(parent, Information, QString(), text, buttons);
+}
+
+MessageBox::Button MessageBox::confirmation(QWidget* parent, const QString& text, Buttons buttons)
+{
+    return show(parent, Confirmation, QString(), text, buttons);
+}
+
+MessageBox::Button MessageBox::show(QWidget* parent, Kind kind, const QString& title, const QString& text,
+                                    Buttons buttons)
+{
+    State& s = state();
+    const QString caption = title.isEmpty() ? s.defaultTitle : title;
+    Button answer;
+    if (s.testMode) {
+        answer = answerInTestMode(buttons);
+    } else {
+        QMessageBox::Icon icon = QMessageBox::Information;
+        switch (kind) {
+        case Error:
+            icon = QMessageBox::Critical;
+            break;
+        case Warning:
+            icon = QMessageBox::Warning;
+            break;
+        case Information:
+            icon = QMessageBox::Information;
+            break;
+        case Confirmation:
+            icon = QMessageBox::Question;
+            break;
+        }
+        QMessageBox box(icon, caption, text, toQt(buttons), parent);
+        answer = fromQt(box.exec());
+    }
+    s.shown.append({kind, caption, text, answer});
+    return answer;
+}
+
+MessageBox::Button MessageBox::answerInTestMode(Buttons buttons)
+{
+    State& s = state();
+    if (!s.answers.isEmpty())
+        return s.answers.takeFirst();
+    switch (buttons) {
+    case YesNo:
+        return No;
+    case OkCancel:
+        return Cancel;
+    case OkOnly:
+        break;
+    }
+    return Ok;
+}
+
+void MessageBox::setDefaultTitle(const QString& title)
+{
+    state().defaultTitle = title;
+}
+
+void MessageBox::setTestMode(bool on)
+{
+    state().testMode = on;
+}
+
+void MessageBox::setNextAnswer(Button answer)
+{
+    state().answers.append(answer);
+}
+
+QList<MessageBox::Shown> MessageBox::takeShown()
+{
+    QList<Shown> result;
+    result.swap(state().shown);
+    return result;
+}
+
+QString MessageBox::lastText()
+{
+    const auto& shown = state().shown;
+    return shown.isEmpty() ? QString() : shown.last().text;
+}

@@ -1,0 +1,103 @@
+#include "platform/ProcessLauncher.h"
+
+#include <QProcess>
+
+namespace {
+struct State
+{
+    bool recording = false;
+    bool recordedResult = true;
+    QList<ProcessLauncher::Launch> launches;
+};
+
+State& state()
+{
+    static State s;
+    return s;
+}
+
+void setError(QString* error, const QString& text)
+{
+    if (error)
+        *error = text;
+}
+} // namespace
+
+bool ProcessLauncher::startDetached(const QString& program, const QStringList& arguments,
+                                    const QString& workingDirectory, QString* error)
+{
+    State& s = state();
+    if (s.recording) {
+        s.launches.append({program, arguments, workingDirectory, false});
+        if (!s.recordedResult)
+            setError(error, QStringLiteral("%1 could not be started.").arg(program));
+        return s.recordedResult;
+    }
+    QProcess process;
+    process.setProgram(program);
+    process.setArguments(arguments);
+    if (!workingDirectory.isEmpty())
+        process.setWorkingDirectory(workingDirectory);
+    if (!process.startDetached()) {
+        setError(error, QStringLiteral("%1 could not be started: %2").arg(program, process.errorString()));
+        return false;
+    }
+    return true;
+}
+
+int ProcessLauncher::run(const QString& program, const QStringList& arguments, const QString& workingDirectory,
+                         int timeoutMs, QString* error)
+{
+    State& s = state();
+    if (s.recording) {
+        s.launches.append({program, arguments, workingDirectory, true});
+        if (!s.recordedResult)
+            setError(error, QStringLiteral("%1 could not be started.").arg(program));
+        return s.recordedResult ? 0 : -1;
+    }
+    QProcess process;
+    process.setProgram(program);
+    process.setArguments(arguments);
+    process.setProcessChannelMode(QProcess::MergedChannels);
+    if (!workingDirectory.isEmpty())
+        process.setWorkingDirectory(workingDirectory);
+    process.start();
+    if (!process.waitForStarted()) {
+        setError(error, QStringLiteral("%1 could not be started: %2").arg(program, process.errorString()));
+        return -1;
+    }
+    if (!process.waitForFinished(timeoutMs)) {
+        process.kill();
+        process.waitForFinished();
+        setError(error, QStringLiteral("%1 did not finish in time.").arg(program));
+        return -1;
+    }
+    if (process.exitStatus() != QProcess::NormalExit) {
+        setError(error, QStringLiteral("%1 ended abnormally.").arg(program));
+        return -1;
+    }
+    return process.exitCode();
+}
+
+QStringList ProcessLauncher::splitCommand(const QString& command)
+{
+    return QProcess::splitCommand(command);
+}
+
+void ProcessLauncher::setRecording(bool on)
+{
+    state().recording = on;
+    state().recordedResult = true;
+}
+
+void ProcessLauncher::setRecordedResult(bool ok)
+{
+    state().recordedResult = ok;
+}
+
+QList<ProcessLauncher::Launch> ProcessLauncher::takeRecorded()
+{
+    QList<Launch> result;
+    result.swap(state().launches);
+    return result;
+}

@@ -1,0 +1,125 @@
+#include "support/TestDatabase.h"
+
+#include <QDateTime>
+#include <QFile>
+#include <QRandomGenerator>
+#include <QSqlQuery>
+#include <QTextStream>
+#include <QtTest>
+
+#include "SchemaLoader.h"
+#include "core/CParm.h"
+#include "core/DataMod.h"
+
+QString TestDatabase::engineFromEnvironment()
+{
+    const QString engine = qEnvironmentVariable("JUVA_TEST_ENGINE", QStringLiteral("SQLITE")).toUpper();
+    return engine == QLatin1String("MYSQL") ? engine : QStringLiteral("SQLITE");
+}
+
+TestDatabase::TestDatabase()
+    : m_type(engineFromEnvironment())
+{
+    if (isMySQL()) {
+        m_server = qEnvironmentVariable("JUVA_TEST_MARIADB_HOST", QStringLiteral("127.0.0.1:33306"));
+        m_user = qEnvironmentVariable("JUVA_TEST_MARIADB_USER", QStringLiteral("JUVAI"));
+        m_database = QStringLiteral("juvatest_%1_%2")
+                         .arg(QCoreApplication::applicationPid())
+                         .arg(QRandomGenerator::global()->bounded(1000000));
+        TJUVAConnection admin(QStringLiteral("testdb-admin"));
+        admin.SetupConnection(m_type, m_server, QString(), m_user);
+        admin.Connect();
+        QSqlQuery q(admin.database());
+        if (!q.exec(QStringLiteral("CREATE DATABASE `%1` CHARACTER SET utf8mb4").arg(m_database)))
+            qFatal("cannot create the test database");
+        TJUVAConnection db(QStringLiteral("testdb-schema"));
+        db.SetupConnection(m_type, m_server, m_database, m_user);
+        db.Connect();
+        SchemaLoader::create(db);
+    } else {
+        m_database = m_dir.filePath(QStringLiteral("juva.db"));
+        SchemaLoader::createSqliteFile(m_database);
+    }
+}
+
+TestDatabase::~TestDatabase()
+{
+    if (m_ownsGlobal) {
+        delete DataWrapper;
+        DataWrapper = nullptr;
+    }
+    if (isMySQL()) {
+        TJUVAConnection admin(QStringLiteral("testdb-admin"));
+        admin.SetupConnection(m_type, m_server, QString(), m_user);
+        try {
+            admin.Connect();
+            QSqlQuery(admin.database()).exec(QStringLiteral("DROP DATABASE IF EXISTS `%1`").arg(m_database));
+        } catch (const DatabaseError&) {
+        }
+    }
+}
+
+void TestDatabase::connect(TJUVADataWrapper& wrapper) const
+{
+    for (int n : {1, 2, 3, 4, 5, 13, 14, 7, 16, 17})
+        wrapper.Connection(n).SetupConnection(m_type, m_server, m_database, m_user);
+    for (int n : {1, 2, 3, 4, 5, 13, 14, 7})
+        wrapper.Connection(n).Connect();
+}
+
+void TestDatabase::installGlobalWrapper()
+{
+    delete DataWrapper;
+    DataWrapper = new TJUVADataWrapper;
+    m_ownsGlobal = true;
+    connect(*DataWrapper);
+}
+
+void TestDatabase::exec(const QString& sql, const QVariantList& values) const
+{
+    Q_ASSERT(DataWrapper);
+    QSqlQuery q(DataWrapper->Connection(1).database());
+    if (!q.prepare(sql))
+        QFAIL(qPrintable(QStringLiteral("prepare failed: %1").arg(sql)));
+    for (const QVariant& v : values)
+        q.addBindValue(v);
+    if (!q.exec())
+        qFatal("%s", qPrintable(QStringLiteral("seed statement failed: %1").arg(sql)));
+}
+
+void TestDatabase::seedParameters(const QVariantHash& overrides) const
+{
+    QStringList names;
+    QStringList marks;
+    QVariantList values;
+    for (const CParm::Column& c : CParm::Columns()) {
+        names.append(c.name);
+        marks.append(QStringLiteral("?"));
+        QVariant v;
+        if (overrides.contains(c.name))
+            v = overrides.value(c.name);
+        else if (std::holds_alternative<qint32 CParm::*>(c.field))
+            v = c.name == QLatin1String("DBVer") ? 500 : 0;
+        else if (std::holds_alternative<YNFlag CParm::*>(c.field))
+            v = QStringLiteral("N");
+        else
+            v = c.name == QLatin1String("Company") ? QStringLiteral("Test Company") : QString(0, QChar());
+        values.append(v);
+    }
+    exec(QStringLiteral("DELETE FROM J_PARM"));
+    exec(QStringLiteral("INSERT INTO J_PARM (%1) VALUES (%2)").arg(names.join(QLatin1Char(',')), marks.join(QLatin1Char(','))),
+         values);
+}
+
+QString TestDatabase::writeIni(const QString& extraSections) const
+{
+    const QString path = m_dir.filePath(QStringLiteral("JUVA.INI"));
+    QFile f(path);
+    if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate))
+        qFatal("cannot write JUVA.INI");
+    QTextStream out(&f);
+    out << "[Database]\nDBtype=" << m_type << "\nHost=" << m_server << "\nDatabase=" << m_database
+        << "\nUser=" << m_user << "\n\n[DataPaths]\nDataPath=" << m_dir.path() << "\nFLOWpath=" << m_dir.path()
+        << "\n" << extraSections;
+    return path;
+}

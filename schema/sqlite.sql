@@ -1,14 +1,14 @@
--- Database schema for SQLite 3 (the embedded database; also used for the database type ACCESS).
+-- Database schema for SQLite 3: the embedded database, also used for the database type ACCESS.
 -- Text columns compare without regard to case, as on the server engines.
 -- Dates and date-times are stored as text "yyyy-MM-dd HH:mm:ss".
--- Tables in alphabetical order; the same tables and columns, in the same order, in every
+-- Tables in alphabetical order. The same tables and columns, in the same order, in every
 -- engine's schema. Where rows are read whole by position the column order is part of the
--- layout. New keys are the current maximum plus one; the primary and unique keys make two
+-- layout. New keys are the current maximum plus one. The primary and unique keys make two
 -- clients that take the same number collide instead of writing duplicates.
 
--- Change history of GAFs, kept by the administration program; read whole, by position:
+-- Change history of GAFs, kept by the administration program. Read whole, by position:
 -- user (1), date (2), revision (7) and details (8) must keep their places.
--- Columns 3 to 6 are not read by this program; their layout is our own choice.
+-- Columns 3 to 6 are not read by this program. Their layout is our own choice.
 CREATE TABLE "J_AUD_GAF" (
     "TheUserID" VARCHAR(20) COLLATE NOCASE,
     "Datum" TEXT COLLATE NOCASE,
@@ -23,7 +23,7 @@ CREATE TABLE "J_AUD_GAF" (
 CREATE INDEX "IX_J_AUD_GAF_FlwKey" ON "J_AUD_GAF" ("FlwKey");
 
 -- Document history kept by the administration program (amendments have TheType 3).
--- The access-trail report sorts by columns 1 and 2 (user, date); TheTime and the key are our own choice.
+-- The access-trail report sorts by columns 1 and 2 (user, date). TheTime and the key are our own choice.
 CREATE TABLE "J_AUD_V4" (
     "TheUserID" VARCHAR(20) COLLATE NOCASE,
     "Datum" TEXT COLLATE NOCASE,
@@ -46,7 +46,7 @@ CREATE TABLE "J_COMM" (
 );
 
 -- Comment history of a change request across the committees of its chain:
--- one row per approval or rejection; read whole, same column order as J_DASCHK_V4.
+-- one row per approval or rejection. Read whole, same column order as J_DASCHK_V4.
 CREATE TABLE "J_DASCHKLNK_V4" (
     "ReqNo" INTEGER,
     "COMM" VARCHAR(20) COLLATE NOCASE,
@@ -74,7 +74,7 @@ CREATE TABLE "J_DASCHK_V4" (
 CREATE INDEX "IX_J_DASCHK_V4_ReqNo" ON "J_DASCHK_V4" ("ReqNo");
 CREATE INDEX "IX_J_DASCHK_V4_User" ON "J_DASCHK_V4" ("TheUserID", "Status");
 
--- Which committee handles changes at a level of the structure; wider levels carry a
+-- Which committee handles changes at a level of the structure. Wider levels carry a
 -- single blank in the columns below them, Div '[N]' is the committee for new documents.
 -- Read whole: Comm must stay column 5.
 CREATE TABLE "J_DASCOM" (
@@ -96,7 +96,7 @@ CREATE TABLE "J_DasDraft_DHTML_PICS_V4" (
     CONSTRAINT "PK_J_DasDraft_DHTML_PICS_V4" PRIMARY KEY ("TheUserid", "FullKey", "SeqNo", "PICTURENAME")
 );
 
--- A user's saved drafts of change requests; read whole, by position.
+-- A user's saved drafts of change requests. Read whole, by position.
 -- SeqNo is the next number among the owner's drafts of the same key.
 CREATE TABLE "J_DasDraft_V4" (
     "TheUserID" VARCHAR(20) COLLATE NOCASE NOT NULL,
@@ -122,8 +122,8 @@ CREATE TABLE "J_DASlnk" (
 );
 CREATE INDEX "IX_J_DASlnk_Comm" ON "J_DASlnk" ("Comm");
 
--- Change requests. The request number comes from the counter J_PARM.DasNum;
--- inserted with all 22 columns and read whole, so the order is fixed.
+-- Change requests. The request number comes from the counter J_PARM.DasNum.
+-- Inserted with all 22 columns and read whole, so the order is fixed.
 CREATE TABLE "J_DAS_V4" (
     "ReqNo" INTEGER NOT NULL,
     "TheUserID" VARCHAR(20) COLLATE NOCASE,
@@ -174,7 +174,7 @@ CREATE TABLE "J_DIV" (
     CONSTRAINT "UQ_J_DIV_Division" UNIQUE ("Division")
 );
 
--- Scratch rows of the change-request report; emptied and refilled by every run.
+-- Scratch rows of the change-request report. Emptied and refilled by every run.
 -- Inserted without a column list.
 CREATE TABLE "J_DREP1_V4" (
     "Status" VARCHAR(20) COLLATE NOCASE,
@@ -186,7 +186,7 @@ CREATE TABLE "J_DREP1_V4" (
     "DocDetails" VARCHAR(255) COLLATE NOCASE
 );
 
--- Scratch rows of the review and document-status reports; emptied and refilled by every run.
+-- Scratch rows of the review and document-status reports. Emptied and refilled by every run.
 -- Inserted without a column list.
 CREATE TABLE "J_DREP2" (
     "Status" VARCHAR(20) COLLATE NOCASE,
@@ -197,7 +197,7 @@ CREATE TABLE "J_DREP2" (
     "Title" VARCHAR(100) COLLATE NOCASE
 );
 
--- Objects placed on a GAF (icons, labels, hot spots, frames); no key of their own.
+-- Objects placed on a GAF (icons, labels, hot spots, frames). No key of their own.
 -- Read whole, by position: the column order is fixed.
 CREATE TABLE "J_FLDATA_V4" (
     "FlwKey" VARCHAR(30) COLLATE NOCASE,
@@ -234,7 +234,7 @@ CREATE TABLE "J_FLOW_GIF" (
     CONSTRAINT "PK_J_FLOW_GIF" PRIMARY KEY ("FlowKey", "FileName")
 );
 
--- GAF headers, one per workflow GAF or librarian page; read whole, by position.
+-- GAF headers, one per workflow GAF or librarian page. Read whole, by position.
 CREATE TABLE "J_FLOW_V4" (
     "FlwKey" VARCHAR(30) COLLATE NOCASE NOT NULL,
     "TheImage" VARCHAR(148) COLLATE NOCASE,
@@ -258,7 +258,7 @@ CREATE TABLE "J_FLOW_V4" (
 );
 CREATE INDEX "IX_J_FLOW_V4_LibUser" ON "J_FLOW_V4" ("LibUser", "LinNo");
 
--- Weekdays of a daily re-reading reminder, one row per chosen day; read whole.
+-- Weekdays of a daily re-reading reminder, one row per chosen day. Read whole.
 CREATE TABLE "J_FREQDAILY" (
     "FreqNo" INTEGER,
     "TheWeekDay" VARCHAR(10) COLLATE NOCASE
@@ -266,7 +266,7 @@ CREATE TABLE "J_FREQDAILY" (
 CREATE INDEX "IX_J_FREQDAILY_FreqNo" ON "J_FREQDAILY" ("FreqNo");
 
 -- Rules of a monthly reminder: week and weekday, last day, first day or day of month
--- (one rule per row, the other rule columns NULL); read whole, by position.
+-- (one rule per row, the other rule columns NULL). Read whole, by position.
 CREATE TABLE "J_FREQMONTHLY" (
     "FreqNo" INTEGER,
     "WeekNo" INTEGER,
@@ -277,8 +277,8 @@ CREATE TABLE "J_FREQMONTHLY" (
 );
 CREATE INDEX "IX_J_FREQMONTHLY_FreqNo" ON "J_FREQMONTHLY" ("FreqNo");
 
--- Re-reading reminders of a user for a document or GAF; read whole, by position.
--- Column 9 is not used by this program; its name is our own choice.
+-- Re-reading reminders of a user for a document or GAF. Read whole, by position.
+-- Column 9 is not used by this program. Its name is our own choice.
 CREATE TABLE "J_FREQUENCY_V4" (
     "FreqNo" INTEGER NOT NULL,
     "RefNo" VARCHAR(20) COLLATE NOCASE,
@@ -295,15 +295,15 @@ CREATE TABLE "J_FREQUENCY_V4" (
 );
 CREATE INDEX "IX_J_FREQUENCY_V4_User" ON "J_FREQUENCY_V4" ("TheUserID");
 
--- Weekday of a weekly re-reading reminder; read whole.
+-- Weekday of a weekly re-reading reminder. Read whole.
 CREATE TABLE "J_FREQWEEKLY" (
     "FreqNo" INTEGER,
     "TheWeekDay" VARCHAR(10) COLLATE NOCASE
 );
 CREATE INDEX "IX_J_FREQWEEKLY_FreqNo" ON "J_FREQWEEKLY" ("FreqNo");
 
--- Rules of a yearly reminder, one per month used, with an optional every-n-years test;
--- read whole, by position.
+-- Rules of a yearly reminder, one per month used, with an optional every-n-years test.
+-- Read whole, by position.
 CREATE TABLE "J_FREQYEARLY" (
     "FreqNo" INTEGER,
     "WeekNo" INTEGER,
@@ -340,7 +340,7 @@ CREATE TABLE "J_LATEST_V4" (
     CONSTRAINT "UQ_J_LATEST_V4_Reader" UNIQUE ("ReadUsr", "RefNo")
 );
 
--- Librarian projects and sub-projects (written by the librarian program);
+-- Librarian projects and sub-projects (written by the librarian program).
 -- ParentID is empty for a main project.
 CREATE TABLE "J_LBR_PROJECTS" (
     "ProjectID" VARCHAR(16) COLLATE NOCASE NOT NULL,
@@ -361,7 +361,7 @@ CREATE TABLE "J_LBR_PROJECTS" (
 );
 CREATE INDEX "IX_J_LBR_PROJECTS_Parent" ON "J_LBR_PROJECTS" ("ParentID");
 
--- Project classifications of the librarian; read whole, the text is column 1.
+-- Project classifications of the librarian. Read whole, the text is column 1.
 -- The description column is our own choice.
 CREATE TABLE "J_LBR_PROJECT_CLASS" (
     "Classification" VARCHAR(50) COLLATE NOCASE NOT NULL,
@@ -381,7 +381,7 @@ CREATE TABLE "J_LINK_V4" (
 CREATE INDEX "IX_J_LINK_V4_LnkKey" ON "J_LINK_V4" ("LnkKey");
 CREATE INDEX "IX_J_LINK_V4_LnkProc" ON "J_LINK_V4" ("LnkProc");
 
--- Outside files and programs attached to a document; read whole, by position:
+-- Outside files and programs attached to a document. Read whole, by position:
 -- path (3), arguments (4) and kind (6, 1 = program) keep their places.
 CREATE TABLE "J_OLE_V4" (
     "LnkKey" VARCHAR(20) COLLATE NOCASE,
@@ -546,7 +546,7 @@ CREATE TABLE "J_PARM" (
     "AlertOIC" VARCHAR(1) COLLATE NOCASE
 );
 
--- One row per controlled copy sent to a printer; inserted without a column list.
+-- One row per controlled copy sent to a printer. Inserted without a column list.
 CREATE TABLE "J_PROC_CONTROL" (
     "ControlID" INTEGER NOT NULL,
     "FullKey" VARCHAR(20) COLLATE NOCASE,
@@ -557,7 +557,7 @@ CREATE TABLE "J_PROC_CONTROL" (
 );
 CREATE INDEX "IX_J_PROC_CONTROL_Date" ON "J_PROC_CONTROL" ("ControlDate");
 
--- Pictures of a document; exists only in a remote user's local database.
+-- Pictures of a document. Exists only in a remote user's local database.
 CREATE TABLE "J_PROC_DHTML_PICS_V4" (
     "FullKey" VARCHAR(20) COLLATE NOCASE,
     "PictureName" VARCHAR(50) COLLATE NOCASE,
@@ -565,8 +565,8 @@ CREATE TABLE "J_PROC_DHTML_PICS_V4" (
 );
 CREATE INDEX "IX_J_PROC_DHTML_PICS_V4_FullKey" ON "J_PROC_DHTML_PICS_V4" ("FullKey");
 
--- Forms Online circulations (Status 0 prepared, 1 circulating, 2 completed);
--- read whole, by position.
+-- Forms Online circulations (Status 0 prepared, 1 circulating, 2 completed).
+-- Read whole, by position.
 CREATE TABLE "J_PROC_FORMS" (
     "FORMS_ID" INTEGER NOT NULL,
     "FullKey" VARCHAR(20) COLLATE NOCASE,
@@ -580,8 +580,8 @@ CREATE TABLE "J_PROC_FORMS" (
 );
 CREATE INDEX "IX_J_PROC_FORMS_FullKey" ON "J_PROC_FORMS" ("FullKey", "Status");
 
--- Participants of a circulation in their order (Seq), with their answers;
--- read whole, by position.
+-- Participants of a circulation in their order (Seq), with their answers.
+-- Read whole, by position.
 CREATE TABLE "J_PROC_FORMS_USERS" (
     "FORMS_USERS_ID" INTEGER NOT NULL,
     "FORMS_ID" INTEGER,
@@ -596,8 +596,8 @@ CREATE INDEX "IX_J_PROC_FORMS_USERS_Form" ON "J_PROC_FORMS_USERS" ("FORMS_ID", "
 CREATE INDEX "IX_J_PROC_FORMS_USERS_User" ON "J_PROC_FORMS_USERS" ("TheUserId", "Status");
 
 -- Procedure documents: the stored file with its revision data. Read whole, by position,
--- so the order of the columns is fixed. Columns 38 to 45 are not read by position
--- except 42 to 45: PDF option switch and value, restricted e-mail switch and address.
+-- so the order of the columns is fixed. Positions 42 to 45 hold the PDF option switch
+-- and value and the restricted e-mail switch and address.
 CREATE TABLE "J_PROC_V4" (
     "PrcKey" VARCHAR(9) COLLATE NOCASE NOT NULL,
     "RefNo" INTEGER NOT NULL,
@@ -653,7 +653,7 @@ CREATE TABLE "J_PROC_V4" (
 );
 CREATE INDEX "IX_J_PROC_V4_Structure" ON "J_PROC_V4" ("Div", "Dep", "Wfl", "RefNo");
 
--- Scratch lines of the structure listing; emptied by every run and inserted without
+-- Scratch lines of the structure listing. Emptied by every run and inserted without
 -- a column list. SeqNo is the running line number of one run.
 CREATE TABLE "J_SREP" (
     "Division" VARCHAR(100) COLLATE NOCASE,
@@ -681,7 +681,7 @@ CREATE TABLE "J_SYSTEM_AUDIT" (
 CREATE INDEX "IX_J_SYSTEM_AUDIT_UserDate" ON "J_SYSTEM_AUDIT" ("TheUserID", "TheDate");
 
 -- Path mapping: a path beginning with column 1 has that prefix replaced by column 2.
--- Read whole, by position; the column names and the key are our own choice.
+-- Read whole, by position. The column names and the key are our own choice.
 CREATE TABLE "J_UNC" (
     "PathPrefix" VARCHAR(255) COLLATE NOCASE,
     "MappedPath" VARCHAR(255) COLLATE NOCASE,
@@ -699,7 +699,7 @@ CREATE TABLE "J_USER_EXPIRY" (
 );
 CREATE INDEX "IX_J_USER_EXPIRY_User" ON "J_USER_EXPIRY" ("TheUserID", "FullKey");
 
--- Users (maintained by the administration program; this program writes only ThePassword).
+-- Users, maintained by the administration program. This program writes only ThePassword.
 CREATE TABLE "J_USER_V4" (
     "TheUserID" VARCHAR(20) COLLATE NOCASE NOT NULL,
     "ThePassword" VARCHAR(50) COLLATE NOCASE,
@@ -714,7 +714,7 @@ CREATE TABLE "J_USER_V4" (
     CONSTRAINT "PK_J_USER_V4" PRIMARY KEY ("TheUserID")
 );
 
--- Committee membership; read whole: Comm is column 1, TheUserID column 2.
+-- Committee membership. Read whole: Comm is column 1, TheUserID column 2.
 CREATE TABLE "J_USRCOM_V4" (
     "Comm" VARCHAR(20) COLLATE NOCASE NOT NULL,
     "TheUserID" VARCHAR(20) COLLATE NOCASE NOT NULL,
@@ -754,7 +754,7 @@ CREATE TABLE "M_AUDIT" (
 );
 
 -- Branding: read whole, by position: brand name (1), logo file (2), product title (6).
--- Columns 3 to 5 are not read by this program; their names are our own choice.
+-- Columns 3 to 5 are not read by this program. Their names are our own choice.
 CREATE TABLE "M_BADGE" (
     "BrandName" VARCHAR(50) COLLATE NOCASE,
     "BrandLogoFile" VARCHAR(255) COLLATE NOCASE,
@@ -800,15 +800,15 @@ CREATE TABLE "M_CC_GAF_TEXT" (
     CONSTRAINT "PK_M_CC_GAF_TEXT" PRIMARY KEY ("GAFTEXT_ID")
 );
 
--- Question texts of the call-centre scripts (read only); read whole, by position.
+-- Question texts of the call-centre scripts (read only). Read whole, by position.
 CREATE TABLE "M_CC_QUESTION" (
     "QuestionID" INTEGER NOT NULL,
     "TheQuestion" VARCHAR(1000) COLLATE NOCASE,
     CONSTRAINT "PK_M_CC_QUESTION" PRIMARY KEY ("QuestionID")
 );
 
--- Call-centre scripts with their first question and three levels (read only);
--- read whole, by position.
+-- Call-centre scripts with their first question and three levels (read only).
+-- Read whole, by position.
 CREATE TABLE "M_CC_SCRIPT" (
     "ScriptID" INTEGER NOT NULL,
     "ScriptName" VARCHAR(100) COLLATE NOCASE,
@@ -834,14 +834,14 @@ CREATE TABLE "M_CC_SCRIPT_ANSWER" (
 );
 CREATE INDEX "IX_M_CC_SCRIPT_ANSWER_Question" ON "M_CC_SCRIPT_ANSWER" ("ScriptQuestionID", "AnswerSequence");
 
--- Questions placed in a script (read only); read whole, by position.
+-- Questions placed in a script (read only). Read whole, by position.
 CREATE TABLE "M_CC_SCRIPT_QUESTION" (
     "ScriptQuestionID" INTEGER NOT NULL,
     "QuestionID" INTEGER,
     CONSTRAINT "PK_M_CC_SCRIPT_QUESTION" PRIMARY KEY ("ScriptQuestionID")
 );
 
--- One row per answered script question; SessionID groups the answers of one run.
+-- One row per answered script question. SessionID groups the answers of one run.
 CREATE TABLE "M_CC_SCRIPT_RESULT" (
     "ScriptResultID" INTEGER NOT NULL,
     "ScriptID" INTEGER,
@@ -857,7 +857,7 @@ CREATE TABLE "M_CC_SCRIPT_RESULT" (
 );
 CREATE INDEX "IX_M_CC_SCRIPT_RESULT_Date" ON "M_CC_SCRIPT_RESULT" ("EnterDate");
 
--- Entries of a user's calendar; read whole, by position.
+-- Entries of a user's calendar. Read whole, by position.
 CREATE TABLE "M_CC_USER_CALENDAR" (
     "UserCalendar_ID" INTEGER NOT NULL,
     "CalendarType" VARCHAR(1) COLLATE NOCASE,
@@ -873,7 +873,7 @@ CREATE TABLE "M_CC_USER_CALENDAR" (
 );
 CREATE INDEX "IX_M_CC_USER_CALENDAR_UserDate" ON "M_CC_USER_CALENDAR" ("TheUserID", "CalendarDate");
 
--- Complaints of the event module (read only); dates and times are texts.
+-- Complaints of the event module (read only). Dates and times are texts.
 -- The key column is our own choice.
 CREATE TABLE "M_COMPLAINT" (
     "COMPLAINT_ID" INTEGER NOT NULL,
@@ -920,7 +920,7 @@ CREATE TABLE "M_GAF_ROUTE" (
     CONSTRAINT "PK_M_GAF_ROUTE" PRIMARY KEY ("GAFRouteID")
 );
 
--- Incidents of the event module (read only); dates and times are texts.
+-- Incidents of the event module (read only). Dates and times are texts.
 -- The key column is our own choice.
 CREATE TABLE "M_INSIDENT1" (
     "INSIDENT_ID" INTEGER NOT NULL,
@@ -937,7 +937,7 @@ CREATE TABLE "M_INSIDENT1" (
     CONSTRAINT "PK_M_INSIDENT1" PRIMARY KEY ("INSIDENT_ID")
 );
 
--- Insurance cases of the event module (read only); dates and times are texts.
+-- Insurance cases of the event module (read only). Dates and times are texts.
 CREATE TABLE "M_INSURANCE1" (
     "INSURANCE_ID" INTEGER NOT NULL,
     "CaseNo" VARCHAR(20) COLLATE NOCASE,
@@ -971,9 +971,9 @@ CREATE TABLE "M_INSURANCE3" (
 );
 CREATE INDEX "IX_M_INSURANCE3_Case" ON "M_INSURANCE3" ("INSURANCE_ID");
 
--- Module switches of the installation (one row); read whole, by position:
+-- Module switches of the installation (one row). Read whole, by position:
 -- column 1 the event module, column 4 the training module. Columns 2 and 3 are
--- not read by this program; their names are our own choice.
+-- not read by this program. Their names are our own choice.
 CREATE TABLE "M_MODULE_V4" (
     "EVENTMANAGER" VARCHAR(1) COLLATE NOCASE,
     "LIBRARIAN" VARCHAR(1) COLLATE NOCASE,
@@ -983,7 +983,7 @@ CREATE TABLE "M_MODULE_V4" (
     "MQXCLIENT" VARCHAR(1) COLLATE NOCASE
 );
 
--- Sites of the event module (read only): one row per site member; column 5 is the
+-- Sites of the event module (read only): one row per site member. Column 5 is the
 -- member whose items the site manager also sees. Columns other than SITEMANAGER are our own choice.
 CREATE TABLE "M_SITE" (
     "SITE_ID" INTEGER NOT NULL,
@@ -995,7 +995,7 @@ CREATE TABLE "M_SITE" (
 );
 CREATE INDEX "IX_M_SITE_Manager" ON "M_SITE" ("SITEMANAGER");
 
--- Compulsory-training reminders of the training module (read only); read whole:
+-- Compulsory-training reminders of the training module (read only). Read whole:
 -- column 1 the number, column 8 the type. Columns not named by this program are our own choice.
 CREATE TABLE "M_TRAIN_COMPULSARY" (
     "CompulsaryID" INTEGER NOT NULL,
@@ -1012,14 +1012,14 @@ CREATE TABLE "M_TRAIN_COMPULSARY" (
 );
 CREATE INDEX "IX_M_TRAIN_COMPULSARY_User" ON "M_TRAIN_COMPULSARY" ("TrainUserID");
 
--- Weekdays of a daily training reminder (read only); layout as J_FREQDAILY.
+-- Weekdays of a daily training reminder (read only). Layout as J_FREQDAILY.
 CREATE TABLE "M_TRAIN_FREQDAILY" (
     "CompulsaryID" INTEGER,
     "TheWeekDay" VARCHAR(10) COLLATE NOCASE
 );
 CREATE INDEX "IX_M_TRAIN_FREQDAILY_Id" ON "M_TRAIN_FREQDAILY" ("CompulsaryID");
 
--- Rules of a monthly training reminder (read only); layout as J_FREQMONTHLY,
+-- Rules of a monthly training reminder (read only). Layout as J_FREQMONTHLY,
 -- except that the day of the month is text.
 CREATE TABLE "M_TRAIN_FREQMONTHLY" (
     "CompulsaryID" INTEGER,
@@ -1031,14 +1031,14 @@ CREATE TABLE "M_TRAIN_FREQMONTHLY" (
 );
 CREATE INDEX "IX_M_TRAIN_FREQMONTHLY_Id" ON "M_TRAIN_FREQMONTHLY" ("CompulsaryID");
 
--- Weekday of a weekly training reminder (read only); layout as J_FREQWEEKLY.
+-- Weekday of a weekly training reminder (read only). Layout as J_FREQWEEKLY.
 CREATE TABLE "M_TRAIN_FREQWEEKLY" (
     "CompulsaryID" INTEGER,
     "TheWeekDay" VARCHAR(10) COLLATE NOCASE
 );
 CREATE INDEX "IX_M_TRAIN_FREQWEEKLY_Id" ON "M_TRAIN_FREQWEEKLY" ("CompulsaryID");
 
--- Rules of a yearly training reminder (read only); layout as J_FREQYEARLY,
+-- Rules of a yearly training reminder (read only). Layout as J_FREQYEARLY,
 -- except that the day of the month is text.
 CREATE TABLE "M_TRAIN_FREQYEARLY" (
     "CompulsaryID" INTEGER,
@@ -1054,8 +1054,8 @@ CREATE TABLE "M_TRAIN_FREQYEARLY" (
 );
 CREATE INDEX "IX_M_TRAIN_FREQYEARLY_Id" ON "M_TRAIN_FREQYEARLY" ("CompulsaryID");
 
--- Courses a user is booked on, with the date from which to warn (read only);
--- dates are texts. The key and course columns are our own choice.
+-- Courses a user is booked on, with the date from which to warn (read only).
+-- Dates are texts. The key and course columns are our own choice.
 CREATE TABLE "M_TRAIN_FUTURE" (
     "FUTURE_ID" INTEGER NOT NULL,
     "TrainUserID" VARCHAR(20) COLLATE NOCASE,

@@ -1026,7 +1026,7 @@ CREATE TABLE `M_TRAIN_FREQMONTHLY` (
     `TheWeekDay` VARCHAR(10),
     `LastDay` VARCHAR(1),
     `FirstDay` VARCHAR(1),
-    `DayOfMonth` VARCHAR(2)
+    `DayOfMonth` VARCHAR(10)
 ) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4;
 CREATE INDEX `IX_M_TRAIN_FREQMONTHLY_Id` ON `M_TRAIN_FREQMONTHLY` (`CompulsaryID`);
 
@@ -1046,7 +1046,7 @@ CREATE TABLE `M_TRAIN_FREQYEARLY` (
     `TheMonth` VARCHAR(10),
     `LastDay` VARCHAR(1),
     `FirstDay` VARCHAR(1),
-    `DayOfMonth` VARCHAR(2),
+    `DayOfMonth` VARCHAR(10),
     `UseYears` VARCHAR(1),
     `YearInterval` INT,
     `StartYear` INT

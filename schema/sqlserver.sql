@@ -1025,7 +1025,7 @@ CREATE TABLE [M_TRAIN_FREQMONTHLY] (
     [TheWeekDay] NVARCHAR(10),
     [LastDay] NVARCHAR(1),
     [FirstDay] NVARCHAR(1),
-    [DayOfMonth] NVARCHAR(2)
+    [DayOfMonth] NVARCHAR(10)
 );
 CREATE INDEX [IX_M_TRAIN_FREQMONTHLY_Id] ON [M_TRAIN_FREQMONTHLY] ([CompulsaryID]);
 
@@ -1045,7 +1045,7 @@ CREATE TABLE [M_TRAIN_FREQYEARLY] (
     [TheMonth] NVARCHAR(10),
     [LastDay] NVARCHAR(1),
     [FirstDay] NVARCHAR(1),
-    [DayOfMonth] NVARCHAR(2),
+    [DayOfMonth] NVARCHAR(10),
     [UseYears] NVARCHAR(1),
     [YearInterval] INT,
     [StartYear] INT

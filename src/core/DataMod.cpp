@@ -3,6 +3,8 @@
 #include <QAtomicInt>
 #include <QDateTime>
 #include <QFileInfo>
+#include <QRandomGenerator>
+#include <QThread>
 #include <QSqlError>
 #include <QSqlRecord>
 
@@ -85,6 +87,17 @@ DatabaseError::DatabaseError(const QString& message, const QString& nativeCode)
     : std::runtime_error(message.toStdString())
     , m_nativeCode(nativeCode)
 {
+}
+
+bool DatabaseError::isRetryable() const
+{
+    // Deadlock victim or lock wait timeout (MariaDB 1213/1205, SQL Server 1205),
+    // SQLite busy (5/517), or a key another client took first.
+    static const QStringList codes = {QStringLiteral("1213"), QStringLiteral("1205"), QStringLiteral("5"),
+                                      QStringLiteral("517")};
+    return isUniqueViolation() || codes.contains(m_nativeCode)
+           || message().contains(QLatin1String("database is locked"), Qt::CaseInsensitive)
+           || message().contains(QLatin1String("Deadlock"), Qt::CaseInsensitive);
 }
 
 bool DatabaseError::isUniqueViolation() const
@@ -661,7 +674,7 @@ int InsertWithNextKey(TJUVAQuery& query, const QString& table, const QString& ke
 {
     TJUVAConnection& connection = *query.DBConnection;
     const bool ownTransaction = !connection.InTransaction();
-    constexpr int attempts = 20;
+    constexpr int attempts = 50;
     for (int attempt = 1;; ++attempt) {
         if (ownTransaction)
             connection.StartTransaction();
@@ -685,8 +698,10 @@ int InsertWithNextKey(TJUVAQuery& query, const QString& table, const QString& ke
             query.CloseQuery();
             if (ownTransaction)
                 connection.Rollback();
-            if (!ownTransaction || !e.isUniqueViolation() || attempt == attempts)
+            if (!ownTransaction || !e.isRetryable() || attempt == attempts)
                 throw;
+            // Another client took the number: wait a little, at random, and read again.
+            QThread::msleep(QRandomGenerator::global()->bounded(1, 2 + 3 * attempt));
         }
     }
 }

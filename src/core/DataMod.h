@@ -25,6 +25,9 @@ public:
     QString nativeCode() const { return m_nativeCode; }
     // True when the engine refused a row because a unique key already holds its value.
     bool isUniqueViolation() const;
+    // True when running the same work again may succeed: a unique-key collision,
+    // a deadlock or a lock that another client held too long.
+    bool isRetryable() const;
 
 private:
     QString m_nativeCode;
@@ -208,7 +211,8 @@ inline const QString LongTime = QStringLiteral("HH:mm:ss");
 
 // Inserts one row whose key is the current maximum of keyColumn plus one.
 // Runs in a transaction on the query's connection and, when a unique key shows
-// that another client took the number first, tries again with the next one.
+// that another client took the number first (or the engine chose this client as
+// a deadlock victim), tries again with a fresh maximum.
 // whereSql (with "?" placeholders bound by bindWhere) narrows the maximum to a
 // group, for keys numbered within a parent. insert runs the INSERT statement on
 // the same query with the key it is given. Returns the key used.

@@ -20,6 +20,15 @@ QString TestDatabase::engineFromEnvironment()
 TestDatabase::TestDatabase()
     : m_type(engineFromEnvironment())
 {
+    try {
+        create();
+    } catch (const DatabaseError& e) {
+        qFatal("cannot set up the %s test database: %s", qPrintable(m_type), qPrintable(e.message()));
+    }
+}
+
+void TestDatabase::create()
+{
     if (isMySQL()) {
         m_server = qEnvironmentVariable("JUVA_TEST_MARIADB_HOST", QStringLiteral("127.0.0.1:33306"));
         m_user = qEnvironmentVariable("JUVA_TEST_MARIADB_USER", QStringLiteral("JUVAI"));

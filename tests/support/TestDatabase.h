@@ -41,6 +41,8 @@ public:
     QString writeIni(const QString& extraSections = QString()) const;
 
 private:
+    void create();
+
     QTemporaryDir m_dir;
     QString m_type;
     QString m_server;

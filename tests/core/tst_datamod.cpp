@@ -1,0 +1,376 @@
+// JUVA_DB_TEST: runs on SQLite and on MariaDB.
+#include <QtTest>
+
+#include <QSqlQuery>
+#include <QThread>
+
+#include "core/DataMod.h"
+#include "support/TestDatabase.h"
+
+class TestDataMod : public QObject
+{
+    Q_OBJECT
+private slots:
+    void initTestCase();
+    void cleanupTestCase();
+    void wrapperPairsQueriesWithConnections();
+    void placeholdersBindInOrder();
+    void bindingBeyondPlaceholdersFails();
+    void questionMarkInsideQuotesStaysText();
+    void divColumnReachesEngine();
+    void blobRoundTripAndSharedStream();
+    void nullReads();
+    void dateAdjustments_data();
+    void dateAdjustments();
+    void paramTextEmpty();
+    void fetchLoopAndFetchFirst();
+    void readerErrors();
+    void unknownTypeCannotConnect();
+    void missingSqliteFileIsNotCreated();
+    void transactionRollsBack();
+    void nextKeyUnderTwoClients();
+
+private:
+    TJUVAQuery& q() { return DataWrapper->Query(1); }
+    void run(const QString& sql);
+    std::unique_ptr<TestDatabase> m_db;
+};
+
+void TestDataMod::initTestCase()
+{
+    m_db = std::make_unique<TestDatabase>();
+    m_db->installGlobalWrapper();
+}
+
+void TestDataMod::cleanupTestCase()
+{
+    m_db.reset();
+}
+
+void TestDataMod::run(const QString& sql)
+{
+    q().CloseQuery();
+    q().SetSQLText(sql);
+    q().PrepareSQL();
+    q().Execute();
+}
+
+void TestDataMod::wrapperPairsQueriesWithConnections()
+{
+    TJUVADataWrapper& w = *DataWrapper;
+    for (int n = 1; n <= 11; ++n)
+        QCOMPARE(w.Query(n).DBConnection, &w.Connection(n));
+    QCOMPARE(w.Query(12).DBConnection, &w.Connection(13));
+    QCOMPARE(w.Query(13).DBConnection, &w.Connection(14));
+    QCOMPARE(w.Query(14).DBConnection, &w.Connection(15));
+    QVERIFY(!w.Query(1).FirstFetch);
+}
+
+void TestDataMod::placeholdersBindInOrder()
+{
+    run(QStringLiteral("DELETE FROM J_COMM"));
+    q().CloseQuery();
+    q().SetSQLText(QStringLiteral("INSERT INTO J_COMM (Comm, Descr) VALUES (?, ?)"));
+    q().PrepareSQL();
+    q().SetParamString(1, QStringLiteral("C1"));
+    q().SetParamString(2, QStringLiteral("First committee"));
+    q().Execute();
+    QCOMPARE(q().RowsAffected(), 1);
+
+    q().CloseQuery();
+    q().SetSQLText(QStringLiteral("SELECT Descr, Comm FROM J_COMM WHERE Comm=?"));
+    q().PrepareSQL();
+    q().SetParamString(1, QStringLiteral("C1"));
+    q().Execute();
+    QVERIFY(q().Fetch());
+    QCOMPARE(q().GetFieldString(1), QStringLiteral("First committee"));
+    QCOMPARE(q().GetFieldString(2), QStringLiteral("C1"));
+    QVERIFY(!q().Fetch());
+}
+
+void TestDataMod::bindingBeyondPlaceholdersFails()
+{
+    q().CloseQuery();
+    q().SetSQLText(QStringLiteral("SELECT Comm FROM J_COMM WHERE Comm=? AND Descr=?"));
+    q().PrepareSQL();
+    q().SetParamString(2, QStringLiteral("x"));
+    QVERIFY_THROWS_EXCEPTION(DatabaseError, q().SetParamString(3, QStringLiteral("y")));
+}
+
+void TestDataMod::questionMarkInsideQuotesStaysText()
+{
+    run(QStringLiteral("DELETE FROM J_COMM"));
+    q().CloseQuery();
+    q().SetSQLText(QStringLiteral("INSERT INTO J_COMM (Comm, Descr) VALUES (?, 'Why?')"));
+    q().PrepareSQL();
+    q().SetParamString(1, QStringLiteral("Q"));
+    q().Execute();
+    run(QStringLiteral("SELECT Descr FROM J_COMM WHERE Comm='Q'"));
+    QVERIFY(q().Fetch());
+    QCOMPARE(q().GetFieldString(1), QStringLiteral("Why?"));
+}
+
+void TestDataMod::divColumnReachesEngine()
+{
+    // DIV is an operator on MariaDB; the layer quotes the column wherever it stands.
+    run(QStringLiteral("DELETE FROM J_DEPT"));
+    q().CloseQuery();
+    q().SetSQLText(QStringLiteral("INSERT INTO J_DEPT (div,Abbr,Department,SecLvl,SeqNo) VALUES (?,?,?,?,?)"));
+    q().PrepareSQL();
+    q().SetParamString(1, QStringLiteral("QUA"));
+    q().SetParamString(2, QStringLiteral("DOC"));
+    q().SetParamString(3, QStringLiteral("Document Control"));
+    q().SetParamInteger(4, 5);
+    q().SetParamInteger(5, 1);
+    q().Execute();
+    q().CloseQuery();
+    q().SetSQLText(QStringLiteral("SELECT Department FROM J_DEPT WHERE DIV=? AND (Div)=? ORDER BY Div"));
+    q().PrepareSQL();
+    q().SetParamString(1, QStringLiteral("QUA"));
+    q().SetParamString(2, QStringLiteral("QUA"));
+    q().Execute();
+    QVERIFY(q().Fetch());
+    QCOMPARE(q().GetFieldString(1), QStringLiteral("Document Control"));
+}
+
+void TestDataMod::blobRoundTripAndSharedStream()
+{
+    run(QStringLiteral("DELETE FROM J_FLOW_GIF"));
+    QByteArray first(300000, '\0');
+    for (int i = 0; i < first.size(); ++i)
+        first[i] = char(i * 7);
+    const QByteArray second("second blob");
+    int n = 0;
+    for (const QByteArray& data : {first, second}) {
+        q().CloseQuery();
+        q().SetSQLText(QStringLiteral("INSERT INTO J_FLOW_GIF (FlowKey, FileName, TheFileBLOB) VALUES (?,?,?)"));
+        q().PrepareSQL();
+        q().SetParamString(1, QStringLiteral("QUADOCWFL"));
+        q().SetParamString(2, QStringLiteral("f%1.gif").arg(++n));
+        q().SetParamBlob(3, data);
+        q().Execute();
+    }
+    run(QStringLiteral("SELECT TheFileBLOB, FileName FROM J_FLOW_GIF ORDER BY FileName"));
+    QVERIFY(q().Fetch());
+    QCOMPARE(q().GetFieldLength(1), int(first.size()));
+    const QByteArray& stream = q().GetFieldBlob(1);
+    QCOMPARE(stream, first);
+    QCOMPARE(q().GetFieldLength(2), 6);
+    QVERIFY(q().Fetch());
+    q().GetFieldBlob(1);
+    // The stream is shared: the second read overwrote the first.
+    QCOMPARE(stream, second);
+    QCOMPARE(&stream, &BlobStream);
+}
+
+void TestDataMod::nullReads()
+{
+    run(QStringLiteral("DELETE FROM J_LATEST_V4"));
+    run(QStringLiteral("INSERT INTO J_LATEST_V4 (ReadUsr, RefNo) VALUES ('U1', 'K1')"));
+    run(QStringLiteral("SELECT Datum, Title, Notified FROM J_LATEST_V4"));
+    QVERIFY(q().Fetch());
+    QCOMPARE(q().GetFieldDateStr(1), QString());
+    QCOMPARE(q().GetFieldDateTimeStr(1), QString());
+    const TDateParts d = q().GetFieldDate(1);
+    QCOMPARE(d.Year, quint16(1899));
+    QCOMPARE(d.Month, quint16(12));
+    QCOMPARE(d.Day, quint16(30));
+    QCOMPARE(q().GetFieldString(2), QString());
+    QCOMPARE(q().GetFieldLength(2), 0);
+    QVERIFY(q().GetFieldBlob(2).isEmpty());
+}
+
+void TestDataMod::dateAdjustments_data()
+{
+    QTest::addColumn<int>("year");
+    QTest::addColumn<int>("month");
+    QTest::addColumn<int>("day");
+    QTest::addColumn<QString>("stored");
+    QTest::newRow("valid") << 2024 << 2 << 29 << "2024/02/29";
+    QTest::newRow("30 February") << 2023 << 2 << 30 << "2023/03/01";
+    QTest::newRow("31 April") << 2023 << 4 << 31 << "2023/05/01";
+    QTest::newRow("month 13") << 2023 << 13 << 5 << "2023/12/31";
+}
+
+void TestDataMod::dateAdjustments()
+{
+    QFETCH(int, year);
+    QFETCH(int, month);
+    QFETCH(int, day);
+    QFETCH(QString, stored);
+    run(QStringLiteral("DELETE FROM J_LATEST_V4"));
+    q().CloseQuery();
+    q().SetSQLText(QStringLiteral("INSERT INTO J_LATEST_V4 (ReadUsr, RefNo, Datum) VALUES (?,?,?)"));
+    q().PrepareSQL();
+    q().SetParamString(1, QStringLiteral("U1"));
+    q().SetParamString(2, QStringLiteral("K1"));
+    q().SetParamDate(3, TDateParts{quint16(year), quint16(month), quint16(day)});
+    q().Execute();
+    run(QStringLiteral("SELECT Datum FROM J_LATEST_V4"));
+    QVERIFY(q().Fetch());
+    QCOMPARE(q().GetFieldDateStr(1), stored);
+    QCOMPARE(q().GetFieldDateTimeStr(1), stored); // midnight: no time part
+
+    // Dates compare as dates on every engine.
+    q().CloseQuery();
+    q().SetSQLText(QStringLiteral("SELECT COUNT(*) FROM J_LATEST_V4 WHERE Datum >= ? AND Datum < GETDATE()"));
+    q().PrepareSQL();
+    q().SetParamDateStr(1, stored);
+    q().Execute();
+    QVERIFY(q().Fetch());
+    QCOMPARE(q().GetFieldInteger(1), 1);
+}
+
+void TestDataMod::paramTextEmpty()
+{
+    run(QStringLiteral("DELETE FROM J_SYSTEM_AUDIT"));
+    q().CloseQuery();
+    q().SetSQLText(QStringLiteral("INSERT INTO J_SYSTEM_AUDIT (Audit_ID, MoreDetails) VALUES (?,?)"));
+    q().PrepareSQL();
+    q().SetParamInteger(1, 1);
+    q().SetParamText(2, QString());
+    q().Execute();
+    run(QStringLiteral("SELECT COUNT(*) FROM J_SYSTEM_AUDIT WHERE MoreDetails IS NULL"));
+    QVERIFY(q().Fetch());
+    // A local database file keeps an empty text, a server stores NULL.
+    QCOMPARE(q().GetFieldInteger(1), m_db->isMySQL() ? 1 : 0);
+}
+
+void TestDataMod::fetchLoopAndFetchFirst()
+{
+    run(QStringLiteral("DELETE FROM J_COMM"));
+    run(QStringLiteral("SELECT Comm FROM J_COMM"));
+    int rows = 0;
+    while (q().Fetch())
+        ++rows;
+    QCOMPARE(rows, 0);
+
+    for (const char* c : {"A", "B", "C"})
+        run(QStringLiteral("INSERT INTO J_COMM (Comm, Descr) VALUES ('%1', 'x')").arg(QLatin1String(c)));
+    run(QStringLiteral("SELECT Comm FROM J_COMM ORDER BY Comm"));
+    QStringList seen;
+    while (q().Fetch())
+        seen << q().GetFieldString(1);
+    QCOMPARE(seen, QStringList({"A", "B", "C"}));
+    QVERIFY(q().FetchFirst());
+    QCOMPARE(q().GetFieldString(1), QStringLiteral("A"));
+
+    // Without PrepareSQL the first Fetch moves on and skips the first row.
+    q().CloseQuery();
+    q().SetSQLText(QStringLiteral("SELECT Comm FROM J_COMM ORDER BY Comm"));
+    q().Execute();
+    QVERIFY(q().Fetch());
+    QCOMPARE(q().GetFieldString(1), QStringLiteral("B"));
+}
+
+void TestDataMod::readerErrors()
+{
+    run(QStringLiteral("SELECT Comm, Descr FROM J_COMM ORDER BY Comm"));
+    QVERIFY(q().Fetch());
+    QCOMPARE(q().GetFieldCount(), 2);
+    QVERIFY_THROWS_EXCEPTION(DatabaseError, q().GetFieldString(3));
+    QVERIFY_THROWS_EXCEPTION(DatabaseError, q().GetFieldInteger(1)); // "A" is no number
+    QVERIFY_THROWS_EXCEPTION(DatabaseError, run(QStringLiteral("SELECT Nothing FROM NoSuchTable")));
+}
+
+void TestDataMod::unknownTypeCannotConnect()
+{
+    TJUVAConnection c(QStringLiteral("unknown-type"));
+    c.SetupConnection(QStringLiteral("Oracle"), QStringLiteral("h"), QStringLiteral("d"), QStringLiteral("u"));
+    QCOMPARE(c.DBType, QStringLiteral("Oracle"));
+    QVERIFY_THROWS_EXCEPTION(DatabaseError, c.Connect());
+    QVERIFY(!c.Connected());
+}
+
+void TestDataMod::missingSqliteFileIsNotCreated()
+{
+    const QString file = m_db->tempPath() + QStringLiteral("/missing.db");
+    TJUVAConnection c(QStringLiteral("missing-file"));
+    c.SetupConnection(QStringLiteral("Access"), QString(), file, QString());
+    QVERIFY_THROWS_EXCEPTION(DatabaseError, c.Connect());
+    QVERIFY(!QFile::exists(file));
+}
+
+void TestDataMod::transactionRollsBack()
+{
+    run(QStringLiteral("DELETE FROM J_COMM"));
+    TJUVAConnection& c = DataWrapper->Connection(1);
+    c.StartTransaction();
+    run(QStringLiteral("INSERT INTO J_COMM (Comm, Descr) VALUES ('T', 'x')"));
+    c.Rollback();
+    run(QStringLiteral("SELECT COUNT(*) FROM J_COMM"));
+    QVERIFY(q().Fetch());
+    QCOMPARE(q().GetFieldInteger(1), 0);
+}
+
+namespace {
+// One client: its own wrapper and connections, inserting audit-style rows.
+class Client : public QThread
+{
+public:
+    Client(const TestDatabase& db, const QString& name, int rows)
+        : m_db(db), m_name(name), m_rows(rows) {}
+    QList<int> keys;
+    QString error;
+
+protected:
+    void run() override
+    {
+        try {
+            TJUVADataWrapper wrapper;
+            m_db.connect(wrapper);
+            TJUVAQuery& q = wrapper.Query(7);
+            for (int i = 0; i < m_rows; ++i) {
+                keys << InsertWithNextKey(q, QStringLiteral("J_SYSTEM_AUDIT"), QStringLiteral("Audit_ID"),
+                                          [&](TJUVAQuery& query, int key) {
+                                              query.SetSQLText(QStringLiteral(
+                                                  "INSERT INTO J_SYSTEM_AUDIT (Audit_ID, TheModule, MoreDetails) VALUES (?,?,?)"));
+                                              query.PrepareSQL();
+                                              query.SetParamInteger(1, key);
+                                              query.SetParamString(2, m_name);
+                                              query.SetParamText(3, QStringLiteral("%1 row %2").arg(m_name).arg(i));
+                                              query.Execute();
+                                          });
+            }
+        } catch (const DatabaseError& e) {
+            error = e.message();
+        }
+    }
+
+private:
+    const TestDatabase& m_db;
+    QString m_name;
+    int m_rows;
+};
+} // namespace
+
+void TestDataMod::nextKeyUnderTwoClients()
+{
+    run(QStringLiteral("DELETE FROM J_SYSTEM_AUDIT"));
+    constexpr int rows = 60;
+    Client a(*m_db, QStringLiteral("A"), rows);
+    Client b(*m_db, QStringLiteral("B"), rows);
+    a.start();
+    b.start();
+    QVERIFY(a.wait(120000));
+    QVERIFY(b.wait(120000));
+    QCOMPARE(a.error, QString());
+    QCOMPARE(b.error, QString());
+
+    QSet<int> keys(a.keys.cbegin(), a.keys.cend());
+    keys.unite(QSet<int>(b.keys.cbegin(), b.keys.cend()));
+    QCOMPARE(keys.size(), 2 * rows);
+    run(QStringLiteral("SELECT COUNT(*), COUNT(DISTINCT Audit_ID), MIN(Audit_ID), MAX(Audit_ID) FROM J_SYSTEM_AUDIT"));
+    QVERIFY(q().Fetch());
+    QCOMPARE(q().GetFieldInteger(1), 2 * rows);
+    QCOMPARE(q().GetFieldInteger(2), 2 * rows);
+    QCOMPARE(q().GetFieldInteger(3), 1);
+    QCOMPARE(q().GetFieldInteger(4), 2 * rows);
+    // Every row kept its own details.
+    run(QStringLiteral("SELECT TheModule, MoreDetails FROM J_SYSTEM_AUDIT"));
+    while (q().Fetch())
+        QVERIFY(q().GetFieldString(2).startsWith(q().GetFieldString(1) + QStringLiteral(" row ")));
+}
+
+QTEST_GUILESS_MAIN(TestDataMod)
+#include "tst_datamod.moc"

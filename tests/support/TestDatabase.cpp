@@ -8,6 +8,7 @@
 #include <QtTest>
 
 #include "SchemaLoader.h"
+#include "SeedData.h"
 #include "core/CParm.h"
 #include "core/DataMod.h"
 
@@ -87,37 +88,15 @@ void TestDatabase::installGlobalWrapper()
 void TestDatabase::exec(const QString& sql, const QVariantList& values) const
 {
     Q_ASSERT(DataWrapper);
-    QSqlQuery q(DataWrapper->Connection(1).database());
-    if (!q.prepare(sql))
-        QFAIL(qPrintable(QStringLiteral("prepare failed: %1").arg(sql)));
-    for (const QVariant& v : values)
-        q.addBindValue(v);
-    if (!q.exec())
-        qFatal("%s", qPrintable(QStringLiteral("seed statement failed: %1").arg(sql)));
+    SeedData::exec(DataWrapper->Query(1), sql, values);
 }
 
 void TestDatabase::seedParameters(const QVariantHash& overrides) const
 {
-    QStringList names;
-    QStringList marks;
-    QVariantList values;
-    for (const CParm::Column& c : CParm::Columns()) {
-        names.append(c.name);
-        marks.append(QStringLiteral("?"));
-        QVariant v;
-        if (overrides.contains(c.name))
-            v = overrides.value(c.name);
-        else if (std::holds_alternative<qint32 CParm::*>(c.field))
-            v = c.name == QLatin1String("DBVer") ? 500 : 0;
-        else if (std::holds_alternative<YNFlag CParm::*>(c.field))
-            v = QStringLiteral("N");
-        else
-            v = c.name == QLatin1String("Company") ? QStringLiteral("Test Company") : QString(0, QChar());
-        values.append(v);
-    }
-    exec(QStringLiteral("DELETE FROM J_PARM"));
-    exec(QStringLiteral("INSERT INTO J_PARM (%1) VALUES (%2)").arg(names.join(QLatin1Char(',')), marks.join(QLatin1Char(','))),
-         values);
+    QVariantHash values = overrides;
+    if (!values.contains(QStringLiteral("Company")))
+        values.insert(QStringLiteral("Company"), QStringLiteral("Test Company"));
+    SeedData::insertParameters(DataWrapper->Query(1), values);
 }
 
 QString TestDatabase::writeIni(const QString& extraSections) const

@@ -1,0 +1,67 @@
+#pragma once
+
+#include <QByteArray>
+#include <QList>
+#include <QString>
+#include <QVector>
+
+class QDateTime;
+
+// One worksheet as a rectangular grid of display texts, anchored at A1:
+// cells[row][column], rows x columns, empty texts where the sheet has nothing.
+struct SpreadsheetSheet
+{
+    QString name;
+    int rows = 0;
+    int columns = 0;
+    QVector<QVector<QString>> cells;
+
+    QString cell(int row, int column) const;
+};
+
+// The sheets of a workbook in their tab order.
+struct SpreadsheetBook
+{
+    QList<SpreadsheetSheet> sheets;
+};
+
+// Reads spreadsheets into display grids: Office Open XML workbooks (.xlsx)
+// and legacy binary workbooks (.xls), told apart by their content rather than
+// their name. Cells show the value a spreadsheet program would have cached:
+// texts, numbers, dates and times (by the cell's number format), TRUE/FALSE,
+// error codes such as #DIV/0!, and the last result of a formula.
+//
+// Hostile files are bounded: too many sheets, cells or bytes, or XML nested too
+// deeply, are refused. A read either fills the whole book or leaves it as it
+// was and gives the reason.
+class Spreadsheet
+{
+public:
+    static constexpr int MaxSheets = 1000;
+    static constexpr qint64 MaxCells = 2'000'000;          // grid cells over the whole book
+    static constexpr qint64 MaxFileSize = 256LL << 20;     // the file as stored
+    static constexpr qint64 MaxPartSize = 128LL << 20;     // one unpacked part of a workbook
+    static constexpr qint64 MaxUnpackedSize = 512LL << 20; // all unpacked parts together
+    static constexpr int MaxXmlDepth = 64;
+    static constexpr int MaxRows = 1'048'576;
+    static constexpr int MaxColumns = 16'384;
+
+    enum class Format { Unknown, Xlsx, Xls };
+
+    static Format detect(const QByteArray& head);
+    static bool read(const QString& fileName, SpreadsheetBook* book, QString* error = nullptr);
+    static bool read(const QByteArray& contents, SpreadsheetBook* book, QString* error = nullptr);
+
+    // Opens the file in the desktop's spreadsheet program.
+    static bool openExternally(const QString& fileName, QString* error = nullptr);
+
+    // "A", "B", ..., "Z", "AA", ... for the zero-based column.
+    static QString columnName(int column);
+    // "AB12" -> row 11, column 27 (zero-based); false for anything else.
+    static bool parseCellReference(QStringView reference, int* row, int* column);
+
+    // Display texts shared by both readers.
+    static QString numberText(double value);
+    enum class DateTimeParts { Date, Time, TimeWithSeconds, DateTime, DateTimeWithSeconds };
+    static QString dateTimeText(const QDateTime& moment, DateTimeParts parts);
+};

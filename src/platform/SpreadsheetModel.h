@@ -1,0 +1,25 @@
+#pragma once
+
+#include "platform/Spreadsheet.h"
+
+#include <QAbstractTableModel>
+
+// One sheet of a workbook for a QTableView: the cells' display texts, read
+// only, with column letters (A, B, ...) and row numbers (1, 2, ...) as headers.
+class SpreadsheetModel : public QAbstractTableModel
+{
+    Q_OBJECT
+public:
+    explicit SpreadsheetModel(QObject* parent = nullptr);
+
+    void setSheet(const SpreadsheetSheet& sheet);
+    const SpreadsheetSheet& sheet() const { return m_sheet; }
+
+    int rowCount(const QModelIndex& parent = QModelIndex()) const override;
+    int columnCount(const QModelIndex& parent = QModelIndex()) const override;
+    QVariant data(const QModelIndex& index, int role = Qt::DisplayRole) const override;
+    QVariant headerData(int section, Qt::Orientation orientation, int role = Qt::DisplayRole) const override;
+
+private:
+    SpreadsheetSheet m_sheet;
+};

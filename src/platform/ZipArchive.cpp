@@ -1,0 +1,56 @@
+#include "platform/ZipArchive.h"
+
+#include <QBuffer>
+#include <QSaveFile>
+
+#include <quazip/quazip.h>
+#include <quazip/quazipfile.h>
+#include <quazip/quazipnewinfo.h>
+
+namespace {
+void setError(QString* error, const QString& text)
+{
+    if (error)
+        *error = text;
+}
+} // namespace
+
+QByteArray ZipArchive::pack(const QList<Entry>& entries, QString* error)
+{
+    QByteArray archive;
+    QBuffer buffer(&archive);
+    QuaZip zip(&buffer);
+    if (!zip.open(QuaZip::mdCreate)) {
+        setError(error, QStringLiteral("The archive cannot be created."));
+        return QByteArray();
+    }
+    for (const Entry& entry : entries) {
+        QuaZipFile file(&zip);
+        const bool ok = file.open(QIODevice::WriteOnly, QuaZipNewInfo(entry.name))
+                        && file.write(entry.data) == entry.data.size();
+        file.close();
+        if (!ok || file.getZipError() != ZIP_OK) {
+            setError(error, QStringLiteral("The part %1 cannot be added to the archive.").arg(entry.name));
+            return QByteArray();
+        }
+    }
+    zip.close();
+    if (zip.getZipError() != ZIP_OK) {
+        setError(error, QStringLiteral("The archive cannot be completed."));
+        return QByteArray();
+    }
+    return archive;
+}
+
+bool ZipArchive::write(const QString& fileName, const QList<Entry>& entries, QString* error)
+{
+    const QByteArray archive = pack(entries, error);
+    if (archive.isEmpty())
+        return false;
+    QSaveFile file(fileName);
+    if (!file.open(QIODevice::WriteOnly) || file.write(archive) != archive.size() || !file.commit()) {
+        setError(error, QStringLiteral("The file %1 cannot be written: %2").arg(fileName, file.errorString()));
+        return false;
+    }
+    return true;
+}

@@ -1,0 +1,34 @@
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+
+class QTextDocument;
+
+// Rich text for QTextDocument. RTF is the stored rich-text format; HTML is
+// recognised and accepted too.
+//
+// Units: RTF measures in twips (1/1440 inch), QTextDocument in pixels at 96 dpi,
+// so one pixel is 15 twips. Font sizes are points (RTF half-points).
+//
+// Pictures read from RTF become image resources of the document, named
+// "rtfimage<n>.png"; links become anchors with their href, bookmarks anchor
+// names. The writer takes pictures from the document's resources (or whatever
+// QTextDocument::resource() loads for an image name) and stores them as PNG.
+namespace RichText {
+
+// Reads RTF, or HTML (content that starts, after blanks and a byte-order mark,
+// with "<" and holds an HTML element such as <html>, <body> or <p>), into doc.
+// On failure doc is cleared and error (when given) gets a message for the user:
+// "The document is in an unsupported format." for anything else, "The document
+// is damaged or truncated." for RTF that ends early or cannot be read.
+bool read(const QByteArray& data, QTextDocument* doc, QString* error);
+
+// The document as RTF.
+QByteArray write(const QTextDocument* doc);
+
+// True when data starts (after blanks and a byte-order mark) with "{\rtf".
+bool isRtf(const QByteArray& data);
+bool isHtml(const QByteArray& data);
+
+} // namespace RichText

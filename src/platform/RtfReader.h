@@ -1,0 +1,12 @@
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+
+class QTextDocument;
+
+// The RTF half of RichText::read(): parses data (which starts with "{\rtf",
+// after blanks) into doc. See RichText.h for what callers rely on.
+namespace RtfReader {
+bool read(const QByteArray& data, QTextDocument* doc, QString* error);
+}

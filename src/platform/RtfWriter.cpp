@@ -1,0 +1,364 @@
+#include "platform/RichText.h"
+
+#include <QBuffer>
+#include <QImage>
+#include <QTextBlock>
+#include <QTextDocument>
+#include <QTextFrame>
+#include <QTextTable>
+#include <QUrl>
+
+namespace {
+
+constexpr double TwipsPerPixel = 15.0;
+constexpr int PageTextWidth = 9360; // twips, 6.5 inches: tables without fixed widths
+
+int twips(double pixels)
+{
+    return qRound(pixels * TwipsPerPixel);
+}
+
+QString familyOf(const QTextCharFormat& format)
+{
+    const QStringList families = format.fontFamilies().toStringList();
+    if (!families.isEmpty())
+        return families.first();
+    return format.hasProperty(QTextFormat::FontFamily) ? format.stringProperty(QTextFormat::FontFamily) : QString();
+}
+
+QColor colorOf(const QBrush& brush)
+{
+    return brush.style() == Qt::NoBrush ? QColor() : brush.color();
+}
+
+// All blocks of a frame, those of nested frames included, in document order.
+void collectBlocks(QTextFrame* frame, QList<QTextBlock>& blocks)
+{
+    for (auto it = frame->begin(); !it.atEnd(); ++it) {
+        if (it.currentFrame())
+            collectBlocks(it.currentFrame(), blocks);
+        else
+            blocks.append(it.currentBlock());
+    }
+}
+
+class Writer
+{
+public:
+    explicit Writer(const QTextDocument* doc) : m_doc(doc) {}
+    QByteArray write();
+
+private:
+    void collectFormats();
+    int fontIndex(const QString& family) const;
+    int colorIndex(const QColor& color);
+    void writeFrame(QTextFrame* frame);
+    void writeTable(QTextTable* table);
+    void writeBlock(const QTextBlock& block, bool inTable);
+    void writeRun(const QTextFragment& fragment);
+    void writeImage(const QTextImageFormat& format);
+    void writeText(const QString& text);
+    void writeParagraphFormat(const QTextBlockFormat& format);
+    void writeCharFormat(const QTextCharFormat& format);
+
+    const QTextDocument* m_doc;
+    QByteArray m_out;
+    QStringList m_fonts;    // index 0: the document's default font
+    QList<QColor> m_colors; // index 0 of the table is "auto" and not listed here
+};
+
+QByteArray Writer::write()
+{
+    collectFormats();
+    m_out = "{\\rtf1\\ansi\\ansicpg1252\\deff0\\uc1\n{\\fonttbl";
+    for (int i = 0; i < m_fonts.size(); ++i) {
+        m_out += "{\\f" + QByteArray::number(i) + "\\fnil\\fcharset0 ";
+        writeText(QString(m_fonts.at(i)).remove(QLatin1Char(';')));
+        m_out += ";}";
+    }
+    m_out += "}\n{\\colortbl;";
+    for (const QColor& c : std::as_const(m_colors))
+        m_out += "\\red" + QByteArray::number(c.red()) + "\\green" + QByteArray::number(c.green()) + "\\blue"
+                 + QByteArray::number(c.blue()) + ';';
+    m_out += "}\n\\viewkind4\n";
+    writeFrame(m_doc->rootFrame());
+    m_out += "}\n";
+    return m_out;
+}
+
+void Writer::collectFormats()
+{
+    m_fonts = QStringList{m_doc->defaultFont().family()};
+    for (QTextBlock block = m_doc->begin(); block.isValid(); block = block.next()) {
+        for (auto it = block.begin(); !it.atEnd(); ++it) {
+            const QTextCharFormat format = it.fragment().charFormat();
+            const QString family = familyOf(format);
+            if (!family.isEmpty() && !m_fonts.contains(family))
+                m_fonts.append(family);
+            colorIndex(colorOf(format.foreground()));
+            colorIndex(colorOf(format.background()));
+        }
+    }
+}
+
+int Writer::fontIndex(const QString& family) const
+{
+    return qMax(0, m_fonts.indexOf(family));
+}
+
+// The colour's index in the colour table (added when new); 0 for none.
+int Writer::colorIndex(const QColor& color)
+{
+    if (!color.isValid())
+        return 0;
+    const QColor rgb = color.toRgb();
+    qsizetype i = m_colors.indexOf(rgb);
+    if (i < 0) {
+        m_colors.append(rgb);
+        i = m_colors.size() - 1;
+    }
+    return int(i) + 1;
+}
+
+// Each block ends with \par (a table cell's last with \cell); tables are rows
+// of cells; other frames are written as their paragraphs.
+void Writer::writeFrame(QTextFrame* frame)
+{
+    for (auto it = frame->begin(); !it.atEnd(); ++it) {
+        if (auto* table = qobject_cast<QTextTable*>(it.currentFrame())) {
+            writeTable(table);
+        } else if (it.currentFrame()) {
+            writeFrame(it.currentFrame());
+        } else {
+            writeBlock(it.currentBlock(), false);
+            m_out += "\\par\n";
+        }
+    }
+}
+
+void Writer::writeTable(QTextTable* table)
+{
+    const QTextTableFormat format = table->format();
+    const QList<QTextLength> widths = format.columnWidthConstraints();
+    const int columns = table->columns();
+    QByteArray rowDefinition = "\\trowd\\trgaph30";
+    int right = 0;
+    for (int c = 0; c < columns; ++c) {
+        const QTextLength width = c < widths.size() ? widths.at(c) : QTextLength();
+        int cellWidth = PageTextWidth / columns;
+        if (width.type() == QTextLength::FixedLength)
+            cellWidth = twips(width.rawValue());
+        else if (width.type() == QTextLength::PercentageLength)
+            cellWidth = qRound(PageTextWidth * width.rawValue() / 100.0);
+        right += qMax(1, cellWidth);
+        if (format.border() > 0)
+            rowDefinition += "\\clbrdrt\\brdrs\\brdrw10\\clbrdrl\\brdrs\\brdrw10"
+                             "\\clbrdrb\\brdrs\\brdrw10\\clbrdrr\\brdrs\\brdrw10";
+        rowDefinition += "\\cellx" + QByteArray::number(right);
+    }
+    for (int r = 0; r < table->rows(); ++r) {
+        m_out += rowDefinition + '\n';
+        for (int c = 0; c < columns; ++c) {
+            const QTextTableCell cell = table->cellAt(r, c);
+            QList<QTextBlock> blocks;
+            // A cell covered by a neighbour's span is written empty.
+            if (cell.row() == r && cell.column() == c) {
+                for (auto it = cell.begin(); !it.atEnd(); ++it) {
+                    if (it.currentFrame())
+                        collectBlocks(it.currentFrame(), blocks);
+                    else
+                        blocks.append(it.currentBlock());
+                }
+            }
+            if (blocks.isEmpty())
+                m_out += "\\pard\\intbl";
+            for (qsizetype i = 0; i < blocks.size(); ++i) {
+                if (i > 0)
+                    m_out += "\\par\n";
+                writeBlock(blocks.at(i), true);
+            }
+            m_out += "\\cell\n";
+        }
+        m_out += "\\row\n";
+    }
+}
+
+void Writer::writeBlock(const QTextBlock& block, bool inTable)
+{
+    m_out += "\\pard";
+    if (inTable)
+        m_out += "\\intbl";
+    writeParagraphFormat(block.blockFormat());
+    m_out += ' ';
+    QString openLink;
+    for (auto it = block.begin(); !it.atEnd(); ++it) {
+        const QTextFragment fragment = it.fragment();
+        const QTextCharFormat format = fragment.charFormat();
+        // Qt's HTML import leaves the anchor flag off after a named first
+        // character, so the href alone makes the link.
+        const QString href = format.anchorHref();
+        if (href != openLink) {
+            if (!openLink.isEmpty())
+                m_out += "}}";
+            if (!href.isEmpty()) {
+                // Field syntax: a backslash or quote inside the quoted target is escaped with a backslash.
+                QString target = href;
+                QString bookmark;
+                if (target.startsWith(QLatin1Char('#'))) {
+                    bookmark = target.mid(1);
+                    target.clear();
+                }
+                const auto quoted = [](QString s) {
+                    s.replace(QLatin1Char('\\'), QLatin1String("\\\\")).replace(QLatin1Char('"'), QLatin1String("\\\""));
+                    return QLatin1Char('"') + s + QLatin1Char('"');
+                };
+                m_out += "{\\field{\\*\\fldinst HYPERLINK ";
+                writeText(bookmark.isEmpty() ? quoted(target) : QLatin1String("\\l ") + quoted(bookmark));
+                m_out += "}{\\fldrslt ";
+            }
+            openLink = href;
+        }
+        writeRun(fragment);
+    }
+    if (!openLink.isEmpty())
+        m_out += "}}";
+}
+
+void Writer::writeRun(const QTextFragment& fragment)
+{
+    const QTextCharFormat format = fragment.charFormat();
+    const QStringList names = format.anchorNames();
+    for (const QString& name : names) {
+        m_out += "{\\*\\bkmkstart ";
+        writeText(name);
+        m_out += '}';
+    }
+    m_out += '{';
+    writeCharFormat(format);
+    if (format.isImageFormat()) {
+        for (qsizetype i = 0; i < fragment.length(); ++i)
+            writeImage(format.toImageFormat());
+    } else {
+        if (!m_out.endsWith('{'))
+            m_out += ' '; // ends the last control word
+        writeText(fragment.text());
+    }
+    m_out += '}';
+    for (const QString& name : names) {
+        m_out += "{\\*\\bkmkend ";
+        writeText(name);
+        m_out += '}';
+    }
+}
+
+void Writer::writeImage(const QTextImageFormat& format)
+{
+    const QVariant resource = m_doc->resource(QTextDocument::ImageResource, QUrl(format.name()));
+    QImage image = resource.value<QImage>();
+    if (image.isNull() && resource.typeId() == QMetaType::QByteArray)
+        image = QImage::fromData(resource.toByteArray());
+    if (image.isNull())
+        return;
+    QByteArray png;
+    QBuffer buffer(&png);
+    buffer.open(QIODevice::WriteOnly);
+    image.save(&buffer, "PNG");
+    const double width = format.width() > 0 ? format.width() : image.width();
+    const double height = format.height() > 0 ? format.height() : image.height();
+    m_out += "{\\pict\\pngblip\\picw" + QByteArray::number(image.width()) + "\\pich"
+             + QByteArray::number(image.height()) + "\\picwgoal" + QByteArray::number(twips(width)) + "\\pichgoal"
+             + QByteArray::number(twips(height)) + '\n';
+    const QByteArray hex = png.toHex();
+    for (qsizetype i = 0; i < hex.size(); i += 128)
+        m_out += hex.mid(i, 128) + '\n';
+    m_out += '}';
+}
+
+void Writer::writeText(const QString& text)
+{
+    for (const QChar c : text) {
+        const char16_t u = c.unicode();
+        switch (u) {
+        case '\\': m_out += "\\\\"; break;
+        case '{': m_out += "\\{"; break;
+        case '}': m_out += "\\}"; break;
+        case '\t': m_out += "\\tab "; break;
+        case 0x2028: m_out += "\\line "; break;
+        case 0x00A0: m_out += "\\~"; break;
+        case 0x00AD: m_out += "\\-"; break;
+        case 0x2011: m_out += "\\_"; break;
+        default:
+            if (u >= 0x80)
+                m_out += "\\u" + QByteArray::number(static_cast<qint16>(u)) + "\\'3f";
+            else if (u >= 0x20)
+                m_out += static_cast<char>(u);
+        }
+    }
+}
+
+void Writer::writeParagraphFormat(const QTextBlockFormat& format)
+{
+    const Qt::Alignment align = format.alignment() & Qt::AlignHorizontal_Mask;
+    if (align & Qt::AlignJustify)
+        m_out += "\\qj";
+    else if (align & Qt::AlignHCenter)
+        m_out += "\\qc";
+    else if (align & Qt::AlignRight)
+        m_out += "\\qr";
+    const auto length = [this](const char* word, double pixels) {
+        if (const int value = twips(pixels))
+            m_out += QByteArray(word) + QByteArray::number(value);
+    };
+    length("\\li", format.leftMargin());
+    length("\\ri", format.rightMargin());
+    length("\\fi", format.textIndent());
+    length("\\sb", format.topMargin());
+    length("\\sa", format.bottomMargin());
+    for (const QTextOption::Tab& tab : format.tabPositions()) {
+        if (tab.type == QTextOption::RightTab)
+            m_out += "\\tqr";
+        else if (tab.type == QTextOption::CenterTab)
+            m_out += "\\tqc";
+        else if (tab.type == QTextOption::DelimiterTab)
+            m_out += "\\tqdec";
+        m_out += "\\tx" + QByteArray::number(twips(tab.position));
+    }
+    if (format.pageBreakPolicy() & QTextFormat::PageBreak_AlwaysBefore)
+        m_out += "\\pagebb";
+}
+
+void Writer::writeCharFormat(const QTextCharFormat& format)
+{
+    const QString family = familyOf(format);
+    if (!family.isEmpty() && fontIndex(family) > 0)
+        m_out += "\\f" + QByteArray::number(fontIndex(family));
+    if (format.fontPointSize() > 0)
+        m_out += "\\fs" + QByteArray::number(qRound(format.fontPointSize() * 2));
+    if (format.fontWeight() >= QFont::DemiBold)
+        m_out += "\\b";
+    if (format.fontItalic())
+        m_out += "\\i";
+    if (format.fontUnderline())
+        m_out += "\\ul";
+    if (format.fontStrikeOut())
+        m_out += "\\strike";
+    if (const int fg = colorIndex(colorOf(format.foreground())))
+        m_out += "\\cf" + QByteArray::number(fg);
+    if (const int bg = colorIndex(colorOf(format.background())))
+        m_out += "\\highlight" + QByteArray::number(bg);
+    if (format.verticalAlignment() == QTextCharFormat::AlignSuperScript)
+        m_out += "\\super";
+    else if (format.verticalAlignment() == QTextCharFormat::AlignSubScript)
+        m_out += "\\sub";
+}
+
+} // namespace
+
+namespace RichText {
+
+QByteArray write(const QTextDocument* doc)
+{
+    return Writer(doc).write();
+}
+
+} // namespace RichText

@@ -18,6 +18,7 @@ namespace {
 
 constexpr int MaxDepth = 1000;
 constexpr int MaxColumns = 63;
+constexpr int MaxCells = 100000; // in all tables of a document
 constexpr qsizetype MaxPictureBytes = 32 * 1024 * 1024;
 constexpr qint64 MaxPicturePixels = 64LL * 1024 * 1024;
 constexpr double TwipsPerPixel = 15.0;
@@ -221,6 +222,8 @@ private:
     void flushText();
     void insertText(const QString& text);
     void prepareContent();
+    void enterCell();
+    void createTable();
     void endParagraph();
     void applyBlockFormat(QTextBlockFormat format);
     void pageBreak();
@@ -277,6 +280,7 @@ private:
     QList<int> m_cellBoundaries; // \cellx of the current row definition
     bool m_rowHasBorders = false;
     QTextTable* m_table = nullptr;
+    int m_cellCount = 0; // cells of all tables so far
     int m_tableRow = 0;
     int m_tableColumn = 0;
     bool m_cellDone = false; // \cell seen: content goes to the next cell
@@ -809,7 +813,13 @@ void Parser::flushBytes()
     const int codePage = state().destination == Destination::FontTable
                              ? (m_fontCodePage ? m_fontCodePage : charsetCodePage(m_fontCharset))
                              : currentCodePage();
-    m_pendingText += decoder(codePage ? codePage : m_documentCodePage).decode(m_pendingBytes);
+    QString text = decoder(codePage ? codePage : m_documentCodePage).decode(m_pendingBytes);
+    // Some converters substitute a control character for a byte that has no meaning.
+    for (QChar& c : text) {
+        if (c.unicode() < 0x20)
+            c = QChar::ReplacementCharacter;
+    }
+    m_pendingText += text;
     m_pendingBytes.clear();
 }
 
@@ -836,7 +846,7 @@ QTextCharFormat Parser::textFormat() const
 {
     const State& s = m_states.last();
     QTextCharFormat format = s.charFormat;
-    QStringList names = m_openBookmarks;
+    const QStringList& names = m_openBookmarks;
     if (!s.linkHref.isEmpty() || !names.isEmpty()) {
         format.setAnchor(true);
         if (!s.linkHref.isEmpty())
@@ -869,46 +879,11 @@ void Parser::insertText(const QString& text)
 void Parser::prepareContent()
 {
     m_lastBlockFormat = state().blockFormat;
-    if (state().inTable) {
-        if (!m_table) {
-            m_paragraphPending = false;
-            const int columns = qMax<int>(1, m_cellBoundaries.size());
-            QTextTableFormat format;
-            format.setCellPadding(2);
-            format.setCellSpacing(0);
-            format.setBorder(m_rowHasBorders ? 1 : 0);
-            format.setBorderStyle(QTextFrameFormat::BorderStyle_Solid);
-            format.setBorderCollapse(true);
-            if (!m_cellBoundaries.isEmpty()) {
-                QList<QTextLength> widths;
-                int left = 0;
-                for (int right : std::as_const(m_cellBoundaries)) {
-                    widths.append(QTextLength(QTextLength::FixedLength, qMax(0, right - left) / TwipsPerPixel));
-                    left = right;
-                }
-                format.setColumnWidthConstraints(widths);
-            }
-            m_table = m_cursor.insertTable(1, columns, format);
-            m_tableRow = m_tableColumn = 0;
-        } else if (m_rowDone) {
-            m_table->appendRows(1);
-            ++m_tableRow;
-            m_tableColumn = 0;
-            m_paragraphPending = false;
-            m_cursor = m_table->cellAt(m_tableRow, 0).firstCursorPosition();
-        } else if (m_cellDone && m_tableColumn + 1 < MaxColumns) {
-            ++m_tableColumn;
-            if (m_tableColumn >= m_table->columns())
-                m_table->appendColumns(1);
-            m_paragraphPending = false;
-            m_cursor = m_table->cellAt(m_tableRow, m_tableColumn).firstCursorPosition();
-        } else if (m_cellDone) {
-            m_paragraphPending = true; // cells past the last column share it
-        }
-        m_rowDone = m_cellDone = false;
-    } else if (m_table) {
+    // Past the cell limit, table paragraphs become plain paragraphs.
+    if (state().inTable && (m_table || m_cellCount + qMax<int>(1, m_cellBoundaries.size()) <= MaxCells))
+        enterCell();
+    else if (m_table)
         closeTable();
-    }
     if (m_paragraphPending) {
         m_paragraphPending = false;
         QTextBlockFormat format;
@@ -917,6 +892,64 @@ void Parser::prepareContent()
         m_pageBreakPending = false;
         m_cursor.insertBlock(format, QTextCharFormat());
     }
+}
+
+// Moves into the cell that table content goes to: a new table, the next row
+// after \row, the next cell after \cell.
+void Parser::enterCell()
+{
+    if (!m_table) {
+        createTable();
+        return;
+    }
+    const int columns = m_table->columns();
+    if (m_rowDone && m_cellCount + columns <= MaxCells) {
+        // Rows are added in growing batches and the spare ones removed when the
+        // table ends: QTextTable rebuilds its cell grid after each change.
+        if (m_tableRow + 1 >= m_table->rows())
+            m_table->appendRows(qMin(m_table->rows(), (MaxCells - m_cellCount) / columns));
+        ++m_tableRow;
+        m_tableColumn = 0;
+        m_cellCount += columns;
+        m_paragraphPending = false;
+        m_cursor = m_table->cellAt(m_tableRow, 0).firstCursorPosition();
+    } else if (m_cellDone && m_tableColumn + 1 < MaxColumns && m_cellCount + m_table->rows() <= MaxCells) {
+        ++m_tableColumn;
+        if (m_tableColumn >= columns) {
+            m_table->appendColumns(1);
+            m_cellCount += m_table->rows();
+        }
+        m_paragraphPending = false;
+        m_cursor = m_table->cellAt(m_tableRow, m_tableColumn).firstCursorPosition();
+    } else if (m_rowDone || m_cellDone) {
+        m_paragraphPending = true; // past the limits, cells share the last one
+    }
+    m_rowDone = m_cellDone = false;
+}
+
+void Parser::createTable()
+{
+    const int columns = qMax<int>(1, m_cellBoundaries.size());
+    QTextTableFormat format;
+    format.setCellPadding(2);
+    format.setCellSpacing(0);
+    format.setBorder(m_rowHasBorders ? 1 : 0);
+    format.setBorderStyle(QTextFrameFormat::BorderStyle_Solid);
+    format.setBorderCollapse(true);
+    if (!m_cellBoundaries.isEmpty()) {
+        QList<QTextLength> widths;
+        int left = 0;
+        for (int right : std::as_const(m_cellBoundaries)) {
+            widths.append(QTextLength(QTextLength::FixedLength, qMax(0, right - left) / TwipsPerPixel));
+            left = right;
+        }
+        format.setColumnWidthConstraints(widths);
+    }
+    m_paragraphPending = false;
+    m_table = m_cursor.insertTable(1, columns, format);
+    m_tableRow = m_tableColumn = 0;
+    m_cellCount += columns;
+    m_rowDone = m_cellDone = false;
 }
 
 void Parser::endParagraph()
@@ -970,6 +1003,8 @@ void Parser::finishRow()
 
 void Parser::closeTable()
 {
+    if (m_tableRow + 1 < m_table->rows())
+        m_table->removeRows(m_tableRow + 1, m_table->rows() - m_tableRow - 1);
     m_cursor = m_table->lastCursorPosition();
     m_cursor.movePosition(QTextCursor::NextBlock);
     m_table = nullptr;

@@ -542,6 +542,7 @@ void TestRichText::characterEncodings_data()
                       "{\\f2\\fcharset161 Arial Greek;}}\\'e9{\\f1\\'cf}{\\f2\\'e1}\\'e9}")
         << QStringLiteral("\u00e9\u041f\u03b1\u00e9");
     QTest::newRow("shift-jis") << QByteArray("{\\rtf1\\ansi\\ansicpg932 \\'93\\'fa\\'96\\'7b}") << QStringLiteral("\u65e5\u672c");
+    QTest::newRow("byte without meaning") << QByteArray("{\\rtf1\\ansi\\ansicpg932 a\\'ffb}") << QStringLiteral("a\ufffdb");
     QTest::newRow("unicode with fallback") << QByteArray("{\\rtf1 a\\u8364?b\\u-3913 ?c}") << QStringLiteral("a\u20acb\uf0b7c");
     QTest::newRow("uc2 skips two") << QByteArray("{\\rtf1\\uc2 \\u26085\\'93\\'fa\\u26412 XYz}") << QStringLiteral("\u65e5\u672cz");
     QTest::newRow("uc0 skips none") << QByteArray("{\\rtf1\\uc0 \\u233 x}") << QStringLiteral("\u00e9x");

@@ -1,12 +1,14 @@
 // juva-dbtool: creates the system's databases.
 //   juva-dbtool create-sqlite FILE
 //   juva-dbtool create-mariadb HOST[:PORT] DATABASE USER   (password: JUVA_DB_PASSWORD or the default)
-#include <QCoreApplication>
+//   juva-dbtool demo FOLDER                                (the demo installation: database, folders, JUVA.INI)
+#include <QGuiApplication>
 #include <QSqlQuery>
 #include <QTextStream>
 
 #include <cstdio>
 
+#include "DemoDatabase.h"
 #include "SchemaLoader.h"
 #include "core/DataMod.h"
 
@@ -14,14 +16,19 @@ namespace {
 int usage()
 {
     QTextStream(stderr) << "usage: juva-dbtool create-sqlite FILE\n"
-                           "       juva-dbtool create-mariadb HOST[:PORT] DATABASE USER\n";
+                           "       juva-dbtool create-mariadb HOST[:PORT] DATABASE USER\n"
+                           "       juva-dbtool demo FOLDER\n";
     return 2;
 }
 } // namespace
 
 int main(int argc, char* argv[])
 {
-    QCoreApplication app(argc, argv);
+    // Rich-text documents are laid out with fonts, which needs a GUI application
+    // (the offscreen platform is enough).
+    if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QGuiApplication app(argc, argv);
     const QStringList args = app.arguments().mid(1);
     if (args.isEmpty())
         return usage();
@@ -43,6 +50,8 @@ int main(int argc, char* argv[])
             db.SetupConnection(QStringLiteral("MYSQL"), args.at(1), name, args.at(3));
             db.Connect();
             SchemaLoader::create(db);
+        } else if (args.at(0) == QLatin1String("demo") && args.size() == 2) {
+            DemoDatabase::create(args.at(1));
         } else {
             return usage();
         }

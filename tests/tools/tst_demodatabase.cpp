@@ -1,0 +1,85 @@
+#include <QtTest>
+
+#include <QTemporaryDir>
+#include <QTextDocument>
+
+#include "DemoDatabase.h"
+#include "core/CIni.h"
+#include "core/DataMod.h"
+#include "platform/IniFile.h"
+#include "platform/RichText.h"
+#include "platform/Spreadsheet.h"
+
+// The demo installation is what a new user sees first: it must open, and every
+// document in it must be readable by the viewer's format layers.
+class TestDemoDatabase : public QObject
+{
+    Q_OBJECT
+private slots:
+    void createsAReadableInstallation();
+};
+
+void TestDemoDatabase::createsAReadableInstallation()
+{
+    QTemporaryDir dir;
+    DemoDatabase::create(dir.path());
+
+    const IniFile ini(dir.filePath(QStringLiteral("JUVA.INI")));
+    QVERIFY(ini.exists());
+    QCOMPARE(ini.value(QStringLiteral("Database"), QStringLiteral("DBtype")), QStringLiteral("ACCESS"));
+    const QString dbFile = ini.value(QStringLiteral("Database"), QStringLiteral("Database"));
+    QVERIFY(QFileInfo(ini.value(QStringLiteral("DataPaths"), QStringLiteral("FLOWpath"))).isDir());
+
+    TJUVAConnection connection(QStringLiteral("demo-check"));
+    connection.SetupConnection(QStringLiteral("ACCESS"), QString(), dbFile, QString());
+    connection.Connect();
+    TJUVAQuery q;
+    q.DBConnection = &connection;
+
+    q.SetSQLText(QStringLiteral("SELECT DBVer, Company FROM J_PARM"));
+    q.PrepareSQL();
+    q.Execute();
+    QVERIFY(q.Fetch());
+    QVERIFY(q.GetFieldInteger(1) >= 400);
+    QVERIFY(!q.GetFieldString(2).isEmpty());
+
+    q.CloseQuery();
+    q.SetSQLText(QStringLiteral("SELECT COUNT(*), MIN(SecLvl), MAX(SecLvl) FROM J_USER_V4"));
+    q.PrepareSQL();
+    q.Execute();
+    QVERIFY(q.Fetch());
+    QVERIFY(q.GetFieldInteger(1) >= 3);
+    QVERIFY(q.GetFieldInteger(2) < q.GetFieldInteger(3));
+
+    q.CloseQuery();
+    q.SetSQLText(QStringLiteral("SELECT FullKey, TheFileType, TheFileData FROM J_PROC_V4 ORDER BY FullKey"));
+    q.PrepareSQL();
+    q.Execute();
+    QHash<QString, int> types;
+    while (q.Fetch()) {
+        const QString key = q.GetFieldString(1);
+        const QString type = q.GetFieldString(2);
+        const QByteArray data = q.GetFieldBlob(3);
+        QCOMPARE(key.size(), 17);
+        ++types[type];
+        QString error;
+        if (type == QLatin1String("RTF")) {
+            QTextDocument doc;
+            QVERIFY2(RichText::read(data, &doc, &error), qPrintable(key + QLatin1Char(' ') + error));
+            QVERIFY(!doc.toPlainText().isEmpty());
+        } else if (type == QLatin1String("XLS")) {
+            SpreadsheetBook book;
+            QVERIFY2(Spreadsheet::read(data, &book, &error), qPrintable(key + QLatin1Char(' ') + error));
+            QCOMPARE(book.sheets.size(), 2);
+        } else {
+            QCOMPARE(type, QStringLiteral("DWG"));
+            QVERIFY(data.startsWith("0\nSECTION"));
+        }
+    }
+    QVERIFY(types.value(QStringLiteral("RTF")) >= 10);
+    QVERIFY(types.value(QStringLiteral("XLS")) >= 3);
+    QVERIFY(types.value(QStringLiteral("DWG")) >= 2);
+}
+
+QTEST_MAIN(TestDemoDatabase)
+#include "tst_demodatabase.moc"

@@ -50,9 +50,9 @@ bool hasDasRequestHandler();
 
 // Prints the cover page of the document and then the document fileName itself
 // on printer, which the caller has set up for this print (the system's default
-// printer is left as it is). Rich-text documents are printed; any other kind
-// is refused with a message, and nothing is printed. Answers whether the print
-// was made.
+// printer is left as it is). Rich-text documents are printed as flowed text and
+// spreadsheets (XLSX, XLS) as grids, sheet by sheet; any other kind is refused
+// with a message, and nothing is printed. Answers whether the print was made.
 bool PrintWithCoverPage(QPrinter& printer, const QString& fileName, const QString& title, const QString& fullKey,
                         const QString& hdr1, const QString& hdr2, int revNo, const QString& revDate,
                         const QString& prepBy, const QString& appBy);

@@ -4,11 +4,16 @@
 #include <QPrinter>
 #include <QTextDocument>
 
+#include <functional>
+#include <optional>
+
 #include "core/Common.h"
 #include "core/PrintCoverPage.h"
+#include "core/SpreadsheetPages.h"
 #include "core/TextDocumentPages.h"
 #include "platform/MessageBox.h"
 #include "platform/RichText.h"
+#include "platform/Spreadsheet.h"
 
 namespace Common {
 
@@ -31,13 +36,19 @@ bool PrintWithCoverPage(QPrinter& printer, const QString& fileName, const QStrin
         return false;
     }
     const QByteArray data = file.readAll();
-    if (!RichText::isRtf(data) && !RichText::isHtml(data)) {
+    QTextDocument document;
+    SpreadsheetBook book;
+    QString error;
+    const bool richText = RichText::isRtf(data) || RichText::isHtml(data);
+    if (richText) {
+        if (!RichText::read(data, &document, &error)) {
+            MessageBox::error(nullptr, error);
+            return false;
+        }
+    } else if (Spreadsheet::detect(data) == Spreadsheet::Format::Unknown) {
         MessageBox::error(nullptr, QStringLiteral("Documents of this kind cannot be printed with a cover page."));
         return false;
-    }
-    QTextDocument document;
-    QString error;
-    if (!RichText::read(data, &document, &error)) {
+    } else if (!Spreadsheet::read(data, &book, &error)) {
         MessageBox::error(nullptr, error);
         return false;
     }
@@ -48,12 +59,23 @@ bool PrintWithCoverPage(QPrinter& printer, const QString& fileName, const QStrin
         return false;
     }
     const QRectF page(QPointF(0, 0), printer.pageRect(QPrinter::DevicePixel).size());
-    const TextDocumentPages pages(document, &printer, page.size());
-    CoverPage::build(title, fullKey, hdr1, hdr2, revNo, revDate, prepBy, appBy, pages.pageCount())
-        .paint(painter, page);
-    for (int i = 0; i < pages.pageCount(); ++i) {
+    std::function<void(int)> paintPage;
+    int pageCount = 0;
+    std::optional<TextDocumentPages> textPages;
+    std::optional<SpreadsheetPages> sheetPages;
+    if (richText) {
+        textPages.emplace(document, &printer, page.size());
+        pageCount = textPages->pageCount();
+        paintPage = [&](int i) { textPages->paintPage(painter, i, page); };
+    } else {
+        sheetPages.emplace(book, &printer, page.size());
+        pageCount = sheetPages->pageCount();
+        paintPage = [&](int i) { sheetPages->paintPage(painter, i, page); };
+    }
+    CoverPage::build(title, fullKey, hdr1, hdr2, revNo, revDate, prepBy, appBy, pageCount).paint(painter, page);
+    for (int i = 0; i < pageCount; ++i) {
         printer.newPage();
-        pages.paintPage(painter, i, page);
+        paintPage(i);
     }
     return painter.end();
 }

@@ -211,6 +211,23 @@ private slots:
         QVERIFY(text.contains(QStringLiteral("End of the procedure text.")));
     }
 
+    void printSpreadsheetWithCoverPage()
+    {
+        const QString pdf = m_dir.filePath(QStringLiteral("sheet-cover.pdf"));
+        QPrinter printer(QPrinter::HighResolution);
+        printer.setOutputFormat(QPrinter::PdfFormat);
+        printer.setOutputFileName(pdf);
+        QVERIFY(Common::PrintWithCoverPage(printer, QStringLiteral(JUVA_SOURCE_DIR "/tests/platform/data/legacy.xls"),
+                                           "Stock list", "DIV-DEP-WFL-00002", "", "", 1, "", "", ""));
+        const QString text = pdfText(pdf);
+        QCOMPARE(pdfPages(text), 3); // the cover and one page per sheet
+        QVERIFY(text.section(QLatin1Char('\f'), 0, 0).contains(QStringLiteral("COVER PAGE")));
+        const QString figures = text.section(QLatin1Char('\f'), 1, 1);
+        for (const char* expected : {"Figures", "Item", "Count", "Bolt M6", "250", "Nut M6"})
+            QVERIFY2(figures.contains(QLatin1String(expected)), expected);
+        QVERIFY(text.section(QLatin1Char('\f'), 2, 2).contains(QStringLiteral("Notes")));
+    }
+
     void printWithCoverPageRefusesOtherKinds()
     {
         const QString doc = m_dir.filePath(QStringLiteral("sheet.bin"));

@@ -31,6 +31,3 @@ struct BenchDatabase
     // The [Database] section of a JUVA.INI that names this database.
     QString iniSection() const;
 };
-
-// The peak resident memory of this process (VmHWM) in KiB.
-qint64 peakMemoryKb();

@@ -46,9 +46,12 @@ constexpr int AuditRows = 1000;
 
 } // namespace
 
-RoadMeasures::RoadMeasures(const BenchDatabase& database, int rounds)
+const QStringList RoadMeasures::Names = {QStringLiteral("startup"), QStringLiteral("audit")};
+
+RoadMeasures::RoadMeasures(const BenchDatabase& database, int rounds, const QStringList& only)
     : m_database(database)
     , m_rounds(rounds)
+    , m_only(only.isEmpty() ? Names : only)
 {
     DataWrapper = new TJUVADataWrapper;
     for (int n : {1, 2, 3, 4, 5, 13, 14, 7})
@@ -76,8 +79,10 @@ RoadMeasures::~RoadMeasures()
 
 void RoadMeasures::run(const std::function<void(const Result&)>& report)
 {
-    startup(report);
-    report(audit());
+    if (m_only.contains(QLatin1String("startup")))
+        startup(report);
+    if (m_only.contains(QLatin1String("audit")))
+        report(audit());
 }
 
 RoadMeasures::ChildRun RoadMeasures::runChild(const QString& program)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QSqlDatabase>
+#include <QStringList>
 #include <QString>
 #include <QTemporaryDir>
 
@@ -26,7 +27,11 @@ public:
         QString unit; // "ms" or "MB"
     };
 
-    RoadMeasures(const BenchDatabase& database, int rounds);
+    // The names of the measures, in the order they run.
+    static const QStringList Names;
+
+    // only: the names of the measures to run; empty for all.
+    RoadMeasures(const BenchDatabase& database, int rounds, const QStringList& only = {});
     ~RoadMeasures();
     RoadMeasures(const RoadMeasures&) = delete;
     RoadMeasures& operator=(const RoadMeasures&) = delete;
@@ -47,6 +52,7 @@ private:
 
     const BenchDatabase m_database;
     const int m_rounds;
+    const QStringList m_only;
     QTemporaryDir m_work;
     QSqlDatabase m_direct;
 };

@@ -2,6 +2,7 @@
 // juva-bench-generate, each measure beside a baseline that does the same work
 // with as little as possible, and prints the medians over several rounds.
 //   juva-bench [--sqlite FILE] [--mariadb HOST:PORT --database NAME [--user USER]] [--rounds N]
+//              [--only NAME,...]   (measures: startup, audit)
 // Runs headless (QT_QPA_PLATFORM=offscreen is set when nothing else is).
 #include <QApplication>
 #include <QTextStream>
@@ -20,6 +21,20 @@ QString formatValue(double value, const QString& unit)
 {
     return unit == QLatin1String("MB") ? QStringLiteral("%1 MB").arg(value, 8, 'f', 1)
                                        : QStringLiteral("%1 ms").arg(value, 8, 'f', 1);
+}
+
+QStringList takeOnly(QStringList& args)
+{
+    const int i = int(args.indexOf(QStringLiteral("--only")));
+    if (i < 0)
+        return {};
+    const QStringList names = i + 1 < args.size() ? args.at(i + 1).split(QLatin1Char(',')) : QStringList();
+    for (const QString& name : names) {
+        if (!RoadMeasures::Names.contains(name))
+            throw std::invalid_argument(qPrintable(QStringLiteral("--only takes ") + RoadMeasures::Names.join(QLatin1Char(','))));
+    }
+    args.remove(i, 2);
+    return names;
 }
 
 int takeRounds(QStringList& args)
@@ -48,11 +63,12 @@ int main(int argc, char* argv[])
     try {
         const QList<BenchDatabase> databases = BenchDatabase::takeFromArguments(args);
         const int rounds = takeRounds(args);
+        const QStringList only = takeOnly(args);
         if (!args.isEmpty())
             throw std::invalid_argument(qPrintable(QStringLiteral("unknown argument ") + args.first()));
         out << "Medians of " << rounds << " rounds; ratio = program / baseline.\n";
         for (const BenchDatabase& db : databases) {
-            RoadMeasures measures(db, rounds);
+            RoadMeasures measures(db, rounds, only);
             measures.run([&](const RoadMeasures::Result& r) {
                 results << r;
                 out << QStringLiteral("%1  %2 %3   %4 %5   ratio %6\n")

@@ -7,6 +7,7 @@
 #include <QProcess>
 #include <QSqlError>
 #include <QSqlQuery>
+#include <QSqlRecord>
 
 #include <algorithm>
 #include <stdexcept>
@@ -17,6 +18,7 @@
 #include "core/CParm.h"
 #include "core/CurrentUser.h"
 #include "core/DataMod.h"
+#include "core/SqlText.h"
 
 namespace {
 
@@ -46,7 +48,8 @@ constexpr int AuditRows = 1000;
 
 } // namespace
 
-const QStringList RoadMeasures::Names = {QStringLiteral("startup"), QStringLiteral("audit")};
+const QStringList RoadMeasures::Names = {QStringLiteral("startup"), QStringLiteral("tree"), QStringLiteral("viewer"),
+                                         QStringLiteral("audit")};
 
 RoadMeasures::RoadMeasures(const BenchDatabase& database, int rounds, const QStringList& only)
     : m_database(database)
@@ -81,6 +84,13 @@ void RoadMeasures::run(const std::function<void(const Result&)>& report)
 {
     if (m_only.contains(QLatin1String("startup")))
         startup(report);
+    if (m_only.contains(QLatin1String("tree")))
+        report(tree());
+    if (m_only.contains(QLatin1String("viewer"))) {
+        report(viewer(QStringLiteral("open 1 MB rich text"), BenchLayout::RichText1MbRefNo));
+        report(viewer(QStringLiteral("open 5 MB rich text"), BenchLayout::RichText5MbRefNo));
+        report(viewer(QStringLiteral("open 10,000-row spreadsheet"), BenchLayout::SpreadsheetRefNo));
+    }
     if (m_only.contains(QLatin1String("audit")))
         report(audit());
 }
@@ -117,9 +127,9 @@ void RoadMeasures::startup(const std::function<void(const Result&)>& report)
         baselineMb << baseline.peakMb;
     }
     report({m_database.label(), QStringLiteral("start-up to main window ready"), median(programMs),
-            QStringLiteral("bare Qt program, one window"), median(baselineMs), QStringLiteral("ms")});
+            QStringLiteral("bare Qt program, one window"), median(baselineMs), QStringLiteral("ms"), {}});
     report({m_database.label(), QStringLiteral("peak memory after start-up"), median(programMb),
-            QStringLiteral("bare Qt program, one window"), median(baselineMb), QStringLiteral("MB")});
+            QStringLiteral("bare Qt program, one window"), median(baselineMb), QStringLiteral("MB"), {}});
 }
 
 // 1,000 audit rows through WriteSystemAudit, beside 1,000 plain INSERTs of
@@ -160,7 +170,69 @@ RoadMeasures::Result RoadMeasures::audit()
         removeAuditRowsAbove(before);
     }
     return {m_database.label(), QStringLiteral("1,000 audit rows (WriteSystemAudit)"), median(program),
-            QStringLiteral("1,000 plain INSERTs"), median(baseline), QStringLiteral("ms")};
+            QStringLiteral("1,000 plain INSERTs"), median(baseline), QStringLiteral("ms"), {}};
+}
+
+// Expanding the largest workflow in the structure tree, beside the statements
+// the expansion runs (its abbreviation, then its documents) run directly.
+RoadMeasures::Result RoadMeasures::tree()
+{
+    const BenchLayout::Sizes layout;
+    const QString prc = BenchLayout::procedureKey(layout, 0);
+    QList<double> baseline;
+    for (int round = 0; round < m_rounds; ++round) {
+        baseline << elapsedMs([&] {
+            fetchAllDirect(QStringLiteral("SELECT Abbr FROM J_WFL WHERE Div = ? AND   Dep = ? AND   Workflow = ?"),
+                           {prc.left(3), prc.mid(3, 3), BenchLayout::workflowName(0)});
+            fetchAllDirect(QStringLiteral("SELECT FullKey,Title FROM J_PROC_V4 WHERE Div = ? AND   Dep = ? AND   Wfl = ? "
+                                          "AND   Deleted = 'N'  ORDER BY PrcKey,RefNo"),
+                           {prc.left(3), prc.mid(3, 3), prc.mid(6, 3)});
+        });
+    }
+    return {m_database.label(), QStringLiteral("expand the largest workflow"), 0,
+            QStringLiteral("its statements run directly"), median(baseline), QStringLiteral("ms"),
+            QStringLiteral("the structure tree")};
+}
+
+// Opening a document in the Level-3 viewer until it is shown, beside reading
+// its file from the row and writing the working copy.
+RoadMeasures::Result RoadMeasures::viewer(const QString& name, int refNo)
+{
+    const QString key = BenchLayout::documentKey({}, 0, refNo);
+    const QString workingCopy = m_work.filePath(QStringLiteral("HEPROC.BIN"));
+    QList<double> baseline;
+    for (int round = 0; round < m_rounds; ++round) {
+        baseline << elapsedMs([&] {
+            QSqlQuery q(m_direct);
+            q.setForwardOnly(true);
+            q.prepare(QStringLiteral("SELECT TheFileData FROM J_PROC_V4 WHERE FullKey = ?"));
+            q.bindValue(0, key);
+            execDirect(q);
+            if (!q.next())
+                throw std::runtime_error(qPrintable(QStringLiteral("no document ") + key));
+            QFile file(workingCopy);
+            if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate) || file.write(q.value(0).toByteArray()) < 0)
+                throw std::runtime_error("cannot write the working copy");
+        });
+    }
+    return {m_database.label(), name, 0, QStringLiteral("read the file, write the working copy"), median(baseline),
+            QStringLiteral("ms"), QStringLiteral("the Level-3 viewer")};
+}
+
+void RoadMeasures::fetchAllDirect(const QString& sql, const QVariantList& values)
+{
+    // The text as the engine needs it: Div is an operator on MariaDB.
+    QSqlQuery q(m_direct);
+    q.setForwardOnly(true);
+    q.prepare(m_database.isMySQL() ? SqlText::quoteDivColumn(sql) : sql);
+    for (int i = 0; i < values.size(); ++i)
+        q.bindValue(i, values.at(i));
+    execDirect(q);
+    const int columns = q.record().count();
+    while (q.next()) {
+        for (int c = 0; c < columns; ++c)
+            q.value(c).toString();
+    }
 }
 
 int RoadMeasures::maximumAuditId()

@@ -25,6 +25,8 @@ public:
         QString baseline;
         double baselineValue = 0;
         QString unit; // "ms" or "MB"
+        // Not empty while the program's side cannot be measured yet: what it waits for.
+        QString waitsFor;
     };
 
     // The names of the measures, in the order they run.
@@ -47,6 +49,10 @@ private:
     ChildRun runChild(const QString& program);
     void startup(const std::function<void(const Result&)>& report);
     Result audit();
+    Result tree();
+    Result viewer(const QString& name, int refNo);
+    // Runs the statement directly, fetching every row and reading every column.
+    void fetchAllDirect(const QString& sql, const QVariantList& values);
     int maximumAuditId();
     void removeAuditRowsAbove(int id);
 

@@ -652,6 +652,9 @@ CREATE TABLE "J_PROC_V4" (
     CONSTRAINT "UQ_J_PROC_V4_PrcKey" UNIQUE ("PrcKey", "RefNo")
 );
 CREATE INDEX "IX_J_PROC_V4_Structure" ON "J_PROC_V4" ("Div", "Dep", "Wfl", "RefNo");
+-- The structure tree and listings read and count a workflow's undeleted documents:
+-- this index answers both without reading the rows (which hold the document files).
+CREATE INDEX "IX_J_PROC_V4_Workflow" ON "J_PROC_V4" ("Div", "Dep", "Wfl", "Deleted", "PrcKey", "RefNo", "FullKey", "Title");
 
 -- Scratch lines of the structure listing. Emptied by every run and inserted without
 -- a column list. SeqNo is the running line number of one run.

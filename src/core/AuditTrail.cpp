@@ -39,8 +39,8 @@ void WriteSystemAudit(const QString& Module, const QString& ScreenCode, const QS
     TJUVAQuery& q = DataWrapper->Query(7);
     InsertWithNextKey(q, QStringLiteral("J_SYSTEM_AUDIT"), QStringLiteral("Audit_ID"), [&](TJUVAQuery& query, int id) {
         query.SetSQLText(QStringLiteral("INSERT INTO J_SYSTEM_AUDIT (Audit_ID, TheModule, TheScreenCode, \n"
-                                        "TheUserID, TheDate, TheTime, WhatWasDone ) \n"
-                                        " VALUES(?,?,?,?,?,?,?) "));
+                                        "TheUserID, TheDate, TheTime, WhatWasDone, MoreDetails ) \n"
+                                        " VALUES(?,?,?,?,?,?,?,?) "));
         query.PrepareSQL();
         query.SetParamInteger(1, id);
         query.SetParamString(2, Module.left(20));
@@ -49,12 +49,7 @@ void WriteSystemAudit(const QString& Module, const QString& ScreenCode, const QS
         query.SetParamString(5, dateText);
         query.SetParamString(6, timeText);
         query.SetParamString(7, WhatWasDone.left(35));
-        query.Execute();
-        query.CloseQuery();
-        query.SetSQLText(QStringLiteral("UPDATE J_SYSTEM_AUDIT SET MoreDetails=? WHERE Audit_ID=? "));
-        query.PrepareSQL();
-        query.SetParamText(1, details);
-        query.SetParamInteger(2, id);
+        query.SetParamText(8, details);
         query.Execute();
         query.CloseQuery();
     });

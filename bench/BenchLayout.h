@@ -1,0 +1,56 @@
+#pragma once
+
+#include <QString>
+
+// The shape of a benchmark database: how many rows of each kind, and the names
+// and keys the generator gives them, so that the benchmarks find the same rows
+// again (the bench user, the largest workflow, the documents they open).
+namespace BenchLayout {
+
+struct Sizes
+{
+    int divisions = 20;
+    int departments = 200;
+    int workflows = 2000;
+    int documents = 100000;
+    // Documents of the first workflow, the largest one; the others share the rest.
+    int largestWorkflow = 2000;
+    int users = 2000;
+    int unread = 500000;
+    int audit = 200000;
+    // Bounds of the document sizes (rich text is made between them; spreadsheets
+    // and drawings have their own sizes).
+    int minDocumentKb = 10;
+    int maxDocumentKb = 5120;
+};
+
+// Structure: department d belongs to division d % divisions, workflow w to
+// department w % departments. Abbreviations are three characters.
+QString divisionAbbr(int division);
+QString divisionName(int division);
+QString departmentAbbr(const Sizes& sizes, int department);
+QString departmentName(int department);
+QString workflowAbbr(const Sizes& sizes, int workflow);
+QString workflowName(int workflow);
+int divisionOfDepartment(const Sizes& sizes, int department);
+int departmentOfWorkflow(const Sizes& sizes, int workflow);
+
+// "DIV-DEP-WFL-00001": 17 characters, the reference number within the workflow.
+QString documentKey(const Sizes& sizes, int workflow, int refNo);
+// Division, department and workflow abbreviations run together (nine characters).
+QString procedureKey(const Sizes& sizes, int workflow);
+
+QString userId(int user);
+
+// The user the benchmarks log on as: a member of every division, level 1.
+inline const QString BenchUser = QStringLiteral("BENCH");
+inline const QString BenchPassword = QStringLiteral("BENCH1");
+
+// The documents the viewer benchmarks open: the first three of the largest workflow.
+constexpr int RichText1MbRefNo = 1;
+constexpr int RichText5MbRefNo = 2;
+constexpr int SpreadsheetRefNo = 3;
+constexpr int SpreadsheetRows = 10000;
+constexpr int FixedDocuments = 3;
+
+} // namespace BenchLayout

@@ -1,0 +1,114 @@
+// juva-bench: measures the program's main road on a database made by
+// juva-bench-generate, each measure beside a baseline that does the same work
+// with as little as possible, and prints the medians over several rounds.
+//   juva-bench [--sqlite FILE] [--mariadb HOST:PORT --database NAME [--user USER]] [--rounds N]
+//              [--only NAME,...]   (measures: startup, tree, viewer, audit)
+// Runs headless (QT_QPA_PLATFORM=offscreen is set when nothing else is).
+#include <QApplication>
+#include <QTextStream>
+
+#include <algorithm>
+#include <cmath>
+#include <stdexcept>
+
+#include "BenchDatabase.h"
+#include "RoadMeasures.h"
+#include "core/DataMod.h"
+
+namespace {
+
+QString formatValue(double value, const QString& unit)
+{
+    return unit == QLatin1String("MB") ? QStringLiteral("%1 MB").arg(value, 8, 'f', 1)
+                                       : QStringLiteral("%1 ms").arg(value, 8, 'f', 1);
+}
+
+QStringList takeOnly(QStringList& args)
+{
+    const int i = int(args.indexOf(QStringLiteral("--only")));
+    if (i < 0)
+        return {};
+    const QStringList names = i + 1 < args.size() ? args.at(i + 1).split(QLatin1Char(',')) : QStringList();
+    for (const QString& name : names) {
+        if (!RoadMeasures::Names.contains(name))
+            throw std::invalid_argument(qPrintable(QStringLiteral("--only takes ") + RoadMeasures::Names.join(QLatin1Char(','))));
+    }
+    args.remove(i, 2);
+    return names;
+}
+
+int takeRounds(QStringList& args)
+{
+    const int i = int(args.indexOf(QStringLiteral("--rounds")));
+    if (i < 0)
+        return 5;
+    bool ok = false;
+    const int rounds = i + 1 < args.size() ? args.at(i + 1).toInt(&ok) : 0;
+    if (!ok || rounds < 1)
+        throw std::invalid_argument("--rounds needs a number of 1 or more");
+    args.remove(i, 2);
+    return rounds;
+}
+
+} // namespace
+
+int main(int argc, char* argv[])
+{
+    if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    QTextStream out(stdout);
+    QStringList args = app.arguments().mid(1);
+    QList<RoadMeasures::Result> results;
+    try {
+        const QList<BenchDatabase> databases = BenchDatabase::takeFromArguments(args);
+        const int rounds = takeRounds(args);
+        const QStringList only = takeOnly(args);
+        if (!args.isEmpty())
+            throw std::invalid_argument(qPrintable(QStringLiteral("unknown argument ") + args.first()));
+        out << "Medians of " << rounds << " rounds; ratio = program / baseline.\n";
+        for (const BenchDatabase& db : databases) {
+            RoadMeasures measures(db, rounds, only);
+            measures.run([&](const RoadMeasures::Result& r) {
+                const QString program = r.waitsFor.isEmpty() ? formatValue(r.program, r.unit)
+                                                             : QStringLiteral("(waits for %1)").arg(r.waitsFor);
+                const QString ratio = r.waitsFor.isEmpty() ? QString::number(r.program / r.baselineValue, 'f', 2)
+                                                           : QStringLiteral("-");
+                out << QStringLiteral("%1  %2 %3   %4 %5   ratio %6\n")
+                           .arg(db.label(), -7)
+                           .arg(r.name, -40)
+                           .arg(program, 11)
+                           .arg(r.baseline, -40)
+                           .arg(formatValue(r.baselineValue, r.unit))
+                           .arg(ratio, 5);
+                out.flush();
+                if (r.waitsFor.isEmpty())
+                    results << r;
+            });
+        }
+    } catch (const std::invalid_argument& e) {
+        QTextStream(stderr) << "juva-bench: " << e.what() << "\n";
+        return 2;
+    } catch (const std::exception& e) {
+        QTextStream(stderr) << "juva-bench: " << e.what() << "\n";
+        return 1;
+    }
+    if (results.isEmpty()) {
+        out << "Summary: no measure of the program ran\n";
+        return 0;
+    }
+    double logSum = 0;
+    const RoadMeasures::Result* worst = &results.first();
+    for (const RoadMeasures::Result& r : results) {
+        logSum += std::log(r.program / r.baselineValue);
+        if (r.program / r.baselineValue > worst->program / worst->baselineValue)
+            worst = &r;
+    }
+    out.flush();
+    out << QStringLiteral("Summary: %1 measures, geometric mean of the ratios %2, highest %3 (%4)\n")
+               .arg(results.size())
+               .arg(std::exp(logSum / results.size()), 0, 'f', 2)
+               .arg(worst->program / worst->baselineValue, 0, 'f', 2)
+               .arg(worst->engine + QLatin1Char(' ') + worst->name);
+    return 0;
+}

@@ -70,6 +70,7 @@ bool WorkFolder::isWritable(const QString& folder)
 
 bool WorkFolder::create(const QStringList& roots, QString* error)
 {
+    currentPath().clear();
     QStringList reasons;
     for (const QString& root : roots) {
         if (!isWritable(root)) {

@@ -42,6 +42,7 @@ bool ReadModules(TJUVAQuery& q)
     try {
         q.CloseQuery();
         q.SetSQLText(QStringLiteral("SELECT BADGING, MQXCLIENT FROM M_MODULE_V4 "));
+        q.PrepareSQL();
         q.Execute();
         if (!q.Fetch()) {
             q.CloseQuery();
@@ -53,6 +54,7 @@ bool ReadModules(TJUVAQuery& q)
         if (!badging)
             return true;
         q.SetSQLText(QStringLiteral("SELECT * FROM M_BADGE "));
+        q.PrepareSQL();
         q.Execute();
         if (q.Fetch()) {
             BrandName = q.GetFieldString(1);

@@ -2,13 +2,15 @@
 
 #include <QApplication>
 #include <QDir>
-#include <QLabel>
-#include <QMainWindow>
-#include <QStringList>
+#include <QTimer>
 
+#include "core/Branding.h"
 #include "core/CIni.h"
-#include "core/CParm.h"
 #include "core/DataMod.h"
+#include "core/StartupWindows.h"
+#include "core/TStartupForm.h"
+#include "core/TfrmJread.h"
+#include "core/Workstation.h"
 #include "platform/MessageBox.h"
 #include "platform/PathResolver.h"
 
@@ -46,29 +48,48 @@ bool ConnectDatabase()
     return true;
 }
 
-int run(QApplication& app)
+QString ChooseIniFile(const QString& folder, const std::function<QString()>& askNetworkOrStandAlone)
 {
-    QApplication::setApplicationName(QStringLiteral("JUVA Read Module"));
-    MessageBox::setDefaultTitle(QStringLiteral("JUVA Read Module"));
+    const QDir dir(folder);
+    if (!QFileInfo::exists(PathResolver::toLocal(dir.filePath(QStringLiteral("JUVASYNC.INI")))))
+        return PathResolver::toLocal(dir.filePath(QStringLiteral("JUVA.INI")));
+    return PathResolver::toLocal(dir.filePath(askNetworkOrStandAlone()));
+}
 
-    DataWrapper = new TJUVADataWrapper;
-    IniFileName = PathResolver::toLocal(QDir::current().filePath(QStringLiteral("JUVA.INI")));
-    IniSettings = new CIni;
-    if (!IniSettings->Load())
-        return 1;
-    ConfigureConnections(IniSettings->Host);
-    if (!ConnectDatabase())
-        return 1;
-    GlobalParms = new CParm;
-    if (GlobalParms->LoadFailed)
-        return 1;
+QStringList WorkFolderRoots(const Workstation::EnvironmentSettings& env)
+{
+    return {env.tempRoot, QDir::tempPath()};
+}
 
-    QMainWindow window;
-    window.setWindowTitle(QStringLiteral("JUVA Quality Records Coordinator     Read Module     Version 5.0      Build 241012"));
-    window.setCentralWidget(new QLabel(GlobalParms->Company, &window));
-    window.resize(1024, 700);
-    window.show();
-    return app.exec();
+int ProgramMain(QApplication& app)
+{
+    QApplication::setApplicationName(Branding::ApplicationTitle());
+    QApplication::setApplicationVersion(QStringLiteral("5.0 Build 241012"));
+    QApplication::setOrganizationName(QStringLiteral("JUVA"));
+    MessageBox::setDefaultTitle(Branding::ApplicationTitle());
+
+    auto* mainWindow = new TfrmJread;
+    frmJread = mainWindow;
+    if (!mainWindow->FormCreate()) {
+        delete mainWindow;
+        return 1;
+    }
+    StartupWindows::Create(StartupWindows::BeforeLoading());
+    {
+        TStartupForm loading;
+        loading.show();
+        loading.repaint();
+        loading.setProgress(1);
+        StartupWindows::Create(StartupWindows::BehindLoading(), [&loading](int value) { loading.setProgress(value); });
+        loading.hide();
+    }
+
+    mainWindow->showMaximized();
+    QTimer::singleShot(0, mainWindow, &TfrmJread::FormActivate);
+    const int code = app.exec();
+    StartupWindows::DestroyAll();
+    delete mainWindow;
+    return code;
 }
 
 } // namespace Startup

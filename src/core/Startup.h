@@ -1,10 +1,17 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
+
+#include <functional>
 
 class QApplication;
 
-// The road from process start to a connected database with its parameters.
+namespace Workstation {
+struct EnvironmentSettings;
+}
+
+// The road from process start to the running session.
 namespace Startup {
 
 // Texts of the halting messages: lines separated by a line feed and then a
@@ -18,6 +25,16 @@ void ConfigureConnections(const QString& server);
 // Connects 1 to 5, 13, 14 and 7; answers false after the halting message.
 bool ConnectDatabase();
 
-int run(QApplication& app);
+// The INI file in the start folder: JUVA.INI, or, when JUVASYNC.INI is there,
+// the file that the network / stand-alone choice names.
+QString ChooseIniFile(const QString& folder, const std::function<QString()>& askNetworkOrStandAlone);
+
+// The folders the working folder may lie in, in order of preference: the TEMP
+// folder when it can be written, then the system's temporary folder.
+QStringList WorkFolderRoots(const Workstation::EnvironmentSettings& env);
+
+// The program: the main window and the windows of start-up behind the loading
+// window, then the message loop. Answers the process's exit code.
+int ProgramMain(QApplication& app);
 
 } // namespace Startup

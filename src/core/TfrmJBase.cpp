@@ -6,6 +6,7 @@
 #include <QVBoxLayout>
 
 #include "core/CurrentUser.h"
+#include "core/TfrmSystemInfo.h"
 
 TfrmJBase::TfrmJBase(QWidget* parent)
     : TfrmJSuperBase(parent)
@@ -64,6 +65,7 @@ void TfrmJBase::FormShow()
 
 void TfrmJBase::BaseStatusBarDblClick()
 {
+    ShowSystemInformation(this);
 }
 
 bool TfrmJBase::eventFilter(QObject* watched, QEvent* event)

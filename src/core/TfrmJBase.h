@@ -24,6 +24,8 @@ public:
 protected:
     // Fills panels 1 and 2 from the logged-on user.
     virtual void FormShow();
+    // A click or double click on the status bar: the System Information dialog
+    // for this window.
     virtual void BaseStatusBarDblClick();
     void showEvent(QShowEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;

@@ -2,6 +2,7 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <QHash>
 #include <QList>
 #include <QPair>
 
@@ -10,6 +11,7 @@ struct State
 {
     QString driveRoot = QStringLiteral("/mnt");
     QList<QPair<QString, QString>> unc; // prefix in stored form (with backslashes), local folder
+    QHash<QChar, QString> drives;       // drive letter in capitals, local folder
 };
 
 State& state()
@@ -59,6 +61,16 @@ void PathResolver::clearUncMappings()
     state().unc.clear();
 }
 
+void PathResolver::mapDrive(QChar letter, const QString& localFolder)
+{
+    state().drives.insert(letter.toUpper(), localFolder);
+}
+
+void PathResolver::unmapDrive(QChar letter)
+{
+    state().drives.remove(letter.toUpper());
+}
+
 bool PathResolver::isWindowsPath(const QString& path)
 {
     return hasDriveLetter(path) || path.contains(QLatin1Char('\\'));
@@ -78,7 +90,9 @@ QString PathResolver::toLocal(const QString& stored)
         }
         local = joinLocal(s.driveRoot, stored.mid(2));
     } else if (hasDriveLetter(stored)) {
-        local = joinLocal(s.driveRoot + QLatin1Char('/') + stored.at(0).toLower(), stored.mid(2));
+        const QChar letter = stored.at(0).toUpper();
+        local = s.drives.contains(letter) ? joinLocal(s.drives.value(letter), stored.mid(2))
+                                          : joinLocal(s.driveRoot + QLatin1Char('/') + letter.toLower(), stored.mid(2));
     } else {
         local = stored;
         local.replace(QLatin1Char('\\'), QLatin1Char('/'));

@@ -18,10 +18,13 @@ State& state()
     return s;
 }
 
-void setError(QString* error, const QString& text)
+bool fail(QString* error, ShellOpener::Failure* failure, ShellOpener::Failure kind, const QString& text)
 {
     if (error)
         *error = text;
+    if (failure)
+        *failure = kind;
+    return false;
 }
 } // namespace
 
@@ -38,28 +41,25 @@ bool ShellOpener::isProgram(const QString& path)
     return info.isFile() && info.isExecutable();
 }
 
-bool ShellOpener::open(const QString& path, QString* error)
+bool ShellOpener::open(const QString& path, QString* error, Failure* failure)
 {
+    if (failure)
+        *failure = Failure::None;
     const QFileInfo info(path);
-    if (!info.exists()) {
-        setError(error, QStringLiteral("The file %1 does not exist.").arg(path));
-        return false;
-    }
-    if (isProgram(path)) {
-        setError(error, QStringLiteral("%1 is a program and is not opened.").arg(path));
-        return false;
-    }
+    if (!info.exists())
+        return fail(error, failure, Failure::NotFound, QStringLiteral("The file %1 does not exist.").arg(path));
+    if (isProgram(path))
+        return fail(error, failure, Failure::IsProgram, QStringLiteral("%1 is a program and is not opened.").arg(path));
     State& s = state();
+    bool opened = true;
     if (s.recording) {
         s.opened.append(info.absoluteFilePath());
-        if (!s.recordedResult)
-            setError(error, QStringLiteral("No program is associated with %1.").arg(path));
-        return s.recordedResult;
+        opened = s.recordedResult;
+    } else {
+        opened = QDesktopServices::openUrl(QUrl::fromLocalFile(info.absoluteFilePath()));
     }
-    if (!QDesktopServices::openUrl(QUrl::fromLocalFile(info.absoluteFilePath()))) {
-        setError(error, QStringLiteral("No program is associated with %1.").arg(path));
-        return false;
-    }
+    if (!opened)
+        return fail(error, failure, Failure::NoAssociation, QStringLiteral("No program is associated with %1.").arg(path));
     return true;
 }
 

@@ -9,7 +9,9 @@
 class ShellOpener
 {
 public:
-    static bool open(const QString& path, QString* error = nullptr);
+    enum class Failure { None, NotFound, IsProgram, NoAssociation };
+
+    static bool open(const QString& path, QString* error = nullptr, Failure* failure = nullptr);
     static bool isProgram(const QString& path);
 
     static void setRecording(bool on);

@@ -1,0 +1,77 @@
+#include "core/SiblingPrograms.h"
+
+#include "core/CIni.h"
+#include "core/CParm.h"
+#include "platform/MessageBox.h"
+#include "platform/PathResolver.h"
+#include "platform/ProcessLauncher.h"
+
+namespace SiblingPrograms {
+
+namespace {
+
+QString programFile(const QString& name)
+{
+    const QString folder = IniSettings ? IniSettings->ApplicationPath : QString();
+    return PathResolver::toLocal(folder + name);
+}
+
+QString userSwitch(const QString& userId)
+{
+    return QStringLiteral("/USERID=") + userId;
+}
+
+bool startOrTell(QWidget* parent, const Command& command, const QString& name)
+{
+    QString error;
+    if (start(command, &error))
+        return true;
+    MessageBox::error(parent, QStringLiteral("The %1 program could not be started.\n%2").arg(name, error));
+    return false;
+}
+
+} // namespace
+
+Command librarian(const QString& userId)
+{
+    return {programFile(QStringLiteral("JLIBRARIAN.EXE")), {userSwitch(userId)}};
+}
+
+Command eventManager(const QString& userId)
+{
+    return {programFile(GlobalParms ? GlobalParms->EMAPPNAME.trimmed() : QString()), {userSwitch(userId)}};
+}
+
+Command training(const QString& userId)
+{
+    return {programFile(GlobalParms ? GlobalParms->TRNAPPNAME.trimmed() : QString()),
+            {QStringLiteral("/SHOWCALENDAR"), userSwitch(userId)}};
+}
+
+bool start(const Command& command, QString* error)
+{
+    if (command.program.isEmpty() || command.program.endsWith(QLatin1Char('/'))) {
+        if (error)
+            *error = QStringLiteral("No program is configured.");
+        return false;
+    }
+    return ProcessLauncher::startDetached(command.program, command.arguments, QString(), error);
+}
+
+void StartLibrarianAtLogon(QWidget* parent, const QString& userId)
+{
+    if (!start(librarian(userId)))
+        MessageBox::error(parent, QStringLiteral("System error attempting to execute Librarian"));
+}
+
+bool StartEventManager(QWidget* parent, const QString& userId)
+{
+    return startOrTell(parent, eventManager(userId), QStringLiteral("Event Manager"));
+}
+
+bool StartTraining(QWidget* parent, const QString& userId)
+{
+    return startOrTell(parent, training(userId), QStringLiteral("Training"));
+}
+
+} // namespace SiblingPrograms

@@ -1,0 +1,29 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+// The working folder of this user: working copies of documents and scratch
+// files of every window. It lies under a temporary folder, is named after the
+// user ("JReadV4-<uid>"), is created with mode 0700, and is used only when it
+// is a real folder (not a link) owned by this user; a folder that someone else
+// owns is never used. Its sub-folders are created with it.
+class WorkFolder
+{
+public:
+    // The sub-folders created inside the working folder, in creation order.
+    static const QStringList& SubFolders();
+
+    // Tries each root in turn (a root that is empty, missing or cannot be
+    // written is passed over) and makes the working folder and its sub-folders
+    // in the first that serves. Answers false, with the reason, when none does.
+    static bool create(const QStringList& roots, QString* error = nullptr);
+
+    // The working folder with a trailing "/", empty before create succeeded.
+    static QString path();
+    // A sub-folder (for example "DAS/HEPROC_files") with a trailing "/".
+    static QString subFolder(const QString& name);
+
+    // True when a file can be created and removed in the folder.
+    static bool isWritable(const QString& folder);
+};

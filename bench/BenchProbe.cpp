@@ -37,7 +37,7 @@ void reportReadyAndExit()
 
 bool BenchProbe::eventFilter(QObject* watched, QEvent* event)
 {
-    if (event->type() == QEvent::Paint && qobject_cast<QMainWindow*>(watched))
+    if (event->type() == QEvent::Paint && (watched->inherits("TfrmJread") || qobject_cast<QMainWindow*>(watched)))
         reportReadyAndExit();
     return QObject::eventFilter(watched, event);
 }

@@ -10,5 +10,5 @@ int main(int argc, char* argv[])
     QApplication app(argc, argv);
     BenchProbe probe;
     app.installEventFilter(&probe);
-    return Startup::run(app);
+    return Startup::ProgramMain(app);
 }

@@ -1,0 +1,18 @@
+#pragma once
+
+#include <QApplication>
+
+// Entry points that need a GUI application (fonts, graphics scenes, text
+// documents) call this first. It makes one on the offscreen platform, unless a
+// platform was chosen, and keeps it for the rest of the run.
+inline void ensureFuzzApplication()
+{
+    if (QCoreApplication::instance())
+        return;
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    static int argc = 1;
+    static char name[] = "fuzz";
+    static char* argv[] = {name, nullptr};
+    static QApplication app(argc, argv);
+}

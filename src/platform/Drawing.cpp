@@ -2,6 +2,7 @@
 
 #include "platform/DxfReader.h"
 
+#include <QCoreApplication>
 #include <QFile>
 #include <QFontMetricsF>
 #include <QGraphicsEllipseItem>
@@ -338,6 +339,10 @@ Drawing::Result Drawing::load(const QByteArray& data)
 
     for (QGraphicsItem* item : builder.takeItems())
         m_scene->addItem(item);
+    // The scene keeps newly added items in a list until the event loop lets it
+    // polish them, and searches that list for every item removed; done now, a
+    // large drawing is cleared in linear time even when no event loop ran.
+    QCoreApplication::sendPostedEvents(m_scene.get(), QEvent::MetaCall);
     m_extents = builder.extents();
     // A margin around the drawing; a drawing of one point still gets an area.
     const double margin = std::max(1e-6, 0.02 * std::max(m_extents.width(), m_extents.height()));

@@ -16,3 +16,11 @@ inline void ensureFuzzApplication()
     static char* argv[] = {name, nullptr};
     static QApplication app(argc, argv);
 }
+
+// The font libraries keep caches that the leak checker of a fuzzing run would
+// report after the first text is drawn; they are not leaks of ours. (Included
+// by exactly one source file per fuzz program.)
+extern "C" const char* __lsan_default_suppressions()
+{
+    return "leak:libfontconfig\nleak:libfreetype\nleak:libQt6Gui\n";
+}

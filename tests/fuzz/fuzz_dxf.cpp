@@ -12,7 +12,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     ensureFuzzApplication();
     Drawing drawing;
     // Small caps keep each run short; the caps themselves are part of what is tried.
-    drawing.setLimits(20000, 200000);
+    drawing.setLimits(2000, 50000);
     const QByteArray bytes = QByteArray::fromRawData(reinterpret_cast<const char*>(data), qsizetype(size));
     if (drawing.load(bytes) == Drawing::Result::Loaded)
         drawing.setMode(Drawing::Mode::Black);

@@ -6,6 +6,7 @@
 #include <QString>
 #include <QVariantHash>
 
+#include "SeedData.h"
 #include "core/CParm.h"
 #include "core/CurrentUser.h"
 #include "core/DataMod.h"
@@ -15,42 +16,9 @@
 // Documents, structure and parameters for the viewer's tests.
 namespace Level3Fixture {
 
-// Inserts one row through the data-access layer, so that dates are stored as
-// the engine in use stores them: QDate values as dates, QByteArray as blobs.
-inline void insertRow(TJUVAQuery& q, const QString& table, const QVariantHash& values)
-{
-    const QStringList columns = values.keys();
-    QStringList marks;
-    for (int i = 0; i < columns.size(); ++i)
-        marks.append(QStringLiteral("?"));
-    q.CloseQuery();
-    q.SetSQLText(QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)").arg(table, columns.join(QLatin1Char(',')),
-                                                                      marks.join(QLatin1Char(','))));
-    q.PrepareSQL();
-    for (int i = 0; i < columns.size(); ++i) {
-        const QVariant v = values.value(columns.at(i));
-        const int n = i + 1;
-        switch (v.metaType().id()) {
-        case QMetaType::QDate:
-            q.SetParamDateStr(n, v.toDate().toString(DateFormats::ShortDate));
-            break;
-        case QMetaType::QByteArray:
-            q.SetParamBlob(n, v.toByteArray());
-            break;
-        case QMetaType::Int:
-            q.SetParamInteger(n, v.toInt());
-            break;
-        default:
-            q.SetParamString(n, v.toString());
-        }
-    }
-    q.Execute();
-    q.CloseQuery();
-}
-
 inline void insertCentral(const QString& table, const QVariantHash& values)
 {
-    insertRow(DataWrapper->Query(2), table, values);
+    SeedData::insert(DataWrapper->Query(2), table, values);
 }
 
 // A document under division DIV, department DEP, workflow WFL with the key
@@ -136,6 +104,14 @@ inline void setUp(TestDatabase& db, const QVariantHash& parameters = {})
     RemoteUserOn = false;
     Level3TitleRemark.clear();
     Level3Document = TLevel3Document();
+}
+
+// Empties every table the viewer reads or writes.
+inline void emptyTables(TestDatabase& db)
+{
+    for (const char* table : {"J_PROC_V4", "J_DEPT", "J_WFL", "J_SYSTEM_AUDIT", "J_IMB", "J_LINK_V4", "J_OLE_V4",
+                              "J_DAS_V4", "J_PROC_FORMS"})
+        db.exec(QStringLiteral("DELETE FROM %1").arg(QLatin1String(table)));
 }
 
 inline int countRows(const QString& sql, const QString& key = QString())

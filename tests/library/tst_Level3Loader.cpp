@@ -19,6 +19,7 @@ class TestLevel3Loader : public QObject
     Q_OBJECT
 
 private slots:
+    void initTestCase();
     void init();
     void cleanup();
 
@@ -47,10 +48,15 @@ private:
     QString workFile(const QString& name) const { return QDir(m_work->path()).filePath(name); }
 };
 
-void TestLevel3Loader::init()
+void TestLevel3Loader::initTestCase()
 {
     m_db = std::make_unique<TestDatabase>();
+}
+
+void TestLevel3Loader::init()
+{
     setUp(*m_db);
+    emptyTables(*m_db);
     insertStructure(5, 5);
     m_work = std::make_unique<QTemporaryDir>();
 }
@@ -58,7 +64,6 @@ void TestLevel3Loader::init()
 void TestLevel3Loader::cleanup()
 {
     Clock::setFixed(QDateTime());
-    m_db.reset();
 }
 
 void TestLevel3Loader::displayByType_data()

@@ -95,7 +95,7 @@ void TestLevel3RemoteCopy::insertLocal(int refNo, const QString& fullKey, int re
                                     {QStringLiteral("Title"), title}});
     for (const char* central : {"NoOfPages", "PDFOption", "PDFOptionValue", "EmailRestricted", "EmailRestrictedTo"})
         row.remove(QString::fromLatin1(central));
-    insertRow(DataWrapper->Query(12), QStringLiteral("J_PROC_V4"), row);
+    SeedData::insert(DataWrapper->Query(12), QStringLiteral("J_PROC_V4"), row);
 }
 
 QVariantList TestLevel3RemoteCopy::localRow(const QString& columns, const QString& key) const

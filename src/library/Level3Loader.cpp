@@ -406,7 +406,7 @@ void Level3Loader::publishRefused()
     CurrentDocPageCount = 0;
 }
 
-Level3Loader::Result Level3Loader::load(const QString& key, const QString& titleRemark)
+Level3Loader::Result Level3Loader::load(const QString& key, const QString& titleRemark) const
 {
     Result result;
     removeWorkingCopies();
@@ -463,24 +463,54 @@ Level3Loader::Result Level3Loader::load(const QString& key, const QString& title
         result.message = QStringLiteral("The document %1 has no file stored.").arg(key);
         return result;
     }
-    if (!writeWorkingCopy(result.display.workingCopy, row.file, &result))
+    if (!writeWorkingCopy(result.display.workingCopy, row.file, &result) || !readSheets(&result))
         return result;
-
+    if (RemoteUserOn && !result.fromLocalCopy)
+        result.localCopyRefresh = row;
     result.outcome = Outcome::Shown;
+    return result;
+}
+
+bool Level3Loader::readSheets(Result* result)
+{
+    const Level3Page page = result->display.page;
+    const bool grids = page == Level3Page::SheetGrids && result->display.sheetPages > 0;
+    if (!grids && page != Level3Page::SheetWithin)
+        return true;
+    SpreadsheetBook book;
+    QString error;
+    if (!Spreadsheet::read(result->workingCopyPath, &book, &error)) {
+        result->message = QStringLiteral("The spreadsheet of the document %1 cannot be shown: %2")
+                              .arg(Level3Document.FullKey, error);
+        return false;
+    }
+    // A workbook with fewer sheets than asked for shows those it has.
+    result->sheets = grids ? book.sheets.mid(0, result->display.sheetPages) : book.sheets;
+    return true;
+}
+
+void Level3Loader::recordView(Result* result)
+{
+    if (result->outcome != Outcome::Shown)
+        return;
     QStringList problems;
-    if (RemoteUserOn && !result.fromLocalCopy) {
+    if (!result->message.isEmpty())
+        problems.append(result->message);
+    if (result->localCopyRefresh) {
         try {
-            refreshLocalCopy(row);
+            refreshLocalCopy(*result->localCopyRefresh);
         } catch (const DatabaseError& e) {
-            problems.append(QStringLiteral("The local copy of the document %1 could not be updated: %2").arg(key, e.message()));
+            problems.append(QStringLiteral("The local copy of the document %1 could not be updated: %2")
+                                .arg(Level3Document.FullKey, e.message()));
         }
+        result->localCopyRefresh.reset();
     }
     try {
         WriteSystemAudit(QStringLiteral("JReadV4"), QStringLiteral("Lvl3"), QStringLiteral("View Document"),
                          QStringLiteral("FullKey: ") + Level3Document.FullKey);
     } catch (const DatabaseError& e) {
-        problems.append(QStringLiteral("The view of the document %1 could not be recorded: %2").arg(key, e.message()));
+        problems.append(QStringLiteral("The view of the document %1 could not be recorded: %2")
+                            .arg(Level3Document.FullKey, e.message()));
     }
-    result.message = problems.join(QLatin1Char('\n'));
-    return result;
+    result->message = problems.join(QLatin1Char('\n'));
 }

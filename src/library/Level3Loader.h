@@ -5,9 +5,10 @@
 #include <QList>
 #include <QString>
 
-#include <memory>
+#include <optional>
 
 #include "library/Level3Document.h"
+#include "platform/Spreadsheet.h"
 
 // The page of the viewer that shows a document.
 enum class Level3Page { None, RichText, SheetGrids, SheetWithin, SheetOutside, Drawing };
@@ -50,14 +51,14 @@ struct Level3Buttons
     bool attachments = false;    // Attach1 enabled
 };
 
-// The load of the Level-3 viewer without a screen: reads the document row (for
-// a remote user from the local copy, refreshed when the central row is newer),
-// checks that the user may see it, writes the working copy, decides the page,
-// the buttons and the attachment list, and records the view.
+// The load of the Level-3 viewer without a screen, in two steps. load() reads
+// the document row (for a remote user from the local copy when that is as new
+// as the central row), checks that the user may see it, writes the working
+// copy, reads the spreadsheet to show and decides the page, the buttons and the
+// attachment list. recordView(), called once the document is on the screen,
+// refreshes the remote user's local copy and writes the audit row.
 //
-// A load that cannot show the document writes nothing to the database: the
-// refresh of the local copy and the audit row come only after the document was
-// read and its content understood.
+// So a load that cannot show the document writes nothing to the database.
 class Level3Loader
 {
 public:
@@ -67,6 +68,14 @@ public:
         Shown,         // the document is shown (or, for types without a page, its working copy made)
         Refused,       // no row, not allowed, or the database failed: nothing of any document is shown
         ContentFailed, // the row is shown, its file is not
+    };
+
+    struct Row
+    {
+        TLevel3Document doc;
+        QString storedTitle;
+        int remoteVer = 0;
+        QByteArray file;
     };
 
     struct Result
@@ -81,16 +90,23 @@ public:
         QString workingCopyPath; // the file written, empty when none
         Level3Attachments attachments;
         Level3Buttons buttons;
+        // The sheets to show: up to the grid pages asked for, or the whole
+        // workbook in the embedded view.
+        QList<SpreadsheetSheet> sheets;
+        // The central row that the local copy is to be refreshed from.
+        std::optional<Row> localCopyRefresh;
     };
 
     explicit Level3Loader(const QString& workFolder);
 
     QString workFolder() const { return m_workFolder; }
 
-    // Runs the whole load for key and updates the program-wide state
-    // (Level3Document, RequestedToday, the band ends, Level3PrintAllowed,
-    // CurrentDocPageCount).
-    Result load(const QString& key, const QString& titleRemark);
+    // Loads key and updates the program-wide state (Level3Document,
+    // RequestedToday, the band ends, Level3PrintAllowed, CurrentDocPageCount).
+    Result load(const QString& key, const QString& titleRemark) const;
+    // For a load whose outcome is Shown: the local copy and the audit row.
+    // Problems are added to the result's message; the outcome stays.
+    static void recordView(Result* result);
 
     // Deletes the working copies of earlier loads; a missing file is no error.
     void removeWorkingCopies() const;
@@ -117,18 +133,11 @@ public:
     static Level3Attachments readAttachments(const QString& key);
 
 private:
-    struct Row
-    {
-        TLevel3Document doc;
-        QString storedTitle;
-        int remoteVer = 0;
-        QByteArray file;
-    };
-
-    bool readRow(const QString& key, Row* row, bool* fromLocalCopy, Result* result);
+    static bool readRow(const QString& key, Row* row, bool* fromLocalCopy, Result* result);
     static Row rowFromQuery(const class TJUVAQuery& q);
     static bool readVersion(class TJUVAQuery& q, const QString& key, int* version);
     bool writeWorkingCopy(const QString& name, const QByteArray& file, Result* result) const;
+    static bool readSheets(Result* result);
     static void refreshLocalCopy(const Row& row);
     static void publishRefused();
 

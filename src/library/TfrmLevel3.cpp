@@ -9,7 +9,9 @@
 #include <QLineEdit>
 #include <QMainWindow>
 #include <QMimeData>
+#include <QHeaderView>
 #include <QTabWidget>
+#include <QTableView>
 #include <QTextEdit>
 #include <QTimer>
 #include <QToolButton>
@@ -17,6 +19,8 @@
 
 #include "library/Level3Document.h"
 #include "platform/MessageBox.h"
+#include "platform/Spreadsheet.h"
+#include "platform/SpreadsheetModel.h"
 
 namespace {
 
@@ -54,6 +58,20 @@ QToolButton* speedButton(QWidget* parent, const QString& name, const QString& ca
 }
 
 const char* const bandIcons[] = {"image-x-generic", "text-x-generic", "view-list-tree", "document-open"};
+
+QTableView* sheetGrid(QWidget* parent, const QString& name)
+{
+    auto* grid = new QTableView(parent);
+    grid->setObjectName(name);
+    grid->setModel(new SpreadsheetModel(grid));
+    grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    return grid;
+}
+
+void showSheet(QTableView* grid, const SpreadsheetSheet& sheet)
+{
+    static_cast<SpreadsheetModel*>(grid->model())->setSheet(sheet);
+}
 
 } // namespace
 
@@ -153,6 +171,8 @@ void TfrmLevel3::buildPages(QVBoxLayout* layout)
     auto* gridsLayout = new QVBoxLayout(grids);
     XLSSheets = new QTabWidget(grids);
     XLSSheets->setObjectName(QStringLiteral("XLSSheets"));
+    for (int i = 1; i <= Level3Loader::MaxSheetPages; ++i)
+        XLSSheets->addTab(sheetGrid(XLSSheets, QStringLiteral("ProfGrid%1").arg(i)), QStringLiteral("Sheet %1").arg(i));
     gridsLayout->addWidget(XLSSheets);
     PageControl1->addTab(grids, QStringLiteral("XLS"));
 
@@ -172,6 +192,7 @@ void TfrmLevel3::buildPages(QVBoxLayout* layout)
     Image4->setIcon(QIcon::fromTheme(QStringLiteral("x-office-spreadsheet")));
     Image4->setIconSize(QSize(64, 64));
     Image4->setAutoRaise(true);
+    connect(Image4, &QToolButton::clicked, this, &TfrmLevel3::Image4Click);
     outsideLayout->addWidget(Image4, 0, Qt::AlignCenter);
     outsideLayout->addWidget(new QLabel(QStringLiteral("Press on icon to Open MS_Excel"), outside), 0, Qt::AlignCenter);
     outsideLayout->addStretch(1);
@@ -223,8 +244,7 @@ void TfrmLevel3::FormActivate()
     SearchContinue->setEnabled(false);
     hideAllPages();
     RichViewEditL3->clear();
-    XLSSheets->clear();
-    XLSWorkbook->clear();
+    clearSheets();
 
     QApplication::setOverrideCursor(Qt::WaitCursor);
     m_load = m_loader.load(CurrentDocKey, Level3TitleRemark);
@@ -236,6 +256,7 @@ void TfrmLevel3::FormActivate()
     dfTitle->setText(m_load.outcome == Level3Loader::Outcome::Refused ? QString() : Level3Document.Title);
     if (m_load.outcome != Level3Loader::Outcome::Refused)
         showDocument();
+    Level3Loader::recordView(&m_load);
     if (!m_load.message.isEmpty())
         MessageBox::error(this, m_load.message);
     if (m_load.outcome == Level3Loader::Outcome::Shown && m_load.display.page == Level3Page::RichText)
@@ -290,9 +311,19 @@ void TfrmLevel3::showDocument()
         break;
     case Level3Page::SheetGrids:
         showPage(TabXLSGrids);
+        XLSSheets->setCurrentIndex(0);
+        for (int i = 0; i < m_load.sheets.size(); ++i) {
+            showSheet(static_cast<QTableView*>(XLSSheets->widget(i)), m_load.sheets.at(i));
+            XLSSheets->setTabVisible(i, true);
+        }
         break;
     case Level3Page::SheetWithin:
         showPage(TabXLSOLE);
+        for (const SpreadsheetSheet& sheet : std::as_const(m_load.sheets)) {
+            QTableView* grid = sheetGrid(XLSWorkbook, QString());
+            showSheet(grid, sheet);
+            XLSWorkbook->addTab(grid, sheet.name);
+        }
         break;
     case Level3Page::SheetOutside:
         showPage(TabXLSOLERun);
@@ -301,4 +332,28 @@ void TfrmLevel3::showDocument()
         showPage(TabDWG);
         break;
     }
+}
+
+void TfrmLevel3::clearSheets()
+{
+    // "Sheet 1" stays as the first page; the others show only what a load fills.
+    for (int i = 0; i < XLSSheets->count(); ++i) {
+        showSheet(static_cast<QTableView*>(XLSSheets->widget(i)), SpreadsheetSheet());
+        XLSSheets->setTabVisible(i, i == 0);
+    }
+    while (XLSWorkbook->count() > 0) {
+        QWidget* page = XLSWorkbook->widget(0);
+        XLSWorkbook->removeTab(0);
+        delete page;
+    }
+}
+
+void TfrmLevel3::Image4Click()
+{
+    QString error;
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    const bool opened = Spreadsheet::openExternally(QDir(m_loader.workFolder()).filePath(WorkingCopy::Spreadsheet), &error);
+    QApplication::restoreOverrideCursor();
+    if (!opened)
+        MessageBox::error(this, QStringLiteral("The spreadsheet could not be opened: %1").arg(error));
 }

@@ -33,6 +33,10 @@ public:
 
     const Level3Loader::Result& lastLoad() const { return m_load; }
 
+    // The spreadsheet icon of the page "XLS Outside Application": the working
+    // copy in the desktop's spreadsheet program.
+    void Image4Click();
+
     QToolButton* Prev;
     QToolButton* Next;
     QToolButton* Assoc;
@@ -74,6 +78,7 @@ private:
     void fillAttachments(const Level3Attachments& attachments);
     void applyButtons(const Level3Buttons& buttons);
     void showDocument();
+    void clearSheets();
 
     Level3Loader m_loader;
     Level3Loader::Result m_load;

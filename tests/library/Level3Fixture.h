@@ -10,7 +10,7 @@
 #include "core/CParm.h"
 #include "core/CurrentUser.h"
 #include "core/DataMod.h"
-#include "library/Level3Document.h"
+#include "library/Level3Loader.h"
 #include "support/TestDatabase.h"
 
 // Documents, structure and parameters for the viewer's tests.
@@ -131,6 +131,14 @@ inline int countRows(const QString& sql, const QString& key = QString())
 inline int auditRows()
 {
     return countRows(QStringLiteral("SELECT COUNT(*) FROM J_SYSTEM_AUDIT WHERE WhatWasDone = 'View Document'"));
+}
+
+// A load followed, as on the screen, by the record of the view.
+inline Level3Loader::Result view(const Level3Loader& loader, const QString& key, const QString& remark)
+{
+    Level3Loader::Result r = loader.load(key, remark);
+    Level3Loader::recordView(&r);
+    return r;
 }
 
 } // namespace Level3Fixture

@@ -4,6 +4,7 @@
 #include <QtTest>
 
 #include "Level3Fixture.h"
+#include "XlsxWriter.h"
 #include "core/AuditTrail.h"
 #include "library/Level3Loader.h"
 #include "platform/Clock.h"
@@ -23,8 +24,10 @@ private slots:
     void init();
     void cleanup();
 
-    void displayByType_data();
-    void displayByType();
+    void loadByType_data();
+    void loadByType();
+    void damagedSpreadsheetIsNotShownNorAudited_data();
+    void damagedSpreadsheetIsNotShownNorAudited();
     void buttonsAtLevelBoundaries_data();
     void buttonsAtLevelBoundaries();
 
@@ -66,20 +69,21 @@ void TestLevel3Loader::cleanup()
     Clock::setFixed(QDateTime());
 }
 
-void TestLevel3Loader::displayByType_data()
+void TestLevel3Loader::loadByType_data()
 {
     QTest::addColumn<QString>("type");
     QTest::addColumn<QString>("excelDisplay");
     QTest::addColumn<int>("excelSheets");
     QTest::addColumn<QString>("workingCopy");
     QTest::addColumn<Level3Page>("page");
-    QTest::addColumn<int>("sheetPages");
+    QTest::addColumn<int>("sheets");
 
     QTest::newRow("rich text") << "RTF" << "G" << 3 << "HEPROC.RVF" << Level3Page::RichText << 0;
     QTest::newRow("grids, 3 sheets") << "XLS" << "G" << 3 << "HEPROC.XLSX" << Level3Page::SheetGrids << 3;
-    QTest::newRow("grids, 12 sheets") << "XLS" << "G" << 12 << "HEPROC.XLSX" << Level3Page::SheetGrids << 10;
+    QTest::newRow("grids, 12 sheets shows 10") << "XLS" << "G" << 12 << "HEPROC.XLSX" << Level3Page::SheetGrids << 10;
+    QTest::newRow("grids, 14 asked") << "XLS" << "G" << 14 << "HEPROC.XLSX" << Level3Page::SheetGrids << 10;
     QTest::newRow("grids, no sheets") << "XLS" << "G" << 0 << "HEPROC.XLSX" << Level3Page::SheetGrids << 0;
-    QTest::newRow("within") << "XLS" << "W" << 2 << "HEPROC.XLSX" << Level3Page::SheetWithin << 0;
+    QTest::newRow("within shows the workbook") << "XLS" << "W" << 2 << "HEPROC.XLSX" << Level3Page::SheetWithin << 12;
     QTest::newRow("outside, empty") << "XLS" << "" << 2 << "HEPROC.XLSX" << Level3Page::SheetOutside << 0;
     QTest::newRow("outside, X") << "XLS" << "X" << 2 << "HEPROC.XLSX" << Level3Page::SheetOutside << 0;
     QTest::newRow("drawing") << "DWG" << "" << 0 << "HEPROC.DWG" << Level3Page::Drawing << 0;
@@ -92,15 +96,55 @@ void TestLevel3Loader::displayByType_data()
     QTest::newRow("empty type") << "" << "" << 0 << "" << Level3Page::None << 0;
 }
 
-void TestLevel3Loader::displayByType()
+void TestLevel3Loader::loadByType()
 {
     QFETCH(QString, type);
     QFETCH(QString, excelDisplay);
     QFETCH(int, excelSheets);
-    const Level3Display d = Level3Loader::displayFor(type, excelDisplay, excelSheets);
-    QTEST(d.workingCopy, "workingCopy");
-    QTEST(d.page, "page");
-    QTEST(d.sheetPages, "sheetPages");
+    QFETCH(QString, workingCopy);
+    XlsxWriter book;
+    for (int i = 1; i <= 12; ++i)
+        book.setText(book.addSheet(QStringLiteral("Tab %1").arg(i)), 0, 0, QStringLiteral("cell of %1").arg(i));
+    const QByteArray file = type == QLatin1String("XLS") ? book.toByteArray() : rtf;
+    insertDocument(1, type, file, {{QStringLiteral("ExcelDisplay"), excelDisplay}, {QStringLiteral("ExcelSheets"), excelSheets}});
+
+    const auto r = view(Level3Loader(m_work->path()), keyFor(1), QString());
+    QTEST(r.display.page, "page");
+    QTEST(int(r.sheets.size()), "sheets");
+    if (!r.sheets.isEmpty())
+        QCOMPARE(r.sheets.first().cell(0, 0), QStringLiteral("cell of 1"));
+    QCOMPARE(r.workingCopyPath.isEmpty(), workingCopy.isEmpty());
+    if (workingCopy.isEmpty()) {
+        QCOMPARE(r.outcome, Level3Loader::Outcome::ContentFailed);
+        QCOMPARE(auditRows(), 0);
+    } else {
+        QCOMPARE(r.outcome, Level3Loader::Outcome::Shown);
+        QCOMPARE(r.workingCopyPath, workFile(workingCopy));
+        QVERIFY(QFile::exists(r.workingCopyPath));
+        QCOMPARE(auditRows(), 1);
+    }
+}
+
+void TestLevel3Loader::damagedSpreadsheetIsNotShownNorAudited_data()
+{
+    QTest::addColumn<QByteArray>("file");
+    XlsxWriter book;
+    book.setText(book.addSheet(QStringLiteral("One")), 0, 0, QStringLiteral("x"));
+    const QByteArray whole = book.toByteArray();
+    QTest::newRow("truncated") << whole.left(whole.size() / 2);
+    QTest::newRow("not a workbook") << QByteArray("plain text, not a spreadsheet");
+}
+
+void TestLevel3Loader::damagedSpreadsheetIsNotShownNorAudited()
+{
+    QFETCH(QByteArray, file);
+    insertDocument(1, QStringLiteral("XLS"), file, {{QStringLiteral("ExcelSheets"), 1}});
+    const auto r = view(Level3Loader(m_work->path()), keyFor(1), QString());
+    QCOMPARE(r.outcome, Level3Loader::Outcome::ContentFailed);
+    QVERIFY2(r.message.startsWith(QStringLiteral("The spreadsheet of the document %1 cannot be shown: ").arg(keyFor(1))),
+             qPrintable(r.message));
+    QVERIFY(r.sheets.isEmpty());
+    QCOMPARE(auditRows(), 0);
 }
 
 void TestLevel3Loader::buttonsAtLevelBoundaries_data()
@@ -148,7 +192,7 @@ void TestLevel3Loader::buttonsAtLevelBoundaries()
 void TestLevel3Loader::readsTheRowByPosition()
 {
     insertDocument(1, QStringLiteral("RTF"), rtf, {{QStringLiteral("ExcelSheets"), 4}});
-    const auto r = Level3Loader(m_work->path()).load(keyFor(1), QString());
+    const auto r = view(Level3Loader(m_work->path()), keyFor(1), QString());
     QCOMPARE(r.outcome, Level3Loader::Outcome::Shown);
     QVERIFY(r.message.isEmpty());
     const TLevel3Document& d = Level3Document;
@@ -178,7 +222,7 @@ void TestLevel3Loader::readsTheRowByPosition()
 
     // The PDF option value counts only when its switch is on.
     m_db->exec(QStringLiteral("UPDATE J_PROC_V4 SET PDFOption = 'y', USESELECT = 'N'"));
-    Level3Loader(m_work->path()).load(keyFor(1), QString());
+    view(Level3Loader(m_work->path()), keyFor(1), QString());
     QCOMPARE(Level3Document.PDFOptionValue, -1);
     QVERIFY(!Level3PrintAllowed);
 }
@@ -193,7 +237,7 @@ void TestLevel3Loader::writesTheWorkingCopyAndRemovesStaleOnes()
         f.write("old");
     }
     insertDocument(1, QStringLiteral("RTF"), rtf);
-    const auto r = Level3Loader(m_work->path()).load(keyFor(1), QString());
+    const auto r = view(Level3Loader(m_work->path()), keyFor(1), QString());
     QCOMPARE(r.workingCopyPath, workFile(QStringLiteral("HEPROC.RVF")));
     QFile copy(r.workingCopyPath);
     QVERIFY(copy.open(QIODevice::ReadOnly));
@@ -206,7 +250,7 @@ void TestLevel3Loader::otherTypesGetAWorkingCopyOnly()
 {
     const QByteArray doc = QByteArrayLiteral("\xD0\xCF\x11\xE0 word processor bytes");
     insertDocument(2, QStringLiteral("DOC"), doc);
-    const auto r = Level3Loader(m_work->path()).load(keyFor(2), QString());
+    const auto r = view(Level3Loader(m_work->path()), keyFor(2), QString());
     QCOMPARE(r.outcome, Level3Loader::Outcome::Shown);
     QCOMPARE(r.display.page, Level3Page::None);
     QFile copy(workFile(QStringLiteral("HEPROC.DOC")));
@@ -219,10 +263,10 @@ void TestLevel3Loader::missingRowStopsTheLoad()
 {
     insertDocument(1, QStringLiteral("RTF"), rtf);
     Level3Loader loader(m_work->path());
-    QCOMPARE(loader.load(keyFor(1), QString()).outcome, Level3Loader::Outcome::Shown);
+    QCOMPARE(view(loader, keyFor(1), QString()).outcome, Level3Loader::Outcome::Shown);
     QCOMPARE(auditRows(), 1);
 
-    const auto r = loader.load(keyFor(99), QString());
+    const auto r = view(loader, keyFor(99), QString());
     QCOMPARE(r.outcome, Level3Loader::Outcome::Refused);
     QCOMPARE(r.message, QStringLiteral("Fatal error retrieving J_PROC_V4 record"));
     // Nothing of the previous document stays under the new key.
@@ -253,7 +297,7 @@ void TestLevel3Loader::documentOutsideTheUsersLevelsIsRefused()
     m_db->exec(QStringLiteral("UPDATE J_DEPT SET SecLvl = ?"), {depSecLvl});
     m_db->exec(QStringLiteral("UPDATE J_WFL SET SecLvl = ?"), {wflSecLvl});
     insertDocument(1, QStringLiteral("RTF"), rtf);
-    const auto r = Level3Loader(m_work->path()).load(keyFor(1), QString());
+    const auto r = view(Level3Loader(m_work->path()), keyFor(1), QString());
     QCOMPARE(r.outcome == Level3Loader::Outcome::Shown, shown);
     QCOMPARE(QFile::exists(workFile(QStringLiteral("HEPROC.RVF"))), shown);
     QCOMPARE(auditRows(), shown ? 1 : 0);
@@ -267,7 +311,7 @@ void TestLevel3Loader::documentOutsideTheUsersLevelsIsRefused()
 void TestLevel3Loader::emptyFileIsNotShownNorAudited()
 {
     insertDocument(1, QStringLiteral("RTF"), QByteArray());
-    const auto r = Level3Loader(m_work->path()).load(keyFor(1), QString());
+    const auto r = view(Level3Loader(m_work->path()), keyFor(1), QString());
     QCOMPARE(r.outcome, Level3Loader::Outcome::ContentFailed);
     QCOMPARE(r.message, QStringLiteral("The document %1 has no file stored.").arg(keyFor(1)));
     QVERIFY(!QFile::exists(workFile(QStringLiteral("HEPROC.RVF"))));
@@ -278,7 +322,7 @@ void TestLevel3Loader::emptyFileIsNotShownNorAudited()
 void TestLevel3Loader::typeThatIsNoExtensionWritesNothing()
 {
     insertDocument(1, QStringLiteral("../../x"), rtf);
-    const auto r = Level3Loader(QDir(m_work->path()).filePath(QStringLiteral("a/b"))).load(keyFor(1), QString());
+    const auto r = view(Level3Loader(QDir(m_work->path()).filePath(QStringLiteral("a/b"))), keyFor(1), QString());
     QCOMPARE(r.outcome, Level3Loader::Outcome::ContentFailed);
     QVERIFY(r.message.contains(QStringLiteral("../../x")));
     QVERIFY(r.workingCopyPath.isEmpty());
@@ -290,7 +334,7 @@ void TestLevel3Loader::auditRowOfAView()
 {
     Clock::setFixed(QDateTime(QDate(2024, 5, 6), QTime(7, 8, 9)));
     insertDocument(1, QStringLiteral("RTF"), rtf);
-    Level3Loader(m_work->path()).load(keyFor(1), QStringLiteral("Someone"));
+    view(Level3Loader(m_work->path()), keyFor(1), QStringLiteral("Someone"));
     TJUVAQuery& q = DataWrapper->Query(2);
     q.CloseQuery();
     q.SetSQLText(QStringLiteral("SELECT TheModule, TheScreenCode, TheUserID, TheDate, TheTime, WhatWasDone, MoreDetails "
@@ -313,9 +357,9 @@ void TestLevel3Loader::titleRemark()
 {
     insertDocument(1, QStringLiteral("RTF"), rtf);
     Level3Loader loader(m_work->path());
-    loader.load(keyFor(1), QStringLiteral("Jane Reader"));
+    view(loader, keyFor(1), QStringLiteral("Jane Reader"));
     QCOMPARE(Level3Document.Title, QStringLiteral("Document 1[Jane Reader]"));
-    loader.load(keyFor(1), QString());
+    view(loader, keyFor(1), QString());
     QCOMPARE(Level3Document.Title, QStringLiteral("Document 1"));
     QCOMPARE(Level3Loader::titleWithRemark(QStringLiteral("T"), QStringLiteral("R"), true), QStringLiteral("T [R]"));
 }
@@ -329,7 +373,7 @@ void TestLevel3Loader::attachmentBands()
     insertCentral(QStringLiteral("J_LINK_V4"), {{QStringLiteral("LnkKey"), key}, {QStringLiteral("LnkName"), QStringLiteral("Side")}, {QStringLiteral("PrcOrFlow"), QStringLiteral("Y")}});
     insertCentral(QStringLiteral("J_LINK_V4"), {{QStringLiteral("LnkKey"), keyFor(2)}, {QStringLiteral("LnkName"), QStringLiteral("Other")}, {QStringLiteral("PrcOrFlow"), QStringLiteral("N")}});
 
-    auto r = Level3Loader(m_work->path()).load(key, QString());
+    auto r = view(Level3Loader(m_work->path()), key, QString());
     QCOMPARE(r.attachments.entries.size(), 3);
     QCOMPARE(r.attachments.entries.at(0).name, QStringLiteral("Plan"));
     QCOMPARE(r.attachments.entries.at(0).band, Level3Attachment::Image);
@@ -342,7 +386,7 @@ void TestLevel3Loader::attachmentBands()
 
     insertCentral(QStringLiteral("J_LINK_V4"), {{QStringLiteral("LnkKey"), key}, {QStringLiteral("LnkName"), QStringLiteral("Policy")}, {QStringLiteral("PrcOrFlow"), QStringLiteral("N")}});
     insertCentral(QStringLiteral("J_OLE_V4"), {{QStringLiteral("LnkKey"), key}, {QStringLiteral("LnkName"), QStringLiteral("Form")}, {QStringLiteral("OLEType"), 0}});
-    r = Level3Loader(m_work->path()).load(key, QString());
+    r = view(Level3Loader(m_work->path()), key, QString());
     QStringList names;
     for (const Level3Attachment& a : r.attachments.entries)
         names.append(QString::number(a.band) + a.name);
@@ -353,7 +397,7 @@ void TestLevel3Loader::attachmentBands()
     QCOMPARE(MaxOle, 5);
 
     insertDocument(3, QStringLiteral("RTF"), rtf);
-    r = Level3Loader(m_work->path()).load(keyFor(3), QString());
+    r = view(Level3Loader(m_work->path()), keyFor(3), QString());
     QVERIFY(r.attachments.entries.isEmpty());
     QVERIFY(!r.buttons.attachments);
     QCOMPARE(MaxOle, 0);
@@ -371,23 +415,23 @@ void TestLevel3Loader::changeRequestsOfTheDocument()
     };
     request(1, QDate(2024, 6, 9), 3, QStringLiteral("N")); // rejected yesterday
     Level3Loader loader(m_work->path());
-    auto r = loader.load(key, QString());
+    auto r = view(loader, key, QString());
     QVERIFY(!r.openChangeRequest);
     QVERIFY(!r.buttons.dasInfo);
     QVERIFY(!RequestedToday);
 
     request(2, QDate(2024, 6, 10), 1, QStringLiteral("C")); // today, cancelled
-    r = loader.load(key, QString());
+    r = view(loader, key, QString());
     QVERIFY(!r.openChangeRequest);
     QVERIFY(!RequestedToday); // the same-day rule is off
 
     setUp(*m_db, {{QStringLiteral("DASStopSameDay"), QStringLiteral("Y")}});
-    r = loader.load(key, QString());
+    r = view(loader, key, QString());
     QVERIFY(RequestedToday);
     QVERIFY(!r.openChangeRequest);
 
     request(3, QDate(2024, 6, 1), 2, QStringLiteral("N")); // approved, not cancelled
-    r = loader.load(key, QString());
+    r = view(loader, key, QString());
     QVERIFY(r.openChangeRequest);
     QVERIFY(r.buttons.dasInfo);
 }
@@ -398,11 +442,11 @@ void TestLevel3Loader::formsOnlineCampaign()
     insertDocument(1, QStringLiteral("RTF"), rtf);
     insertCentral(QStringLiteral("J_PROC_FORMS"), {{QStringLiteral("FORMS_ID"), 4}, {QStringLiteral("FullKey"), key}, {QStringLiteral("Status"), 1}});
     Level3Loader loader(m_work->path());
-    auto r = loader.load(key, QString());
+    auto r = view(loader, key, QString());
     QCOMPARE(r.formsCampaignId, -1);
     QVERIFY(!r.buttons.formsOnline);
     insertCentral(QStringLiteral("J_PROC_FORMS"), {{QStringLiteral("FORMS_ID"), 0}, {QStringLiteral("FullKey"), key}, {QStringLiteral("Status"), 0}});
-    r = loader.load(key, QString());
+    r = view(loader, key, QString());
     QCOMPARE(r.formsCampaignId, 0);
     QVERIFY(r.buttons.formsOnline);
 }

@@ -121,7 +121,7 @@ void TestLevel3RemoteCopy::olderLocalCopyIsRefreshedFromTheCentralRow()
     insertLocal(1, key, 5, QStringLiteral("Old title"));
     Level3Loader loader(m_dir->path());
 
-    auto r = loader.load(key, QStringLiteral("Jane"));
+    auto r = view(loader, key, QStringLiteral("Jane"));
     QCOMPARE(r.outcome, Level3Loader::Outcome::Shown);
     QVERIFY(r.message.isEmpty());
     QVERIFY(!r.fromLocalCopy);
@@ -137,7 +137,7 @@ void TestLevel3RemoteCopy::olderLocalCopyIsRefreshedFromTheCentralRow()
 
     // The next load is served from the local copy, whose columns stop before
     // the PDF option and the e-mail restriction.
-    r = loader.load(key, QStringLiteral("Jane"));
+    r = view(loader, key, QStringLiteral("Jane"));
     QVERIFY(r.fromLocalCopy);
     QCOMPARE(Level3Document.Title, QStringLiteral("Document 1 [Jane]"));
     QVERIFY(Level3Document.ReadOnly);
@@ -155,7 +155,7 @@ void TestLevel3RemoteCopy::localCopyOfTheSameVersionIsUsedUnchanged()
     const QString key = keyFor(1);
     insertDocument(1, QStringLiteral("RTF"), centralFile, {{QStringLiteral("RemoteVer"), 4}});
     insertLocal(1, key, 4, QStringLiteral("Local title"));
-    const auto r = Level3Loader(m_dir->path()).load(key, QString());
+    const auto r = view(Level3Loader(m_dir->path()), key, QString());
     QVERIFY(r.fromLocalCopy);
     QCOMPARE(Level3Document.Title, QStringLiteral("Local title"));
     QFile copy(r.workingCopyPath);
@@ -169,7 +169,7 @@ void TestLevel3RemoteCopy::failedLoadLeavesTheLocalCopyAlone()
     const QString key = keyFor(1);
     insertDocument(1, QStringLiteral("RTF"), QByteArray(), {{QStringLiteral("RemoteVer"), 9}});
     insertLocal(1, key, 2, QStringLiteral("Old title"));
-    const auto r = Level3Loader(m_dir->path()).load(key, QString());
+    const auto r = view(Level3Loader(m_dir->path()), key, QString());
     QCOMPARE(r.outcome, Level3Loader::Outcome::ContentFailed);
     QCOMPARE(localRow(QStringLiteral("RemoteVer, Title, TheFileData"), key),
              QVariantList({2, QStringLiteral("Old title"), localFile}));
@@ -185,7 +185,7 @@ void TestLevel3RemoteCopy::refreshIsOneTransaction()
     insertDocument(2, QStringLiteral("RTF"), centralFile, {{QStringLiteral("RemoteVer"), 3}});
     insertLocal(1, keyFor(2), 3, QStringLiteral("Renamed"));
     insertLocal(2, key, 1, QStringLiteral("Old title"));
-    const auto r = Level3Loader(m_dir->path()).load(key, QString());
+    const auto r = view(Level3Loader(m_dir->path()), key, QString());
     QCOMPARE(r.outcome, Level3Loader::Outcome::Shown);
     QVERIFY(r.message.contains(QStringLiteral("local copy")));
     QCOMPARE(Level3Document.Title, QStringLiteral("Document 1"));
@@ -198,7 +198,7 @@ void TestLevel3RemoteCopy::documentGoneCentrallyIsNotServedLocally()
 {
     const QString key = keyFor(1);
     insertLocal(1, key, 8, QStringLiteral("Local title"));
-    const auto r = Level3Loader(m_dir->path()).load(key, QString());
+    const auto r = view(Level3Loader(m_dir->path()), key, QString());
     QCOMPARE(r.outcome, Level3Loader::Outcome::Refused);
     QCOMPARE(r.message, QStringLiteral("Fatal error retrieving J_PROC_V4 record"));
     QVERIFY(Level3Document.FullKey.isEmpty());

@@ -5,12 +5,16 @@
 #include <QRegularExpression>
 #include <QSaveFile>
 #include <QStringList>
+#include <QTextBlock>
+#include <QTextCursor>
+#include <QTextDocument>
 
 #include "core/AuditTrail.h"
 #include "core/CParm.h"
 #include "core/CurrentUser.h"
 #include "core/DataMod.h"
 #include "platform/Clock.h"
+#include "platform/RichText.h"
 
 namespace {
 
@@ -463,7 +467,8 @@ Level3Loader::Result Level3Loader::load(const QString& key, const QString& title
         result.message = QStringLiteral("The document %1 has no file stored.").arg(key);
         return result;
     }
-    if (!writeWorkingCopy(result.display.workingCopy, row.file, &result) || !readSheets(&result))
+    if (!writeWorkingCopy(result.display.workingCopy, row.file, &result) || !readSheets(&result)
+        || !readRichText(&result, row.file))
         return result;
     if (RemoteUserOn && !result.fromLocalCopy)
         result.localCopyRefresh = row;
@@ -487,6 +492,41 @@ bool Level3Loader::readSheets(Result* result)
     // A workbook with fewer sheets than asked for shows those it has.
     result->sheets = grids ? book.sheets.mid(0, result->display.sheetPages) : book.sheets;
     return true;
+}
+
+bool Level3Loader::readRichText(Result* result, const QByteArray& file)
+{
+    if (result->display.page != Level3Page::RichText)
+        return true;
+    auto doc = std::make_unique<QTextDocument>();
+    QString error;
+    if (!RichText::read(file, doc.get(), &error)) {
+        result->message = QStringLiteral("The document %1 cannot be shown: %2").arg(Level3Document.FullKey, error);
+        return false;
+    }
+    colourLinks(doc.get(), GlobalParms ? GlobalParms->ChgCol3 : 0);
+    result->richText = std::move(doc);
+    return true;
+}
+
+void Level3Loader::colourLinks(QTextDocument* doc, int storedColour)
+{
+    const QColor colour(storedColour & 0xFF, (storedColour >> 8) & 0xFF, (storedColour >> 16) & 0xFF);
+    QList<QPair<int, int>> links; // position and length, gathered before the text changes
+    for (QTextBlock block = doc->begin(); block.isValid(); block = block.next()) {
+        for (auto it = block.begin(); !it.atEnd(); ++it) {
+            if (it.fragment().charFormat().isAnchor())
+                links.append({it.fragment().position(), it.fragment().length()});
+        }
+    }
+    QTextCharFormat format;
+    format.setForeground(colour);
+    for (const auto& [position, length] : std::as_const(links)) {
+        QTextCursor cursor(doc);
+        cursor.setPosition(position);
+        cursor.setPosition(position + length, QTextCursor::KeepAnchor);
+        cursor.mergeCharFormat(format);
+    }
 }
 
 void Level3Loader::recordView(Result* result)

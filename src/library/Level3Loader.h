@@ -4,7 +4,9 @@
 #include <QDate>
 #include <QList>
 #include <QString>
+#include <QTextDocument>
 
+#include <memory>
 #include <optional>
 
 #include "library/Level3Document.h"
@@ -93,6 +95,8 @@ public:
         // The sheets to show: up to the grid pages asked for, or the whole
         // workbook in the embedded view.
         QList<SpreadsheetSheet> sheets;
+        // The rich text to show, its links in the colour of the parameters.
+        std::unique_ptr<QTextDocument> richText;
         // The central row that the local copy is to be refreshed from.
         std::optional<Row> localCopyRefresh;
     };
@@ -118,6 +122,9 @@ public:
     static Level3Display displayFor(const QString& type, const QString& excelDisplay, int excelSheets);
     static Level3Buttons buttonsFor(const TLevel3Document& doc, bool openChangeRequest, int formsCampaignId,
                                     int attachmentCount, int currentSecLvl, int emailSecLvl, bool mayRaiseDAS);
+    // Gives every link of the text the colour (a stored colour value: red in
+    // the low byte, then green, then blue).
+    static void colourLinks(QTextDocument* doc, int storedColour);
     // A central row appends "[remark]", a row of the local copy " [remark]".
     static QString titleWithRemark(const QString& title, const QString& remark, bool fromLocalCopy);
 
@@ -138,6 +145,7 @@ private:
     static bool readVersion(class TJUVAQuery& q, const QString& key, int* version);
     bool writeWorkingCopy(const QString& name, const QByteArray& file, Result* result) const;
     static bool readSheets(Result* result);
+    static bool readRichText(Result* result, const QByteArray& file);
     static void refreshLocalCopy(const Row& row);
     static void publishRefused();
 

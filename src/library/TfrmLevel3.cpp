@@ -9,6 +9,8 @@
 #include <QLineEdit>
 #include <QMainWindow>
 #include <QMimeData>
+#include <QProgressBar>
+#include <QTextDocument>
 #include <QHeaderView>
 #include <QTabWidget>
 #include <QTableView>
@@ -18,6 +20,7 @@
 #include <QVBoxLayout>
 
 #include "library/Level3Document.h"
+#include "platform/DrawingView.h"
 #include "platform/MessageBox.h"
 #include "platform/Spreadsheet.h"
 #include "platform/SpreadsheetModel.h"
@@ -198,13 +201,58 @@ void TfrmLevel3::buildPages(QVBoxLayout* layout)
     outsideLayout->addStretch(1);
     PageControl1->addTab(outside, QStringLiteral("XLS Outside Application"));
 
-    auto* drawing = new QWidget(PageControl1);
-    drawing->setObjectName(QStringLiteral("TabDWG"));
-    new QVBoxLayout(drawing);
-    PageControl1->addTab(drawing, QStringLiteral("DWG"));
+    PageControl1->addTab(buildDrawingPage(), QStringLiteral("DWG"));
 
     layout->addWidget(PageControl1, 1);
     hideAllPages();
+}
+
+QWidget* TfrmLevel3::buildDrawingPage()
+{
+    auto* page = new QWidget(PageControl1);
+    page->setObjectName(QStringLiteral("TabDWG"));
+    auto* layout = new QVBoxLayout(page);
+    auto* tools = new QHBoxLayout;
+    auto* plus = speedButton(page, QStringLiteral("BtnPlus"), QStringLiteral("Zoom in"), QStringLiteral("zoom-in"));
+    auto* minus = speedButton(page, QStringLiteral("BtnMinus"), QStringLiteral("Zoom out"), QStringLiteral("zoom-out"));
+    auto* fit = speedButton(page, QStringLiteral("BtnFit"), QStringLiteral("Fit"), QStringLiteral("zoom-fit-best"));
+    auto* previous = speedButton(page, QStringLiteral("BtnPrev"), QStringLiteral("Previous view"), QStringLiteral("go-previous-view"));
+    previous->setEnabled(false);
+    for (QToolButton* b : {plus, minus, fit, previous})
+        tools->addWidget(b);
+    tools->addSpacing(16);
+    tools->addWidget(new QLabel(QStringLiteral("Image Colors"), page));
+    const std::pair<QString, Drawing::Mode> modes[] = {{QStringLiteral("Normal"), Drawing::Mode::Normal},
+                                                       {QStringLiteral("Black"), Drawing::Mode::Black},
+                                                       {QStringLiteral("Disabled"), Drawing::Mode::Disabled}};
+    for (const auto& [caption, mode] : modes) {
+        auto* b = new QToolButton(page);
+        b->setObjectName(QStringLiteral("Btn") + caption);
+        b->setText(caption);
+        tools->addWidget(b);
+        connect(b, &QToolButton::clicked, this, [this, mode = mode] {
+            if (!sgPaintBox->drawing().isEmpty())
+                sgPaintBox->drawing().setMode(mode);
+        });
+    }
+    tools->addStretch(1);
+    ProgressBar1 = new QProgressBar(page);
+    ProgressBar1->setObjectName(QStringLiteral("ProgressBar1"));
+    ProgressBar1->setRange(0, 100);
+    ProgressBar1->setValue(0);
+    tools->addWidget(ProgressBar1);
+    layout->addLayout(tools);
+
+    sgPaintBox = new DrawingView(page);
+    sgPaintBox->setObjectName(QStringLiteral("sgPaintBox"));
+    sgPaintBox->drawing().setProgressHandler([this](int percent) { ProgressBar1->setValue(percent); });
+    layout->addWidget(sgPaintBox, 1);
+    connect(plus, &QToolButton::clicked, sgPaintBox, &DrawingView::zoomIn);
+    connect(minus, &QToolButton::clicked, sgPaintBox, &DrawingView::zoomOut);
+    connect(fit, &QToolButton::clicked, sgPaintBox, &DrawingView::fitToWindow);
+    connect(previous, &QToolButton::clicked, sgPaintBox, &DrawingView::previousView);
+    connect(sgPaintBox, &DrawingView::previousViewAvailable, previous, &QToolButton::setEnabled);
+    return page;
 }
 
 void TfrmLevel3::FormShow()
@@ -245,6 +293,7 @@ void TfrmLevel3::FormActivate()
     hideAllPages();
     RichViewEditL3->clear();
     clearSheets();
+    sgPaintBox->clear();
 
     QApplication::setOverrideCursor(Qt::WaitCursor);
     m_load = m_loader.load(CurrentDocKey, Level3TitleRemark);
@@ -303,14 +352,23 @@ void TfrmLevel3::applyButtons(const Level3Buttons& buttons)
 
 void TfrmLevel3::showDocument()
 {
+    // The page of the type is shown even when its file could not be read.
+    static const std::pair<Level3Page, Tab> pages[] = {
+        {Level3Page::RichText, TabRTF},        {Level3Page::SheetGrids, TabXLSGrids},
+        {Level3Page::SheetWithin, TabXLSOLE}, {Level3Page::SheetOutside, TabXLSOLERun},
+        {Level3Page::Drawing, TabDWG}};
+    for (const auto& [page, tab] : pages) {
+        if (m_load.display.page == page)
+            showPage(tab);
+    }
+    if (m_load.outcome != Level3Loader::Outcome::Shown)
+        return;
+
     switch (m_load.display.page) {
-    case Level3Page::None:
-        break;
     case Level3Page::RichText:
-        showPage(TabRTF);
+        showRichText();
         break;
     case Level3Page::SheetGrids:
-        showPage(TabXLSGrids);
         XLSSheets->setCurrentIndex(0);
         for (int i = 0; i < m_load.sheets.size(); ++i) {
             showSheet(static_cast<QTableView*>(XLSSheets->widget(i)), m_load.sheets.at(i));
@@ -318,20 +376,34 @@ void TfrmLevel3::showDocument()
         }
         break;
     case Level3Page::SheetWithin:
-        showPage(TabXLSOLE);
         for (const SpreadsheetSheet& sheet : std::as_const(m_load.sheets)) {
             QTableView* grid = sheetGrid(XLSWorkbook, QString());
             showSheet(grid, sheet);
             XLSWorkbook->addTab(grid, sheet.name);
         }
         break;
-    case Level3Page::SheetOutside:
-        showPage(TabXLSOLERun);
-        break;
     case Level3Page::Drawing:
-        showPage(TabDWG);
+        // The view tells why a drawing cannot be shown, and offers a DWG
+        // drawing to the program that the desktop has for it.
+        if (sgPaintBox->open(m_load.workingCopyPath) == Drawing::Result::Invalid)
+            m_load.outcome = Level3Loader::Outcome::ContentFailed;
+        ProgressBar1->setValue(0);
+        break;
+    case Level3Page::SheetOutside:
+    case Level3Page::None:
         break;
     }
+}
+
+void TfrmLevel3::showRichText()
+{
+    QTextDocument* doc = m_load.richText.release();
+    doc->setParent(RichViewEditL3); // the editor frees it when the next one comes
+    RichViewEditL3->setDocument(doc);
+    RichViewEditL3->setReadOnly(Level3Document.ReadOnly);
+    RichViewEditL3->setTextInteractionFlags(Level3Document.ReadOnly
+                                                ? Qt::TextBrowserInteraction
+                                                : Qt::TextEditorInteraction | Qt::LinksAccessibleByMouse);
 }
 
 void TfrmLevel3::clearSheets()

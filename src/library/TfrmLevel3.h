@@ -3,9 +3,11 @@
 #include "core/TfrmJBase.h"
 #include "library/Level3Loader.h"
 
+class DrawingView;
 class QComboBox;
 class QLabel;
 class QLineEdit;
+class QProgressBar;
 class QTabWidget;
 class QTextEdit;
 class QTimer;
@@ -61,6 +63,8 @@ public:
     QTabWidget* XLSSheets;
     QTabWidget* XLSWorkbook;
     QToolButton* Image4;
+    DrawingView* sgPaintBox;
+    QProgressBar* ProgressBar1;
     QTimer* Timer1;
 
     // Pages of PageControl1, in their order.
@@ -77,7 +81,9 @@ private:
     void showPage(Tab tab);
     void fillAttachments(const Level3Attachments& attachments);
     void applyButtons(const Level3Buttons& buttons);
+    QWidget* buildDrawingPage();
     void showDocument();
+    void showRichText();
     void clearSheets();
 
     Level3Loader m_loader;

@@ -85,6 +85,8 @@ TfrmLevel3::TfrmLevel3(QWidget* parent)
     setObjectName(QStringLiteral("frmLevel3"));
     setWindowTitle(QStringLiteral("JUVA Level 3 Procedure:"));
     setWindowFlags(windowFlags() | Qt::WindowMinMaxButtonsHint);
+    setWindowState(Qt::WindowMaximized);
+    Level3LinkFollowed = false;
 
     auto* layout = new QVBoxLayout(contentArea());
     layout->setContentsMargins(4, 4, 4, 4);
@@ -286,7 +288,8 @@ void TfrmLevel3::FormActivate()
         SkipNextActivate = false;
         return;
     }
-    CurrentDocKey = CurrentDocKey.trimmed();
+    while (!CurrentDocKey.isEmpty() && CurrentDocKey.back().isSpace())
+        CurrentDocKey.chop(1);
     setWindowTitle(QStringLiteral("JUVA Level 3: Procedural Data   This RefNo: ") + CurrentDocKey);
     DASButton->hide();
     SearchContinue->setEnabled(false);

@@ -15,6 +15,7 @@
 #include "core/DataMod.h"
 #include "platform/Clock.h"
 #include "platform/RichText.h"
+#include "platform/WindowsColor.h"
 
 namespace {
 
@@ -511,7 +512,6 @@ bool Level3Loader::readRichText(Result* result, const QByteArray& file)
 
 void Level3Loader::colourLinks(QTextDocument* doc, int storedColour)
 {
-    const QColor colour(storedColour & 0xFF, (storedColour >> 8) & 0xFF, (storedColour >> 16) & 0xFF);
     QList<QPair<int, int>> links; // position and length, gathered before the text changes
     for (QTextBlock block = doc->begin(); block.isValid(); block = block.next()) {
         for (auto it = block.begin(); !it.atEnd(); ++it) {
@@ -520,7 +520,7 @@ void Level3Loader::colourLinks(QTextDocument* doc, int storedColour)
         }
     }
     QTextCharFormat format;
-    format.setForeground(colour);
+    format.setForeground(WindowsColor::toQColor(storedColour));
     for (const auto& [position, length] : std::as_const(links)) {
         QTextCursor cursor(doc);
         cursor.setPosition(position);

@@ -122,8 +122,8 @@ public:
     static Level3Display displayFor(const QString& type, const QString& excelDisplay, int excelSheets);
     static Level3Buttons buttonsFor(const TLevel3Document& doc, bool openChangeRequest, int formsCampaignId,
                                     int attachmentCount, int currentSecLvl, int emailSecLvl, bool mayRaiseDAS);
-    // Gives every link of the text the colour (a stored colour value: red in
-    // the low byte, then green, then blue).
+    // Gives every link of the text the colour, stored as the Windows clients
+    // store colours.
     static void colourLinks(QTextDocument* doc, int storedColour);
     // A central row appends "[remark]", a row of the local copy " [remark]".
     static QString titleWithRemark(const QString& title, const QString& remark, bool fromLocalCopy);

@@ -1,0 +1,380 @@
+#include <QApplication>
+#include <QClipboard>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QTabWidget>
+#include <QTemporaryDir>
+#include <QTableView>
+#include <QTextBlock>
+#include <QTextEdit>
+#include <QToolButton>
+#include <QtTest>
+
+#include "Level3Fixture.h"
+#include "XlsxWriter.h"
+#include "library/TfrmLevel3.h"
+#include "platform/DrawingView.h"
+#include "platform/MessageBox.h"
+#include "platform/ShellOpener.h"
+#include "platform/SpreadsheetModel.h"
+
+using namespace Level3Fixture;
+
+namespace {
+const QByteArray rtf = QByteArrayLiteral("{\\rtf1\\ansi {\\fonttbl{\\f0 Arial;}} Procedure text\\par}");
+const QByteArray rtfWithLink = QByteArrayLiteral(
+    "{\\rtf1\\ansi {\\fonttbl{\\f0 Arial;}} See {\\field{\\*\\fldinst HYPERLINK \"***GAF***Main\"}"
+    "{\\fldrslt Main screen}} now.\\par}");
+
+QByteArray dxf()
+{
+    const QStringList pairs = {"0", "SECTION", "2", "ENTITIES", "0", "LINE", "8", "0", "10", "0", "20", "0", "11",
+                               "100", "21", "50", "0", "ENDSEC", "0", "EOF"};
+    return pairs.join(QLatin1Char('\n')).toUtf8() + '\n';
+}
+
+QByteArray workbook(int sheets)
+{
+    XlsxWriter book;
+    for (int i = 1; i <= sheets; ++i)
+        book.setText(book.addSheet(QStringLiteral("Tab %1").arg(i)), 0, 0, QStringLiteral("cell of %1").arg(i));
+    return book.toByteArray();
+}
+
+QStringList visibleTabs(const QTabWidget* tabs)
+{
+    QStringList names;
+    for (int i = 0; i < tabs->count(); ++i) {
+        if (tabs->isTabVisible(i))
+            names.append(tabs->tabText(i));
+    }
+    return names;
+}
+
+QStringList visiblePages(const TfrmLevel3& w)
+{
+    QStringList pages;
+    for (int i = 0; i < w.PageControl1->count(); ++i) {
+        if (w.PageControl1->isTabVisible(i))
+            pages.append(w.PageControl1->tabText(i));
+    }
+    return pages;
+}
+} // namespace
+
+class TestTfrmLevel3 : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void init();
+    void cleanup();
+
+    void showsTheDocumentWithItsButtons();
+    void refusedLoadShowsNothingOfThePreviousDocument();
+    void reloadsWhenAnotherWindowOfTheProgramGivesBackTheFocus();
+    void richText();
+    void copyingOutNeedsUSESELECT();
+    void damagedRichText();
+    void spreadsheetGrids();
+    void spreadsheetWithin();
+    void spreadsheetOutside();
+    void drawing();
+    void dwgDrawingIsOfferedOutside();
+    void documentWithoutPage();
+
+private:
+    // Loads document 1 of the given type in a viewer.
+    std::unique_ptr<TfrmLevel3> open(const QString& type, const QByteArray& file, const QVariantHash& overrides = {});
+
+    std::unique_ptr<TestDatabase> m_db;
+    QTemporaryDir m_temp;
+};
+
+void TestTfrmLevel3::initTestCase()
+{
+    MessageBox::setTestMode(true);
+    ShellOpener::setRecording(true);
+    qputenv("TMPDIR", m_temp.path().toLocal8Bit());
+    m_db = std::make_unique<TestDatabase>();
+}
+
+void TestTfrmLevel3::init()
+{
+    setUp(*m_db, {{QStringLiteral("EmailSecLvl"), 5}});
+    emptyTables(*m_db);
+    insertStructure(5, 5);
+    MessageBox::takeShown();
+    ShellOpener::takeRecorded();
+}
+
+std::unique_ptr<TfrmLevel3> TestTfrmLevel3::open(const QString& type, const QByteArray& file, const QVariantHash& overrides)
+{
+    insertDocument(1, type, file, overrides);
+    CurrentDocKey = keyFor(1);
+    auto w = std::make_unique<TfrmLevel3>();
+    w->resize(1000, 700);
+    w->FormActivate();
+    return w;
+}
+
+void TestTfrmLevel3::cleanup()
+{
+    CurrentDocKey.clear();
+}
+
+void TestTfrmLevel3::showsTheDocumentWithItsButtons()
+{
+    insertDocument(1, QStringLiteral("RTF"), rtf);
+    insertCentral(QStringLiteral("J_IMB"), {{QStringLiteral("ImKey"), keyFor(1)}, {QStringLiteral("ImName"), QStringLiteral("Plan")}});
+    CurrentDocKey = keyFor(1) + QStringLiteral("   ");
+    TfrmLevel3 w;
+    w.FormActivate();
+    QCOMPARE(CurrentDocKey, keyFor(1));
+    QCOMPARE(w.windowTitle(), QStringLiteral("JUVA Level 3: Procedural Data   This RefNo: ") + keyFor(1));
+    QCOMPARE(w.findChild<QLineEdit*>(QStringLiteral("dfTitle"))->text(), QStringLiteral("Document 1"));
+    QCOMPARE(visiblePages(w), QStringList{QStringLiteral("RTF")});
+    QVERIFY(w.findChild<QToolButton*>(QStringLiteral("PrintButton"))->isEnabled());
+    QVERIFY(w.findChild<QToolButton*>(QStringLiteral("EmailButton"))->isEnabled());
+    QVERIFY(w.findChild<QToolButton*>(QStringLiteral("PrintAsPDFButton"))->isEnabled());
+    QVERIFY(!w.findChild<QToolButton*>(QStringLiteral("DASButton"))->isHidden());
+    QVERIFY(!w.findChild<QToolButton*>(QStringLiteral("DASInfoButton"))->isEnabled());
+    QVERIFY(w.findChild<QToolButton*>(QStringLiteral("sbFormsOnline"))->isHidden());
+    auto* attach = w.findChild<QComboBox*>(QStringLiteral("Attach1"));
+    QVERIFY(attach->isEnabled());
+    QCOMPARE(attach->count(), 1);
+    QCOMPARE(attach->itemText(0), QStringLiteral("Plan"));
+    QVERIFY(MessageBox::takeShown().isEmpty());
+}
+
+void TestTfrmLevel3::refusedLoadShowsNothingOfThePreviousDocument()
+{
+    insertDocument(1, QStringLiteral("RTF"), rtf);
+    insertCentral(QStringLiteral("J_IMB"), {{QStringLiteral("ImKey"), keyFor(1)}, {QStringLiteral("ImName"), QStringLiteral("Plan")}});
+    CurrentDocKey = keyFor(1);
+    TfrmLevel3 w;
+    w.FormActivate();
+    QCOMPARE(auditRows(), 1);
+
+    CurrentDocKey = keyFor(2);
+    w.FormActivate();
+    const auto shown = MessageBox::takeShown();
+    QCOMPARE(shown.size(), 1);
+    QCOMPARE(shown.first().kind, MessageBox::Error);
+    QCOMPARE(shown.first().text, QStringLiteral("Fatal error retrieving J_PROC_V4 record"));
+    QVERIFY(w.dfTitle->text().isEmpty());
+    QVERIFY(visiblePages(w).isEmpty());
+    QVERIFY(w.RichViewEditL3->document()->isEmpty());
+    QVERIFY(!w.PrintButton->isEnabled());
+    QVERIFY(!w.EmailButton->isEnabled());
+    QVERIFY(!w.Attach1->isEnabled());
+    QCOMPARE(w.Attach1->count(), 0);
+    QCOMPARE(auditRows(), 1);
+}
+
+void TestTfrmLevel3::reloadsWhenAnotherWindowOfTheProgramGivesBackTheFocus()
+{
+    insertDocument(1, QStringLiteral("RTF"), rtf);
+    CurrentDocKey = keyFor(1);
+    TfrmLevel3 w;
+    w.show();
+    w.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&w));
+    QCOMPARE(auditRows(), 1);
+
+    auto returnFrom = [&](QWidget* other) {
+        other->show();
+        other->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(other));
+        other->hide();
+        w.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&w));
+    };
+
+    TfrmJBase detail;
+    returnFrom(&detail);
+    QCOMPARE(auditRows(), 2);
+
+    // A platform dialog (here a plain one, as a message box) is no return.
+    QDialog box;
+    returnFrom(&box);
+    QCOMPARE(auditRows(), 2);
+
+    // The activation after the viewer's own print is skipped once.
+    w.SkipNextActivate = true;
+    returnFrom(&detail);
+    QCOMPARE(auditRows(), 2);
+    QVERIFY(!w.SkipNextActivate);
+    returnFrom(&detail);
+    QCOMPARE(auditRows(), 3);
+
+    // Each showing starts with a load, whichever window was active before.
+    w.hide();
+    box.show();
+    box.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&box));
+    w.show();
+    w.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&w));
+    QCOMPARE(auditRows(), 4);
+}
+
+void TestTfrmLevel3::richText()
+{
+    setUp(*m_db, {{QStringLiteral("ChgCol3"), 0x0000FF}}); // red
+    const auto w = open(QStringLiteral("RTF"), rtfWithLink);
+    QCOMPARE(visiblePages(*w), QStringList{QStringLiteral("RTF")});
+    QTextEdit* editor = w->findChild<QTextEdit*>(QStringLiteral("RichViewEditL3"));
+    QCOMPARE(editor->toPlainText().trimmed(), QStringLiteral("See Main screen now."));
+    QVERIFY(editor->isReadOnly());
+    bool sawLink = false;
+    for (auto it = editor->document()->begin().begin(); !it.atEnd(); ++it) {
+        const QTextCharFormat f = it.fragment().charFormat();
+        if (f.isAnchor()) {
+            sawLink = true;
+            QCOMPARE(f.anchorHref(), QStringLiteral("***GAF***Main"));
+            QCOMPARE(f.foreground().color(), QColor(Qt::red));
+        } else {
+            QVERIFY(f.foreground().color() != QColor(Qt::red));
+        }
+    }
+    QVERIFY(sawLink);
+    QCOMPARE(auditRows(), 1);
+
+    // ReadOnly 'N': the text can be changed on the screen.
+    emptyTables(*m_db);
+    insertStructure(5, 5);
+    const auto editable = open(QStringLiteral("RTF"), rtf, {{QStringLiteral("ReadOnly"), QStringLiteral("N")}});
+    QVERIFY(!editable->RichViewEditL3->isReadOnly());
+}
+
+void TestTfrmLevel3::copyingOutNeedsUSESELECT()
+{
+    const auto w = open(QStringLiteral("RTF"), rtf, {{QStringLiteral("USESELECT"), QStringLiteral("N")}});
+    QClipboard* clipboard = QApplication::clipboard();
+    clipboard->setText(QStringLiteral("before"));
+    w->RichViewEditL3->selectAll();
+    w->RichViewEditL3->copy();
+    QVERIFY(clipboard->text().isEmpty());
+    QTest::keyClick(w->RichViewEditL3, Qt::Key_Insert, Qt::ControlModifier);
+    QVERIFY(clipboard->text().isEmpty());
+    QVERIFY(!w->PrintButton->isEnabled());
+
+    emptyTables(*m_db);
+    insertStructure(5, 5);
+    const auto allowed = open(QStringLiteral("RTF"), rtf);
+    allowed->RichViewEditL3->selectAll();
+    allowed->RichViewEditL3->copy();
+    QCOMPARE(clipboard->text().trimmed(), QStringLiteral("Procedure text"));
+}
+
+void TestTfrmLevel3::damagedRichText()
+{
+    const auto w = open(QStringLiteral("RTF"), rtf.left(20));
+    const auto shown = MessageBox::takeShown();
+    QCOMPARE(shown.size(), 1);
+    QVERIFY2(shown.first().text.startsWith(QStringLiteral("The document %1 cannot be shown: ").arg(keyFor(1))),
+             qPrintable(shown.first().text));
+    QCOMPARE(visiblePages(*w), QStringList{QStringLiteral("RTF")});
+    QVERIFY(w->RichViewEditL3->document()->isEmpty());
+    QCOMPARE(w->dfTitle->text(), QStringLiteral("Document 1"));
+    QCOMPARE(auditRows(), 0);
+}
+
+void TestTfrmLevel3::spreadsheetGrids()
+{
+    const auto w = open(QStringLiteral("XLS"), workbook(12), {{QStringLiteral("ExcelSheets"), 12}});
+    QCOMPARE(visiblePages(*w), QStringList{QStringLiteral("XLS")});
+    QTabWidget* sheets = w->findChild<QTabWidget*>(QStringLiteral("XLSSheets"));
+    QCOMPARE(visibleTabs(sheets).size(), 10);
+    QCOMPARE(visibleTabs(sheets).last(), QStringLiteral("Sheet 10"));
+    QCOMPARE(sheets->currentIndex(), 0);
+    for (int i = 1; i <= 10; ++i) {
+        auto* grid = w->findChild<QTableView*>(QStringLiteral("ProfGrid%1").arg(i));
+        QCOMPARE(grid->model()->index(0, 0).data().toString(), QStringLiteral("cell of %1").arg(i));
+    }
+    QCOMPARE(CurrentDocPageCount, 4);
+
+    // The next spreadsheet with two sheets leaves no page of the first one.
+    emptyTables(*m_db);
+    insertStructure(5, 5);
+    insertDocument(1, QStringLiteral("XLS"), workbook(2), {{QStringLiteral("ExcelSheets"), 2}});
+    w->FormActivate();
+    QCOMPARE(visibleTabs(sheets), QStringList({QStringLiteral("Sheet 1"), QStringLiteral("Sheet 2")}));
+    QCOMPARE(w->findChild<QTableView*>(QStringLiteral("ProfGrid3"))->model()->rowCount(), 0);
+}
+
+void TestTfrmLevel3::spreadsheetWithin()
+{
+    const auto w = open(QStringLiteral("XLS"), workbook(3), {{QStringLiteral("ExcelDisplay"), QStringLiteral("W")}});
+    QCOMPARE(visiblePages(*w), QStringList{QStringLiteral("XLS Within Application")});
+    QTabWidget* book = w->findChild<QTabWidget*>(QStringLiteral("XLSContainer"));
+    QCOMPARE(visibleTabs(book), QStringList({QStringLiteral("Tab 1"), QStringLiteral("Tab 2"), QStringLiteral("Tab 3")}));
+    auto* grid = qobject_cast<QTableView*>(book->widget(2));
+    QCOMPARE(grid->model()->index(0, 0).data().toString(), QStringLiteral("cell of 3"));
+}
+
+void TestTfrmLevel3::spreadsheetOutside()
+{
+    const auto w = open(QStringLiteral("XLS"), workbook(1), {{QStringLiteral("ExcelDisplay"), QStringLiteral("X")}});
+    QCOMPARE(visiblePages(*w), QStringList{QStringLiteral("XLS Outside Application")});
+    QVERIFY(ShellOpener::takeRecorded().isEmpty());
+    QTest::mouseClick(w->findChild<QToolButton*>(QStringLiteral("Image4")), Qt::LeftButton);
+    const QStringList opened = ShellOpener::takeRecorded();
+    QCOMPARE(opened.size(), 1);
+    QVERIFY(opened.first().endsWith(QStringLiteral("/HEPROC.XLSX")));
+    QVERIFY(QFile::exists(opened.first()));
+}
+
+void TestTfrmLevel3::drawing()
+{
+    const auto w = open(QStringLiteral("DWG"), dxf());
+    QCOMPARE(visiblePages(*w), QStringList{QStringLiteral("DWG")});
+    DrawingView* view = w->findChild<DrawingView*>(QStringLiteral("sgPaintBox"));
+    QVERIFY(!view->drawing().isEmpty());
+    QCOMPARE(view->drawing().extents().width(), 100.0);
+    QVERIFY(MessageBox::takeShown().isEmpty());
+    QCOMPARE(auditRows(), 1);
+
+    auto* previous = w->findChild<QToolButton*>(QStringLiteral("BtnPrev"));
+    QVERIFY(!previous->isEnabled());
+    const double fitted = view->zoom();
+    QTest::mouseClick(w->findChild<QToolButton*>(QStringLiteral("BtnPlus")), Qt::LeftButton);
+    QCOMPARE(view->zoom(), fitted * 2);
+    QVERIFY(previous->isEnabled());
+    QTest::mouseClick(w->findChild<QToolButton*>(QStringLiteral("BtnMinus")), Qt::LeftButton);
+    QTest::mouseClick(w->findChild<QToolButton*>(QStringLiteral("BtnMinus")), Qt::LeftButton);
+    QCOMPARE(view->zoom(), fitted / 2);
+    QTest::mouseClick(previous, Qt::LeftButton);
+    QCOMPARE(view->zoom(), fitted);
+    QTest::mouseClick(w->findChild<QToolButton*>(QStringLiteral("BtnBlack")), Qt::LeftButton);
+    QCOMPARE(view->drawing().mode(), Drawing::Mode::Black);
+}
+
+void TestTfrmLevel3::dwgDrawingIsOfferedOutside()
+{
+    MessageBox::setNextAnswer(MessageBox::Yes);
+    const auto w = open(QStringLiteral("DWG"), QByteArray("AC1015") + QByteArray(200, '\0'));
+    const auto shown = MessageBox::takeShown();
+    QCOMPARE(shown.size(), 1);
+    QCOMPARE(shown.first().kind, MessageBox::Confirmation);
+    const QStringList opened = ShellOpener::takeRecorded();
+    QCOMPARE(opened.size(), 1);
+    QVERIFY(opened.first().endsWith(QStringLiteral("/HEPROC.DWG")));
+    QVERIFY(w->sgPaintBox->drawing().isEmpty());
+    QCOMPARE(auditRows(), 1);
+}
+
+void TestTfrmLevel3::documentWithoutPage()
+{
+    const auto w = open(QStringLiteral("PPT"), QByteArray("presentation bytes"));
+    QVERIFY(visiblePages(*w).isEmpty());
+    QCOMPARE(w->dfTitle->text(), QStringLiteral("Document 1"));
+    QVERIFY(QFile::exists(QDir(m_temp.path()).filePath(QStringLiteral("JReadV4/HEPROC.PPT"))));
+    QVERIFY(w->DASButton->isHidden());
+    QCOMPARE(auditRows(), 1);
+}
+
+QTEST_MAIN(TestTfrmLevel3)
+#include "tst_TfrmLevel3.moc"

@@ -24,14 +24,9 @@
 #include "platform/MessageBox.h"
 #include "platform/Spreadsheet.h"
 #include "platform/SpreadsheetModel.h"
+#include "platform/WorkFolder.h"
 
 namespace {
-
-// The folder of the working copies.
-QString workFolder()
-{
-    return QDir(QDir::tempPath()).filePath(QStringLiteral("JReadV4"));
-}
 
 // The rich-text view. Copying out (keys, context menu, dragging and the
 // selection clipboard) yields nothing while the document may not be copied.
@@ -80,7 +75,7 @@ void showSheet(QTableView* grid, const SpreadsheetSheet& sheet)
 
 TfrmLevel3::TfrmLevel3(QWidget* parent)
     : TfrmJBase(parent)
-    , m_loader(workFolder())
+    , m_loader(WorkFolder::path())
 {
     setObjectName(QStringLiteral("frmLevel3"));
     setWindowTitle(QStringLiteral("JUVA Level 3 Procedure:"));

@@ -15,6 +15,7 @@
 #include "library/TfrmLevel3.h"
 #include "platform/DrawingView.h"
 #include "platform/MessageBox.h"
+#include "platform/WorkFolder.h"
 #include "platform/ShellOpener.h"
 #include "platform/SpreadsheetModel.h"
 
@@ -96,7 +97,7 @@ void TestTfrmLevel3::initTestCase()
 {
     MessageBox::setTestMode(true);
     ShellOpener::setRecording(true);
-    qputenv("TMPDIR", m_temp.path().toLocal8Bit());
+    QVERIFY(WorkFolder::create({m_temp.path()}));
     m_db = std::make_unique<TestDatabase>();
 }
 

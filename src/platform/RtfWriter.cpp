@@ -12,10 +12,17 @@ namespace {
 
 constexpr double TwipsPerPixel = 15.0;
 constexpr int PageTextWidth = 9360; // twips, 6.5 inches: tables without fixed widths
+constexpr int MaxCellWidth = 31680;  // twips, 22 inches
+
+// Rounded and held within what an RTF number can carry.
+int rtfNumber(double value)
+{
+    return qRound(qBound(-1e9, value, 1e9));
+}
 
 int twips(double pixels)
 {
-    return qRound(pixels * TwipsPerPixel);
+    return rtfNumber(pixels * TwipsPerPixel);
 }
 
 QString familyOf(const QTextCharFormat& format)
@@ -149,8 +156,8 @@ void Writer::writeTable(QTextTable* table)
         if (width.type() == QTextLength::FixedLength)
             cellWidth = twips(width.rawValue());
         else if (width.type() == QTextLength::PercentageLength)
-            cellWidth = qRound(PageTextWidth * width.rawValue() / 100.0);
-        right += qMax(1, cellWidth);
+            cellWidth = rtfNumber(PageTextWidth * width.rawValue() / 100.0);
+        right += qBound(1, cellWidth, MaxCellWidth);
         if (format.border() > 0)
             rowDefinition += "\\clbrdrt\\brdrs\\brdrw10\\clbrdrl\\brdrs\\brdrw10"
                              "\\clbrdrb\\brdrs\\brdrw10\\clbrdrr\\brdrs\\brdrw10";
@@ -333,7 +340,7 @@ void Writer::writeCharFormat(const QTextCharFormat& format)
     if (!family.isEmpty() && fontIndex(family) > 0)
         m_out += "\\f" + QByteArray::number(fontIndex(family));
     if (format.fontPointSize() > 0)
-        m_out += "\\fs" + QByteArray::number(qRound(format.fontPointSize() * 2));
+        m_out += "\\fs" + QByteArray::number(rtfNumber(format.fontPointSize() * 2));
     if (format.fontWeight() >= QFont::DemiBold)
         m_out += "\\b";
     if (format.fontItalic())

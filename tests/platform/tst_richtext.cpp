@@ -746,6 +746,9 @@ void TestRichText::hostileButBalancedInput_data()
     QTest::newRow("unknown font and colour") << QByteArray("{\\rtf1 \\f77\\cf5\\cb-1\\highlight3 x}") << QStringLiteral("x");
     QTest::newRow("bad picture data") << QByteArray("{\\rtf1 a{\\pict\\pngblip 0123zz456789abcdef}b}") << QStringLiteral("ab");
     QTest::newRow("picture without type") << QByteArray("{\\rtf1 a{\\pict 89504e47}b}") << QStringLiteral("ab");
+    QTest::newRow("huge cell boundaries")
+        << QByteArray("{\\rtf1 \\trowd\\cellx2000000000\\cellx-2100000000\\cellx2100000000 \\intbl a\\cell b\\cell\\row}")
+        << QStringLiteral("\na\nb\n\n");
     QTest::newRow("cell outside a table") << QByteArray("{\\rtf1 a\\cell b\\row c\\nestcell d}") << QStringLiteral("abc\td");
     QTest::newRow("text after the end") << QByteArray("{\\rtf1 a}b}}{") << QStringLiteral("a");
     QTest::newRow("control word too long")
@@ -765,6 +768,8 @@ void TestRichText::hostileButBalancedInput()
     QString error;
     QVERIFY2(RichText::read(data, &doc, &error), qPrintable(error));
     QCOMPARE(doc.toPlainText(), text);
+    // What was read can be written and read again.
+    QCOMPARE(roundTrip(doc)->toRawText(), doc.toRawText());
 }
 
 void TestRichText::tableLimits()

@@ -372,7 +372,7 @@ void TestTfrmLevel3::documentWithoutPage()
     const auto w = open(QStringLiteral("PPT"), QByteArray("presentation bytes"));
     QVERIFY(visiblePages(*w).isEmpty());
     QCOMPARE(w->dfTitle->text(), QStringLiteral("Document 1"));
-    QVERIFY(QFile::exists(QDir(m_temp.path()).filePath(QStringLiteral("JReadV4/HEPROC.PPT"))));
+    QVERIFY(QFile::exists(WorkFolder::path() + QStringLiteral("HEPROC.PPT")));
     QVERIFY(w->DASButton->isHidden());
     QCOMPARE(auditRows(), 1);
 }

@@ -10,10 +10,17 @@ TfrmJSuperBase::TfrmJSuperBase(QWidget* parent)
     setWindowFlag(Qt::WindowMaximizeButtonHint, true);
 }
 
+void TfrmJSuperBase::MinimizeOwnWindow()
+{
+    m_minimizingSelf = true;
+    setWindowState(windowState() | Qt::WindowMinimized);
+    m_minimizingSelf = false;
+}
+
 void TfrmJSuperBase::changeEvent(QEvent* event)
 {
     QDialog::changeEvent(event);
-    if (event->type() != QEvent::WindowStateChange || !(windowState() & Qt::WindowMinimized))
+    if (m_minimizingSelf || event->type() != QEvent::WindowStateChange || !(windowState() & Qt::WindowMinimized))
         return;
     const auto windows = QApplication::topLevelWidgets();
     for (QWidget* w : windows) {

@@ -9,6 +9,12 @@ class TfrmJSuperBase : public QDialog
 public:
     explicit TfrmJSuperBase(QWidget* parent = nullptr);
 
+    // Minimises this window alone (the program does it, not the user).
+    void MinimizeOwnWindow();
+
 protected:
     void changeEvent(QEvent* event) override;
+
+private:
+    bool m_minimizingSelf = false;
 };

@@ -1,0 +1,60 @@
+#pragma once
+
+#include <QString>
+
+#include <functional>
+
+#include "core/TJreadMessageHandler.h"
+
+class QWidget;
+class TGAFFlow;
+class TGAFFlowList;
+
+// What the main window's current-GAF thumbnail shows.
+struct CurrentGafThumbnail
+{
+    int Tag = 0;           // index of the GAF shown, 0 for none
+    QString Caption = QStringLiteral("No current GAF");
+    QString Hint;          // the GAF's title
+    QString PictureFile;   // local path of its background picture, empty for none
+};
+
+// The main window's GAF command handler: opens, closes, minimises and
+// maximises the GAF windows of the flow list, remembers where to return to,
+// answers the search window's questions and keeps the current-GAF thumbnail.
+class GafCommandHandler
+{
+public:
+    explicit GafCommandHandler(TGAFFlowList& flows);
+
+    // The working folder handed to GAF windows when they are displayed.
+    QString WorkFolderPath;
+    // Called whenever the thumbnail changes.
+    std::function<void()> ThumbnailChanged;
+    // Called when a GAF is to be opened but no GAF window exists in this build.
+    std::function<void()> WindowsUnavailable;
+
+    void HandleGafCommand(QWidget* Sender, quint8 Code, QWidget* CallerForm, int Index, QString& Text);
+    // The relay's event: every command reaches HandleGafCommand.
+    GafCommandEvent Event();
+
+    const CurrentGafThumbnail& Thumbnail() const { return m_thumbnail; }
+    // A click on the thumbnail: the GAF it shows, when still open, is displayed
+    // again and shown.
+    void ThumbnailClick();
+    // Every activation of the main window after the first: as a click, but the
+    // GAF window is not shown.
+    void RefreshCurrentGafThumbnail();
+
+private:
+    void Open(quint8 code, QWidget* callerForm, int index, const QString& key);
+    void Home(const QString& key);
+    void Return(int index);
+    void DisplayFlow(TGAFFlow& flow);
+    void RedisplayThumbnailGaf(bool show);
+    void ClearThumbnail();
+    void FillThumbnail(const TGAFFlow& flow);
+
+    TGAFFlowList& m_flows;
+    CurrentGafThumbnail m_thumbnail;
+};

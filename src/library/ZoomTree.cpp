@@ -1,0 +1,159 @@
+#include "library/ZoomTree.h"
+
+#include "core/CParm.h"
+#include "core/DataMod.h"
+#include "platform/MessageBox.h"
+
+const QString ZoomTree::RootText = QStringLiteral("Level1 (Zoom View)");
+const QString ZoomTree::Placeholder = QStringLiteral("Horse");
+const QString ZoomTree::PlaceholderChild = QStringLiteral("More Horse");
+const QString ZoomTree::NoGafMessage = QStringLiteral("No GAF exists for this workflow");
+
+namespace {
+
+int count(const QString& sql, const QStringList& texts, int secLvl, bool withSecLvl)
+{
+    TJUVAQuery& q = DataWrapper->Query(2);
+    q.CloseQuery();
+    q.SetSQLText(sql);
+    q.PrepareSQL();
+    int n = 1;
+    for (const QString& t : texts)
+        q.SetParamString(n++, t);
+    if (withSecLvl)
+        q.SetParamInteger(n, secLvl);
+    q.Execute();
+    return q.Fetch() ? q.GetFieldInteger(1) : 0;
+}
+
+bool isLibrarianDivision(const QString& abbr)
+{
+    return GlobalParms && !GlobalParms->Librarian_DIV.trimmed().isEmpty()
+        && abbr.trimmed() == GlobalParms->Librarian_DIV.trimmed();
+}
+
+} // namespace
+
+ZoomTree::ZoomTree(const QString& userId, int secLvl)
+    : m_userId(userId)
+    , m_secLvl(secLvl)
+{
+}
+
+QList<ZoomNode> ZoomTree::Divisions() const
+{
+    QList<ZoomNode> rows;
+    try {
+        TJUVAQuery& q = DataWrapper->Query(1);
+        q.CloseQuery();
+        q.SetSQLText(QStringLiteral("SELECT J_DIV.Division,Abbr FROM J_DIV,J_USRDIV_V4 "
+                                    "WHERE J_DIV.Division = J_USRDIV_V4.Division AND   TheUserid = ? ORDER BY abbr"));
+        q.PrepareSQL();
+        q.SetParamString(1, m_userId);
+        q.Execute();
+        while (q.Fetch()) {
+            const QString abbr = q.GetFieldString(2);
+            const bool allowed = !GlobalParms || GlobalParms->AsteriskValues.IsAllowed(abbr.left(3));
+            if (!allowed || isLibrarianDivision(abbr))
+                continue;
+            ZoomNode node{q.GetFieldString(1), abbr, false};
+            node.HasChildren = count(QStringLiteral("SELECT COUNT(*) FROM J_DEPT WHERE Div = ? AND   SecLvl >= ?"),
+                                     {abbr}, m_secLvl, true) > 0;
+            rows.append(node);
+        }
+    } catch (const DatabaseError&) {
+        MessageBox::error(nullptr, QStringLiteral("Error obtaining divisions"));
+    }
+    return rows;
+}
+
+QList<ZoomNode> ZoomTree::Departments(const QString& div) const
+{
+    QList<ZoomNode> rows;
+    TJUVAQuery& q = DataWrapper->Query(1);
+    q.CloseQuery();
+    q.SetSQLText(QStringLiteral("SELECT Department,Abbr FROM J_DEPT WHERE Div = ? AND   SecLvl >= ? ORDER BY SeqNo"));
+    q.PrepareSQL();
+    q.SetParamString(1, div);
+    q.SetParamInteger(2, m_secLvl);
+    q.Execute();
+    while (q.Fetch()) {
+        ZoomNode node{q.GetFieldString(1), q.GetFieldString(2), false};
+        node.HasChildren = count(QStringLiteral("SELECT COUNT(*) FROM J_WFL WHERE Div = ? AND   Dep = ? AND   SecLvl >= ?"),
+                                 {div, node.Key}, m_secLvl, true) > 0;
+        rows.append(node);
+    }
+    return rows;
+}
+
+QList<ZoomNode> ZoomTree::Workflows(const QString& div, const QString& dep) const
+{
+    QList<ZoomNode> rows;
+    TJUVAQuery& q = DataWrapper->Query(1);
+    q.CloseQuery();
+    q.SetSQLText(QStringLiteral("SELECT Workflow,Abbr FROM J_WFL WHERE Div = ? AND   Dep = ? AND   SecLvl >= ? ORDER BY SeqNo"));
+    q.PrepareSQL();
+    q.SetParamString(1, div);
+    q.SetParamString(2, dep);
+    q.SetParamInteger(3, m_secLvl);
+    q.Execute();
+    while (q.Fetch()) {
+        ZoomNode node{q.GetFieldString(1), q.GetFieldString(2), false};
+        node.HasChildren =
+            count(QStringLiteral("SELECT COUNT(*) FROM J_PROC_V4 WHERE Div = ? AND   Dep = ? AND   Wfl = ? AND   Deleted = 'N' "),
+                  {div, dep, node.Key}, m_secLvl, false) > 0;
+        rows.append(node);
+    }
+    return rows;
+}
+
+QList<ZoomNode> ZoomTree::Documents(const QString& div, const QString& dep, const QString& wfl) const
+{
+    QList<ZoomNode> rows;
+    TJUVAQuery& q = DataWrapper->Query(1);
+    q.CloseQuery();
+    q.SetSQLText(QStringLiteral("SELECT FullKey,Title FROM J_PROC_V4 WHERE Div = ? AND   Dep = ? AND   Wfl = ? "
+                                "AND   Deleted = 'N'  ORDER BY PrcKey,RefNo"));
+    q.PrepareSQL();
+    q.SetParamString(1, div);
+    q.SetParamString(2, dep);
+    q.SetParamString(3, wfl);
+    q.Execute();
+    while (q.Fetch()) {
+        const QString key = q.GetFieldString(1);
+        rows.append(ZoomNode{DocumentText(key, q.GetFieldString(2)), key, false});
+    }
+    return rows;
+}
+
+QString ZoomTree::DocumentText(const QString& fullKey, const QString& title)
+{
+    return fullKey + QStringLiteral("    ") + title;
+}
+
+QString ZoomTree::GafTitle(const QString& flwKey)
+{
+    try {
+        TJUVAQuery& q = DataWrapper->Query(1);
+        q.CloseQuery();
+        q.SetSQLText(QStringLiteral("SELECT Title FROM J_FLOW_V4  WHERE FlwKey = ?"));
+        q.PrepareSQL();
+        q.SetParamString(1, flwKey);
+        q.Execute();
+        return q.Fetch() ? q.GetFieldString(1).trimmed() : QString();
+    } catch (const DatabaseError&) {
+        MessageBox::error(nullptr, QStringLiteral("Error obtaining flow title"));
+        return QString();
+    }
+}
+
+bool ZoomTree::DocumentExists(const QString& fullKey)
+{
+    TJUVAQuery& q = DataWrapper->Query(1);
+    q.CloseQuery();
+    q.SetSQLText(QStringLiteral("SELECT COUNT(*) FROM J_PROC_V4 WHERE FullKey = ?"));
+    q.PrepareSQL();
+    q.SetParamString(1, fullKey);
+    q.Execute();
+    return q.Fetch() && q.GetFieldInteger(1) > 0;
+}

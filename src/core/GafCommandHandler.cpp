@@ -149,25 +149,18 @@ void GafCommandHandler::Return(int index)
 
 void GafCommandHandler::ThumbnailClick()
 {
-    RedisplayThumbnailGaf(true);
+    TGAFFlow* flow = m_thumbnail.Tag > 0 ? m_flows.FindOpenFlow(m_thumbnail.Tag) : nullptr;
+    if (!flow)
+        return;
+    DisplayFlow(*flow);
+    flow->Show();
+    FillThumbnail(*flow);
 }
 
 void GafCommandHandler::RefreshCurrentGafThumbnail()
 {
-    RedisplayThumbnailGaf(false);
-}
-
-void GafCommandHandler::RedisplayThumbnailGaf(bool show)
-{
-    if (m_thumbnail.Tag <= 0)
-        return;
-    TGAFFlow* flow = m_flows.FindOpenFlow(m_thumbnail.Tag);
-    if (!flow)
-        return;
-    DisplayFlow(*flow);
-    if (show)
-        flow->Show();
-    FillThumbnail(*flow);
+    if (TGAFFlow* flow = m_thumbnail.Tag > 0 ? m_flows.FindOpenFlow(m_thumbnail.Tag) : nullptr)
+        FillThumbnail(*flow);
 }
 
 void GafCommandHandler::ClearThumbnail()

@@ -42,8 +42,9 @@ public:
     // A click on the thumbnail: the GAF it shows, when still open, is displayed
     // again and shown.
     void ThumbnailClick();
-    // Every activation of the main window after the first: as a click, but the
-    // GAF window is not shown.
+    // Every activation of the main window after the first: the thumbnail is
+    // filled again from the GAF it shows, when still open. The GAF's window is
+    // not rebuilt, so that what the user typed into its frames stays.
     void RefreshCurrentGafThumbnail();
 
 private:
@@ -51,7 +52,6 @@ private:
     void Home(const QString& key);
     void Return(int index);
     void DisplayFlow(TGAFFlow& flow);
-    void RedisplayThumbnailGaf(bool show);
     void ClearThumbnail();
     void FillThumbnail(const TGAFFlow& flow);
 

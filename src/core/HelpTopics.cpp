@@ -8,6 +8,13 @@
 
 #include "core/TfrmJBase.h"
 
+// The program's resources live in a static library: their registration is
+// pulled in explicitly.
+static void initResources()
+{
+    Q_INIT_RESOURCE(resources);
+}
+
 namespace {
 
 bool recording = false;
@@ -16,6 +23,7 @@ QList<int> recorded;
 const QJsonObject& topics()
 {
     static const QJsonObject all = [] {
+        initResources();
         QFile f(QStringLiteral(":/help/topics.json"));
         f.open(QIODevice::ReadOnly);
         return QJsonDocument::fromJson(f.readAll()).object();

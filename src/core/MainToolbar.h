@@ -49,6 +49,8 @@ inline const QString NoCommitteeMessage = QStringLiteral(
 
 // Only users of security level 1 see the expiry summary of all users.
 bool MayShowExpirySummary();
+inline const QString ExpirySummaryRefusal =
+    QStringLiteral("Only users with security level 1 may view the expired documents of all users.");
 // Any librarian function (public, private or project pages) is switched on.
 bool LibrarianActive();
 inline const QString LibrarianOffMessage = QStringLiteral("All Librarian Functionality has been de-activated.");

@@ -16,6 +16,7 @@
 #include "core/HelpTopics.h"
 #include "core/NotAvailable.h"
 #include "core/TJreadMessageHandler.h"
+#include "gaf/TGAFFlowList.h"
 #include "library/Level3Document.h"
 #include "library/TfrmLevel3.h"
 #include "library/ZoomTree.h"
@@ -188,7 +189,9 @@ void TfrmZoom::OpenWorkflowGaf(QTreeWidgetItem* item)
     }
     QString key = CurrentGafKey;
     MessageHandler->SendMessage(this, GafCommand::OpenFromTree, this, -1, key);
-    MinimizeOwnWindow();
+    // The tree makes way for the GAF (when this build has GAF windows).
+    if (GafFlowList && GafFlowList->HasWindows())
+        MinimizeOwnWindow();
 }
 
 void TfrmZoom::OpenDocument(QTreeWidgetItem* item)

@@ -8,6 +8,7 @@
 #include "core/CurrentUser.h"
 #include "core/DataMod.h"
 #include "core/TJreadMessageHandler.h"
+#include "gaf/TGAFFlowList.h"
 #include "library/TfrmZoom.h"
 #include "library/ZoomTree.h"
 #include "platform/MessageBox.h"
@@ -298,6 +299,9 @@ void TestZoomTree::workflowWithGafGoesThroughRelay()
     production->setExpanded(true);
     QTreeWidgetItem* assembly = child(production, QStringLiteral("Assembly"));
     assembly->setExpanded(true);
+    TGAFFlowList flows;
+    flows.CreateWindow = [](int, const QString&) { return std::unique_ptr<GafWindow>(); };
+    GafFlowList = &flows;
     QWidget* caller = nullptr;
     m_relay.OnMessage = [&](QWidget* sender, quint8 code, QWidget* callerForm, int index, QString& text) {
         QCOMPARE(sender, &zoom);
@@ -310,6 +314,7 @@ void TestZoomTree::workflowWithGafGoesThroughRelay()
     QCOMPARE(m_sent, (QList<std::pair<int, QString>>{{15, QStringLiteral("PRDASMGEN")}}));
     QCOMPARE(caller, &zoom);
     QVERIFY(zoom.windowState() & Qt::WindowMinimized);
+    GafFlowList = nullptr;
 }
 
 void TestZoomTree::exitMaximisesGafsAndClears()

@@ -17,6 +17,8 @@
 
 namespace Common {
 
+QPointer<QWidget> OpenLevel3Form;
+
 namespace {
 DasRequestHandler& dasRequestHandler()
 {

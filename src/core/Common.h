@@ -1,17 +1,23 @@
 #pragma once
 
+#include <QPointer>
 #include <QString>
 #include <QStringList>
 
 #include <functional>
 
 class QPrinter;
+class QWidget;
 
 // Common routines: redirected documents, printing behind a cover page, export
 // of a rich-text document under the company header, network paths, a line of
 // input, and librarian and project pages. Database errors reach the caller
 // unless a routine says otherwise.
 namespace Common {
+
+// The Level-3 viewer that the structure tree opened last for a document; the
+// draft editor shows it again when it closes. Empty once that viewer is freed.
+extern QPointer<QWidget> OpenLevel3Form;
 
 // ---- Redirected documents ---------------------------------------------------
 

@@ -4,6 +4,7 @@
 
 #include "core/TfrmChgPswd.h"
 #include "core/TfrmSystemInfo.h"
+#include "library/TfrmZoom.h"
 
 namespace StartupWindows {
 
@@ -95,7 +96,7 @@ const QList<Entry>& BehindLoading()
         {"TfrmCoInfo", 51, nullptr},
         {"TAboutBox", 52, nullptr},
         {"TfrmLevel3", 53, nullptr},
-        {"TfrmZoom", 54, nullptr},
+        {"TfrmZoom", 54, [] { return static_cast<QWidget*>(frmZoom = new TfrmZoom); }},
         {"TfrmHdr", 55, nullptr},
         {"TfrmShAmend", 56, nullptr},
         {"TfrmAssoc", 57, nullptr},

@@ -14,6 +14,7 @@
 #include "core/CParm.h"
 #include "core/CurrentUser.h"
 #include "core/DataMod.h"
+#include "core/MainWindowCommands.h"
 #include "core/Startup.h"
 #include "core/TfrmJLogon.h"
 #include "core/TfrmWhichINI.h"
@@ -35,6 +36,7 @@ TfrmJread::TfrmJread(QWidget* parent)
     m_logo->setAlignment(Qt::AlignCenter);
     auto* layout = new QVBoxLayout(contentArea());
     layout->addWidget(m_logo, 1, Qt::AlignCenter);
+    m_commands = new MainWindowCommands(*this);
     resize(1024, 700);
     Arguments = QCoreApplication::arguments().mid(1);
 }
@@ -80,8 +82,10 @@ bool TfrmJread::FormCreate()
 
 void TfrmJread::FormActivate()
 {
-    if (!FirstActivation)
+    if (!FirstActivation) {
+        m_commands->RefreshCurrentGafThumbnail();
         return;
+    }
     FirstActivation = false;
     setWindowState(windowState() | Qt::WindowMaximized);
     switch (m_sequence.Run(Arguments)) {

@@ -3,6 +3,7 @@
 #include "core/StartupSequence.h"
 #include "core/TfrmJBase.h"
 
+class MainWindowCommands;
 class QLabel;
 
 // The main window: the frame of the session. Its creation makes the objects
@@ -28,6 +29,8 @@ public:
     QStringList Arguments;
 
     StartupSequence& Sequence() { return m_sequence; }
+    // The toolbar, menu, thumbnail and GAF command handling.
+    MainWindowCommands& Commands() { return *m_commands; }
     const ToolbarState& Toolbar() const { return m_toolbar; }
     QLabel* Image1() const { return m_logo; }
     // Set when the sequence ended the program, with the exit code.
@@ -57,6 +60,7 @@ private:
     StartupSequence m_sequence;
     ToolbarState m_toolbar;
     QLabel* m_logo;
+    MainWindowCommands* m_commands;
     bool m_endRequested = false;
     bool m_endCommandsRun = false;
 };

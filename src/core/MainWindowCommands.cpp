@@ -7,6 +7,7 @@
 #include <QLabel>
 #include <QMenu>
 #include <QMouseEvent>
+#include <QPointer>
 #include <QToolButton>
 
 #include "core/CurrentUser.h"
@@ -80,15 +81,22 @@ MainWindowCommands::MainWindowCommands(TfrmJread& window)
     connect(&window, &TfrmJread::toolbarChanged, this, [this] { Toolbar->apply(m_window.Toolbar()); });
     Toolbar->apply(window.Toolbar());
 
+    // The joins outlive this object (tests make several main windows): they
+    // reach it through a guarded pointer.
     SessionJoins& joins = Joins();
-    joins.resetSessionMarks = [this, earlier = joins.resetSessionMarks] {
+    joins.resetSessionMarks = [self = QPointer<MainWindowCommands>(this), earlier = joins.resetSessionMarks] {
         if (earlier)
             earlier();
-        resetSessionMarks();
+        HelpPointerMode = false;
+        ZoomOpen = false;
+        SearchOpen = false;
+        if (self)
+            self->Toolbar->LeaveHelpPointerMode();
     };
-    joins.openGaf = [this](const QString& key) {
+    joins.openGaf = [self = QPointer<MainWindowCommands>(this)](const QString& key) {
         QString text = key;
-        HandleGafCommand(&m_window, GafCommand::Open, nullptr, -1, text);
+        if (self)
+            self->HandleGafCommand(&self->m_window, GafCommand::Open, nullptr, -1, text);
     };
 }
 
@@ -98,13 +106,6 @@ MainWindowCommands::~MainWindowCommands()
         MessageHandler = nullptr;
     if (GafFlowList == m_flows.get())
         GafFlowList = nullptr;
-}
-
-void MainWindowCommands::resetSessionMarks()
-{
-    Toolbar->LeaveHelpPointerMode();
-    ZoomOpen = false;
-    SearchOpen = false;
 }
 
 void MainWindowCommands::buildMenu()

@@ -63,7 +63,6 @@ private:
     void buildThumbnail();
     void showThumbnail();
     void notAvailable(const QString& function);
-    void resetSessionMarks();
 
     TfrmJread& m_window;
     std::unique_ptr<TGAFFlowList> m_flows;

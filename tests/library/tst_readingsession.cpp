@@ -10,6 +10,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTabWidget>
+#include <QTextEdit>
 #include <QToolButton>
 #include <QTreeWidget>
 
@@ -158,7 +159,8 @@ void TestReadingSession::logOnBrowseAndRead()
         QCOMPARE(document->text(0), QStringLiteral("PRD-ASM-GEN-00001    Line start-up"));
 
         whenShown<TfrmLevel3>([&](TfrmLevel3* viewer) {
-            viewed << viewer->dfTitle->text() << viewer->PageControl1->tabText(viewer->PageControl1->currentIndex());
+            viewed << viewer->dfTitle->text() << viewer->PageControl1->tabText(viewer->PageControl1->currentIndex())
+                   << viewer->RichViewEditL3->toPlainText().trimmed();
             viewer->reject();
         });
         zoom->TreeView1->setCurrentItem(document);
@@ -170,7 +172,8 @@ void TestReadingSession::logOnBrowseAndRead()
     main.findChild<QToolButton*>(QStringLiteral("cmdZoom"))->click();
 
     QVERIFY(treeSeen);
-    QCOMPARE(viewed, (QStringList{QStringLiteral("Line start-up"), QStringLiteral("RTF")}));
+    QCOMPARE(viewed, (QStringList{QStringLiteral("Line start-up"), QStringLiteral("RTF"),
+                                  QStringLiteral("Fit the guard before the line starts.")}));
     TJUVAQuery& q = DataWrapper->Query(2);
     q.CloseQuery();
     q.SetSQLText(QStringLiteral("SELECT COUNT(*) FROM J_SYSTEM_AUDIT WHERE WhatWasDone = 'View Document' AND TheUserID = ?"));

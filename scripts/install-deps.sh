@@ -11,7 +11,7 @@ PACKAGES=(
   unixodbc-dev tdsodbc
   mariadb-server mariadb-client
   sqlite3 python3 python3-aiosmtpd
-  poppler-utils fonts-liberation breeze-icon-theme
+  poppler-utils fonts-liberation breeze-icon-theme libqt6svg6
 )
 
 missing=()

@@ -49,6 +49,9 @@ JreadToolbar::JreadToolbar(QWidget* parent)
             b->setIcon(themeIcon(spec.Icon));
             b->setIconSize(QSize(28, 28));
         }
+        // Without the picture (no icon theme on this desktop) the button shows its hint.
+        if (b->icon().isNull() && b->text().isEmpty())
+            b->setText(spec.Hint);
         m_buttons.insert(spec.Name, b);
         (spec.RightGroup ? right : layout)->addWidget(b);
         connect(b, &QToolButton::clicked, this, [this, spec] { click(spec); });

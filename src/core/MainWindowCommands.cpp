@@ -10,6 +10,7 @@
 #include <QPointer>
 #include <QToolButton>
 
+#include "core/Common.h"
 #include "core/CurrentUser.h"
 #include "core/HelpTopics.h"
 #include "core/JreadToolbar.h"
@@ -19,6 +20,8 @@
 #include "core/TfrmChgPswd.h"
 #include "core/TfrmJread.h"
 #include "core/TfrmSystemInfo.h"
+#include "library/Level3Document.h"
+#include "library/TfrmLevel3.h"
 #include "library/TfrmZoom.h"
 #include "platform/MessageBox.h"
 #include "platform/WorkFolder.h"
@@ -92,6 +95,14 @@ MainWindowCommands::MainWindowCommands(TfrmJread& window)
         SearchOpen = false;
         if (self)
             self->Toolbar->LeaveHelpPointerMode();
+    };
+    // The document named on the command line, in a viewer owned by the main window.
+    joins.openDocument = [self = QPointer<MainWindowCommands>(this)](const QString& key) {
+        CurrentDocKey = key;
+        Level3TitleRemark.clear();
+        TfrmLevel3 viewer(self ? &self->m_window : nullptr);
+        Common::OpenLevel3Form = &viewer;
+        viewer.exec();
     };
     joins.openGaf = [self = QPointer<MainWindowCommands>(this)](const QString& key) {
         QString text = key;

@@ -1,66 +1,25 @@
 #include "core/PrintCoverPage.h"
 
-#include <QFileInfo>
 #include <QPainter>
 
 #include "core/CIni.h"
-#include "core/CParm.h"
-#include "core/JCommon.h"
-#include "platform/Clock.h"
-#include "platform/PathResolver.h"
-
-QString RevisionDateText(const QString& revDate)
-{
-    const qsizetype midnight = revDate.indexOf(QStringLiteral("00:00:00"));
-    return midnight < 0 ? revDate : revDate.left(midnight);
-}
 
 CoverPage CoverPage::build(const QString& title, const QString& fullKey, const QString& hdr1, const QString& hdr2,
                            int revNo, const QString& revDate, const QString& prepBy, const QString& appBy,
                            int pageCount)
 {
-    const CParm& p = *GlobalParms;
     CoverPage c;
-    c.company = p.Company;
+    c.fill({.title = title,
+            .fullKey = fullKey,
+            .hdr1 = hdr1,
+            .hdr2 = hdr2,
+            .revNo = QString::number(revNo),
+            .revDate = revDate,
+            .prepBy = prepBy,
+            .appBy = appBy},
+           50, &CIni::BitmapPath);
     c.pageCount = pageCount;
-    c.printed = QStringLiteral("Printed ") + Clock::today().toString(QStringLiteral("yyyy/MM/dd"));
-    if (p.PRINT_FULLKEY)
-        c.fullKey = fullKey;
-    if (p.PRINT_TITLE) {
-        constexpr int limit = 50;
-        if (title.size() <= limit) {
-            c.titleLine1 = title;
-        } else {
-            const int split = JCommon::WrapPos(title, limit);
-            c.titleLine1 = title.left(split);
-            c.titleLine2 = title.mid(split);
-        }
-    }
-    if (p.PRINT_HDR1)
-        c.hdr1 = hdr1;
-    if (p.PRINT_HDR2)
-        c.hdr2 = hdr2;
-    if (p.PRINT_REVNO) {
-        c.revNoCaption = QStringLiteral("Revision number");
-        c.revNo = QString::number(revNo);
-    }
-    if (p.PRINT_REVDATE) {
-        c.revDateCaption = QStringLiteral("Revision date");
-        c.revDate = RevisionDateText(revDate);
-    }
-    if (p.PRINT_APPBY) {
-        c.appByCaption = QStringLiteral("Approved By");
-        c.appBy = appBy;
-    }
-    if (p.PRINT_PREPBY) {
-        c.prepByCaption = QStringLiteral("Prepared By");
-        c.prepBy = prepBy;
-    }
-    if (p.PRINT_LOGO && !p.CompanyLogo.isEmpty() && IniSettings) {
-        const QString logoFile = PathResolver::toLocal(IniSettings->BitmapPath + p.CompanyLogo);
-        if (QFileInfo(logoFile).isFile())
-            c.logo.load(logoFile);
-    }
+    c.printed = printedToday();
     return c;
 }
 

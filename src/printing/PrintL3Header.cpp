@@ -1,14 +1,9 @@
 #include "printing/PrintL3Header.h"
 
-#include <QFileInfo>
 #include <QPainter>
 
 #include "core/CIni.h"
 #include "core/CParm.h"
-#include "core/JCommon.h"
-#include "core/PrintCoverPage.h"
-#include "platform/Clock.h"
-#include "platform/PathResolver.h"
 
 PrintL3Header PrintL3Header::build(const QString& title, const QString& revNo, const QString& hdr1,
                                    const QString& hdr2, const QString& fullKey, const QString& revDate,
@@ -16,46 +11,17 @@ PrintL3Header PrintL3Header::build(const QString& title, const QString& revNo, c
 {
     const CParm& p = *GlobalParms;
     PrintL3Header h;
-    h.company = p.Company;
-    if (p.PRINT_FULLKEY)
-        h.fullKey = fullKey;
-    if (p.PRINT_TITLE) {
-        const int limit = orientation == QLatin1String("P") || orientation == QLatin1String("3") ? 40 : 50;
-        if (title.size() <= limit) {
-            h.titleLine1 = title;
-        } else {
-            const int split = JCommon::WrapPos(title, limit);
-            h.titleLine1 = title.left(split);
-            h.titleLine2 = title.mid(split);
-        }
-    }
-    if (p.PRINT_HDR1)
-        h.hdr1 = hdr1.isEmpty() ? p.Hdr1 : hdr1;
-    if (p.PRINT_HDR2)
-        h.hdr2 = hdr2.isEmpty() ? p.Hdr2 : hdr2;
-    if (p.PRINT_REVNO) {
-        h.revNoCaption = QStringLiteral("Revision number");
-        h.revNo = revNo;
-    }
-    if (p.PRINT_REVDATE) {
-        h.revDateCaption = QStringLiteral("Revision date");
-        h.revDate = RevisionDateText(revDate);
-    }
-    if (p.PRINT_APPBY) {
-        h.appByCaption = QStringLiteral("Approved By");
-        h.appBy = appBy;
-    }
-    if (p.PRINT_PREPBY) {
-        h.prepByCaption = QStringLiteral("Prepared By");
-        h.prepBy = prepBy;
-    }
+    h.fill({.title = title,
+            .fullKey = fullKey,
+            .hdr1 = hdr1.isEmpty() ? p.Hdr1 : hdr1,
+            .hdr2 = hdr2.isEmpty() ? p.Hdr2 : hdr2,
+            .revNo = revNo,
+            .revDate = revDate,
+            .prepBy = prepBy,
+            .appBy = appBy},
+           orientation == QLatin1String("P") || orientation == QLatin1String("3") ? 40 : 50, &CIni::Badgepath);
     if (p.PRINT_DATEPRINTED)
-        h.printed = QStringLiteral("Printed ") + Clock::today().toString(QStringLiteral("yyyy/MM/dd"));
-    if (p.PRINT_LOGO && !p.CompanyLogo.isEmpty() && IniSettings) {
-        const QString logoFile = PathResolver::toLocal(IniSettings->Badgepath + p.CompanyLogo);
-        if (QFileInfo(logoFile).isFile())
-            h.logo.load(logoFile);
-    }
+        h.printed = printedToday();
     return h;
 }
 

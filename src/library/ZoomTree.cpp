@@ -1,5 +1,7 @@
 #include "library/ZoomTree.h"
 
+#include <optional>
+
 #include "core/CParm.h"
 #include "core/DataMod.h"
 #include "platform/MessageBox.h"
@@ -11,18 +13,28 @@ const QString ZoomTree::NoGafMessage = QStringLiteral("No GAF exists for this wo
 
 namespace {
 
-int count(const QString& sql, const QStringList& texts, int secLvl, bool withSecLvl)
+// Runs sql on query number queryNo with the texts bound in order and, when
+// given, the security level after them.
+TJUVAQuery& run(int queryNo, const QString& sql, const QStringList& texts, std::optional<int> secLvl = std::nullopt)
 {
-    TJUVAQuery& q = DataWrapper->Query(2);
+    TJUVAQuery& q = DataWrapper->Query(queryNo);
     q.CloseQuery();
     q.SetSQLText(sql);
     q.PrepareSQL();
     int n = 1;
     for (const QString& t : texts)
         q.SetParamString(n++, t);
-    if (withSecLvl)
-        q.SetParamInteger(n, secLvl);
+    if (secLvl)
+        q.SetParamInteger(n, *secLvl);
     q.Execute();
+    return q;
+}
+
+// A count on query 2, so that it can run while query 1 still holds the rows
+// being listed.
+int count(const QString& sql, const QStringList& texts, std::optional<int> secLvl)
+{
+    TJUVAQuery& q = run(2, sql, texts, secLvl);
     return q.Fetch() ? q.GetFieldInteger(1) : 0;
 }
 
@@ -44,13 +56,11 @@ QList<ZoomNode> ZoomTree::Divisions() const
 {
     QList<ZoomNode> rows;
     try {
-        TJUVAQuery& q = DataWrapper->Query(1);
-        q.CloseQuery();
-        q.SetSQLText(QStringLiteral("SELECT J_DIV.Division,Abbr FROM J_DIV,J_USRDIV_V4 "
-                                    "WHERE J_DIV.Division = J_USRDIV_V4.Division AND   TheUserid = ? ORDER BY abbr"));
-        q.PrepareSQL();
-        q.SetParamString(1, m_userId);
-        q.Execute();
+        TJUVAQuery& q = run(1,
+                            QStringLiteral("SELECT J_DIV.Division,Abbr FROM J_DIV,J_USRDIV_V4 "
+                                           "WHERE J_DIV.Division = J_USRDIV_V4.Division AND   TheUserid = ? "
+                                           "ORDER BY abbr"),
+                            {m_userId});
         while (q.Fetch()) {
             const QString abbr = q.GetFieldString(2);
             const bool allowed = !GlobalParms || GlobalParms->AsteriskValues.IsAllowed(abbr.left(3));
@@ -58,7 +68,7 @@ QList<ZoomNode> ZoomTree::Divisions() const
                 continue;
             ZoomNode node{q.GetFieldString(1), abbr, false};
             node.HasChildren = count(QStringLiteral("SELECT COUNT(*) FROM J_DEPT WHERE Div = ? AND   SecLvl >= ?"),
-                                     {abbr}, m_secLvl, true) > 0;
+                                     {abbr}, m_secLvl) > 0;
             rows.append(node);
         }
     } catch (const DatabaseError&) {
@@ -70,17 +80,13 @@ QList<ZoomNode> ZoomTree::Divisions() const
 QList<ZoomNode> ZoomTree::Departments(const QString& div) const
 {
     QList<ZoomNode> rows;
-    TJUVAQuery& q = DataWrapper->Query(1);
-    q.CloseQuery();
-    q.SetSQLText(QStringLiteral("SELECT Department,Abbr FROM J_DEPT WHERE Div = ? AND   SecLvl >= ? ORDER BY SeqNo"));
-    q.PrepareSQL();
-    q.SetParamString(1, div);
-    q.SetParamInteger(2, m_secLvl);
-    q.Execute();
+    TJUVAQuery& q =
+        run(1, QStringLiteral("SELECT Department,Abbr FROM J_DEPT WHERE Div = ? AND   SecLvl >= ? ORDER BY SeqNo"), {div},
+            m_secLvl);
     while (q.Fetch()) {
         ZoomNode node{q.GetFieldString(1), q.GetFieldString(2), false};
         node.HasChildren = count(QStringLiteral("SELECT COUNT(*) FROM J_WFL WHERE Div = ? AND   Dep = ? AND   SecLvl >= ?"),
-                                 {div, node.Key}, m_secLvl, true) > 0;
+                                 {div, node.Key}, m_secLvl) > 0;
         rows.append(node);
     }
     return rows;
@@ -89,19 +95,15 @@ QList<ZoomNode> ZoomTree::Departments(const QString& div) const
 QList<ZoomNode> ZoomTree::Workflows(const QString& div, const QString& dep) const
 {
     QList<ZoomNode> rows;
-    TJUVAQuery& q = DataWrapper->Query(1);
-    q.CloseQuery();
-    q.SetSQLText(QStringLiteral("SELECT Workflow,Abbr FROM J_WFL WHERE Div = ? AND   Dep = ? AND   SecLvl >= ? ORDER BY SeqNo"));
-    q.PrepareSQL();
-    q.SetParamString(1, div);
-    q.SetParamString(2, dep);
-    q.SetParamInteger(3, m_secLvl);
-    q.Execute();
+    TJUVAQuery& q = run(1,
+                        QStringLiteral("SELECT Workflow,Abbr FROM J_WFL WHERE Div = ? AND   Dep = ? AND   SecLvl >= ? "
+                                       "ORDER BY SeqNo"),
+                        {div, dep}, m_secLvl);
     while (q.Fetch()) {
         ZoomNode node{q.GetFieldString(1), q.GetFieldString(2), false};
         node.HasChildren =
             count(QStringLiteral("SELECT COUNT(*) FROM J_PROC_V4 WHERE Div = ? AND   Dep = ? AND   Wfl = ? AND   Deleted = 'N' "),
-                  {div, dep, node.Key}, m_secLvl, false) > 0;
+                  {div, dep, node.Key}, std::nullopt) > 0;
         rows.append(node);
     }
     return rows;
@@ -110,15 +112,10 @@ QList<ZoomNode> ZoomTree::Workflows(const QString& div, const QString& dep) cons
 QList<ZoomNode> ZoomTree::Documents(const QString& div, const QString& dep, const QString& wfl) const
 {
     QList<ZoomNode> rows;
-    TJUVAQuery& q = DataWrapper->Query(1);
-    q.CloseQuery();
-    q.SetSQLText(QStringLiteral("SELECT FullKey,Title FROM J_PROC_V4 WHERE Div = ? AND   Dep = ? AND   Wfl = ? "
-                                "AND   Deleted = 'N'  ORDER BY PrcKey,RefNo"));
-    q.PrepareSQL();
-    q.SetParamString(1, div);
-    q.SetParamString(2, dep);
-    q.SetParamString(3, wfl);
-    q.Execute();
+    TJUVAQuery& q = run(1,
+                        QStringLiteral("SELECT FullKey,Title FROM J_PROC_V4 WHERE Div = ? AND   Dep = ? AND   Wfl = ? "
+                                       "AND   Deleted = 'N'  ORDER BY PrcKey,RefNo"),
+                        {div, dep, wfl});
     while (q.Fetch()) {
         const QString key = q.GetFieldString(1);
         rows.append(ZoomNode{DocumentText(key, q.GetFieldString(2)), key, false});
@@ -134,12 +131,7 @@ QString ZoomTree::DocumentText(const QString& fullKey, const QString& title)
 QString ZoomTree::GafTitle(const QString& flwKey)
 {
     try {
-        TJUVAQuery& q = DataWrapper->Query(1);
-        q.CloseQuery();
-        q.SetSQLText(QStringLiteral("SELECT Title FROM J_FLOW_V4  WHERE FlwKey = ?"));
-        q.PrepareSQL();
-        q.SetParamString(1, flwKey);
-        q.Execute();
+        TJUVAQuery& q = run(1, QStringLiteral("SELECT Title FROM J_FLOW_V4  WHERE FlwKey = ?"), {flwKey});
         return q.Fetch() ? q.GetFieldString(1).trimmed() : QString();
     } catch (const DatabaseError&) {
         MessageBox::error(nullptr, QStringLiteral("Error obtaining flow title"));
@@ -149,11 +141,6 @@ QString ZoomTree::GafTitle(const QString& flwKey)
 
 bool ZoomTree::DocumentExists(const QString& fullKey)
 {
-    TJUVAQuery& q = DataWrapper->Query(1);
-    q.CloseQuery();
-    q.SetSQLText(QStringLiteral("SELECT COUNT(*) FROM J_PROC_V4 WHERE FullKey = ?"));
-    q.PrepareSQL();
-    q.SetParamString(1, fullKey);
-    q.Execute();
+    TJUVAQuery& q = run(1, QStringLiteral("SELECT COUNT(*) FROM J_PROC_V4 WHERE FullKey = ?"), {fullKey});
     return q.Fetch() && q.GetFieldInteger(1) > 0;
 }

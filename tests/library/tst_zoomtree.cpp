@@ -41,6 +41,16 @@ QTreeWidgetItem* child(QTreeWidgetItem* item, const QString& text)
     return nullptr;
 }
 
+// Opens Production and its department Assembly, whose workflows it answers.
+QTreeWidgetItem* expandAssembly(TfrmZoom& zoom)
+{
+    QTreeWidgetItem* production = child(zoom.TreeView1->topLevelItem(0), QStringLiteral("Production"));
+    production->setExpanded(true);
+    QTreeWidgetItem* assembly = child(production, QStringLiteral("Assembly"));
+    assembly->setExpanded(true);
+    return assembly;
+}
+
 } // namespace
 
 class TestZoomTree : public QObject
@@ -280,10 +290,7 @@ void TestZoomTree::workflowWithoutGaf()
 {
     TfrmZoom zoom;
     zoom.show();
-    QTreeWidgetItem* production = child(zoom.TreeView1->topLevelItem(0), QStringLiteral("Production"));
-    production->setExpanded(true);
-    QTreeWidgetItem* assembly = child(production, QStringLiteral("Assembly"));
-    assembly->setExpanded(true);
+    QTreeWidgetItem* assembly = expandAssembly(zoom);
     emit zoom.TreeView1->itemDoubleClicked(child(assembly, QStringLiteral("Safety")), 0);
     QCOMPARE(MessageBox::lastText(), QStringLiteral("No GAF exists for this workflow"));
     QVERIFY(m_sent.isEmpty());
@@ -295,10 +302,7 @@ void TestZoomTree::workflowWithGafGoesThroughRelay()
 {
     TfrmZoom zoom;
     zoom.show();
-    QTreeWidgetItem* production = child(zoom.TreeView1->topLevelItem(0), QStringLiteral("Production"));
-    production->setExpanded(true);
-    QTreeWidgetItem* assembly = child(production, QStringLiteral("Assembly"));
-    assembly->setExpanded(true);
+    QTreeWidgetItem* assembly = expandAssembly(zoom);
     TGAFFlowList flows;
     flows.CreateWindow = [](int, const QString&) { return std::unique_ptr<GafWindow>(); };
     GafFlowList = &flows;

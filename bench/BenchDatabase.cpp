@@ -44,6 +44,13 @@ QList<BenchDatabase> BenchDatabase::takeFromArguments(QStringList& args)
     return result;
 }
 
+QStringList BenchDatabase::arguments() const
+{
+    if (!isMySQL())
+        return {QStringLiteral("--sqlite"), database};
+    return {QStringLiteral("--mariadb"), server, QStringLiteral("--database"), database, QStringLiteral("--user"), user};
+}
+
 void BenchDatabase::connect(TJUVAConnection& connection) const
 {
     connection.SetupConnection(type, server, database, user);

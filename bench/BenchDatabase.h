@@ -24,6 +24,8 @@ struct BenchDatabase
     // Reads the options above from args (removing them); throws
     // std::invalid_argument with a message when they are incomplete.
     static QList<BenchDatabase> takeFromArguments(QStringList& args);
+    // The options that name this database, as takeFromArguments reads them.
+    QStringList arguments() const;
     // Sets up and connects a connection of the data-access layer.
     void connect(TJUVAConnection& connection) const;
     // A plain Qt SQL connection to the same database, for the baselines.

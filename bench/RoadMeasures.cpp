@@ -8,6 +8,7 @@
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QSqlRecord>
+#include <QTreeWidget>
 
 #include <algorithm>
 #include <stdexcept>
@@ -15,10 +16,18 @@
 #include "BenchLayout.h"
 #include "BenchProbe.h"
 #include "core/AuditTrail.h"
+#include "core/CIni.h"
 #include "core/CParm.h"
 #include "core/CurrentUser.h"
 #include "core/DataMod.h"
 #include "core/SqlText.h"
+#include "core/StartupSequence.h"
+#include "core/LogonRules.h"
+#include "library/Level3Document.h"
+#include "library/TfrmLevel3.h"
+#include "library/TfrmZoom.h"
+#include "platform/MessageBox.h"
+#include "platform/WorkFolder.h"
 
 namespace {
 
@@ -46,21 +55,59 @@ void execDirect(QSqlQuery& q)
 
 constexpr int AuditRows = 1000;
 
+const QString LargestWorkflowDocuments = QStringLiteral(
+    "SELECT FullKey,Title FROM J_PROC_V4 WHERE Div = ? AND   Dep = ? AND   Wfl = ? AND   Deleted = 'N'  ORDER BY "
+    "PrcKey,RefNo");
+
+// The main window as the start-up sequence sees it, without a screen. Its
+// logon dialog logs the bench user on at once and starts the clock: the logon
+// runs from there to the end of the sequence.
+class LogonHost : public StartupHost
+{
+public:
+    QElapsedTimer logonClock;
+
+    void setStatusText(int, const QString&) override {}
+    void repaintNow() override {}
+    void pause(int) override {}
+    void setCaption(const QString&) override {}
+    void showBrandLogo(const QString&) override {}
+    void applyToolbar(const ToolbarState&) override {}
+    bool showLogonDialog() override
+    {
+        logonClock.start();
+        LogonRules::LogonAttempts dialog(1);
+        return dialog.Submit(*DataWrapper, BenchLayout::BenchUser, BenchLayout::BenchPassword, GlobalParms->DasLvl).result
+            == LogonRules::LogonAttempts::Result::EndProgram;
+    }
+};
+
+QTreeWidgetItem* childWithKey(QTreeWidgetItem* parent, const QString& key)
+{
+    for (int i = 0; i < parent->childCount(); ++i) {
+        if (parent->child(i)->data(0, Qt::UserRole).toString() == key)
+            return parent->child(i);
+    }
+    throw std::runtime_error(qPrintable(QStringLiteral("the tree does not show ") + key));
+}
+
 } // namespace
 
-const QStringList RoadMeasures::Names = {QStringLiteral("startup"), QStringLiteral("tree"), QStringLiteral("viewer"),
-                                         QStringLiteral("audit")};
+const QStringList RoadMeasures::Names = {QStringLiteral("startup"), QStringLiteral("logon"), QStringLiteral("tree"),
+                                         QStringLiteral("viewer"),  QStringLiteral("audit"), QStringLiteral("memory")};
 
 RoadMeasures::RoadMeasures(const BenchDatabase& database, int rounds, const QStringList& only)
     : m_database(database)
     , m_rounds(rounds)
     , m_only(only.isEmpty() ? Names : only)
 {
+    MessageBox::setTestMode(true);
     DataWrapper = new TJUVADataWrapper;
     for (int n : {1, 2, 3, 4, 5, 13, 14, 7})
         m_database.connect(DataWrapper->Connection(n));
     GlobalParms = new CParm;
     CurrentUserID = BenchLayout::BenchUser;
+    CurrentSecLvl = 1;
     m_direct = m_database.openDirect(QStringLiteral("bench-direct"));
 
     QFile ini(m_work.filePath(QStringLiteral("JUVA.INI")));
@@ -68,12 +115,23 @@ RoadMeasures::RoadMeasures(const BenchDatabase& database, int rounds, const QStr
         throw std::runtime_error("cannot write JUVA.INI for the start-up runs");
     ini.write((m_database.iniSection() + QStringLiteral("\n[DataPaths]\nDataPath=%1\nFLOWpath=%1\n").arg(m_work.path()))
                   .toUtf8());
+    ini.close();
+    IniFileName = ini.fileName();
+    IniSettings = new CIni;
+    if (!IniSettings->Load())
+        throw std::runtime_error("cannot read JUVA.INI");
+    if (!WorkFolder::create({m_work.path()}))
+        throw std::runtime_error("cannot make the working folder");
 }
 
 RoadMeasures::~RoadMeasures()
 {
+    m_viewer.reset();
+    m_zoom.reset();
     m_direct = QSqlDatabase();
     QSqlDatabase::removeDatabase(QStringLiteral("bench-direct"));
+    delete IniSettings;
+    IniSettings = nullptr;
     delete GlobalParms;
     GlobalParms = nullptr;
     delete DataWrapper;
@@ -82,20 +140,59 @@ RoadMeasures::~RoadMeasures()
 
 void RoadMeasures::run(const std::function<void(const Result&)>& report)
 {
-    if (m_only.contains(QLatin1String("startup")))
+    const auto wanted = [this](const char* name) { return m_only.contains(QLatin1String(name)); };
+    if (wanted("startup"))
         startup(report);
-    if (m_only.contains(QLatin1String("tree")))
-        report(tree());
-    if (m_only.contains(QLatin1String("viewer"))) {
-        report(viewer(QStringLiteral("open 1 MB rich text"), BenchLayout::RichText1MbRefNo));
-        report(viewer(QStringLiteral("open 5 MB rich text"), BenchLayout::RichText5MbRefNo));
-        report(viewer(QStringLiteral("open 10,000-row spreadsheet"), BenchLayout::SpreadsheetRefNo));
+    if (wanted("logon"))
+        report(compare(QStringLiteral("logon to the end of the logon step"), QStringLiteral("its statements run directly"),
+                       [this] { return logonProgram(); }, [this] { return logonBaseline(); }));
+    if (wanted("tree"))
+        report(compare(QStringLiteral("expand the largest workflow"), QStringLiteral("its statement run directly"),
+                       [this] { return treeProgram(); }, [this] { return treeBaseline(); }));
+    if (wanted("viewer")) {
+        const std::pair<const char*, int> documents[] = {{"open 1 MB rich text", BenchLayout::RichText1MbRefNo},
+                                                         {"open 5 MB rich text", BenchLayout::RichText5MbRefNo},
+                                                         {"open 10,000-row spreadsheet", BenchLayout::SpreadsheetRefNo}};
+        for (const auto& [name, refNo] : documents)
+            report(compare(QString::fromLatin1(name), QStringLiteral("read the file, write the working copy"),
+                           [this, refNo = refNo] { return viewerProgram(refNo); },
+                           [this, refNo = refNo] { return viewerBaseline(refNo); }));
     }
-    if (m_only.contains(QLatin1String("audit")))
-        report(audit());
+    if (wanted("audit"))
+        report(compare(QStringLiteral("1,000 audit rows (WriteSystemAudit)"), QStringLiteral("1,000 plain INSERTs"),
+                       [this] { return auditProgram(); }, [this] { return auditBaseline(); }));
+    if (wanted("memory"))
+        report(memory());
 }
 
-RoadMeasures::ChildRun RoadMeasures::runChild(const QString& program)
+void RoadMeasures::walkRoad(bool program)
+{
+    if (program) {
+        logonProgram();
+        treeProgram();
+        for (int refNo : {BenchLayout::RichText1MbRefNo, BenchLayout::RichText5MbRefNo, BenchLayout::SpreadsheetRefNo})
+            viewerProgram(refNo);
+    } else {
+        logonBaseline();
+        treeBaseline();
+        for (int refNo : {BenchLayout::RichText1MbRefNo, BenchLayout::RichText5MbRefNo, BenchLayout::SpreadsheetRefNo})
+            viewerBaseline(refNo);
+    }
+}
+
+RoadMeasures::Result RoadMeasures::compare(const QString& name, const QString& baselineName,
+                                           const std::function<double()>& program,
+                                           const std::function<double()>& baseline)
+{
+    QList<double> programMs, baselineMs;
+    for (int round = 0; round < m_rounds; ++round) {
+        programMs << program();
+        baselineMs << baseline();
+    }
+    return {m_database.label(), name, median(programMs), baselineName, median(baselineMs), QStringLiteral("ms")};
+}
+
+RoadMeasures::ChildRun RoadMeasures::runChild(const QString& program, const QStringList& arguments)
 {
     QProcess child;
     child.setWorkingDirectory(m_work.path());
@@ -103,12 +200,12 @@ RoadMeasures::ChildRun RoadMeasures::runChild(const QString& program)
     env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
     env.insert(QStringLiteral("JUVA_BENCH_T0_NS"), QString::number(monotonicNs()));
     child.setProcessEnvironment(env);
-    child.start(QCoreApplication::applicationDirPath() + QLatin1Char('/') + program, {});
-    if (!child.waitForFinished(120000))
+    child.start(QCoreApplication::applicationDirPath() + QLatin1Char('/') + program, arguments);
+    if (!child.waitForFinished(300000))
         child.kill();
     const QList<QByteArray> words = child.readAllStandardOutput().trimmed().split(' ');
     if (words.size() != 3 || words.at(0) != "ready")
-        throw std::runtime_error(qPrintable(program + QStringLiteral(" did not show its main window: ")
+        throw std::runtime_error(qPrintable(program + QStringLiteral(" did not finish: ")
                                             + QString::fromLocal8Bit(child.readAllStandardError())));
     return {words.at(1).toDouble(), words.at(2).toDouble() / 1024};
 }
@@ -127,96 +224,188 @@ void RoadMeasures::startup(const std::function<void(const Result&)>& report)
         baselineMb << baseline.peakMb;
     }
     report({m_database.label(), QStringLiteral("start-up to main window ready"), median(programMs),
-            QStringLiteral("bare Qt program, one window"), median(baselineMs), QStringLiteral("ms"), {}});
+            QStringLiteral("bare Qt program, one window"), median(baselineMs), QStringLiteral("ms")});
     report({m_database.label(), QStringLiteral("peak memory after start-up"), median(programMb),
-            QStringLiteral("bare Qt program, one window"), median(baselineMb), QStringLiteral("MB"), {}});
+            QStringLiteral("bare Qt program, one window"), median(baselineMb), QStringLiteral("MB")});
 }
 
-// 1,000 audit rows through WriteSystemAudit, beside 1,000 plain INSERTs of
-// the same rows (one prepared statement, each row committed on its own).
-RoadMeasures::Result RoadMeasures::audit()
+// The peak memory of a process walking the road after the start-up once (see
+// walkRoad), beside one walking the baselines with one bare window shown.
+RoadMeasures::Result RoadMeasures::memory()
 {
-    const QString details = QStringLiteral("FullKey: ") + BenchLayout::documentKey({}, 0, BenchLayout::RichText1MbRefNo);
     QList<double> program, baseline;
     for (int round = 0; round < m_rounds; ++round) {
-        const int before = maximumAuditId();
-        program << elapsedMs([&] {
-            for (int i = 0; i < AuditRows; ++i)
-                WriteSystemAudit(QStringLiteral("JReadV4"), QStringLiteral("Lvl3"), QStringLiteral("View Document"),
-                                 details);
-        });
-        removeAuditRowsAbove(before);
-
-        const QDateTime now = QDateTime::currentDateTime();
-        const QString date = now.toString(DateFormats::ShortDate);
-        const QString time = now.toString(DateFormats::LongTime);
-        const QString text = details + QStringLiteral("\r\n");
-        baseline << elapsedMs([&] {
-            QSqlQuery q(m_direct);
-            q.prepare(QStringLiteral("INSERT INTO J_SYSTEM_AUDIT (Audit_ID, TheModule, TheScreenCode, TheUserID, "
-                                     "TheDate, TheTime, WhatWasDone, MoreDetails) VALUES (?,?,?,?,?,?,?,?)"));
-            for (int i = 1; i <= AuditRows; ++i) {
-                q.bindValue(0, before + i);
-                q.bindValue(1, QStringLiteral("JReadV4"));
-                q.bindValue(2, QStringLiteral("Lvl3"));
-                q.bindValue(3, CurrentUserID);
-                q.bindValue(4, date);
-                q.bindValue(5, time);
-                q.bindValue(6, QStringLiteral("View Document"));
-                q.bindValue(7, text);
-                execDirect(q);
-            }
-        });
-        removeAuditRowsAbove(before);
+        program << runChild(QStringLiteral("juva-bench-road"), m_database.arguments() << QStringLiteral("--program"))
+                       .peakMb;
+        baseline << runChild(QStringLiteral("juva-bench-road"), m_database.arguments() << QStringLiteral("--baseline"))
+                        .peakMb;
     }
-    return {m_database.label(), QStringLiteral("1,000 audit rows (WriteSystemAudit)"), median(program),
-            QStringLiteral("1,000 plain INSERTs"), median(baseline), QStringLiteral("ms"), {}};
+    return {m_database.label(), QStringLiteral("peak memory, logon to the viewer"), median(program),
+            QStringLiteral("the baselines, one bare window"), median(baseline), QStringLiteral("MB")};
 }
 
-// Expanding the largest workflow in the structure tree, beside the statements
-// the expansion runs (its abbreviation, then its documents) run directly.
-RoadMeasures::Result RoadMeasures::tree()
+// The start-up sequence with the bench user logging on in its logon step,
+// timed from the dialog's OK to the end of the sequence.
+double RoadMeasures::logonProgram()
+{
+    const int before = maximumAuditId();
+    LogonHost host;
+    StartupSequence sequence(host);
+    LogonDue = true;
+    LoggedOn = false;
+    const StartupSequence::Outcome outcome = sequence.Run({});
+    const double ms = host.logonClock.nsecsElapsed() / 1e6;
+    const QString message = MessageBox::lastText();
+    MessageBox::takeShown();
+    removeAuditRowsAbove(before);
+    if (outcome != StartupSequence::Outcome::Completed || !LoggedOn || CurrentUserID != BenchLayout::BenchUser)
+        throw std::runtime_error(qPrintable(QStringLiteral("the bench user could not log on: ") + message));
+    return ms;
+}
+
+// The statements of the logon step: the user's row, the audit row with its
+// number read in the same transaction, the librarian division, the home GAF
+// and the remote-user mark.
+double RoadMeasures::logonBaseline()
+{
+    const int before = maximumAuditId();
+    const QString user = BenchLayout::BenchUser;
+    const QDateTime now = QDateTime::currentDateTime();
+    const double ms = elapsedMs([&] {
+        fetchAllDirect(QStringLiteral("SELECT ThePassword,DisplayName,SecLvl,Email FROM J_USER_V4 WHERE TheUserid = ?"),
+                       {user});
+        if (!m_direct.transaction())
+            throw DatabaseError(m_direct.lastError().text());
+        execDirect(QStringLiteral("INSERT INTO J_SYSTEM_AUDIT (Audit_ID, TheModule, TheScreenCode, TheUserID, TheDate, "
+                                  "TheTime, WhatWasDone, MoreDetails) VALUES (?,?,?,?,?,?,?,?)"),
+                   {maximumAuditId() + 1, QStringLiteral("JReadV4"), QStringLiteral("Logon"), user,
+                    now.toString(DateFormats::ShortDate), now.toString(DateFormats::LongTime), QStringLiteral("Logon"),
+                    QStringLiteral("User %1 logged on. \r\n").arg(user)});
+        if (!m_direct.commit())
+            throw DatabaseError(m_direct.lastError().text());
+        fetchAllDirect(QStringLiteral("SELECT Division FROM J_DIV WHERE abbr = ? "), {GlobalParms->Librarian_DIV});
+        fetchAllDirect(QStringLiteral("SELECT LogFlowKey FROM J_USER_V4 WHERE TheUserid = ?"), {user});
+        fetchAllDirect(QStringLiteral("SELECT RemoteUser FROM J_USER_V4 Where TheUserID=?"), {user});
+    });
+    removeAuditRowsAbove(before);
+    return ms;
+}
+
+// Expanding the largest workflow in the structure tree until it is painted,
+// its division and department expanded before.
+double RoadMeasures::treeProgram()
+{
+    if (!m_zoom) {
+        m_zoom = std::make_unique<TfrmZoom>();
+        m_zoom->show();
+        QCoreApplication::processEvents();
+    }
+    const BenchLayout::Sizes layout;
+    const QString prc = BenchLayout::procedureKey(layout, 0);
+    m_zoom->FormActivate();
+    QTreeWidgetItem* division = childWithKey(m_zoom->TreeView1->topLevelItem(0), prc.left(3));
+    division->setExpanded(true);
+    QTreeWidgetItem* department = childWithKey(division, prc.mid(3, 3));
+    department->setExpanded(true);
+    QTreeWidgetItem* workflow = childWithKey(department, prc.mid(6, 3));
+    const double ms = elapsedMs([&] {
+        workflow->setExpanded(true);
+        m_zoom->TreeView1->viewport()->repaint();
+    });
+    if (workflow->childCount() < BenchLayout::FixedDocuments)
+        throw std::runtime_error("the largest workflow shows no documents");
+    return ms;
+}
+
+double RoadMeasures::treeBaseline()
 {
     const BenchLayout::Sizes layout;
     const QString prc = BenchLayout::procedureKey(layout, 0);
-    QList<double> baseline;
-    for (int round = 0; round < m_rounds; ++round) {
-        baseline << elapsedMs([&] {
-            fetchAllDirect(QStringLiteral("SELECT Abbr FROM J_WFL WHERE Div = ? AND   Dep = ? AND   Workflow = ?"),
-                           {prc.left(3), prc.mid(3, 3), BenchLayout::workflowName(0)});
-            fetchAllDirect(QStringLiteral("SELECT FullKey,Title FROM J_PROC_V4 WHERE Div = ? AND   Dep = ? AND   Wfl = ? "
-                                          "AND   Deleted = 'N'  ORDER BY PrcKey,RefNo"),
-                           {prc.left(3), prc.mid(3, 3), prc.mid(6, 3)});
-        });
-    }
-    return {m_database.label(), QStringLiteral("expand the largest workflow"), 0,
-            QStringLiteral("its statements run directly"), median(baseline), QStringLiteral("ms"),
-            QStringLiteral("the structure tree")};
+    return elapsedMs([&] { fetchAllDirect(LargestWorkflowDocuments, {prc.left(3), prc.mid(3, 3), prc.mid(6, 3)}); });
 }
 
-// Opening a document in the Level-3 viewer until it is shown, beside reading
-// its file from the row and writing the working copy.
-RoadMeasures::Result RoadMeasures::viewer(const QString& name, int refNo)
+// Opening a document in the Level-3 viewer until it is painted.
+double RoadMeasures::viewerProgram(int refNo)
+{
+    const int before = maximumAuditId();
+    CurrentDocKey = BenchLayout::documentKey({}, 0, refNo);
+    if (!m_viewer) {
+        m_viewer = std::make_unique<TfrmLevel3>();
+        m_viewer->SkipNextActivate = true;
+        m_viewer->show();
+        QCoreApplication::processEvents();
+    }
+    const double ms = elapsedMs([&] {
+        m_viewer->FormActivate();
+        m_viewer->repaint();
+    });
+    removeAuditRowsAbove(before);
+    if (m_viewer->lastLoad().outcome != Level3Loader::Outcome::Shown)
+        throw std::runtime_error(qPrintable(QStringLiteral("the viewer did not show %1: %2")
+                                                .arg(CurrentDocKey, m_viewer->lastLoad().message)));
+    return ms;
+}
+
+// Reading the document's file from its row and writing the working copy.
+double RoadMeasures::viewerBaseline(int refNo)
 {
     const QString key = BenchLayout::documentKey({}, 0, refNo);
     const QString workingCopy = m_work.filePath(QStringLiteral("HEPROC.BIN"));
-    QList<double> baseline;
-    for (int round = 0; round < m_rounds; ++round) {
-        baseline << elapsedMs([&] {
-            QSqlQuery q(m_direct);
-            q.setForwardOnly(true);
-            q.prepare(QStringLiteral("SELECT TheFileData FROM J_PROC_V4 WHERE FullKey = ?"));
-            q.bindValue(0, key);
-            execDirect(q);
-            if (!q.next())
-                throw std::runtime_error(qPrintable(QStringLiteral("no document ") + key));
-            QFile file(workingCopy);
-            if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate) || file.write(q.value(0).toByteArray()) < 0)
-                throw std::runtime_error("cannot write the working copy");
-        });
-    }
-    return {m_database.label(), name, 0, QStringLiteral("read the file, write the working copy"), median(baseline),
-            QStringLiteral("ms"), QStringLiteral("the Level-3 viewer")};
+    return elapsedMs([&] {
+        QSqlQuery q(m_direct);
+        q.setForwardOnly(true);
+        q.prepare(QStringLiteral("SELECT TheFileData FROM J_PROC_V4 WHERE FullKey = ?"));
+        q.bindValue(0, key);
+        ::execDirect(q);
+        if (!q.next())
+            throw std::runtime_error(qPrintable(QStringLiteral("no document ") + key));
+        QFile file(workingCopy);
+        if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate) || file.write(q.value(0).toByteArray()) < 0)
+            throw std::runtime_error("cannot write the working copy");
+    });
+}
+
+// 1,000 audit rows through WriteSystemAudit.
+double RoadMeasures::auditProgram()
+{
+    const QString details = QStringLiteral("FullKey: ") + BenchLayout::documentKey({}, 0, BenchLayout::RichText1MbRefNo);
+    const int before = maximumAuditId();
+    const double ms = elapsedMs([&] {
+        for (int i = 0; i < AuditRows; ++i)
+            WriteSystemAudit(QStringLiteral("JReadV4"), QStringLiteral("Lvl3"), QStringLiteral("View Document"), details);
+    });
+    removeAuditRowsAbove(before);
+    return ms;
+}
+
+// 1,000 plain INSERTs of the same rows (one prepared statement, each row
+// committed on its own).
+double RoadMeasures::auditBaseline()
+{
+    const QString details = QStringLiteral("FullKey: ") + BenchLayout::documentKey({}, 0, BenchLayout::RichText1MbRefNo);
+    const int before = maximumAuditId();
+    const QDateTime now = QDateTime::currentDateTime();
+    const QString date = now.toString(DateFormats::ShortDate);
+    const QString time = now.toString(DateFormats::LongTime);
+    const QString text = details + QStringLiteral("\r\n");
+    const double ms = elapsedMs([&] {
+        QSqlQuery q(m_direct);
+        q.prepare(QStringLiteral("INSERT INTO J_SYSTEM_AUDIT (Audit_ID, TheModule, TheScreenCode, TheUserID, "
+                                 "TheDate, TheTime, WhatWasDone, MoreDetails) VALUES (?,?,?,?,?,?,?,?)"));
+        for (int i = 1; i <= AuditRows; ++i) {
+            q.bindValue(0, before + i);
+            q.bindValue(1, QStringLiteral("JReadV4"));
+            q.bindValue(2, QStringLiteral("Lvl3"));
+            q.bindValue(3, CurrentUserID);
+            q.bindValue(4, date);
+            q.bindValue(5, time);
+            q.bindValue(6, QStringLiteral("View Document"));
+            q.bindValue(7, text);
+            ::execDirect(q);
+        }
+    });
+    removeAuditRowsAbove(before);
+    return ms;
 }
 
 void RoadMeasures::fetchAllDirect(const QString& sql, const QVariantList& values)
@@ -227,7 +416,7 @@ void RoadMeasures::fetchAllDirect(const QString& sql, const QVariantList& values
     q.prepare(m_database.isMySQL() ? SqlText::quoteDivColumn(sql) : sql);
     for (int i = 0; i < values.size(); ++i)
         q.bindValue(i, values.at(i));
-    execDirect(q);
+    ::execDirect(q);
     const int columns = q.record().count();
     while (q.next()) {
         for (int c = 0; c < columns; ++c)
@@ -235,11 +424,20 @@ void RoadMeasures::fetchAllDirect(const QString& sql, const QVariantList& values
     }
 }
 
+void RoadMeasures::execDirect(const QString& sql, const QVariantList& values)
+{
+    QSqlQuery q(m_direct);
+    q.prepare(sql);
+    for (int i = 0; i < values.size(); ++i)
+        q.bindValue(i, values.at(i));
+    ::execDirect(q);
+}
+
 int RoadMeasures::maximumAuditId()
 {
     QSqlQuery q(m_direct);
     q.prepare(QStringLiteral("SELECT MAX(Audit_ID) FROM J_SYSTEM_AUDIT"));
-    execDirect(q);
+    ::execDirect(q);
     return q.next() ? q.value(0).toInt() : 0;
 }
 
@@ -248,5 +446,5 @@ void RoadMeasures::removeAuditRowsAbove(int id)
     QSqlQuery q(m_direct);
     q.prepare(QStringLiteral("DELETE FROM J_SYSTEM_AUDIT WHERE Audit_ID > ?"));
     q.bindValue(0, id);
-    execDirect(q);
+    ::execDirect(q);
 }

@@ -6,14 +6,19 @@
 #include <QTemporaryDir>
 
 #include <functional>
+#include <memory>
 
 #include "BenchDatabase.h"
 
+class TfrmLevel3;
+class TfrmZoom;
+
 // The measures of the main road on one database, each beside its baseline.
-// The program's side runs in this process on the global data wrapper (or, for
-// the start-up, in child processes); the baselines use a plain Qt SQL
-// connection. Rows a measure writes are removed again, so that every run sees
-// the database as it was generated.
+// The program's side runs in this process through the program's own classes
+// on the global data wrapper (the start-up and the peak memory in child
+// processes); the baselines use a plain Qt SQL connection. Rows a measure
+// writes are removed again, so that every run sees the database as it was
+// generated.
 class RoadMeasures
 {
 public:
@@ -25,8 +30,6 @@ public:
         QString baseline;
         double baselineValue = 0;
         QString unit; // "ms" or "MB"
-        // Not empty while the program's side cannot be measured yet: what it waits for.
-        QString waitsFor;
     };
 
     // The names of the measures, in the order they run.
@@ -40,19 +43,37 @@ public:
 
     void run(const std::function<void(const Result&)>& report);
 
+    // One walk along the road after the start-up (logon, tree, the three
+    // documents): the program's side, or else the baselines'. The peak-memory
+    // child runs it.
+    void walkRoad(bool program);
+
 private:
     struct ChildRun
     {
         double readyMs = 0;
         double peakMb = 0;
     };
-    ChildRun runChild(const QString& program);
+    ChildRun runChild(const QString& program, const QStringList& arguments = {});
     void startup(const std::function<void(const Result&)>& report);
-    Result audit();
-    Result tree();
-    Result viewer(const QString& name, int refNo);
+    Result memory();
+    // The medians of rounds of both sides, each round the program first.
+    Result compare(const QString& name, const QString& baselineName, const std::function<double()>& program,
+                   const std::function<double()>& baseline);
+
+    // One round of a side; each answers its milliseconds.
+    double logonProgram();
+    double logonBaseline();
+    double treeProgram();
+    double treeBaseline();
+    double viewerProgram(int refNo);
+    double viewerBaseline(int refNo);
+    double auditProgram();
+    double auditBaseline();
+
     // Runs the statement directly, fetching every row and reading every column.
     void fetchAllDirect(const QString& sql, const QVariantList& values);
+    void execDirect(const QString& sql, const QVariantList& values);
     int maximumAuditId();
     void removeAuditRowsAbove(int id);
 
@@ -61,4 +82,6 @@ private:
     const QStringList m_only;
     QTemporaryDir m_work;
     QSqlDatabase m_direct;
+    std::unique_ptr<TfrmZoom> m_zoom;
+    std::unique_ptr<TfrmLevel3> m_viewer;
 };

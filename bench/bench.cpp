@@ -2,7 +2,7 @@
 // juva-bench-generate, each measure beside a baseline that does the same work
 // with as little as possible, and prints the medians over several rounds.
 //   juva-bench [--sqlite FILE] [--mariadb HOST:PORT --database NAME [--user USER]] [--rounds N]
-//              [--only NAME,...]   (measures: startup, tree, viewer, audit)
+//              [--only NAME,...]   (measures: startup, logon, tree, viewer, audit, memory)
 // Runs headless (QT_QPA_PLATFORM=offscreen is set when nothing else is).
 #include <QApplication>
 #include <QTextStream>
@@ -70,10 +70,8 @@ int main(int argc, char* argv[])
         for (const BenchDatabase& db : databases) {
             RoadMeasures measures(db, rounds, only);
             measures.run([&](const RoadMeasures::Result& r) {
-                const QString program = r.waitsFor.isEmpty() ? formatValue(r.program, r.unit)
-                                                             : QStringLiteral("(waits for %1)").arg(r.waitsFor);
-                const QString ratio = r.waitsFor.isEmpty() ? QString::number(r.program / r.baselineValue, 'f', 2)
-                                                           : QStringLiteral("-");
+                const QString program = formatValue(r.program, r.unit);
+                const QString ratio = QString::number(r.program / r.baselineValue, 'f', 2);
                 out << QStringLiteral("%1  %2 %3   %4 %5   ratio %6\n")
                            .arg(db.label(), -7)
                            .arg(r.name, -40)
@@ -82,8 +80,7 @@ int main(int argc, char* argv[])
                            .arg(formatValue(r.baselineValue, r.unit))
                            .arg(ratio, 5);
                 out.flush();
-                if (r.waitsFor.isEmpty())
-                    results << r;
+                results << r;
             });
         }
     } catch (const std::invalid_argument& e) {
@@ -92,10 +89,6 @@ int main(int argc, char* argv[])
     } catch (const std::exception& e) {
         QTextStream(stderr) << "juva-bench: " << e.what() << "\n";
         return 1;
-    }
-    if (results.isEmpty()) {
-        out << "Summary: no measure of the program ran\n";
-        return 0;
     }
     double logSum = 0;
     const RoadMeasures::Result* worst = &results.first();

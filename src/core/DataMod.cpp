@@ -150,6 +150,7 @@ TJUVAConnection::TJUVAConnection(const QString& connectionName)
 
 TJUVAConnection::~TJUVAConnection()
 {
+    releaseStatements();
     if (QSqlDatabase::contains(m_name)) {
         {
             QSqlDatabase db = QSqlDatabase::database(m_name, false);
@@ -229,8 +230,16 @@ void TJUVAConnection::Connect()
         execControl(QStringLiteral("PRAGMA synchronous=NORMAL"));
 }
 
+void TJUVAConnection::releaseStatements()
+{
+    // Each release takes its query off the set.
+    while (!m_statementHolders.isEmpty())
+        (*m_statementHolders.begin())->releaseStatement();
+}
+
 void TJUVAConnection::Close()
 {
+    releaseStatements();
     if (m_configured && QSqlDatabase::contains(m_name)) {
         QSqlDatabase db = QSqlDatabase::database(m_name, false);
         db.close();
@@ -311,9 +320,28 @@ void TJUVAConnection::Rollback()
 
 // --- TJUVAQuery ----------------------------------------------------------
 
-void TJUVAQuery::CloseQuery()
+TJUVAQuery::~TJUVAQuery()
+{
+    releaseStatement();
+}
+
+void TJUVAQuery::releaseStatement()
 {
     m_query.reset();
+    m_statementText.clear();
+    if (m_statementConnection)
+        m_statementConnection->m_statementHolders.remove(this);
+    m_statementConnection = nullptr;
+    m_hasRow = false;
+    m_executed = false;
+}
+
+void TJUVAQuery::CloseQuery()
+{
+    // The statement stays prepared for the next execution of the same text;
+    // only its rows and locks are let go.
+    if (m_query)
+        m_query->finish();
     m_hasRow = false;
     m_executed = false;
 }
@@ -347,7 +375,16 @@ QString TJUVAQuery::finalText(int* paramCount) const
 void TJUVAQuery::PrepareSQL()
 {
     FirstFetch = true;
-    m_prepared = finalText(&m_paramCount);
+    const SqlText::Engine engine = DBConnection ? DBConnection->engine() : SqlText::Engine::SqlServer;
+    const bool quoteDiv = DBConnection && DBConnection->isMySQL();
+    if (m_rewrite.from != m_sql || m_rewrite.engine != engine || m_rewrite.quoteDiv != quoteDiv || m_sql.isEmpty()) {
+        m_rewrite.text = finalText(&m_rewrite.paramCount);
+        m_rewrite.from = m_sql;
+        m_rewrite.engine = engine;
+        m_rewrite.quoteDiv = quoteDiv;
+    }
+    m_prepared = m_rewrite.text;
+    m_paramCount = m_rewrite.paramCount;
     m_params = QVector<QVariant>(m_paramCount);
     m_named.clear();
 }
@@ -473,18 +510,32 @@ void TJUVAQuery::Execute()
         throw DatabaseError(QStringLiteral("The database connection is not open."));
     if (m_prepared.isEmpty())
         m_prepared = finalText(nullptr);
-    m_query = std::make_unique<QSqlQuery>(db);
-    m_query->setForwardOnly(true);
     m_hasRow = false;
     m_executed = false;
-    if (!m_query->prepare(m_prepared))
-        throw errorFrom(m_query->lastError());
+    if (!m_query || m_statementConnection != DBConnection || m_statementText != m_prepared) {
+        releaseStatement();
+        m_query = std::make_unique<QSqlQuery>(db);
+        m_query->setForwardOnly(true);
+        if (!m_query->prepare(m_prepared)) {
+            const DatabaseError error = errorFrom(m_query->lastError());
+            releaseStatement();
+            throw error;
+        }
+        m_statementConnection = DBConnection;
+        m_statementConnection->m_statementHolders.insert(this);
+        m_statementText = m_prepared;
+    }
     for (int i = 0; i < m_params.size(); ++i)
         m_query->bindValue(QStringLiteral(":FIELD%1").arg(i + 1), m_params.at(i));
     for (auto it = m_named.cbegin(); it != m_named.cend(); ++it)
         m_query->bindValue(it.key(), it.value());
-    if (!m_query->exec())
-        throw errorFrom(m_query->lastError());
+    if (!m_query->exec()) {
+        // A statement that failed is prepared again next time: the engine
+        // may have dropped it with the error (a lost connection).
+        const DatabaseError error = errorFrom(m_query->lastError());
+        releaseStatement();
+        throw error;
+    }
     m_executed = true;
     m_hasRow = m_query->isSelect() && m_query->next();
 }

@@ -2,6 +2,7 @@
 
 #include <QByteArray>
 #include <QHash>
+#include <QSet>
 #include <QSqlDatabase>
 #include <QSqlQuery>
 #include <QString>
@@ -64,6 +65,8 @@ struct DatabasePasswords
 };
 
 // One database connection, configured for one engine by the database type.
+class TJUVAQuery;
+
 class TJUVAConnection
 {
 public:
@@ -98,13 +101,18 @@ public:
     bool InTransaction() const { return m_inTransaction; }
 
 private:
+    friend class TJUVAQuery;
     void execControl(const QString& sql);
+    // Drops the statements queries keep prepared on this connection: they
+    // must go before the connection closes or is removed.
+    void releaseStatements();
 
     QString m_name;
     bool m_configured = false;
     bool m_inTransaction = false;
     QString m_fileName;
     SqlText::Engine m_engine = SqlText::Engine::SqlServer;
+    QSet<TJUVAQuery*> m_statementHolders;
 };
 
 // The statement class: SQL text with "?" placeholders, parameters bound by
@@ -113,6 +121,7 @@ class TJUVAQuery
 {
 public:
     TJUVAQuery() = default;
+    ~TJUVAQuery();
     TJUVAQuery(const TJUVAQuery&) = delete;
     TJUVAQuery& operator=(const TJUVAQuery&) = delete;
 
@@ -160,17 +169,33 @@ public:
     bool IsFieldNull(int c) const;
 
 private:
+    friend class TJUVAConnection;
     QVariant field(int c) const;
     void bind(int n, const QVariant& value);
     QVariant dateValue(const QDateTime& dt) const;
     QString finalText(int* paramCount) const;
+    void releaseStatement();
 
     QString m_sql;
     QString m_prepared;
+    // The text PrepareSQL last rewrote for the engine, so that running the
+    // same text again skips the rewriting.
+    struct Rewrite
+    {
+        QString from;
+        SqlText::Engine engine = SqlText::Engine::SqlServer;
+        bool quoteDiv = false;
+        QString text;
+        int paramCount = 0;
+    } m_rewrite;
     int m_paramCount = 0;
     QVector<QVariant> m_params;
     QHash<QString, QVariant> m_named;
+    // The statement prepared on m_statementConnection from m_statementText,
+    // kept between executions while the text and the connection stay the same.
     std::unique_ptr<QSqlQuery> m_query;
+    TJUVAConnection* m_statementConnection = nullptr;
+    QString m_statementText;
     bool m_hasRow = false;
     bool m_executed = false;
 };

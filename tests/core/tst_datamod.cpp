@@ -28,6 +28,7 @@ private slots:
     void unknownTypeCannotConnect();
     void missingSqliteFileIsNotCreated();
     void transactionRollsBack();
+    void keptStatementFollowsItsConnection();
     void nextKeyUnderTwoClients();
 
 private:
@@ -289,6 +290,49 @@ void TestDataMod::missingSqliteFileIsNotCreated()
     c.SetupConnection(QStringLiteral("Access"), QString(), file, QString());
     QVERIFY_THROWS_EXCEPTION(DatabaseError, c.Connect());
     QVERIFY(!QFile::exists(file));
+}
+
+// A query keeps its statement prepared between executions of the same text;
+// the statement must follow new parameters, a connection set up again, a move
+// to another connection, and must be let go before its connection disappears.
+void TestDataMod::keptStatementFollowsItsConnection()
+{
+    run(QStringLiteral("DELETE FROM J_COMM"));
+    for (const char* c : {"A", "B", "C"})
+        run(QStringLiteral("INSERT INTO J_COMM (Comm, Descr) VALUES ('%1', 'x')").arg(QLatin1String(c)));
+    auto connection = std::make_unique<TJUVAConnection>(QStringLiteral("kept-statement"));
+    const auto setUp = [&](TJUVAConnection& c) {
+        c.SetupConnection(m_db->dbType(), m_db->server(), m_db->database(), m_db->user());
+        c.Connect();
+    };
+    setUp(*connection);
+    auto query = std::make_unique<TJUVAQuery>();
+    const auto commAfter = [&](const QString& after) {
+        query->CloseQuery();
+        query->SetSQLText(QStringLiteral("SELECT Comm FROM J_COMM WHERE Comm > ? ORDER BY Comm"));
+        query->PrepareSQL();
+        query->SetParamString(1, after);
+        query->Execute();
+        return query->Fetch() ? query->GetFieldString(1) : QString();
+    };
+    query->DBConnection = connection.get();
+    QCOMPARE(commAfter(QStringLiteral("A")), QStringLiteral("B"));
+    QCOMPARE(commAfter(QStringLiteral("B")), QStringLiteral("C"));
+    setUp(*connection);
+    QCOMPARE(commAfter(QStringLiteral("")), QStringLiteral("A"));
+    query->DBConnection = &DataWrapper->Connection(2);
+    QCOMPARE(commAfter(QStringLiteral("A")), QStringLiteral("B"));
+    query->DBConnection = connection.get();
+    QCOMPARE(commAfter(QStringLiteral("C")), QString());
+    connection.reset();
+    query.reset();
+
+    // A failed statement is prepared again and then runs.
+    run(QStringLiteral("SELECT Comm FROM J_COMM ORDER BY Comm"));
+    QVERIFY_THROWS_EXCEPTION(DatabaseError, run(QStringLiteral("SELECT Nothing FROM NoSuchTable")));
+    run(QStringLiteral("SELECT Comm FROM J_COMM ORDER BY Comm"));
+    QVERIFY(q().Fetch());
+    QCOMPARE(q().GetFieldString(1), QStringLiteral("A"));
 }
 
 void TestDataMod::transactionRollsBack()

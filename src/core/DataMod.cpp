@@ -332,6 +332,7 @@ void TJUVAQuery::releaseStatement()
     if (m_statementConnection)
         m_statementConnection->m_statementHolders.remove(this);
     m_statementConnection = nullptr;
+    m_columnCount = 0;
     m_hasRow = false;
     m_executed = false;
 }
@@ -342,6 +343,7 @@ void TJUVAQuery::CloseQuery()
     // only its rows and locks are let go.
     if (m_query)
         m_query->finish();
+    m_columnCount = 0;
     m_hasRow = false;
     m_executed = false;
 }
@@ -537,6 +539,7 @@ void TJUVAQuery::Execute()
         throw error;
     }
     m_executed = true;
+    m_columnCount = m_query->record().count();
     m_hasRow = m_query->isSelect() && m_query->next();
 }
 
@@ -572,14 +575,14 @@ bool TJUVAQuery::FetchFirst()
 
 int TJUVAQuery::GetFieldCount() const
 {
-    return m_query ? m_query->record().count() : 0;
+    return m_columnCount;
 }
 
 QVariant TJUVAQuery::field(int c) const
 {
     if (!m_query || !m_hasRow)
         throw DatabaseError(QStringLiteral("The query has no current row."));
-    if (c < 1 || c > m_query->record().count())
+    if (c < 1 || c > m_columnCount)
         throw DatabaseError(QStringLiteral("Column index %1 out of bounds").arg(c));
     return m_query->value(c - 1);
 }

@@ -196,6 +196,7 @@ private:
     std::unique_ptr<QSqlQuery> m_query;
     TJUVAConnection* m_statementConnection = nullptr;
     QString m_statementText;
+    int m_columnCount = 0; // of the executed statement (QSqlQuery::record() builds a record on every call)
     bool m_hasRow = false;
     bool m_executed = false;
 };

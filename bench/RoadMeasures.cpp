@@ -251,6 +251,7 @@ double RoadMeasures::logonProgram()
     const int before = maximumAuditId();
     LogonHost host;
     StartupSequence sequence(host);
+    sequence.SvrIniPath = m_work.filePath(QStringLiteral("JUVASVR.INI"));
     LogonDue = true;
     LoggedOn = false;
     const StartupSequence::Outcome outcome = sequence.Run({});

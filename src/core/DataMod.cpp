@@ -1,5 +1,6 @@
 #include "core/DataMod.h"
 
+#include <algorithm>
 #include <QAtomicInt>
 #include <QDateTime>
 #include <QFileInfo>
@@ -234,7 +235,7 @@ void TJUVAConnection::releaseStatements()
 {
     // Each release takes its query off the set.
     while (!m_statementHolders.isEmpty())
-        (*m_statementHolders.begin())->releaseStatement();
+        (*m_statementHolders.begin())->releaseStatements();
 }
 
 void TJUVAConnection::Close()
@@ -322,13 +323,13 @@ void TJUVAConnection::Rollback()
 
 TJUVAQuery::~TJUVAQuery()
 {
-    releaseStatement();
+    releaseStatements();
 }
 
-void TJUVAQuery::releaseStatement()
+void TJUVAQuery::releaseStatements()
 {
-    m_query.reset();
-    m_statementText.clear();
+    m_query = nullptr;
+    m_statements.clear();
     if (m_statementConnection)
         m_statementConnection->m_statementHolders.remove(this);
     m_statementConnection = nullptr;
@@ -379,14 +380,20 @@ void TJUVAQuery::PrepareSQL()
     FirstFetch = true;
     const SqlText::Engine engine = DBConnection ? DBConnection->engine() : SqlText::Engine::SqlServer;
     const bool quoteDiv = DBConnection && DBConnection->isMySQL();
-    if (m_rewrite.from != m_sql || m_rewrite.engine != engine || m_rewrite.quoteDiv != quoteDiv || m_sql.isEmpty()) {
-        m_rewrite.text = finalText(&m_rewrite.paramCount);
-        m_rewrite.from = m_sql;
-        m_rewrite.engine = engine;
-        m_rewrite.quoteDiv = quoteDiv;
+    const auto kept = std::find_if(m_rewrites.begin(), m_rewrites.end(), [&](const Rewrite& r) {
+        return r.from == m_sql && r.engine == engine && r.quoteDiv == quoteDiv;
+    });
+    if (kept == m_rewrites.end()) {
+        Rewrite r{m_sql, engine, quoteDiv, QString(), 0};
+        r.text = finalText(&r.paramCount);
+        m_rewrites.prepend(r);
+        if (m_rewrites.size() > KeptTexts)
+            m_rewrites.removeLast();
+    } else {
+        m_rewrites.move(kept - m_rewrites.begin(), 0);
     }
-    m_prepared = m_rewrite.text;
-    m_paramCount = m_rewrite.paramCount;
+    m_prepared = m_rewrites.first().text;
+    m_paramCount = m_rewrites.first().paramCount;
     m_params = QVector<QVariant>(m_paramCount);
     m_named.clear();
 }
@@ -514,19 +521,30 @@ void TJUVAQuery::Execute()
         m_prepared = finalText(nullptr);
     m_hasRow = false;
     m_executed = false;
-    if (!m_query || m_statementConnection != DBConnection || m_statementText != m_prepared) {
-        releaseStatement();
-        m_query = std::make_unique<QSqlQuery>(db);
-        m_query->setForwardOnly(true);
-        if (!m_query->prepare(m_prepared)) {
-            const DatabaseError error = errorFrom(m_query->lastError());
-            releaseStatement();
-            throw error;
+    // The statement run before lets go of its rows (and SQLite of its read lock).
+    if (m_query)
+        m_query->finish();
+    if (m_statementConnection != DBConnection)
+        releaseStatements();
+    auto kept = std::find_if(m_statements.begin(), m_statements.end(),
+                             [&](const KeptStatement& k) { return k.text == m_prepared; });
+    if (kept == m_statements.end()) {
+        m_query = nullptr;
+        auto statement = std::make_unique<QSqlQuery>(db);
+        statement->setForwardOnly(true);
+        if (!statement->prepare(m_prepared))
+            throw errorFrom(statement->lastError());
+        if (!m_statementConnection) {
+            m_statementConnection = DBConnection;
+            m_statementConnection->m_statementHolders.insert(this);
         }
-        m_statementConnection = DBConnection;
-        m_statementConnection->m_statementHolders.insert(this);
-        m_statementText = m_prepared;
+        m_statements.insert(m_statements.begin(), KeptStatement{m_prepared, std::move(statement)});
+        if (m_statements.size() > std::size_t(KeptTexts))
+            m_statements.pop_back();
+    } else {
+        std::rotate(m_statements.begin(), kept, kept + 1);
     }
+    m_query = m_statements.front().statement.get();
     for (int i = 0; i < m_params.size(); ++i)
         m_query->bindValue(QStringLiteral(":FIELD%1").arg(i + 1), m_params.at(i));
     for (auto it = m_named.cbegin(); it != m_named.cend(); ++it)
@@ -535,7 +553,7 @@ void TJUVAQuery::Execute()
         // A statement that failed is prepared again next time: the engine
         // may have dropped it with the error (a lost connection).
         const DatabaseError error = errorFrom(m_query->lastError());
-        releaseStatement();
+        releaseStatements();
         throw error;
     }
     m_executed = true;

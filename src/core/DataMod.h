@@ -13,6 +13,7 @@
 #include <functional>
 #include <memory>
 #include <stdexcept>
+#include <vector>
 
 #include "core/SqlText.h"
 
@@ -174,12 +175,14 @@ private:
     void bind(int n, const QVariant& value);
     QVariant dateValue(const QDateTime& dt) const;
     QString finalText(int* paramCount) const;
-    void releaseStatement();
+    void releaseStatements();
 
     QString m_sql;
     QString m_prepared;
-    // The text PrepareSQL last rewrote for the engine, so that running the
-    // same text again skips the rewriting.
+    // A query alternates between a few texts (the key routine reads the
+    // maximum, then inserts): the last KeptTexts texts keep their rewriting
+    // for the engine and their statement prepared on m_statementConnection.
+    static constexpr int KeptTexts = 2;
     struct Rewrite
     {
         QString from;
@@ -187,15 +190,19 @@ private:
         bool quoteDiv = false;
         QString text;
         int paramCount = 0;
-    } m_rewrite;
+    };
+    QList<Rewrite> m_rewrites; // the most recent first
     int m_paramCount = 0;
     QVector<QVariant> m_params;
     QHash<QString, QVariant> m_named;
-    // The statement prepared on m_statementConnection from m_statementText,
-    // kept between executions while the text and the connection stay the same.
-    std::unique_ptr<QSqlQuery> m_query;
+    struct KeptStatement
+    {
+        QString text;
+        std::unique_ptr<QSqlQuery> statement;
+    };
+    std::vector<KeptStatement> m_statements; // the most recent first
     TJUVAConnection* m_statementConnection = nullptr;
-    QString m_statementText;
+    QSqlQuery* m_query = nullptr; // the statement last executed, one of m_statements
     int m_columnCount = 0; // of the executed statement (QSqlQuery::record() builds a record on every call)
     bool m_hasRow = false;
     bool m_executed = false;

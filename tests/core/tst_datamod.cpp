@@ -292,7 +292,7 @@ void TestDataMod::missingSqliteFileIsNotCreated()
     QVERIFY(!QFile::exists(file));
 }
 
-// A query keeps its statement prepared between executions of the same text;
+// A query keeps its last statements prepared between executions of their texts;
 // the statement must follow new parameters, a connection set up again, a move
 // to another connection, and must be let go before its connection disappears.
 void TestDataMod::keptStatementFollowsItsConnection()
@@ -318,6 +318,19 @@ void TestDataMod::keptStatementFollowsItsConnection()
     query->DBConnection = connection.get();
     QCOMPARE(commAfter(QStringLiteral("A")), QStringLiteral("B"));
     QCOMPARE(commAfter(QStringLiteral("B")), QStringLiteral("C"));
+    // Texts in turn: two stay prepared, a third pushes the oldest out.
+    const auto single = [&](const QString& sql) {
+        query->CloseQuery();
+        query->SetSQLText(sql);
+        query->PrepareSQL();
+        query->Execute();
+        return query->Fetch() ? query->GetFieldString(1) : QString();
+    };
+    QCOMPARE(single(QStringLiteral("SELECT COUNT(*) FROM J_COMM")), QStringLiteral("3"));
+    QCOMPARE(commAfter(QStringLiteral("A")), QStringLiteral("B"));
+    QCOMPARE(single(QStringLiteral("SELECT MAX(Comm) FROM J_COMM")), QStringLiteral("C"));
+    QCOMPARE(single(QStringLiteral("SELECT COUNT(*) FROM J_COMM")), QStringLiteral("3"));
+    QCOMPARE(commAfter(QStringLiteral("")), QStringLiteral("A"));
     setUp(*connection);
     QCOMPARE(commAfter(QStringLiteral("")), QStringLiteral("A"));
     query->DBConnection = &DataWrapper->Connection(2);

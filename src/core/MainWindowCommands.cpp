@@ -17,9 +17,12 @@
 #include "core/MainToolbar.h"
 #include "core/NotAvailable.h"
 #include "core/StartupSequence.h"
+#include "core/TAboutBox.h"
 #include "core/TfrmChgPswd.h"
+#include "core/TfrmCoInfo.h"
 #include "core/TfrmJread.h"
 #include "core/TfrmSystemInfo.h"
+#include "core/TfrmWN.h"
 #include "library/Level3Document.h"
 #include "library/TfrmLevel3.h"
 #include "library/TfrmZoom.h"
@@ -75,10 +78,10 @@ MainWindowCommands::MainWindowCommands(TfrmJread& window)
     act("SpeedButton16", &MainWindowCommands::SpeedButton16Click);
     later("SpeedButton15", QStringLiteral("Forms Online"));
     act("sbExpirySummary", &MainWindowCommands::sbExpirySummaryClick);
-    later("CoInfo", QStringLiteral("Company Information"));
+    act("CoInfo", &MainWindowCommands::CoInfoClick);
     act("Image2", &MainWindowCommands::Image2Click);
-    later("cmdChg", QStringLiteral("What's New"));
-    later("cmdInfo", QStringLiteral("About"));
+    act("cmdChg", &MainWindowCommands::cmdChgClick);
+    act("cmdInfo", &MainWindowCommands::cmdInfoClick);
     act("cmdExit", &MainWindowCommands::CloseMeClick);
 
     connect(&window, &TfrmJread::toolbarChanged, this, [this] { Toolbar->apply(m_window.Toolbar()); });
@@ -226,12 +229,38 @@ void MainWindowCommands::mnLogonClick()
     m_window.FormActivate();
 }
 
+namespace {
+
+// Shows the window made at start-up, or one made for the occasion.
+template <typename Window>
+void showModal(Window* created, QWidget* owner)
+{
+    if (created)
+        created->exec();
+    else
+        Window(owner).exec();
+}
+
+} // namespace
+
 void MainWindowCommands::ChgPswdClick()
 {
-    if (frmChgPswd)
-        frmChgPswd->exec();
-    else
-        TfrmChgPswd(&m_window).exec();
+    showModal(frmChgPswd, &m_window);
+}
+
+void MainWindowCommands::CoInfoClick()
+{
+    showModal(frmCoInfo, &m_window);
+}
+
+void MainWindowCommands::cmdChgClick()
+{
+    showModal(frmWN, &m_window);
+}
+
+void MainWindowCommands::cmdInfoClick()
+{
+    showModal(AboutBox, &m_window);
 }
 
 void MainWindowCommands::LflowClick()

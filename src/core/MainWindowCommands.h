@@ -52,6 +52,9 @@ public:
     void SpeedButton16Click();
     void sbExpirySummaryClick();
     void Image2Click();
+    void CoInfoClick();
+    void cmdChgClick();
+    void cmdInfoClick();
     void CloseMeClick();
     void Help1Click();
 

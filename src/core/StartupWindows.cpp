@@ -2,8 +2,11 @@
 
 #include <QWidget>
 
+#include "core/TAboutBox.h"
 #include "core/TfrmChgPswd.h"
+#include "core/TfrmCoInfo.h"
 #include "core/TfrmSystemInfo.h"
+#include "core/TfrmWN.h"
 #include "library/TfrmZoom.h"
 
 namespace StartupWindows {
@@ -93,8 +96,8 @@ const QList<Entry>& BehindLoading()
         {"TfrmDASstr", 48, nullptr},
         {"TfrmUnrd", 49, nullptr},
         {"TfrmUnread", 50, nullptr},
-        {"TfrmCoInfo", 51, nullptr},
-        {"TAboutBox", 52, nullptr},
+        {"TfrmCoInfo", 51, [] { return static_cast<QWidget*>(frmCoInfo = new TfrmCoInfo); }},
+        {"TAboutBox", 52, [] { return static_cast<QWidget*>(AboutBox = new TAboutBox); }},
         {"TfrmLevel3", 53, nullptr},
         {"TfrmZoom", 54, [] { return static_cast<QWidget*>(frmZoom = new TfrmZoom); }},
         {"TfrmHdr", 55, nullptr},
@@ -109,7 +112,7 @@ const QList<Entry>& BehindLoading()
         {"TfrmDASconf", 65, nullptr},
         {"TfrmDASrsn", 66, nullptr},
         {"TfrmDASEnq", 67, nullptr},
-        {"TfrmWN", 68, nullptr},
+        {"TfrmWN", 68, [] { return static_cast<QWidget*>(frmWN = new TfrmWN); }},
         {"TfrmPrtFil", 69, nullptr},
         {"TQRProcCover", 70, nullptr},
         {"TfrmReports", 71, nullptr},

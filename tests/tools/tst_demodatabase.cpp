@@ -79,6 +79,16 @@ void TestDemoDatabase::createsAReadableInstallation()
     QVERIFY(types.value(QStringLiteral("RTF")) >= 10);
     QVERIFY(types.value(QStringLiteral("XLS")) >= 3);
     QVERIFY(types.value(QStringLiteral("DWG")) >= 2);
+
+    // The What's New pages in the data folder.
+    const QString data = ini.value(QStringLiteral("DataPaths"), QStringLiteral("DataPath"));
+    for (const char* name : {"WNfeat.RTF", "WNbugs.RTF"}) {
+        QFile f(data + QLatin1Char('/') + QLatin1String(name));
+        QVERIFY2(f.open(QIODevice::ReadOnly), name);
+        QTextDocument doc;
+        QVERIFY2(RichText::read(f.readAll(), &doc, nullptr), name);
+        QVERIFY(!doc.toPlainText().isEmpty());
+    }
 }
 
 QTEST_MAIN(TestDemoDatabase)

@@ -3,12 +3,14 @@
 #include <QDate>
 #include <QDir>
 #include <QFile>
+#include <QTextDocument>
 #include <QTextStream>
 
 #include "DemoDocuments.h"
 #include "SchemaLoader.h"
 #include "SeedData.h"
 #include "core/DataMod.h"
+#include "platform/RichText.h"
 
 namespace DemoDatabase {
 
@@ -89,6 +91,20 @@ void writeIni(const QString& folder, const QString& dbFile)
         << "IMPpath=" << d << "/PLAYER\nBitmapPath=" << d << "/FLOWBMP\nArchivePath=" << d << "/ARCHIVE\n"
         << "ApplicationPath=" << d << "\nBlankTemplate=" << d << "/DATA\nServerName=JUVA\n\n"
         << "[SysEnv]\nCreateIcon=N\nUnmapDrive=N\nUnmapDriveBeforeMap=N\n";
+}
+
+// A What's New file of the data folder: a heading and a list of points.
+void writeWhatsNew(const QString& file, const QString& heading, const QStringList& points)
+{
+    QString html = QStringLiteral("<h2>%1</h2><ul>").arg(heading.toHtmlEscaped());
+    for (const QString& point : points)
+        html += QStringLiteral("<li>%1</li>").arg(point.toHtmlEscaped());
+    html += QStringLiteral("</ul>");
+    QTextDocument doc;
+    doc.setHtml(html);
+    QFile f(file);
+    if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate) || f.write(RichText::write(&doc)) < 0)
+        throw DatabaseError(QStringLiteral("Cannot write %1").arg(file));
 }
 
 } // namespace
@@ -230,6 +246,12 @@ void create(const QString& folder)
         ++n;
     }
     connection.Commit();
+    writeWhatsNew(dir.absoluteFilePath(QStringLiteral("DATA/WNfeat.RTF")), QStringLiteral("New in version 5"),
+                  {QStringLiteral("Documents open in the program's own viewer, drawings included."),
+                   QStringLiteral("The zoom tree shows every division, department and workflow."),
+                   QStringLiteral("The expiry summary lists what is due for review.")});
+    writeWhatsNew(dir.absoluteFilePath(QStringLiteral("DATA/WNbugs.RTF")), QStringLiteral("Fixed in version 5"),
+                  {QStringLiteral("The fixes of each release are listed on this page.")});
     writeIni(folder, dbFile);
 }
 

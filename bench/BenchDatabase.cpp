@@ -5,7 +5,7 @@
 
 #include <stdexcept>
 
-#include "core/DataMod.h"
+#include "core/data/DataMod.h"
 
 namespace {
 

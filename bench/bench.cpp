@@ -13,7 +13,7 @@
 
 #include "BenchDatabase.h"
 #include "RoadMeasures.h"
-#include "core/DataMod.h"
+#include "core/data/DataMod.h"
 
 namespace {
 

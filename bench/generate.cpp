@@ -22,7 +22,7 @@
 #include "DemoDocuments.h"
 #include "SchemaLoader.h"
 #include "SeedData.h"
-#include "core/DataMod.h"
+#include "core/data/DataMod.h"
 
 using namespace BenchLayout;
 

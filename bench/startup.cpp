@@ -3,7 +3,7 @@
 #include <QApplication>
 
 #include "BenchProbe.h"
-#include "core/Startup.h"
+#include "app/Startup.h"
 
 int main(int argc, char* argv[])
 {

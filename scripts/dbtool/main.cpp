@@ -10,7 +10,7 @@
 
 #include "DemoDatabase.h"
 #include "SchemaLoader.h"
-#include "core/DataMod.h"
+#include "core/data/DataMod.h"
 
 namespace {
 int usage()

@@ -1,8 +1,8 @@
 #include "core/AuditTrail.h"
 
-#include "core/CParm.h"
 #include "core/CurrentUser.h"
-#include "core/DataMod.h"
+#include "core/data/CParm.h"
+#include "core/data/DataMod.h"
 #include "platform/Clock.h"
 
 namespace {

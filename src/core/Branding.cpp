@@ -1,6 +1,6 @@
 #include "core/Branding.h"
 
-#include "core/DataMod.h"
+#include "core/data/DataMod.h"
 
 bool BrandingOn = false;
 QString BrandName;

@@ -3,13 +3,13 @@
 #include <QDir>
 #include <QFileInfo>
 
-#include "core/CIni.h"
-#include "core/CParm.h"
 #include "core/CurrentUser.h"
-#include "core/DataMod.h"
 #include "core/InputQueryBox.h"
 #include "core/JCommon.h"
 #include "core/TfrmDASRedirectQuestion.h"
+#include "core/data/CIni.h"
+#include "core/data/CParm.h"
+#include "core/data/DataMod.h"
 #include "platform/Clock.h"
 #include "platform/MessageBox.h"
 #include "platform/PathResolver.h"

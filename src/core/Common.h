@@ -6,12 +6,11 @@
 
 #include <functional>
 
-class QPrinter;
 class QWidget;
 
-// Common routines: redirected documents, printing behind a cover page, export
-// of a rich-text document under the company header, network paths, a line of
-// input, and librarian and project pages. Database errors reach the caller
+// Common routines: redirected documents, network paths, a line of input, and
+// librarian and project pages (printing behind a cover page and the export under
+// the company header are in printing/CommonPrint.h). Database errors reach the caller
 // unless a routine says otherwise.
 namespace Common {
 
@@ -51,28 +50,6 @@ RedirectOutcome OpenRedirect(const QString& path, const QString& fullKey, bool a
 using DasRequestHandler = std::function<void(const QString& fullKey)>;
 void setDasRequestHandler(DasRequestHandler handler);
 bool hasDasRequestHandler();
-
-// ---- Printing and export -------------------------------------------------------
-
-// Prints the cover page of the document and then the document fileName itself
-// on printer, which the caller has set up for this print (the system's default
-// printer is left as it is). Rich-text documents are printed as flowed text and
-// spreadsheets (XLSX, XLS) as grids, sheet by sheet; any other kind is refused
-// with a message, and nothing is printed. Answers whether the print was made.
-bool PrintWithCoverPage(QPrinter& printer, const QString& fileName, const QString& title, const QString& fullKey,
-                        const QString& hdr1, const QString& hdr2, int revNo, const QString& revDate,
-                        const QString& prepBy, const QString& appBy);
-
-// Writes targetFile as RTF: the rich-text document sourceFile with the company's
-// header template (<BlankTemplate>Header.rtf) in front of it, the template's
-// placeholders <CurrentDate>, <CompanyName>, <Description1>, <Description2>,
-// <RevDate>, <RevNo> and <DocName> filled in (the first occurrence of each).
-// A missing template is reported and the document is written without it.
-// Answers false, after telling the user, when the document cannot be read or
-// the target not written.
-bool ExportRTFWithHeader(const QString& sourceFile, const QString& targetFile, const QString& docName,
-                         const QString& description1, const QString& description2, const QString& revDate,
-                         const QString& revNo);
 
 // ---- Paths --------------------------------------------------------------------
 

@@ -1,6 +1,6 @@
 #include "core/DocumentOpening.h"
 
-#include "core/DataMod.h"
+#include "core/data/DataMod.h"
 #include "platform/ShellOpener.h"
 
 ShellOpenError::ShellOpenError(int code, const QString& message)

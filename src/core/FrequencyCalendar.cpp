@@ -4,8 +4,8 @@
 
 #include <stdexcept>
 
-#include "core/DataMod.h"
 #include "core/JCommon.h"
+#include "core/data/DataMod.h"
 
 namespace JCommon {
 

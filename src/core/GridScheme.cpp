@@ -4,7 +4,7 @@
 #include <QHeaderView>
 #include <QTableView>
 
-#include "core/CParm.h"
+#include "core/data/CParm.h"
 #include "platform/WindowsColor.h"
 
 namespace JCommon {

@@ -9,8 +9,8 @@
 #include <stdexcept>
 #include <vector>
 
-#include "core/CParm.h"
-#include "core/DataMod.h"
+#include "core/data/CParm.h"
+#include "core/data/DataMod.h"
 #include "platform/PathResolver.h"
 
 namespace JCommon {

@@ -2,7 +2,7 @@
 
 #include "core/AuditTrail.h"
 #include "core/CurrentUser.h"
-#include "core/DataMod.h"
+#include "core/data/DataMod.h"
 
 namespace LogonRules {
 

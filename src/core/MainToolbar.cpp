@@ -1,10 +1,10 @@
 #include "core/MainToolbar.h"
 
-#include "core/CParm.h"
 #include "core/CurrentUser.h"
-#include "core/DataMod.h"
 #include "core/HelpTopics.h"
 #include "core/TJreadMessageHandler.h"
+#include "core/data/CParm.h"
+#include "core/data/DataMod.h"
 #include "platform/MessageBox.h"
 
 namespace MainToolbar {

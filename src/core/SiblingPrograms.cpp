@@ -1,7 +1,7 @@
 #include "core/SiblingPrograms.h"
 
-#include "core/CIni.h"
-#include "core/CParm.h"
+#include "core/data/CIni.h"
+#include "core/data/CParm.h"
 #include "platform/MessageBox.h"
 #include "platform/PathResolver.h"
 #include "platform/ProcessLauncher.h"

@@ -6,8 +6,8 @@
 #include <QPushButton>
 
 #include "core/CurrentUser.h"
-#include "core/DataMod.h"
 #include "core/LogonRules.h"
+#include "core/data/DataMod.h"
 #include "platform/MessageBox.h"
 
 TfrmChgPswd* frmChgPswd = nullptr;

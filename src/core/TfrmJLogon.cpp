@@ -11,9 +11,9 @@
 #include <QVBoxLayout>
 
 #include "core/Branding.h"
-#include "core/CParm.h"
 #include "core/CurrentUser.h"
-#include "core/DataMod.h"
+#include "core/data/CParm.h"
+#include "core/data/DataMod.h"
 #include "platform/MessageBox.h"
 
 namespace {

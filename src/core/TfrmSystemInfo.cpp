@@ -11,8 +11,8 @@
 #include <QTabWidget>
 #include <QVBoxLayout>
 
-#include "core/CIni.h"
-#include "core/CParm.h"
+#include "core/data/CIni.h"
+#include "core/data/CParm.h"
 #include "platform/SystemInfo.h"
 
 TfrmSystemInfo* frmSystemInfo = nullptr;

@@ -2,7 +2,7 @@
 
 #include <QFileInfo>
 
-#include "core/CIni.h"
+#include "core/data/CIni.h"
 #include "platform/IniFile.h"
 #include "platform/PathResolver.h"
 #include "platform/ProcessLauncher.h"

@@ -1,6 +1,6 @@
 #include "gaf/TGAFFlowList.h"
 
-#include "core/DataMod.h"
+#include "core/data/DataMod.h"
 #include "platform/MessageBox.h"
 
 TGAFFlowList* GafFlowList = nullptr;

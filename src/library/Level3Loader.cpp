@@ -10,9 +10,9 @@
 #include <QTextDocument>
 
 #include "core/AuditTrail.h"
-#include "core/CParm.h"
 #include "core/CurrentUser.h"
-#include "core/DataMod.h"
+#include "core/data/CParm.h"
+#include "core/data/DataMod.h"
 #include "platform/Clock.h"
 #include "platform/RichText.h"
 #include "platform/WindowsColor.h"

@@ -11,11 +11,11 @@
 
 #include "core/Common.h"
 #include "core/CurrentUser.h"
-#include "core/DataMod.h"
 #include "core/DocumentOpening.h"
 #include "core/HelpTopics.h"
 #include "core/NotAvailable.h"
 #include "core/TJreadMessageHandler.h"
+#include "core/data/DataMod.h"
 #include "gaf/TGAFFlowList.h"
 #include "library/Level3Document.h"
 #include "library/TfrmLevel3.h"

@@ -2,8 +2,8 @@
 
 #include <optional>
 
-#include "core/CParm.h"
-#include "core/DataMod.h"
+#include "core/data/CParm.h"
+#include "core/data/DataMod.h"
 #include "platform/MessageBox.h"
 
 const QString ZoomTree::RootText = QStringLiteral("Level1 (Zoom View)");

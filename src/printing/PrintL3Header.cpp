@@ -2,8 +2,8 @@
 
 #include <QPainter>
 
-#include "core/CIni.h"
-#include "core/CParm.h"
+#include "core/data/CIni.h"
+#include "core/data/CParm.h"
 
 PrintL3Header PrintL3Header::build(const QString& title, const QString& revNo, const QString& hdr1,
                                    const QString& hdr2, const QString& fullKey, const QString& revDate,

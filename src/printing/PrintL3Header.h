@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/PrintLabels.h"
+#include "printing/PrintLabels.h"
 
 class QPainter;
 class QRectF;

@@ -4,14 +4,14 @@
 #include <QPushButton>
 #include <QtTest>
 
-#include "core/CIni.h"
-#include "core/CParm.h"
 #include "core/Common.h"
 #include "core/CurrentUser.h"
-#include "core/DataMod.h"
 #include "core/InputQueryBox.h"
 #include "core/JCommon.h"
 #include "core/TfrmDASRedirectQuestion.h"
+#include "core/data/CIni.h"
+#include "core/data/CParm.h"
+#include "core/data/DataMod.h"
 #include "platform/Clock.h"
 #include "platform/MessageBox.h"
 #include "platform/PathResolver.h"

@@ -1,10 +1,10 @@
 // JUVA_DB_TEST: runs on SQLite and on MariaDB.
 #include <QtTest>
 
-#include "core/CParm.h"
-#include "core/DataMod.h"
 #include "core/FrequencyCalendar.h"
 #include "core/JCommon.h"
+#include "core/data/CParm.h"
+#include "core/data/DataMod.h"
 #include "platform/Clock.h"
 #include "platform/PathResolver.h"
 #include "support/TestDatabase.h"

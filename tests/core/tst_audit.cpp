@@ -5,10 +5,10 @@
 #include <QtTest>
 
 #include "core/AuditTrail.h"
-#include "core/CParm.h"
 #include "core/CurrentUser.h"
-#include "core/DataMod.h"
 #include "core/DocumentOpening.h"
+#include "core/data/CParm.h"
+#include "core/data/DataMod.h"
 #include "platform/Clock.h"
 #include "platform/ShellOpener.h"
 #include "support/TestDatabase.h"

@@ -4,11 +4,11 @@
 #include <QDir>
 #include <QFile>
 
-#include "core/CIni.h"
-#include "core/CParm.h"
-#include "core/DataMod.h"
 #include "core/JCommon.h"
-#include "core/TAsteriskValue.h"
+#include "core/data/CIni.h"
+#include "core/data/CParm.h"
+#include "core/data/DataMod.h"
+#include "core/data/TAsteriskValue.h"
 #include "platform/MessageBox.h"
 #include "platform/PathResolver.h"
 #include "support/TestDatabase.h"

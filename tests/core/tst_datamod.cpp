@@ -4,7 +4,7 @@
 #include <QSqlQuery>
 #include <QThread>
 
-#include "core/DataMod.h"
+#include "core/data/DataMod.h"
 #include "support/TestDatabase.h"
 
 class TestDataMod : public QObject

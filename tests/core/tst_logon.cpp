@@ -1,12 +1,12 @@
 // JUVA_DB_TEST: runs on SQLite and on MariaDB.
 #include <QtTest>
 
-#include "core/CIni.h"
-#include "core/CParm.h"
 #include "core/CurrentUser.h"
-#include "core/DataMod.h"
 #include "core/LogonRules.h"
 #include "core/SiblingPrograms.h"
+#include "core/data/CIni.h"
+#include "core/data/CParm.h"
+#include "core/data/DataMod.h"
 #include "platform/MessageBox.h"
 #include "platform/ProcessLauncher.h"
 #include "support/TestDatabase.h"

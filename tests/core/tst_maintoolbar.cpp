@@ -1,10 +1,10 @@
 #include <QtTest>
 
-#include "core/CParm.h"
 #include "core/CurrentUser.h"
 #include "core/HelpTopics.h"
 #include "core/MainToolbar.h"
 #include "core/TJreadMessageHandler.h"
+#include "core/data/CParm.h"
 #include "platform/MessageBox.h"
 #include "support/TestDatabase.h"
 

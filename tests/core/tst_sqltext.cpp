@@ -1,6 +1,6 @@
 #include <QtTest>
 
-#include "core/SqlText.h"
+#include "core/data/SqlText.h"
 
 class TestSqlText : public QObject
 {

@@ -2,8 +2,8 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
-#include "core/CIni.h"
 #include "core/Workstation.h"
+#include "core/data/CIni.h"
 #include "platform/PathResolver.h"
 #include "platform/ProcessLauncher.h"
 

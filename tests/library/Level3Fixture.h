@@ -7,9 +7,9 @@
 #include <QVariantHash>
 
 #include "SeedData.h"
-#include "core/CParm.h"
 #include "core/CurrentUser.h"
-#include "core/DataMod.h"
+#include "core/data/CParm.h"
+#include "core/data/DataMod.h"
 #include "library/Level3Loader.h"
 #include "support/TestDatabase.h"
 

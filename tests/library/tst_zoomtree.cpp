@@ -4,10 +4,10 @@
 #include <QToolButton>
 #include <QTreeWidget>
 
-#include "core/CParm.h"
 #include "core/CurrentUser.h"
-#include "core/DataMod.h"
 #include "core/TJreadMessageHandler.h"
+#include "core/data/CParm.h"
+#include "core/data/DataMod.h"
 #include "gaf/TGAFFlowList.h"
 #include "library/TfrmZoom.h"
 #include "library/ZoomTree.h"

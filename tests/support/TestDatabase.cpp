@@ -9,8 +9,8 @@
 
 #include "SchemaLoader.h"
 #include "SeedData.h"
-#include "core/CParm.h"
-#include "core/DataMod.h"
+#include "core/data/CParm.h"
+#include "core/data/DataMod.h"
 
 QString TestDatabase::engineFromEnvironment()
 {

@@ -4,8 +4,8 @@
 #include <QTextDocument>
 
 #include "DemoDatabase.h"
-#include "core/CIni.h"
-#include "core/DataMod.h"
+#include "core/data/CIni.h"
+#include "core/data/DataMod.h"
 #include "platform/IniFile.h"
 #include "platform/RichText.h"
 #include "platform/Spreadsheet.h"

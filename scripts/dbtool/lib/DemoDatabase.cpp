@@ -9,7 +9,7 @@
 #include "DemoDocuments.h"
 #include "SchemaLoader.h"
 #include "SeedData.h"
-#include "core/DataMod.h"
+#include "core/data/DataMod.h"
 #include "platform/RichText.h"
 
 namespace DemoDatabase {

@@ -4,7 +4,7 @@
 #include <QSqlQuery>
 #include <QSqlError>
 
-#include "core/DataMod.h"
+#include "core/data/DataMod.h"
 
 namespace SchemaLoader {
 

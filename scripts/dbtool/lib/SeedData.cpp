@@ -4,8 +4,8 @@
 #include <QDateTime>
 #include <QStringList>
 
-#include "core/CParm.h"
-#include "core/DataMod.h"
+#include "core/data/CParm.h"
+#include "core/data/DataMod.h"
 
 namespace SeedData {
 

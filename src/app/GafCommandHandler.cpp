@@ -1,0 +1,185 @@
+#include "app/GafCommandHandler.h"
+
+#include <QApplication>
+#include <QFileInfo>
+#include <QWidget>
+
+#include "core/CurrentUser.h"
+#include "core/data/CIni.h"
+#include "gaf/TGAFFlowList.h"
+#include "library/Level3Document.h"
+#include "platform/PathResolver.h"
+
+namespace {
+
+// Brings a window back after the GAF opened from it was closed: first one
+// state, then the other, then the focus.
+void restore(QWidget* w, Qt::WindowState first, Qt::WindowState second)
+{
+    w->setWindowState(first);
+    w->setWindowState(second);
+    w->activateWindow();
+    w->setFocus();
+}
+
+} // namespace
+
+GafCommandHandler::GafCommandHandler(TGAFFlowList& flows)
+    : m_flows(flows)
+{
+}
+
+GafCommandEvent GafCommandHandler::Event()
+{
+    return [this](QWidget* s, quint8 c, QWidget* f, int i, QString& t) { HandleGafCommand(s, c, f, i, t); };
+}
+
+void GafCommandHandler::HandleGafCommand(QWidget* Sender, quint8 Code, QWidget* CallerForm, int Index, QString& Text)
+{
+    switch (Code) {
+    case GafCommand::AskSearchOpen:
+        Text = SearchOpen ? QStringLiteral("YES") : QStringLiteral("NO");
+        break;
+    case GafCommand::SetSearchOrigin:
+        if (Text == QLatin1String("0") || Text == QLatin1String("1") || Text == QLatin1String("2"))
+            SearchOrigin = Text.toInt();
+        break;
+    case GafCommand::Close:
+        Return(Index);
+        break;
+    case GafCommand::SetCurrentDoc:
+        CurrentDocKey = Text;
+        break;
+    case GafCommand::MinimizeAll:
+        m_flows.MinimizeAll();
+        break;
+    case GafCommand::MaximizeAll:
+        m_flows.MaximizeAll();
+        break;
+    case GafCommand::Home:
+        Home(Text);
+        break;
+    case GafCommand::Open:
+    case GafCommand::OpenFromViewer:
+    case GafCommand::OpenFromTree:
+    case GafCommand::OpenFromSearch:
+        Open(Code, CallerForm, Index, Text);
+        break;
+    default:
+        break;
+    }
+}
+
+void GafCommandHandler::DisplayFlow(TGAFFlow& flow)
+{
+    flow.OnFlowEvent = Event();
+    flow.Display(CurrentSecLvl, CurrentUserID, WorkFolderPath);
+}
+
+void GafCommandHandler::Open(quint8 code, QWidget* callerForm, int index, const QString& key)
+{
+    if (!m_flows.HasWindows()) {
+        if (WindowsUnavailable)
+            WindowsUnavailable();
+        return;
+    }
+    ClearThumbnail();
+    TGAFFlow* previous = m_flows.FindOpenFlow(index);
+    TGAFFlow* flow = m_flows.FindOpenFlow(m_flows.AddFlow(key));
+    if (flow) {
+        DisplayFlow(*flow);
+        flow->ReturnViewer = nullptr;
+        flow->ReturnTree = nullptr;
+        flow->ReturnSearch = nullptr;
+        flow->ReturnDocKey.clear();
+        if (code == GafCommand::OpenFromViewer) {
+            flow->ReturnViewer = callerForm;
+            flow->ReturnDocKey = CurrentDocKey;
+        } else if (code == GafCommand::OpenFromTree) {
+            flow->ReturnTree = callerForm;
+        } else if (code == GafCommand::OpenFromSearch) {
+            flow->ReturnSearch = callerForm;
+        }
+        FillThumbnail(*flow);
+        flow->Show();
+    }
+    // The new GAF is painted before the one it was opened from disappears.
+    QApplication::processEvents();
+    if (previous)
+        previous->Hide();
+}
+
+void GafCommandHandler::Home(const QString& key)
+{
+    if (!m_flows.HasWindows()) {
+        if (WindowsUnavailable)
+            WindowsUnavailable();
+        return;
+    }
+    ClearThumbnail();
+    m_flows.CloseAll();
+    if (TGAFFlow* flow = m_flows.FindOpenFlow(m_flows.AddFlow(key))) {
+        DisplayFlow(*flow);
+        FillThumbnail(*flow);
+        flow->Show();
+    }
+}
+
+void GafCommandHandler::Return(int index)
+{
+    ClearThumbnail();
+    TGAFFlow* flow = m_flows.FindOpenFlow(index);
+    if (!flow)
+        return;
+    flow->Closed = true;
+    // The return references are guarded: a window closed and freed in the
+    // meantime counts as none.
+    if (flow->ReturnViewer) {
+        CurrentDocKey = flow->ReturnDocKey;
+        restore(flow->ReturnViewer, Qt::WindowNoState, Qt::WindowMaximized);
+    } else if (flow->ReturnTree) {
+        restore(flow->ReturnTree, Qt::WindowMaximized, Qt::WindowNoState);
+    } else if (flow->ReturnSearch) {
+        restore(flow->ReturnSearch, Qt::WindowMaximized, Qt::WindowNoState);
+    } else if (TGAFFlow* last = m_flows.GetLastOpenFlow()) {
+        FillThumbnail(*last);
+        last->Show();
+    }
+}
+
+void GafCommandHandler::ThumbnailClick()
+{
+    TGAFFlow* flow = m_thumbnail.Tag > 0 ? m_flows.FindOpenFlow(m_thumbnail.Tag) : nullptr;
+    if (!flow)
+        return;
+    DisplayFlow(*flow);
+    flow->Show();
+    FillThumbnail(*flow);
+}
+
+void GafCommandHandler::RefreshCurrentGafThumbnail()
+{
+    if (TGAFFlow* flow = m_thumbnail.Tag > 0 ? m_flows.FindOpenFlow(m_thumbnail.Tag) : nullptr)
+        FillThumbnail(*flow);
+}
+
+void GafCommandHandler::ClearThumbnail()
+{
+    m_thumbnail = CurrentGafThumbnail();
+    if (ThumbnailChanged)
+        ThumbnailChanged();
+}
+
+void GafCommandHandler::FillThumbnail(const TGAFFlow& flow)
+{
+    const QString folder = IniSettings ? IniSettings->FLOWpath : QString();
+    const QString file = PathResolver::toLocal(folder + flow.Header.TheImage.trimmed());
+    if (flow.Header.TheImage.trimmed().isEmpty() || !QFileInfo(file).isFile())
+        return;
+    m_thumbnail.Caption = flow.Header.FlwKey;
+    m_thumbnail.Hint = flow.Header.Title;
+    m_thumbnail.Tag = flow.Index;
+    m_thumbnail.PictureFile = file;
+    if (ThumbnailChanged)
+        ThumbnailChanged();
+}

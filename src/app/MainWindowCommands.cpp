@@ -1,0 +1,358 @@
+#include "app/MainWindowCommands.h"
+
+#include <QApplication>
+#include <QBoxLayout>
+#include <QEvent>
+#include <QGroupBox>
+#include <QLabel>
+#include <QMenu>
+#include <QMouseEvent>
+#include <QPointer>
+#include <QToolButton>
+
+#include "app/JreadToolbar.h"
+#include "app/StartupSequence.h"
+#include "app/TAboutBox.h"
+#include "app/TfrmCoInfo.h"
+#include "app/TfrmJread.h"
+#include "app/TfrmWN.h"
+#include "core/Common.h"
+#include "core/CurrentUser.h"
+#include "core/HelpTopics.h"
+#include "core/MainToolbar.h"
+#include "core/NotAvailable.h"
+#include "core/TfrmChgPswd.h"
+#include "core/TfrmSystemInfo.h"
+#include "library/Level3Document.h"
+#include "library/TfrmLevel3.h"
+#include "library/TfrmZoom.h"
+#include "platform/MessageBox.h"
+#include "platform/WorkFolder.h"
+
+MainWindowCommands::MainWindowCommands(TfrmJread& window)
+    : QObject(&window)
+    , Toolbar(new JreadToolbar(&window))
+    , m_window(window)
+    , m_flows(std::make_unique<TGAFFlowList>())
+    , m_gafs(*m_flows)
+{
+    GafFlowList = m_flows.get();
+    m_relay.OnMessage = m_gafs.Event();
+    MessageHandler = &m_relay;
+    m_gafs.WindowsUnavailable = [this] { notAvailable(QStringLiteral("Opening GAF screens")); };
+    m_gafs.ThumbnailChanged = [this] { showThumbnail(); };
+
+    auto* outer = qobject_cast<QBoxLayout*>(window.contentArea()->layout());
+    outer->insertWidget(0, Toolbar);
+    if (QLabel* logo = window.Image1()) {
+        // Panel2: the bordered centre logo.
+        logo->setFrameShape(QFrame::Box);
+        logo->setFixedSize(439, 353);
+        logo->installEventFilter(this);
+    }
+    window.installEventFilter(this);
+    window.contentArea()->installEventFilter(this);
+    Toolbar->setHelpCursorWidgets({&window, window.contentArea(), window.Image1()});
+    buildThumbnail();
+    outer->addWidget(gbCurrentGAF, 0, Qt::AlignLeft | Qt::AlignBottom);
+    buildMenu();
+
+    const auto act = [this](const char* name, void (MainWindowCommands::*handler)()) {
+        Toolbar->setAction(QLatin1String(name), [this, handler] { (this->*handler)(); });
+    };
+    const auto later = [this](const char* name, const QString& function) {
+        Toolbar->setAction(QLatin1String(name), [this, function] { notAvailable(function); });
+    };
+    act("cmdLogon", &MainWindowCommands::LogonClick);
+    act("cmdChgPsw", &MainWindowCommands::ChgPswdClick);
+    act("cmdHome", &MainWindowCommands::LflowClick);
+    act("Image4", &MainWindowCommands::Image4Click);
+    act("cmdZoom", &MainWindowCommands::Lvl1Click);
+    act("cmdSrch", &MainWindowCommands::SrchClick);
+    later("cmdMprt", QStringLiteral("Macro Print"));
+    later("cmdRpt", QStringLiteral("Reports"));
+    act("cmdDAS", &MainWindowCommands::DASClick);
+    later("cmdDraft", QStringLiteral("DAS Drafts"));
+    later("cmdDasEnq", QStringLiteral("DAS Enquiry"));
+    act("ImageLibrarian", &MainWindowCommands::ImageLibrarianClick);
+    act("SpeedButton16", &MainWindowCommands::SpeedButton16Click);
+    later("SpeedButton15", QStringLiteral("Forms Online"));
+    act("sbExpirySummary", &MainWindowCommands::sbExpirySummaryClick);
+    act("CoInfo", &MainWindowCommands::CoInfoClick);
+    act("Image2", &MainWindowCommands::Image2Click);
+    act("cmdChg", &MainWindowCommands::cmdChgClick);
+    act("cmdInfo", &MainWindowCommands::cmdInfoClick);
+    act("cmdExit", &MainWindowCommands::CloseMeClick);
+
+    connect(&window, &TfrmJread::toolbarChanged, this, [this] { Toolbar->apply(m_window.Toolbar()); });
+    Toolbar->apply(window.Toolbar());
+
+    // The joins outlive this object (tests make several main windows): they
+    // reach it through a guarded pointer.
+    SessionJoins& joins = Joins();
+    joins.resetSessionMarks = [self = QPointer<MainWindowCommands>(this), earlier = joins.resetSessionMarks] {
+        if (earlier)
+            earlier();
+        HelpPointerMode = false;
+        ZoomOpen = false;
+        SearchOpen = false;
+        if (self)
+            self->Toolbar->LeaveHelpPointerMode();
+    };
+    // The document named on the command line, in a viewer owned by the main window.
+    joins.openDocument = [self = QPointer<MainWindowCommands>(this)](const QString& key) {
+        CurrentDocKey = key;
+        Level3TitleRemark.clear();
+        TfrmLevel3 viewer(self ? &self->m_window : nullptr);
+        Common::OpenLevel3Form = &viewer;
+        viewer.exec();
+    };
+    joins.openGaf = [self = QPointer<MainWindowCommands>(this)](const QString& key) {
+        QString text = key;
+        if (self)
+            self->HandleGafCommand(&self->m_window, GafCommand::Open, nullptr, -1, text);
+    };
+}
+
+MainWindowCommands::~MainWindowCommands()
+{
+    if (MessageHandler == &m_relay)
+        MessageHandler = nullptr;
+    if (GafFlowList == m_flows.get())
+        GafFlowList = nullptr;
+}
+
+void MainWindowCommands::buildMenu()
+{
+    PopupMenu = new QMenu(&m_window);
+    PopupMenu->setObjectName(QStringLiteral("PopupMenu1"));
+    const auto item = [this](const QString& name, const QString& text, void (MainWindowCommands::*handler)()) {
+        QAction* a = PopupMenu->addAction(text, this, handler);
+        a->setObjectName(name);
+        return a;
+    };
+    item(QStringLiteral("mnLogon"), QStringLiteral("&Logon"), &MainWindowCommands::mnLogonClick);
+    item(QStringLiteral("mnChgPsw"), QStringLiteral("&Change Password"), &MainWindowCommands::ChgPswdClick);
+    item(QStringLiteral("mnZoom"), QStringLiteral("&Zoom"), &MainWindowCommands::Lvl1Click);
+    item(QStringLiteral("mnDAS"), QStringLiteral("&D A S"), &MainWindowCommands::DASClick);
+    QAction* enquiry = PopupMenu->addAction(QStringLiteral("DAS &Enquiry"), this, [this] { notAvailable(QStringLiteral("DAS Enquiry")); });
+    enquiry->setObjectName(QStringLiteral("mnDasEnq"));
+    item(QStringLiteral("mnSrch"), QStringLiteral("&Search"), &MainWindowCommands::SrchClick);
+    QAction* macro = PopupMenu->addAction(QStringLiteral("&Macro Print"), this, [this] { notAvailable(QStringLiteral("Macro Print")); });
+    macro->setObjectName(QStringLiteral("mnMprt"));
+    PopupMenu->addSeparator();
+    item(QStringLiteral("Help1"), QStringLiteral("&Help"), &MainWindowCommands::Help1Click);
+
+    for (QWidget* w : {static_cast<QWidget*>(&m_window), static_cast<QWidget*>(m_window.Image1())}) {
+        w->setContextMenuPolicy(Qt::CustomContextMenu);
+        connect(w, &QWidget::customContextMenuRequested, this,
+                [this, w](const QPoint& pos) { PopupMenu->popup(w->mapToGlobal(pos)); });
+    }
+    connect(&m_window, &TfrmJread::toolbarChanged, this, [this] {
+        const ToolbarState& s = m_window.Toolbar();
+        for (QAction* a : PopupMenu->actions()) {
+            if (a->isSeparator() || a->objectName() == QLatin1String("Help1"))
+                continue;
+            a->setEnabled(s.commandsEnabled && (a->objectName() != QLatin1String("mnMprt") || s.macroPrintEnabled));
+        }
+    });
+}
+
+void MainWindowCommands::buildThumbnail()
+{
+    gbCurrentGAF = new QGroupBox(QStringLiteral("Current GAF"), &m_window);
+    gbCurrentGAF->setObjectName(QStringLiteral("gbCurrentGAF"));
+    auto* layout = new QVBoxLayout(gbCurrentGAF);
+    pCurrentGAF = new QLabel(gbCurrentGAF);
+    pCurrentGAF->setObjectName(QStringLiteral("pCurrentGAF"));
+    pCurrentGAF->setAlignment(Qt::AlignCenter);
+    iCurrentGAF = new QLabel(gbCurrentGAF);
+    iCurrentGAF->setObjectName(QStringLiteral("iCurrentGAF"));
+    iCurrentGAF->setFixedSize(160, 120);
+    iCurrentGAF->setScaledContents(true);
+    iCurrentGAF->setCursor(Qt::PointingHandCursor);
+    iCurrentGAF->installEventFilter(this);
+    layout->addWidget(pCurrentGAF);
+    layout->addWidget(iCurrentGAF);
+    showThumbnail();
+}
+
+void MainWindowCommands::showThumbnail()
+{
+    const CurrentGafThumbnail& t = m_gafs.Thumbnail();
+    pCurrentGAF->setText(t.Caption);
+    pCurrentGAF->setToolTip(t.Hint);
+    iCurrentGAF->setPixmap(t.PictureFile.isEmpty() ? QPixmap() : QPixmap(t.PictureFile));
+}
+
+bool MainWindowCommands::eventFilter(QObject* watched, QEvent* event)
+{
+    if (event->type() == QEvent::MouseButtonRelease && static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton) {
+        if (watched == iCurrentGAF)
+            m_gafs.ThumbnailClick();
+        else
+            Toolbar->BackgroundClick(); // FormClick, Panel2Click, Image1Click
+    }
+    return QObject::eventFilter(watched, event);
+}
+
+void MainWindowCommands::HandleGafCommand(QWidget* Sender, quint8 Code, QWidget* CallerForm, int Index, QString& Text)
+{
+    m_gafs.WorkFolderPath = WorkFolder::path();
+    m_gafs.HandleGafCommand(Sender, Code, CallerForm, Index, Text);
+}
+
+void MainWindowCommands::RefreshCurrentGafThumbnail()
+{
+    m_gafs.RefreshCurrentGafThumbnail();
+}
+
+void MainWindowCommands::notAvailable(const QString& function)
+{
+    ShowNotAvailable(&m_window, function);
+}
+
+void MainWindowCommands::LogonClick()
+{
+    LogonCancelled = false;
+    ReLogonRunning = true;
+    LogonDue = true;
+    m_window.FirstActivation = true;
+    m_window.FormActivate();
+    ReLogonRunning = false;
+}
+
+void MainWindowCommands::mnLogonClick()
+{
+    LogonDue = true;
+    m_window.FirstActivation = true;
+    m_window.FormActivate();
+}
+
+namespace {
+
+// Shows the window made at start-up, or one made for the occasion.
+template <typename Window>
+void showModal(Window* created, QWidget* owner)
+{
+    if (created)
+        created->exec();
+    else
+        Window(owner).exec();
+}
+
+} // namespace
+
+void MainWindowCommands::ChgPswdClick()
+{
+    showModal(frmChgPswd, &m_window);
+}
+
+void MainWindowCommands::CoInfoClick()
+{
+    showModal(frmCoInfo, &m_window);
+}
+
+void MainWindowCommands::cmdChgClick()
+{
+    showModal(frmWN, &m_window);
+}
+
+void MainWindowCommands::cmdInfoClick()
+{
+    showModal(AboutBox, &m_window);
+}
+
+void MainWindowCommands::LflowClick()
+{
+    QString refusal;
+    QString key = MainToolbar::HomeGafToOpen(&refusal);
+    if (key.isEmpty())
+        MessageBox::information(&m_window, refusal);
+    else
+        HandleGafCommand(&m_window, GafCommand::Open, nullptr, -1, key);
+}
+
+void MainWindowCommands::Image4Click()
+{
+    QString refusal;
+    QString key = MainToolbar::MainMenuGafToOpen(&refusal);
+    if (key.isEmpty())
+        MessageBox::information(&m_window, refusal);
+    else
+        HandleGafCommand(&m_window, GafCommand::Open, nullptr, -1, key);
+}
+
+void MainWindowCommands::Lvl1Click()
+{
+    if (ZoomOpen) {
+        MessageBox::information(&m_window, QStringLiteral("Zoom Function Already Open"));
+        return;
+    }
+    if (!frmZoom)
+        frmZoom = new TfrmZoom;
+    frmZoom->exec();
+}
+
+void MainWindowCommands::SrchClick()
+{
+    if (SearchOpen) {
+        MessageBox::information(&m_window, QStringLiteral("Search Function Already Open"));
+        return;
+    }
+    SearchOrigin = 1;
+    notAvailable(QStringLiteral("Search"));
+}
+
+void MainWindowCommands::DASClick()
+{
+    if (!MainToolbar::HasNewDocumentCommittee()) {
+        MessageBox::error(&m_window, MainToolbar::NoCommitteeMessage);
+        return;
+    }
+    notAvailable(QStringLiteral("Raising a change request"));
+}
+
+void MainWindowCommands::ImageLibrarianClick()
+{
+    if (!MainToolbar::LibrarianActive()) {
+        MessageBox::information(&m_window, MainToolbar::LibrarianOffMessage);
+        return;
+    }
+    notAvailable(QStringLiteral("Librarian Documents"));
+}
+
+void MainWindowCommands::SpeedButton16Click()
+{
+    const QString remembered = m_window.statusPanelText(3);
+    m_window.setStatusPanelText(3, QStringLiteral("Checking for unread documents..."));
+    if (Joins().countPendingWork)
+        Joins().countPendingWork(false);
+    m_window.setStatusPanelText(3, remembered);
+    notAvailable(QStringLiteral("The alert dashboard"));
+}
+
+void MainWindowCommands::sbExpirySummaryClick()
+{
+    // The button is hidden for other users; the right is checked here too.
+    if (!MainToolbar::MayShowExpirySummary()) {
+        MessageBox::warning(&m_window, MainToolbar::ExpirySummaryRefusal);
+        return;
+    }
+    notAvailable(QStringLiteral("The expiry summary of all users"));
+}
+
+void MainWindowCommands::Image2Click()
+{
+    ShowSystemInformation(&m_window);
+}
+
+void MainWindowCommands::CloseMeClick()
+{
+    m_window.close();
+}
+
+void MainWindowCommands::Help1Click()
+{
+    HelpTopics::ShowContext(0);
+}

@@ -1,0 +1,152 @@
+#include "app/StartupWindows.h"
+
+#include <QWidget>
+
+#include "app/TAboutBox.h"
+#include "app/TfrmCoInfo.h"
+#include "app/TfrmWN.h"
+#include "core/TfrmChgPswd.h"
+#include "core/TfrmSystemInfo.h"
+#include "library/TfrmZoom.h"
+
+namespace StartupWindows {
+
+namespace {
+
+QList<QWidget*>& created()
+{
+    static QList<QWidget*> windows;
+    return windows;
+}
+
+} // namespace
+
+// TfrmJBase and TfrmJSuperBase are base classes only: no window of their own
+// is made for them.
+const QList<Entry>& BeforeLoading()
+{
+    static const QList<Entry> entries = {
+        {"TfrmJCommon", 0, nullptr},
+        {"TfrmSystemInfo", 0, [] { return static_cast<QWidget*>(frmSystemInfo = new TfrmSystemInfo); }},
+        {"TfrmJSendEmail", 0, nullptr},
+        {"TfrmDASRedirectQuestion", 0, nullptr},
+        {"TfrmRControlDocs", 0, nullptr},
+        {"TfrmRepControlDoc", 0, nullptr},
+        {"TfrmSelectTemplate", 0, nullptr},
+        {"TfrmQRdasAssign", 0, nullptr},
+        {"TfrmPrintNoCopies", 0, nullptr},
+        {"TfrmQRunrdSum", 0, nullptr},
+        {"TfrmDraftRejects", 0, nullptr},
+        {"TfrmUnreadFormsOnline", 0, nullptr},
+        {"TfrmL3FormsOnline", 0, nullptr},
+        {"TfrmListFormsOnline", 0, nullptr},
+        {"TfrmUnreadExpiry", 0, nullptr},
+        {"TfrmUnreadExpirySummary", 0, nullptr},
+        {"TfrmDialGrid", 0, nullptr},
+    };
+    return entries;
+}
+
+const QList<Entry>& BehindLoading()
+{
+    static const QList<Entry> entries = {
+        {"TfrmUserCalendar", 2, nullptr},
+        {"TfrmShowCalendarItem", 3, nullptr},
+        {"TfrmJSelectAsterisk", 4, nullptr},
+        {"TfrmUserSetup", 5, nullptr},
+        {"TfrmCalendar", 6, nullptr},
+        {"TfrmGAFRoutes", 7, nullptr},
+        {"TfrmGAFsVisited", 8, nullptr},
+        {"TfrmGAFsOnRoute", 9, nullptr},
+        {"TfrmCommon", 10, nullptr},
+        {"TrvActionsResource", 11, nullptr},
+        {"TfrmRDivDepWfl", 12, nullptr},
+        {"TfrmQRchgDivDepWfl", 13, nullptr},
+        {"TfrmPrintL3", 14, nullptr},
+        {"TfrmPrintL3Landscape", 0, nullptr},
+        {"TfrmPrintL3A3", 15, nullptr},
+        {"TfrmPrintCoverPage", 16, nullptr},
+        {"TfrmDASInfo", 17, nullptr},
+        {"Tfrmsplash", 18, nullptr},
+        {"TfrmRepunread", 19, nullptr},
+        {"Tfrmsize", 20, nullptr},
+        {"TfrmDates", 21, nullptr},
+        {"TfrmRDiv", 22, nullptr},
+        {"TfrmDrafts", 23, nullptr},
+        {"TfrmLkImg", 24, nullptr},
+        {"TfrmTo", 25, nullptr},
+        {"TfrmPrintScreen", 26, nullptr},
+        {"TQRUserComm", 27, nullptr},
+        {"TfrmMprnt", 28, nullptr},
+        {"TfrmUC", 29, nullptr},
+        {"TfrmFrequencyDisplay", 30, nullptr},
+        {"TfrmFreq", 31, nullptr},
+        {"TfrmFreqType", 32, nullptr},
+        {"TfrmFreqDef", 34, nullptr},
+        {"TfrmStretchToFit", 35, nullptr},
+        {"TfrmGetServerName", 37, nullptr},
+        {"TfrmWordSave", 38, nullptr},
+        {"TfrmGafPrint", 39, nullptr},
+        {"TfrmLibrarianGAF", 40, nullptr},
+        {"TfrmGAFDetails", 41, nullptr},
+        {"TfrmSelUserAdm", 42, nullptr},
+        {"TfrmDASchk", 43, nullptr},
+        {"TfrmDASpmt", 44, nullptr},
+        {"TfrmDASapp", 45, nullptr},
+        {"TfrmDASstr", 48, nullptr},
+        {"TfrmUnrd", 49, nullptr},
+        {"TfrmUnread", 50, nullptr},
+        {"TfrmCoInfo", 51, [] { return static_cast<QWidget*>(frmCoInfo = new TfrmCoInfo); }},
+        {"TAboutBox", 52, [] { return static_cast<QWidget*>(AboutBox = new TAboutBox); }},
+        {"TfrmLevel3", 53, nullptr},
+        {"TfrmZoom", 54, [] { return static_cast<QWidget*>(frmZoom = new TfrmZoom); }},
+        {"TfrmHdr", 55, nullptr},
+        {"TfrmShAmend", 56, nullptr},
+        {"TfrmAssoc", 57, nullptr},
+        {"TfrmPrint", 58, nullptr},
+        {"TfrmImage", 60, nullptr},
+        {"TfrmSrch", 61, nullptr},
+        {"TfrmChgPswd", 62, [] { return static_cast<QWidget*>(frmChgPswd = new TfrmChgPswd); }},
+        {"TfrmDAS", 63, nullptr},
+        {"TfrmDASedit", 64, nullptr},
+        {"TfrmDASconf", 65, nullptr},
+        {"TfrmDASrsn", 66, nullptr},
+        {"TfrmDASEnq", 67, nullptr},
+        {"TfrmWN", 68, [] { return static_cast<QWidget*>(frmWN = new TfrmWN); }},
+        {"TfrmPrtFil", 69, nullptr},
+        {"TQRProcCover", 70, nullptr},
+        {"TfrmReports", 71, nullptr},
+        {"TfrmProjectDet", 72, nullptr},
+        {"TfrmHdrDetGAF", 73, nullptr},
+        {"TfrmShowMemo", 74, nullptr},
+    };
+    return entries;
+}
+
+int ProgressMaximum()
+{
+    return 74;
+}
+
+void Create(const QList<Entry>& entries, const std::function<void(int)>& progress)
+{
+    for (const Entry& e : entries) {
+        if (e.create)
+            created().append(e.create());
+        if (progress && e.progress > 0)
+            progress(e.progress);
+    }
+}
+
+void DestroyAll()
+{
+    while (!created().isEmpty())
+        delete created().takeLast();
+}
+
+const QList<QWidget*>& Created()
+{
+    return created();
+}
+
+} // namespace StartupWindows

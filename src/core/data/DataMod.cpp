@@ -1,0 +1,779 @@
+#include "core/data/DataMod.h"
+
+#include <algorithm>
+#include <QAtomicInt>
+#include <QDateTime>
+#include <QFileInfo>
+#include <QRandomGenerator>
+#include <QThread>
+#include <QSqlError>
+#include <QSqlRecord>
+
+#include <cmath>
+
+#include "platform/PathResolver.h"
+
+TJUVADataWrapper* DataWrapper = nullptr;
+thread_local QByteArray BlobStream;
+
+namespace {
+
+QString nonNull(const QString& s)
+{
+    return s.isNull() ? QString(0, QChar()) : s;
+}
+
+DatabaseError errorFrom(const QSqlError& error, const QString& context = QString())
+{
+    QString text = error.text().trimmed();
+    if (text.isEmpty())
+        text = QStringLiteral("Unknown database error");
+    if (!context.isEmpty())
+        text = context + QStringLiteral(": ") + text;
+    return DatabaseError(text, error.nativeErrorCode());
+}
+
+QDateTime toDateTime(const QVariant& v)
+{
+    if (v.isNull())
+        return {};
+    switch (v.metaType().id()) {
+    case QMetaType::QDateTime:
+        return v.toDateTime();
+    case QMetaType::QDate:
+        return QDateTime(v.toDate(), QTime(0, 0));
+    default:
+        break;
+    }
+    const QString s = v.toString().trimmed();
+    static const QStringList formats = {
+        QStringLiteral("yyyy-MM-dd HH:mm:ss"), QStringLiteral("yyyy-MM-dd HH:mm:ss.zzz"),
+        QStringLiteral("yyyy-MM-ddTHH:mm:ss"), QStringLiteral("yyyy-MM-ddTHH:mm:ss.zzz"),
+        QStringLiteral("yyyy-MM-dd HH:mm"),    QStringLiteral("yyyy-MM-dd"),
+        QStringLiteral("yyyy/MM/dd HH:mm:ss"), QStringLiteral("yyyy/MM/dd")};
+    for (const QString& f : formats) {
+        const QDateTime dt = QDateTime::fromString(s, f);
+        if (dt.isValid())
+            return dt;
+    }
+    throw DatabaseError(QStringLiteral("'%1' is not a valid date").arg(s));
+}
+
+QString rightTrimmed(QString s)
+{
+    int end = int(s.size());
+    while (end > 0 && s.at(end - 1).unicode() <= 0x20)
+        --end;
+    s.truncate(end);
+    return s;
+}
+
+struct PasswordSettings
+{
+    QString login = DatabasePasswords::defaultLogin();
+    QString file = DatabasePasswords::defaultFile();
+};
+
+PasswordSettings& passwords()
+{
+    static PasswordSettings p;
+    return p;
+}
+
+} // namespace
+
+// --- DatabaseError -------------------------------------------------------
+
+DatabaseError::DatabaseError(const QString& message, const QString& nativeCode)
+    : std::runtime_error(message.toStdString())
+    , m_nativeCode(nativeCode)
+{
+}
+
+bool DatabaseError::isRetryable() const
+{
+    // Deadlock victim or lock wait timeout (MariaDB 1213/1205, SQL Server 1205),
+    // SQLite busy (5/517), or a key another client took first.
+    static const QStringList codes = {QStringLiteral("1213"), QStringLiteral("1205"), QStringLiteral("5"),
+                                      QStringLiteral("517")};
+    return isUniqueViolation() || codes.contains(m_nativeCode)
+           || message().contains(QLatin1String("database is locked"), Qt::CaseInsensitive)
+           || message().contains(QLatin1String("Deadlock"), Qt::CaseInsensitive);
+}
+
+bool DatabaseError::isUniqueViolation() const
+{
+    // MariaDB/MySQL 1062; SQLite 1555/2067 (primary key/unique); SQL Server 2627/2601.
+    static const QStringList codes = {QStringLiteral("1062"), QStringLiteral("1555"), QStringLiteral("2067"),
+                                      QStringLiteral("2627"), QStringLiteral("2601")};
+    if (codes.contains(m_nativeCode))
+        return true;
+    const QString text = message();
+    return text.contains(QLatin1String("UNIQUE constraint failed"), Qt::CaseInsensitive)
+           || text.contains(QLatin1String("Duplicate entry"), Qt::CaseInsensitive)
+           || text.contains(QLatin1String("duplicate key"), Qt::CaseInsensitive);
+}
+
+// --- DatabasePasswords ---------------------------------------------------
+
+QString DatabasePasswords::defaultLogin()
+{
+    return QStringLiteral("QWM1058");
+}
+
+QString DatabasePasswords::defaultFile()
+{
+    return QStringLiteral("pt2590");
+}
+
+QString DatabasePasswords::login()
+{
+    return passwords().login;
+}
+
+QString DatabasePasswords::file()
+{
+    return passwords().file;
+}
+
+void DatabasePasswords::set(const QString& login, const QString& file)
+{
+    passwords().login = login;
+    passwords().file = file;
+}
+
+// --- TJUVAConnection -----------------------------------------------------
+
+TJUVAConnection::TJUVAConnection(const QString& connectionName)
+    : m_name(connectionName)
+{
+}
+
+TJUVAConnection::~TJUVAConnection()
+{
+    releaseStatements();
+    if (QSqlDatabase::contains(m_name)) {
+        {
+            QSqlDatabase db = QSqlDatabase::database(m_name, false);
+            db.close();
+        }
+        QSqlDatabase::removeDatabase(m_name);
+    }
+}
+
+void TJUVAConnection::SetupConnection(const QString& dbType, const QString& server, const QString& database,
+                                      const QString& userName)
+{
+    DBType = dbType;
+    Close();
+    const QString type = dbType.toUpper();
+    QString driver;
+    SqlText::Engine engine = SqlText::Engine::SqlServer;
+    if (type == QLatin1String("SQL/SERVER")) {
+        driver = QStringLiteral("QODBC");
+    } else if (type == QLatin1String("MYSQL")) {
+        driver = QStringLiteral("QMYSQL");
+        engine = SqlText::Engine::MySql;
+    } else if (type == QLatin1String("ACCESS") || type == QLatin1String("SQLITE")) {
+        driver = QStringLiteral("QSQLITE");
+        engine = SqlText::Engine::SQLite;
+    } else {
+        return; // an unknown type keeps what was configured before
+    }
+
+    if (QSqlDatabase::contains(m_name))
+        QSqlDatabase::removeDatabase(m_name);
+    QSqlDatabase db = QSqlDatabase::addDatabase(driver, m_name);
+    m_engine = engine;
+    m_configured = true;
+    m_fileName.clear();
+    switch (engine) {
+    case SqlText::Engine::SqlServer: {
+        // FreeTDS through unixODBC; braces keep any character of a value literal.
+        auto braced = [](QString v) { return QLatin1Char('{') + v.replace(QLatin1Char('}'), QStringLiteral("}}")) + QLatin1Char('}'); };
+        db.setDatabaseName(QStringLiteral("DRIVER={FreeTDS};SERVER=%1;DATABASE=%2;UID=%3;PWD=%4;TDS_Version=7.4;ClientCharset=UTF-8")
+                               .arg(braced(server), braced(database), braced(userName), braced(DatabasePasswords::login())));
+        break;
+    }
+    case SqlText::Engine::MySql: {
+        QString host = server;
+        const int colon = int(host.lastIndexOf(QLatin1Char(':')));
+        if (colon > 0) {
+            db.setPort(host.mid(colon + 1).toInt());
+            host.truncate(colon);
+        }
+        db.setHostName(host);
+        db.setDatabaseName(database);
+        db.setUserName(userName);
+        db.setPassword(DatabasePasswords::login());
+        break;
+    }
+    case SqlText::Engine::SQLite:
+        m_fileName = PathResolver::toLocal(database);
+        db.setDatabaseName(m_fileName);
+        db.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=15000"));
+        break;
+    }
+}
+
+void TJUVAConnection::Connect()
+{
+    if (!m_configured)
+        throw DatabaseError(QStringLiteral("No database provider is configured for the database type \"%1\".").arg(DBType));
+    if (Connected())
+        return;
+    if (m_engine == SqlText::Engine::SQLite && !QFileInfo(m_fileName).isFile())
+        throw DatabaseError(QStringLiteral("The database file %1 does not exist.").arg(m_fileName));
+    QSqlDatabase db = QSqlDatabase::database(m_name, false);
+    if (!db.open())
+        throw errorFrom(db.lastError(), QStringLiteral("Cannot connect to the database"));
+    if (m_engine == SqlText::Engine::SQLite)
+        execControl(QStringLiteral("PRAGMA synchronous=NORMAL"));
+}
+
+void TJUVAConnection::releaseStatements()
+{
+    // Each release takes its query off the set.
+    while (!m_statementHolders.isEmpty())
+        (*m_statementHolders.begin())->releaseStatements();
+}
+
+void TJUVAConnection::Close()
+{
+    releaseStatements();
+    if (m_configured && QSqlDatabase::contains(m_name)) {
+        QSqlDatabase db = QSqlDatabase::database(m_name, false);
+        db.close();
+    }
+    m_inTransaction = false;
+}
+
+bool TJUVAConnection::Connected() const
+{
+    return m_configured && QSqlDatabase::database(m_name, false).isOpen();
+}
+
+bool TJUVAConnection::isMySQL() const
+{
+    return DBType.toUpper() == QLatin1String("MYSQL");
+}
+
+bool TJUVAConnection::isLocalFile() const
+{
+    const QString type = DBType.toUpper();
+    return type == QLatin1String("ACCESS") || type == QLatin1String("SQLITE");
+}
+
+QSqlDatabase TJUVAConnection::database() const
+{
+    return QSqlDatabase::database(m_name, false);
+}
+
+void TJUVAConnection::execControl(const QString& sql)
+{
+    QSqlQuery q(database());
+    if (!q.exec(sql))
+        throw errorFrom(q.lastError());
+}
+
+void TJUVAConnection::StartTransaction()
+{
+    if (m_inTransaction)
+        throw DatabaseError(QStringLiteral("A transaction is already open on this connection."));
+    if (m_engine == SqlText::Engine::SQLite) {
+        // Take the write lock at once, so that two clients never both read a
+        // maximum and then wait on each other to write.
+        execControl(QStringLiteral("BEGIN IMMEDIATE"));
+    } else {
+        QSqlDatabase db = database();
+        if (!db.transaction())
+            throw errorFrom(db.lastError(), QStringLiteral("Cannot start a transaction"));
+    }
+    m_inTransaction = true;
+}
+
+void TJUVAConnection::Commit()
+{
+    if (!m_inTransaction)
+        return;
+    m_inTransaction = false;
+    if (m_engine == SqlText::Engine::SQLite) {
+        execControl(QStringLiteral("COMMIT"));
+    } else {
+        QSqlDatabase db = database();
+        if (!db.commit())
+            throw errorFrom(db.lastError(), QStringLiteral("Cannot commit"));
+    }
+}
+
+void TJUVAConnection::Rollback()
+{
+    if (!m_inTransaction)
+        return;
+    m_inTransaction = false;
+    if (m_engine == SqlText::Engine::SQLite) {
+        QSqlQuery q(database());
+        q.exec(QStringLiteral("ROLLBACK"));
+    } else {
+        database().rollback();
+    }
+}
+
+// --- TJUVAQuery ----------------------------------------------------------
+
+TJUVAQuery::~TJUVAQuery()
+{
+    releaseStatements();
+}
+
+void TJUVAQuery::releaseStatements()
+{
+    m_query = nullptr;
+    m_statements.clear();
+    if (m_statementConnection)
+        m_statementConnection->m_statementHolders.remove(this);
+    m_statementConnection = nullptr;
+    m_columnCount = 0;
+    m_hasRow = false;
+    m_executed = false;
+}
+
+void TJUVAQuery::CloseQuery()
+{
+    // The statement stays prepared for the next execution of the same text;
+    // only its rows and locks are let go.
+    if (m_query)
+        m_query->finish();
+    m_columnCount = 0;
+    m_hasRow = false;
+    m_executed = false;
+}
+
+void TJUVAQuery::SetSQLText(const QString& sql)
+{
+    m_sql = sql;
+    m_prepared.clear();
+    m_paramCount = 0;
+    m_params.clear();
+    m_named.clear();
+}
+
+QString TJUVAQuery::GetSQLText() const
+{
+    if (m_sql.isEmpty() || m_sql.endsWith(QLatin1Char('\n')))
+        return m_sql;
+    return m_sql + QLatin1Char('\n');
+}
+
+QString TJUVAQuery::finalText(int* paramCount) const
+{
+    const SqlText::Engine engine = DBConnection ? DBConnection->engine() : SqlText::Engine::SqlServer;
+    QString text = SqlText::translateDialect(m_sql, engine);
+    text = SqlText::renamePlaceholders(text, paramCount);
+    if (DBConnection && DBConnection->isMySQL())
+        text = SqlText::quoteDivColumn(text);
+    return text;
+}
+
+void TJUVAQuery::PrepareSQL()
+{
+    FirstFetch = true;
+    const SqlText::Engine engine = DBConnection ? DBConnection->engine() : SqlText::Engine::SqlServer;
+    const bool quoteDiv = DBConnection && DBConnection->isMySQL();
+    const auto kept = std::find_if(m_rewrites.begin(), m_rewrites.end(), [&](const Rewrite& r) {
+        return r.from == m_sql && r.engine == engine && r.quoteDiv == quoteDiv;
+    });
+    if (kept == m_rewrites.end()) {
+        Rewrite r{m_sql, engine, quoteDiv, QString(), 0};
+        r.text = finalText(&r.paramCount);
+        m_rewrites.prepend(r);
+        if (m_rewrites.size() > KeptTexts)
+            m_rewrites.removeLast();
+    } else {
+        m_rewrites.move(kept - m_rewrites.begin(), 0);
+    }
+    m_prepared = m_rewrites.first().text;
+    m_paramCount = m_rewrites.first().paramCount;
+    m_params = QVector<QVariant>(m_paramCount);
+    m_named.clear();
+}
+
+void TJUVAQuery::bind(int n, const QVariant& value)
+{
+    if (n < 1 || n > m_paramCount)
+        throw DatabaseError(QStringLiteral("Parameter 'FIELD%1' not found").arg(n));
+    m_params[n - 1] = value;
+}
+
+QVariant TJUVAQuery::dateValue(const QDateTime& dt) const
+{
+    // SQLite keeps dates as text; one fixed form keeps them comparable.
+    if (DBConnection && DBConnection->engine() == SqlText::Engine::SQLite)
+        return dt.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
+    return dt;
+}
+
+void TJUVAQuery::SetParamString(int n, const QString& s)
+{
+    bind(n, nonNull(s));
+}
+
+void TJUVAQuery::SetParamNull(int n)
+{
+    bind(n, QVariant());
+}
+
+void TJUVAQuery::SetParamSmallInt(int n, qint16 v)
+{
+    bind(n, int(v));
+}
+
+void TJUVAQuery::SetParamInteger(int n, qint32 v)
+{
+    bind(n, v);
+}
+
+void TJUVAQuery::SetParamDate(int n, const TDateParts& d)
+{
+    int year = d.Year;
+    int month = d.Month;
+    int day = d.Day;
+    QDate date(year, month, day);
+    if (!date.isValid() && month == 2 && day > 28) {
+        month = 3;
+        day = 1;
+        date = QDate(year, month, day);
+    }
+    if (!date.isValid()) {
+        if (month > 11) {
+            month = 12;
+            day = 31;
+        } else {
+            month += 1;
+            day = 1;
+        }
+        date = QDate(year, month, day);
+    }
+    if (!date.isValid())
+        throw DatabaseError(QStringLiteral("%1/%2/%3 is not a valid date").arg(d.Year).arg(d.Month).arg(d.Day));
+    bind(n, dateValue(QDateTime(date, QTime(0, 0))));
+}
+
+void TJUVAQuery::SetParamDateStr(int n, const QString& s)
+{
+    const QDate date = QDate::fromString(s.trimmed(), DateFormats::ShortDate);
+    if (!date.isValid())
+        throw DatabaseError(QStringLiteral("'%1' is not a valid date").arg(s));
+    bind(n, dateValue(QDateTime(date, QTime(0, 0))));
+}
+
+void TJUVAQuery::SetParamDateTime(int n, const TDateTimeParts& t)
+{
+    const QDate date(t.Year, t.Month, t.Day);
+    const QTime time(t.Hour, t.Minute, t.Second, t.Millisecond);
+    if (!date.isValid() || !time.isValid())
+        throw DatabaseError(QStringLiteral("%1/%2/%3 %4:%5:%6 is not a valid date and time")
+                                .arg(t.Year).arg(t.Month).arg(t.Day).arg(t.Hour).arg(t.Minute).arg(t.Second));
+    bind(n, dateValue(QDateTime(date, time)));
+}
+
+void TJUVAQuery::SetParamBlob(int n, const QByteArray& data)
+{
+    bind(n, data.isNull() ? QByteArray(0, '\0') : data);
+}
+
+void TJUVAQuery::SetParamMemo(int n, const QString& text)
+{
+    bind(n, nonNull(text));
+}
+
+void TJUVAQuery::SetParamText(int n, const QString& s)
+{
+    if (DBConnection && DBConnection->isLocalFile()) {
+        BlobStream = s.toUtf8();
+        bind(n, nonNull(s));
+    } else {
+        bind(n, s.isEmpty() ? QVariant() : QVariant(s));
+    }
+}
+
+void TJUVAQuery::SetParamByName(const QString& name, const QVariant& value)
+{
+    QString key = name;
+    if (!key.startsWith(QLatin1Char(':')))
+        key.prepend(QLatin1Char(':'));
+    if (value.metaType().id() == QMetaType::QDateTime)
+        m_named.insert(key, dateValue(value.toDateTime()));
+    else if (value.metaType().id() == QMetaType::QDate)
+        m_named.insert(key, dateValue(QDateTime(value.toDate(), QTime(0, 0))));
+    else
+        m_named.insert(key, value);
+}
+
+void TJUVAQuery::Execute()
+{
+    if (!DBConnection)
+        throw DatabaseError(QStringLiteral("The query has no connection."));
+    QSqlDatabase db = DBConnection->database();
+    if (!db.isOpen())
+        throw DatabaseError(QStringLiteral("The database connection is not open."));
+    if (m_prepared.isEmpty())
+        m_prepared = finalText(nullptr);
+    m_hasRow = false;
+    m_executed = false;
+    // The statement run before lets go of its rows (and SQLite of its read lock).
+    if (m_query)
+        m_query->finish();
+    if (m_statementConnection != DBConnection)
+        releaseStatements();
+    auto kept = std::find_if(m_statements.begin(), m_statements.end(),
+                             [&](const KeptStatement& k) { return k.text == m_prepared; });
+    if (kept == m_statements.end()) {
+        m_query = nullptr;
+        auto statement = std::make_unique<QSqlQuery>(db);
+        statement->setForwardOnly(true);
+        if (!statement->prepare(m_prepared))
+            throw errorFrom(statement->lastError());
+        if (!m_statementConnection) {
+            m_statementConnection = DBConnection;
+            m_statementConnection->m_statementHolders.insert(this);
+        }
+        m_statements.insert(m_statements.begin(), KeptStatement{m_prepared, std::move(statement)});
+        if (m_statements.size() > std::size_t(KeptTexts))
+            m_statements.pop_back();
+    } else {
+        std::rotate(m_statements.begin(), kept, kept + 1);
+    }
+    m_query = m_statements.front().statement.get();
+    for (int i = 0; i < m_params.size(); ++i)
+        m_query->bindValue(QStringLiteral(":FIELD%1").arg(i + 1), m_params.at(i));
+    for (auto it = m_named.cbegin(); it != m_named.cend(); ++it)
+        m_query->bindValue(it.key(), it.value());
+    if (!m_query->exec()) {
+        // A statement that failed is prepared again next time: the engine
+        // may have dropped it with the error (a lost connection).
+        const DatabaseError error = errorFrom(m_query->lastError());
+        releaseStatements();
+        throw error;
+    }
+    m_executed = true;
+    m_columnCount = m_query->record().count();
+    m_hasRow = m_query->isSelect() && m_query->next();
+}
+
+int TJUVAQuery::RowsAffected() const
+{
+    return m_query ? m_query->numRowsAffected() : 0;
+}
+
+bool TJUVAQuery::Fetch()
+{
+    if (!m_query || !m_executed || !m_query->isSelect())
+        return false;
+    if (!FirstFetch)
+        m_hasRow = m_query->next();
+    FirstFetch = false;
+    return m_hasRow;
+}
+
+bool TJUVAQuery::FetchFirst()
+{
+    FirstFetch = false;
+    if (!m_query || !m_executed || !m_query->isSelect())
+        return false;
+    if (m_query->at() == 0)
+        return m_hasRow = true;
+    if (m_query->at() != QSql::BeforeFirstRow) {
+        if (!m_query->exec())
+            throw errorFrom(m_query->lastError());
+    }
+    m_hasRow = m_query->next();
+    return m_hasRow;
+}
+
+int TJUVAQuery::GetFieldCount() const
+{
+    return m_columnCount;
+}
+
+QVariant TJUVAQuery::field(int c) const
+{
+    if (!m_query || !m_hasRow)
+        throw DatabaseError(QStringLiteral("The query has no current row."));
+    if (c < 1 || c > m_columnCount)
+        throw DatabaseError(QStringLiteral("Column index %1 out of bounds").arg(c));
+    return m_query->value(c - 1);
+}
+
+bool TJUVAQuery::IsFieldNull(int c) const
+{
+    return field(c).isNull();
+}
+
+QString TJUVAQuery::GetFieldString(int c) const
+{
+    const QVariant v = field(c);
+    if (v.isNull())
+        return QString();
+    switch (v.metaType().id()) {
+    case QMetaType::QByteArray:
+        return rightTrimmed(QString::fromUtf8(v.toByteArray()));
+    case QMetaType::QDateTime: {
+        const QDateTime dt = v.toDateTime();
+        return dt.time() == QTime(0, 0) ? dt.toString(DateFormats::ShortDate)
+                                        : dt.toString(DateFormats::ShortDate + QLatin1Char(' ') + DateFormats::LongTime);
+    }
+    case QMetaType::QDate:
+        return v.toDate().toString(DateFormats::ShortDate);
+    default:
+        return rightTrimmed(v.toString());
+    }
+}
+
+qint32 TJUVAQuery::GetFieldInteger(int c) const
+{
+    const QVariant v = field(c);
+    if (v.isNull())
+        return 0;
+    switch (v.metaType().id()) {
+    case QMetaType::Double:
+    case QMetaType::Float:
+        return qint32(std::lround(v.toDouble()));
+    case QMetaType::Bool:
+        return v.toBool() ? 1 : 0;
+    default:
+        break;
+    }
+    bool ok = false;
+    const qlonglong value = v.toString().trimmed().toLongLong(&ok);
+    if (!ok)
+        throw DatabaseError(QStringLiteral("'%1' is not a valid integer value").arg(v.toString()));
+    return qint32(value);
+}
+
+qint16 TJUVAQuery::GetFieldSmallInt(int c) const
+{
+    return qint16(GetFieldInteger(c));
+}
+
+QByteArray& TJUVAQuery::GetFieldBlob(int c) const
+{
+    const QVariant v = field(c);
+    BlobStream.clear();
+    if (!v.isNull())
+        BlobStream = v.metaType().id() == QMetaType::QString ? v.toString().toUtf8() : v.toByteArray();
+    return BlobStream;
+}
+
+TDateParts TJUVAQuery::GetFieldDate(int c) const
+{
+    const QDateTime dt = toDateTime(field(c));
+    if (!dt.isValid())
+        return TDateParts{};
+    const QDate d = dt.date();
+    return TDateParts{quint16(d.year()), quint16(d.month()), quint16(d.day())};
+}
+
+QString TJUVAQuery::GetFieldDateStr(int c) const
+{
+    const QDateTime dt = toDateTime(field(c));
+    return dt.isValid() ? dt.toString(DateFormats::ShortDate) : QString();
+}
+
+QString TJUVAQuery::GetFieldDateTimeStr(int c) const
+{
+    const QDateTime dt = toDateTime(field(c));
+    if (!dt.isValid())
+        return QString();
+    if (dt.time() == QTime(0, 0))
+        return dt.toString(DateFormats::ShortDate);
+    return dt.toString(DateFormats::ShortDate + QLatin1Char(' ') + DateFormats::LongTime);
+}
+
+int TJUVAQuery::GetFieldLength(int c) const
+{
+    const QVariant v = field(c);
+    if (v.isNull())
+        return 0;
+    if (v.metaType().id() == QMetaType::QByteArray)
+        return int(GetFieldBlob(c).size());
+    return int(v.toString().size());
+}
+
+// --- TJUVADataWrapper ----------------------------------------------------
+
+TJUVADataWrapper::TJUVADataWrapper()
+{
+    static QAtomicInt instances;
+    const int id = instances.fetchAndAddRelaxed(1);
+    for (int n = 1; n <= ConnectionCount; ++n)
+        m_connections[n - 1] = std::make_unique<TJUVAConnection>(QStringLiteral("juva-%1-%2").arg(id).arg(n));
+    for (int n = 1; n <= QueryCount; ++n)
+        m_queries[n - 1] = std::make_unique<TJUVAQuery>();
+    for (int n = 1; n <= 11; ++n)
+        m_queries[n - 1]->DBConnection = m_connections[n - 1].get();
+    m_queries[11]->DBConnection = m_connections[12].get(); // query 12 on connection 13
+    m_queries[12]->DBConnection = m_connections[13].get(); // query 13 on connection 14
+    m_queries[13]->DBConnection = m_connections[14].get(); // query 14 on connection 15
+}
+
+TJUVADataWrapper::~TJUVADataWrapper()
+{
+    // Queries hold results of their connections: free them first.
+    for (auto& q : m_queries)
+        q.reset();
+    for (auto& c : m_connections)
+        c.reset();
+}
+
+TJUVAConnection& TJUVADataWrapper::Connection(int n)
+{
+    Q_ASSERT(n >= 1 && n <= ConnectionCount);
+    return *m_connections.at(n - 1);
+}
+
+TJUVAQuery& TJUVADataWrapper::Query(int n)
+{
+    Q_ASSERT(n >= 1 && n <= QueryCount);
+    return *m_queries.at(n - 1);
+}
+
+// --- keys ----------------------------------------------------------------
+
+int InsertWithNextKey(TJUVAQuery& query, const QString& table, const QString& keyColumn,
+                      const std::function<void(TJUVAQuery&, int key)>& insert, const QString& whereSql,
+                      const std::function<void(TJUVAQuery&)>& bindWhere)
+{
+    TJUVAConnection& connection = *query.DBConnection;
+    const bool ownTransaction = !connection.InTransaction();
+    constexpr int attempts = 50;
+    for (int attempt = 1;; ++attempt) {
+        if (ownTransaction)
+            connection.StartTransaction();
+        try {
+            query.CloseQuery();
+            QString sql = QStringLiteral("SELECT MAX(%1) FROM %2").arg(keyColumn, table);
+            if (!whereSql.isEmpty())
+                sql += QStringLiteral(" WHERE ") + whereSql;
+            query.SetSQLText(sql);
+            query.PrepareSQL();
+            if (bindWhere)
+                bindWhere(query);
+            query.Execute();
+            const int key = (query.Fetch() ? query.GetFieldInteger(1) : 0) + 1;
+            query.CloseQuery();
+            insert(query, key);
+            if (ownTransaction)
+                connection.Commit();
+            return key;
+        } catch (const DatabaseError& e) {
+            query.CloseQuery();
+            if (ownTransaction)
+                connection.Rollback();
+            if (!ownTransaction || !e.isRetryable() || attempt == attempts)
+                throw;
+            // Another client took the number: wait a little, at random, and read again.
+            QThread::msleep(QRandomGenerator::global()->bounded(1, 2 + 3 * attempt));
+        }
+    }
+}

@@ -1,0 +1,254 @@
+#pragma once
+
+#include <QByteArray>
+#include <QHash>
+#include <QSet>
+#include <QSqlDatabase>
+#include <QSqlQuery>
+#include <QString>
+#include <QVariant>
+#include <QVector>
+
+#include <array>
+#include <functional>
+#include <memory>
+#include <stdexcept>
+#include <vector>
+
+#include "core/data/SqlText.h"
+
+// Every failure of the data-access layer: engine errors, a parameter the
+// statement does not have, a column number out of range, a conversion error.
+class DatabaseError : public std::runtime_error
+{
+public:
+    explicit DatabaseError(const QString& message, const QString& nativeCode = QString());
+    QString message() const { return QString::fromUtf8(what()); }
+    QString nativeCode() const { return m_nativeCode; }
+    // True when the engine refused a row because a unique key already holds its value.
+    bool isUniqueViolation() const;
+    // True when running the same work again may succeed: a unique-key collision,
+    // a deadlock or a lock that another client held too long.
+    bool isRetryable() const;
+
+private:
+    QString m_nativeCode;
+};
+
+struct TDateParts
+{
+    quint16 Year = 1899;
+    quint16 Month = 12;
+    quint16 Day = 30;
+};
+
+struct TDateTimeParts
+{
+    quint16 Year = 1899;
+    quint16 Month = 12;
+    quint16 Day = 30;
+    quint16 Hour = 0;
+    quint16 Minute = 0;
+    quint16 Second = 0;
+    quint16 Millisecond = 0;
+};
+
+// Login passwords of the engines. They are settings (JUVA.INI, [Database]
+// Password and FilePassword) with the built-in values as defaults, and are
+// never logged or shown.
+struct DatabasePasswords
+{
+    static QString login();
+    static QString file();
+    static void set(const QString& login, const QString& file);
+    static QString defaultLogin();
+    static QString defaultFile();
+};
+
+// One database connection, configured for one engine by the database type.
+class TJUVAQuery;
+
+class TJUVAConnection
+{
+public:
+    explicit TJUVAConnection(const QString& connectionName);
+    ~TJUVAConnection();
+    TJUVAConnection(const TJUVAConnection&) = delete;
+    TJUVAConnection& operator=(const TJUVAConnection&) = delete;
+
+    // The database type exactly as passed to SetupConnection.
+    QString DBType;
+
+    // Closes the connection and configures it by the type: "SQL/SERVER" (ODBC),
+    // "MYSQL" (MariaDB/MySQL), "ACCESS" or "SQLITE" (a local database file,
+    // Database being its path). Any other type configures nothing, so that
+    // Connect fails.
+    void SetupConnection(const QString& dbType, const QString& server, const QString& database,
+                         const QString& userName);
+    void Connect();
+    void Close();
+    bool Connected() const;
+
+    SqlText::Engine engine() const { return m_engine; }
+    bool isMySQL() const;
+    // "ACCESS" and "SQLITE": one local database file.
+    bool isLocalFile() const;
+    QSqlDatabase database() const;
+
+    // Statements that together make one change run in one transaction.
+    void StartTransaction();
+    void Commit();
+    void Rollback();
+    bool InTransaction() const { return m_inTransaction; }
+
+private:
+    friend class TJUVAQuery;
+    void execControl(const QString& sql);
+    // Drops the statements queries keep prepared on this connection: they
+    // must go before the connection closes or is removed.
+    void releaseStatements();
+
+    QString m_name;
+    bool m_configured = false;
+    bool m_inTransaction = false;
+    QString m_fileName;
+    SqlText::Engine m_engine = SqlText::Engine::SqlServer;
+    QSet<TJUVAQuery*> m_statementHolders;
+};
+
+// The statement class: SQL text with "?" placeholders, parameters bound by
+// their 1-based position, columns read by their 1-based position.
+class TJUVAQuery
+{
+public:
+    TJUVAQuery() = default;
+    ~TJUVAQuery();
+    TJUVAQuery(const TJUVAQuery&) = delete;
+    TJUVAQuery& operator=(const TJUVAQuery&) = delete;
+
+    TJUVAConnection* DBConnection = nullptr;
+    bool FirstFetch = false;
+
+    void CloseQuery();
+    void SetSQLText(const QString& sql);
+    // The current text, each line followed by a line break.
+    QString GetSQLText() const;
+    // Must follow the last change of the text and come before the first binder.
+    void PrepareSQL();
+    void Execute();
+    // Rows changed by the last statement that changes rows.
+    int RowsAffected() const;
+
+    void SetParamString(int n, const QString& s);
+    void SetParamNull(int n);
+    void SetParamSmallInt(int n, qint16 v);
+    void SetParamInteger(int n, qint32 v);
+    void SetParamDate(int n, const TDateParts& d);
+    void SetParamDateStr(int n, const QString& s);
+    void SetParamDateTime(int n, const TDateTimeParts& t);
+    void SetParamBlob(int n, const QByteArray& data);
+    void SetParamMemo(int n, const QString& text);
+    void SetParamText(int n, const QString& s);
+    // Named parameters written into the text (":d_from"), assigned by name.
+    void SetParamByName(const QString& name, const QVariant& value);
+
+    bool Fetch();
+    bool FetchFirst();
+    int GetFieldCount() const;
+
+    QString GetFieldString(int c) const;
+    qint32 GetFieldInteger(int c) const;
+    qint32 GetFieldLongInt(int c) const { return GetFieldInteger(c); }
+    qint16 GetFieldSmallInt(int c) const;
+    qint16 GetFieldWord(int c) const { return GetFieldSmallInt(c); }
+    // Fills the shared BlobStream with the column's bytes and returns it.
+    QByteArray& GetFieldBlob(int c) const;
+    TDateParts GetFieldDate(int c) const;
+    QString GetFieldDateStr(int c) const;
+    QString GetFieldDateTimeStr(int c) const;
+    int GetFieldLength(int c) const;
+    bool IsFieldNull(int c) const;
+
+private:
+    friend class TJUVAConnection;
+    QVariant field(int c) const;
+    void bind(int n, const QVariant& value);
+    QVariant dateValue(const QDateTime& dt) const;
+    QString finalText(int* paramCount) const;
+    void releaseStatements();
+
+    QString m_sql;
+    QString m_prepared;
+    // A query alternates between a few texts (the key routine reads the
+    // maximum, then inserts): the last KeptTexts texts keep their rewriting
+    // for the engine and their statement prepared on m_statementConnection.
+    static constexpr int KeptTexts = 2;
+    struct Rewrite
+    {
+        QString from;
+        SqlText::Engine engine = SqlText::Engine::SqlServer;
+        bool quoteDiv = false;
+        QString text;
+        int paramCount = 0;
+    };
+    QList<Rewrite> m_rewrites; // the most recent first
+    int m_paramCount = 0;
+    QVector<QVariant> m_params;
+    QHash<QString, QVariant> m_named;
+    struct KeptStatement
+    {
+        QString text;
+        std::unique_ptr<QSqlQuery> statement;
+    };
+    std::vector<KeptStatement> m_statements; // the most recent first
+    TJUVAConnection* m_statementConnection = nullptr;
+    QSqlQuery* m_query = nullptr; // the statement last executed, one of m_statements
+    int m_columnCount = 0; // of the executed statement (QSqlQuery::record() builds a record on every call)
+    bool m_hasRow = false;
+    bool m_executed = false;
+};
+
+// The one object that owns every connection and query of the program:
+// connections 1 to 17, queries 1 to 16. Queries 1 to 11 run on connections
+// 1 to 11, query 12 on connection 13, 13 on 14 and 14 on 15.
+class TJUVADataWrapper
+{
+public:
+    TJUVADataWrapper();
+    ~TJUVADataWrapper();
+    TJUVADataWrapper(const TJUVADataWrapper&) = delete;
+    TJUVADataWrapper& operator=(const TJUVADataWrapper&) = delete;
+
+    static constexpr int ConnectionCount = 17;
+    static constexpr int QueryCount = 16;
+
+    TJUVAConnection& Connection(int n);
+    TJUVAQuery& Query(int n);
+
+private:
+    std::array<std::unique_ptr<TJUVAConnection>, ConnectionCount> m_connections;
+    std::array<std::unique_ptr<TJUVAQuery>, QueryCount> m_queries;
+};
+
+extern TJUVADataWrapper* DataWrapper;
+// Shared by all queries: GetFieldBlob, GetFieldLength on a blob and
+// SetParamText on a local file fill it; valid until the next such call.
+extern thread_local QByteArray BlobStream;
+
+// Dates as the system stores and compares them in text ("yyyy/MM/dd") and the
+// time format of the audit trail.
+namespace DateFormats {
+inline const QString ShortDate = QStringLiteral("yyyy/MM/dd");
+inline const QString LongTime = QStringLiteral("HH:mm:ss");
+} // namespace DateFormats
+
+// Inserts one row whose key is the current maximum of keyColumn plus one.
+// Runs in a transaction on the query's connection and, when a unique key shows
+// that another client took the number first (or the engine chose this client as
+// a deadlock victim), tries again with a fresh maximum.
+// whereSql (with "?" placeholders bound by bindWhere) narrows the maximum to a
+// group, for keys numbered within a parent. insert runs the INSERT statement on
+// the same query with the key it is given. Returns the key used.
+int InsertWithNextKey(TJUVAQuery& query, const QString& table, const QString& keyColumn,
+                      const std::function<void(TJUVAQuery&, int key)>& insert, const QString& whereSql = QString(),
+                      const std::function<void(TJUVAQuery&)>& bindWhere = {});

@@ -1,0 +1,130 @@
+#include "core/data/SqlText.h"
+
+#include <QRegularExpression>
+
+namespace SqlText {
+namespace {
+
+// Calls onCode(from, to) for each stretch of text outside quoted literals and
+// copies quoted literals unchanged.
+template <typename F>
+QString rewriteOutsideQuotes(const QString& sql, F onCode)
+{
+    QString out;
+    out.reserve(sql.size() + 16);
+    int start = 0;
+    int i = 0;
+    const int n = int(sql.size());
+    while (i < n) {
+        const QChar c = sql.at(i);
+        QChar close;
+        if (c == QLatin1Char('\'') || c == QLatin1Char('"') || c == QLatin1Char('`'))
+            close = c;
+        else if (c == QLatin1Char('['))
+            close = QLatin1Char(']');
+        if (close.isNull()) {
+            ++i;
+            continue;
+        }
+        out += onCode(sql.mid(start, i - start));
+        int j = i + 1;
+        while (j < n) {
+            if (sql.at(j) == close) {
+                // A doubled quote inside a literal is an escaped quote.
+                if (close != QLatin1Char(']') && j + 1 < n && sql.at(j + 1) == close) {
+                    j += 2;
+                    continue;
+                }
+                break;
+            }
+            ++j;
+        }
+        const int end = j < n ? j + 1 : n;
+        out += sql.mid(i, end - i);
+        i = end;
+        start = end;
+    }
+    out += onCode(sql.mid(start));
+    return out;
+}
+
+bool isIdentChar(QChar c)
+{
+    return c.isLetterOrNumber() || c == QLatin1Char('_') || c == QLatin1Char('$') || c == QLatin1Char('@')
+           || c == QLatin1Char('#');
+}
+
+} // namespace
+
+QString renamePlaceholders(const QString& sql, int* count)
+{
+    int number = 0;
+    const QString out = rewriteOutsideQuotes(sql, [&number](const QString& code) {
+        QString part;
+        part.reserve(code.size() + 8);
+        for (const QChar c : code) {
+            if (c == QLatin1Char('?'))
+                part += QStringLiteral(":FIELD") + QString::number(++number);
+            else
+                part += c;
+        }
+        return part;
+    });
+    if (count)
+        *count = number;
+    return out;
+}
+
+QString quoteDivColumn(const QString& sql)
+{
+    return rewriteOutsideQuotes(sql, [](const QString& code) {
+        QString part;
+        part.reserve(code.size() + 8);
+        const int n = int(code.size());
+        int i = 0;
+        while (i < n) {
+            if (isIdentChar(code.at(i))) {
+                int j = i;
+                while (j < n && isIdentChar(code.at(j)))
+                    ++j;
+                const QString word = code.mid(i, j - i);
+                const bool afterColon = i > 0 && code.at(i - 1) == QLatin1Char(':'); // a parameter name
+                if (!afterColon && word.compare(QLatin1String("div"), Qt::CaseInsensitive) == 0)
+                    part += QStringLiteral("`Div`");
+                else
+                    part += word;
+                i = j;
+            } else {
+                part += code.at(i++);
+            }
+        }
+        return part;
+    });
+}
+
+QString translateDialect(const QString& sql, Engine engine)
+{
+    if (engine == Engine::SqlServer)
+        return sql;
+    static const QRegularExpression getDate(QStringLiteral("\\bGETDATE\\s*\\(\\s*\\)"),
+                                            QRegularExpression::CaseInsensitiveOption);
+    static const QRegularExpression top(QStringLiteral("^(\\s*SELECT\\s+(?:DISTINCT\\s+)?)TOP\\s+(\\d+)\\s+"),
+                                        QRegularExpression::CaseInsensitiveOption);
+    const QString now = engine == Engine::MySql ? QStringLiteral("NOW()")
+                                                : QStringLiteral("datetime('now','localtime')");
+    QString out = rewriteOutsideQuotes(sql, [&](const QString& code) {
+        QString part = code;
+        part.replace(getDate, now);
+        return part;
+    });
+    const QRegularExpressionMatch m = top.match(out);
+    if (m.hasMatch()) {
+        out = m.captured(1) + out.mid(m.capturedEnd());
+        while (!out.isEmpty() && (out.back().isSpace() || out.back() == QLatin1Char(';')))
+            out.chop(1);
+        out += QStringLiteral(" LIMIT ") + m.captured(2);
+    }
+    return out;
+}
+
+} // namespace SqlText

@@ -1,9 +1,0 @@
-#include <QApplication>
-
-#include "core/Startup.h"
-
-int main(int argc, char* argv[])
-{
-    QApplication app(argc, argv);
-    return Startup::ProgramMain(app);
-}

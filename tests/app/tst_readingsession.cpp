@@ -1,0 +1,244 @@
+// The road of a reading session: the program starts on a small SQLite
+// database, a user logs on, opens the structure tree from the toolbar, browses
+// to a document and reads it.
+#include <QtTest>
+
+#include <QAction>
+#include <QApplication>
+#include <QDir>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QTextEdit>
+#include <QToolButton>
+#include <QTreeWidget>
+
+#include "SeedData.h"
+#include "app/MainWindowCommands.h"
+#include "app/TfrmJread.h"
+#include "core/CurrentUser.h"
+#include "core/HelpTopics.h"
+#include "core/MainToolbar.h"
+#include "core/TJreadMessageHandler.h"
+#include "core/TfrmJLogon.h"
+#include "core/data/DataMod.h"
+#include "library/TfrmLevel3.h"
+#include "library/TfrmZoom.h"
+#include "platform/MessageBox.h"
+#include "support/TestDatabase.h"
+
+namespace {
+
+QTreeWidgetItem* child(QTreeWidgetItem* item, const QString& text)
+{
+    for (int i = 0; item && i < item->childCount(); ++i) {
+        if (item->child(i)->text(0).startsWith(text))
+            return item->child(i);
+    }
+    return nullptr;
+}
+
+// Runs `step` on the next modal window of type W once it is shown and active.
+template <typename W>
+void whenShown(std::function<void(W*)> step)
+{
+    QTimer::singleShot(10, [step] {
+        auto* w = qobject_cast<W*>(QApplication::activeModalWidget());
+        if (w && w->isActiveWindow())
+            step(w);
+        else
+            whenShown<W>(step);
+    });
+}
+
+const QByteArray rtf = QByteArrayLiteral("{\\rtf1\\ansi {\\fonttbl{\\f0 Arial;}} Fit the guard before the line starts.\\par}");
+
+} // namespace
+
+class TestReadingSession : public QObject
+{
+    Q_OBJECT
+private slots:
+    void initTestCase();
+    void cleanupTestCase();
+    void logOnBrowseAndRead();
+
+private:
+    void seed();
+    void toolbarOf(TfrmJread& main);
+    std::unique_ptr<TestDatabase> m_db;
+    QString m_startFolder;
+};
+
+void TestReadingSession::seed()
+{
+    m_db->installGlobalWrapper();
+    m_db->seedParameters();
+    TJUVAQuery& q = DataWrapper->Query(1);
+    SeedData::insert(q, QStringLiteral("M_MODULE_V4"), {{QStringLiteral("BADGING"), QStringLiteral("N")},
+                                                       {QStringLiteral("MQXCLIENT"), QStringLiteral("N")}});
+    SeedData::insert(q, QStringLiteral("J_USER_V4"), {{QStringLiteral("TheUserID"), QStringLiteral("ANNA")},
+                                                     {QStringLiteral("ThePassword"), QStringLiteral("SECRET")},
+                                                     {QStringLiteral("DisplayName"), QStringLiteral("Anna Reader")},
+                                                     {QStringLiteral("SecLvl"), 5}});
+    SeedData::insert(q, QStringLiteral("J_DIV"), {{QStringLiteral("Abbr"), QStringLiteral("PRD")},
+                                                 {QStringLiteral("Division"), QStringLiteral("Production")}});
+    SeedData::insert(q, QStringLiteral("J_USRDIV_V4"), {{QStringLiteral("TheUserID"), QStringLiteral("ANNA")},
+                                                       {QStringLiteral("Division"), QStringLiteral("Production")}});
+    SeedData::insert(q, QStringLiteral("J_DEPT"), {{QStringLiteral("Div"), QStringLiteral("PRD")},
+                                                  {QStringLiteral("Abbr"), QStringLiteral("ASM")},
+                                                  {QStringLiteral("Department"), QStringLiteral("Assembly")},
+                                                  {QStringLiteral("SecLvl"), 5},
+                                                  {QStringLiteral("SeqNo"), 1}});
+    SeedData::insert(q, QStringLiteral("J_WFL"), {{QStringLiteral("Div"), QStringLiteral("PRD")},
+                                                 {QStringLiteral("Dep"), QStringLiteral("ASM")},
+                                                 {QStringLiteral("Abbr"), QStringLiteral("GEN")},
+                                                 {QStringLiteral("Workflow"), QStringLiteral("General")},
+                                                 {QStringLiteral("SecLvl"), 5},
+                                                 {QStringLiteral("SeqNo"), 1}});
+    SeedData::insert(q, QStringLiteral("J_PROC_V4"), {{QStringLiteral("PrcKey"), QStringLiteral("PRDASMGEN")},
+                                                     {QStringLiteral("RefNo"), 1},
+                                                     {QStringLiteral("Title"), QStringLiteral("Line start-up")},
+                                                     {QStringLiteral("RevNo"), 1},
+                                                     {QStringLiteral("TheFileData"), rtf},
+                                                     {QStringLiteral("TheFileType"), QStringLiteral("RTF")},
+                                                     {QStringLiteral("Deleted"), QStringLiteral("N")},
+                                                     {QStringLiteral("Div"), QStringLiteral("PRD")},
+                                                     {QStringLiteral("Dep"), QStringLiteral("ASM")},
+                                                     {QStringLiteral("Wfl"), QStringLiteral("GEN")},
+                                                     {QStringLiteral("FullKey"), QStringLiteral("PRD-ASM-GEN-00001")},
+                                                     {QStringLiteral("ReadOnly"), QStringLiteral("Y")}});
+}
+
+void TestReadingSession::initTestCase()
+{
+    MessageBox::setTestMode(true);
+    m_db = std::make_unique<TestDatabase>();
+    seed();
+    m_db->writeIni();
+    m_startFolder = QDir::currentPath();
+    QDir::setCurrent(m_db->tempPath());
+}
+
+void TestReadingSession::cleanupTestCase()
+{
+    QDir::setCurrent(m_startFolder);
+    m_db.reset();
+}
+
+void TestReadingSession::logOnBrowseAndRead()
+{
+    TfrmJread main;
+    main.Arguments.clear();
+    QVERIFY(main.FormCreate());
+
+    whenShown<TfrmJLogon>([](TfrmJLogon* logon) {
+        logon->eUser()->setText(QStringLiteral("anna"));
+        logon->ePassword()->setText(QStringLiteral("secret"));
+        logon->findChild<QPushButton*>(QStringLiteral("btnOK"))->click();
+    });
+    main.show();
+    main.FormActivate();
+    QCOMPARE(CurrentUserID, QStringLiteral("ANNA"));
+    QCOMPARE(main.statusPanelText(1), QStringLiteral("ANNA"));
+
+    QStringList viewed;
+    bool treeSeen = false;
+    whenShown<TfrmZoom>([&](TfrmZoom* zoom) {
+        treeSeen = true;
+        QTreeWidgetItem* division = child(zoom->TreeView1->topLevelItem(0), QStringLiteral("Production"));
+        QVERIFY(division);
+        division->setExpanded(true);
+        QTreeWidgetItem* department = child(division, QStringLiteral("Assembly"));
+        department->setExpanded(true);
+        QTreeWidgetItem* workflow = child(department, QStringLiteral("General"));
+        workflow->setExpanded(true);
+        QTreeWidgetItem* document = child(workflow, QStringLiteral("PRD-ASM-GEN-00001"));
+        QVERIFY(document);
+        QCOMPARE(document->text(0), QStringLiteral("PRD-ASM-GEN-00001    Line start-up"));
+
+        whenShown<TfrmLevel3>([&](TfrmLevel3* viewer) {
+            viewed << viewer->dfTitle->text() << viewer->PageControl1->tabText(viewer->PageControl1->currentIndex())
+                   << viewer->RichViewEditL3->toPlainText().trimmed();
+            viewer->reject();
+        });
+        zoom->TreeView1->setCurrentItem(document);
+        emit zoom->TreeView1->itemDoubleClicked(document, 0);
+        // Back from the viewer: the tree is rebuilt, every division closed.
+        QVERIFY(!child(zoom->TreeView1->topLevelItem(0), QStringLiteral("Production"))->isExpanded());
+        zoom->CloseMe->click();
+    });
+    main.findChild<QToolButton*>(QStringLiteral("cmdZoom"))->click();
+
+    QVERIFY(treeSeen);
+    QCOMPARE(viewed, (QStringList{QStringLiteral("Line start-up"), QStringLiteral("RTF"),
+                                  QStringLiteral("Fit the guard before the line starts.")}));
+    TJUVAQuery& q = DataWrapper->Query(2);
+    q.CloseQuery();
+    q.SetSQLText(QStringLiteral("SELECT COUNT(*) FROM J_SYSTEM_AUDIT WHERE WhatWasDone = 'View Document' AND TheUserID = ?"));
+    q.PrepareSQL();
+    q.SetParamString(1, QStringLiteral("ANNA"));
+    q.Execute();
+    QVERIFY(q.Fetch());
+    QCOMPARE(q.GetFieldInteger(1), 1);
+    QVERIFY(!ZoomOpen);
+    QCOMPARE(CurrentDocKey, QStringLiteral("PRD-ASM-GEN-00001"));
+    QCOMPARE(main.findChild<QLabel*>(QStringLiteral("pCurrentGAF"))->text(), QStringLiteral("No current GAF"));
+
+    // A second click while the tree is open is refused.
+    ZoomOpen = true;
+    main.findChild<QToolButton*>(QStringLiteral("cmdZoom"))->click();
+    QCOMPARE(MessageBox::lastText(), QStringLiteral("Zoom Function Already Open"));
+    ZoomOpen = false;
+
+    toolbarOf(main);
+}
+
+// The toolbar of the logged-on user's main window: help-pointer mode, the
+// GAF buttons' refusals and the rights checked again in the actions.
+void TestReadingSession::toolbarOf(TfrmJread& main)
+{
+    const auto button = [&main](const char* name) { return main.findChild<QToolButton*>(QLatin1String(name)); };
+    HelpTopics::setRecording(true);
+    MessageBox::takeShown();
+
+    button("cmdHelp")->click();
+    QVERIFY(HelpPointerMode);
+    QCOMPARE(main.cursor().shape(), Qt::WhatsThisCursor);
+    button("cmdRpt")->click();
+    QCOMPARE(HelpTopics::takeRecorded(), QList<int>{16});
+    QVERIFY(MessageBox::takeShown().isEmpty());
+    QVERIFY(!HelpPointerMode);
+    QCOMPARE(main.cursor().shape(), Qt::ArrowCursor);
+    button("cmdRpt")->click();
+    QCOMPARE(MessageBox::lastText(), QStringLiteral("Reports is not available in this version."));
+
+    // Buttons without a help context act at once, and the mode stays.
+    button("cmdHelp")->click();
+    button("ImageLibrarian")->click();
+    QCOMPARE(MessageBox::lastText(), QStringLiteral("All Librarian Functionality has been de-activated."));
+    QVERIFY(HelpPointerMode);
+    button("cmdHelp")->click();
+    QVERIFY(!HelpPointerMode);
+    QVERIFY(HelpTopics::takeRecorded().isEmpty());
+
+    main.findChild<QAction*>(QStringLiteral("Help1"))->trigger();
+    QCOMPARE(HelpTopics::takeRecorded(), QList<int>{0});
+    HelpTopics::setRecording(false);
+
+    // The user has no home GAF and the system no main-menu GAF.
+    QVERIFY(button("Image4")->isVisible());
+    button("Image4")->click();
+    QCOMPARE(MessageBox::lastText(), QStringLiteral("You can only view MQX GAF's "));
+    main.Commands().LflowClick();
+    QCOMPARE(MessageBox::lastText(), QStringLiteral("There is no global or home GAF defined. Contact your administrator."));
+
+    // Level 5 does not see the expiry summary of all users, nor may it open it.
+    QVERIFY(!button("sbExpirySummary")->isVisible());
+    main.Commands().sbExpirySummaryClick();
+    QCOMPARE(MessageBox::lastText(), MainToolbar::ExpirySummaryRefusal);
+}
+
+QTEST_MAIN(TestReadingSession)
+#include "tst_readingsession.moc"

@@ -1,0 +1,418 @@
+// JUVA_DB_TEST: runs on SQLite and on MariaDB.
+#include <QFile>
+#include <QtTest>
+
+#include "app/Startup.h"
+#include "app/StartupSequence.h"
+#include "core/Branding.h"
+#include "core/CurrentUser.h"
+#include "core/LogonRules.h"
+#include "core/data/CIni.h"
+#include "core/data/CParm.h"
+#include "core/data/DataMod.h"
+#include "platform/MessageBox.h"
+#include "platform/ProcessLauncher.h"
+#include "support/TestDatabase.h"
+
+using Outcome = StartupSequence::Outcome;
+
+namespace {
+
+// Records what the sequence asks of the main window.
+class FakeHost : public StartupHost
+{
+public:
+    QString status[4];
+    QString caption;
+    QString logo;
+    QList<int> pauses;
+    ToolbarState toolbar;
+    int logonDialogs = 0;
+    std::function<bool()> onLogon; // the dialog's work; answers "end the program"
+
+    void setStatusText(int panel, const QString& text) override { status[panel] = text; }
+    void repaintNow() override {}
+    void pause(int ms) override { pauses.append(ms); }
+    void setCaption(const QString& c) override { caption = c; }
+    void showBrandLogo(const QString& f) override { logo = f; }
+    void applyToolbar(const ToolbarState& s) override { toolbar = s; }
+    bool showLogonDialog() override
+    {
+        ++logonDialogs;
+        return onLogon ? onLogon() : false;
+    }
+};
+
+const QStringList AllSteps = {"ResetSessionState", "ConfigureConnections", "ResolveServer", "RunStartCommands",
+                              "ConnectDatabase", "ReadModules", "SetHelpFile", "ReadParameters",
+                              "RegisterAsteriskDivisions", "ForceGafResNo", "ParseCommandLine", "LogonAndStartSession",
+                              "OpenCommandLineDocument", "FinishToolbar"};
+
+} // namespace
+
+class TestStartupSequence : public QObject
+{
+    Q_OBJECT
+
+private:
+    std::unique_ptr<TestDatabase> m_db;
+    FakeHost m_host;
+    std::unique_ptr<StartupSequence> m_seq;
+    QStringList m_opened;
+    QStringList m_gafs;
+
+    void loadIni(const QString& extra = QString())
+    {
+        IniFileName = m_db->writeIni(extra);
+        delete IniSettings;
+        IniSettings = new CIni;
+        QVERIFY(IniSettings->Load());
+    }
+    QStringList messages()
+    {
+        QStringList texts;
+        for (const MessageBox::Shown& s : MessageBox::takeShown())
+            texts.append(s.text);
+        return texts;
+    }
+    // The dialog logs the user on with the password given.
+    std::function<bool()> typed(const QString& code, const QString& password)
+    {
+        return [code, password] {
+            LogonRules::LogonAttempts dialog(1);
+            return dialog.Submit(*DataWrapper, code, password, GlobalParms->DasLvl).result
+                == LogonRules::LogonAttempts::Result::EndProgram;
+        };
+    }
+
+private slots:
+    void initTestCase()
+    {
+        MessageBox::setTestMode(true);
+        m_db = std::make_unique<TestDatabase>();
+        m_db->installGlobalWrapper();
+    }
+    void cleanupTestCase()
+    {
+        Joins() = SessionJoins();
+        delete GlobalParms;
+        GlobalParms = nullptr;
+        delete IniSettings;
+        IniSettings = nullptr;
+        m_db.reset();
+    }
+
+    void init()
+    {
+        m_db->exec(QStringLiteral("DELETE FROM J_USER_V4"));
+        m_db->exec(QStringLiteral("DELETE FROM J_SYSTEM_AUDIT"));
+        m_db->exec(QStringLiteral("DELETE FROM M_MODULE_V4"));
+        m_db->exec(QStringLiteral("DELETE FROM M_BADGE"));
+        m_db->exec(QStringLiteral("DELETE FROM J_DIV"));
+        m_db->exec(QStringLiteral("INSERT INTO J_USER_V4 (TheUserID, ThePassword, DisplayName, SecLvl, Email, AUTOLOGON, "
+                                  "UserNetworkID, LogFlowKey, RemoteUser) VALUES (?,?,?,?,?,?,?,?,?)"),
+                   {"ANNA", "SECRET", "Anna Smith", 1, "anna@example.com", "Y", "ANNASMITH", "HOMDEPWFL", "N"});
+        m_db->exec(QStringLiteral("INSERT INTO J_DIV (Abbr, Division) VALUES ('LIB', 'Library')"));
+        m_db->seedParameters({{QStringLiteral("AutoLogon"), QStringLiteral("Y")},
+                              {QStringLiteral("Librarian_DIV"), QStringLiteral("LIB")},
+                              {QStringLiteral("Company"), QStringLiteral("Acme")}});
+        loadIni();
+
+        m_host = FakeHost();
+        m_seq = std::make_unique<StartupSequence>(m_host);
+        m_seq->SvrIniPath = m_db->tempPath() + QStringLiteral("/JUVASVR.INI");
+        QFile::remove(m_seq->SvrIniPath);
+        m_seq->ComputerName = QStringLiteral("WORKSTATION01");
+        m_seq->AccountName = QStringLiteral("anna smith");
+
+        CurrentUserID.clear();
+        CurrentGafKey.clear();
+        CurrentSecLvl = 0;
+        LoggedOn = false;
+        LogonDue = true;
+        LogonCancelled = false;
+        ReLogonRunning = false;
+        m_opened.clear();
+        m_gafs.clear();
+        Joins() = SessionJoins();
+        Joins().openDocument = [this](const QString& key) { m_opened.append(key); };
+        Joins().openGaf = [this](const QString& key) { m_gafs.append(key); };
+        ProcessLauncher::setRecording(true);
+        MessageBox::takeShown();
+    }
+    void cleanup()
+    {
+        ProcessLauncher::takeRecorded();
+        ProcessLauncher::setRecording(false);
+    }
+
+    void fullSequence()
+    {
+        QCOMPARE(m_seq->Run({}), Outcome::Completed);
+        QCOMPARE(m_seq->Steps(), AllSteps);
+        QCOMPARE(m_host.logonDialogs, 0); // logged on by the account name
+        QCOMPARE(CurrentUserID, QStringLiteral("ANNA"));
+        QCOMPARE(messages(), QStringList{QStringLiteral("Greetings, Anna Smith, Welcome to JUVA HVN version 5")});
+        QCOMPARE(m_host.status[1], QStringLiteral("ANNA"));
+        QCOMPARE(m_host.status[2], QStringLiteral("1"));
+        QCOMPARE(m_host.status[3], QStringLiteral("JUVA HVN Read Module Ready!"));
+        QCOMPARE(LibrarianDivisionName, QStringLiteral("Library"));
+        QCOMPARE(HomeGafKey, QStringLiteral("HOMDEPWFL"));
+        QVERIFY(!LogonDue);
+        QVERIFY(m_host.toolbar.commandsEnabled);
+        QVERIFY(m_host.toolbar.companyVisible);
+        QCOMPARE(m_host.toolbar.companyCaption, QStringLiteral("Acme"));
+        QVERIFY(!m_host.toolbar.homeGafEnabled); // LogonFlow off
+        QVERIFY(m_host.toolbar.expiredDocumentsVisible);
+        QVERIFY(GlobalParms->AsteriskValues.IsKnownCode(QStringLiteral("*C*")));
+        QVERIFY(!GlobalParms->GAFRES.Value);
+        QVERIFY(m_gafs.isEmpty());
+        QVERIFY(ProcessLauncher::takeRecorded().isEmpty());
+    }
+
+    void serverAndStartCommand()
+    {
+        QFile svr(m_seq->SvrIniPath);
+        QVERIFY(svr.open(QIODevice::WriteOnly));
+        svr.write("[WORKSTA]\nServer=DBSRV7\nDOSStart=/opt/juva/login.sh --quiet\nDOSEnd=/opt/juva/logout.sh\n");
+        svr.close();
+        QCOMPARE(m_seq->Run({}), Outcome::Completed);
+        QCOMPARE(IniSettings->ServerName, QStringLiteral("DBSRV7"));
+        QVERIFY(m_seq->Server.serverFound);
+        const auto launches = ProcessLauncher::takeRecorded();
+        QCOMPARE(launches.size(), 1);
+        QCOMPARE(launches.first().program, QStringLiteral("/opt/juva/login.sh"));
+        QCOMPARE(launches.first().arguments, QStringList{QStringLiteral("--quiet")});
+    }
+
+    void connectionFailureHalts()
+    {
+        loadIni();
+        IniSettings->Database = m_db->isMySQL() ? QStringLiteral("no_such_database_x")
+                                                : m_db->tempPath() + QStringLiteral("/missing.db");
+        QCOMPARE(m_seq->Run({}), Outcome::Halt);
+        QCOMPARE(m_seq->Steps(), AllSteps.mid(0, 5));
+        QVERIFY(m_seq->HaltRequested);
+        QCOMPARE(messages(), QStringList{Startup::connectFailedMessage()});
+        QVERIFY(Startup::connectFailedMessage().contains(QStringLiteral("HALT.\n\rPlease contact")));
+        // Put the connections back for the next tests.
+        m_db->connect(*DataWrapper);
+    }
+
+    void modulesUnreadableDisablesToolbar()
+    {
+        m_db->exec(QStringLiteral("ALTER TABLE M_MODULE_V4 RENAME TO M_MODULE_AWAY"));
+        const Outcome outcome = m_seq->Run({});
+        m_db->exec(QStringLiteral("ALTER TABLE M_MODULE_AWAY RENAME TO M_MODULE_V4"));
+        QCOMPARE(outcome, Outcome::Completed);
+        QCOMPARE(m_seq->Steps(), AllSteps);
+        QCOMPARE(messages().value(0),
+                 QStringLiteral("Your Database is still running V4. Please convert it first. Contact Juva."));
+        QVERIFY(!m_host.toolbar.commandsEnabled);
+    }
+
+    void parametersUnreadableHalt()
+    {
+        m_db->exec(QStringLiteral("ALTER TABLE J_PARM RENAME TO J_PARM_AWAY"));
+        const Outcome outcome = m_seq->Run({});
+        m_db->exec(QStringLiteral("ALTER TABLE J_PARM_AWAY RENAME TO J_PARM"));
+        QCOMPARE(outcome, Outcome::Halt);
+        QCOMPARE(m_seq->Steps(), AllSteps.mid(0, 8));
+        QVERIFY(messages().value(0).startsWith(QStringLiteral("There was a critical error reading Global Parameters.")));
+        QVERIFY(!LoggedOn);
+    }
+
+    void databaseLevel399Closes()
+    {
+        m_db->seedParameters({{QStringLiteral("AutoLogon"), QStringLiteral("Y")}, {QStringLiteral("DBVer"), 399}});
+        QCOMPARE(m_seq->Run({}), Outcome::CloseWindow);
+        QCOMPARE(m_seq->Steps(), AllSteps.mid(0, 12));
+        const QStringList shown = messages();
+        QCOMPARE(shown.size(), 2);
+        QVERIFY(shown.at(0).startsWith(QStringLiteral("Greetings, Anna Smith")));
+        QVERIFY(shown.at(1).startsWith(QStringLiteral("Your database is not at the correct level for Version 5.")));
+        QCOMPARE(m_host.status[1], QStringLiteral("ANNA"));
+        QCOMPARE(m_host.status[3], QStringLiteral("Getting global parameters..."));
+    }
+
+    void dialogLogonAndLibrarian()
+    {
+        m_db->seedParameters({{QStringLiteral("RUNLIBRARIAN"), QStringLiteral("Y")}});
+        m_host.onLogon = typed(QStringLiteral("anna"), QStringLiteral("secret"));
+        QCOMPARE(m_seq->Run({}), Outcome::Completed);
+        QCOMPARE(m_host.logonDialogs, 1);
+        QCOMPARE(CurrentUserID, QStringLiteral("ANNA"));
+        const auto launches = ProcessLauncher::takeRecorded();
+        QCOMPARE(launches.size(), 1);
+        QVERIFY(launches.first().program.endsWith(QStringLiteral("JLIBRARIAN.EXE")));
+        QCOMPARE(launches.first().arguments, QStringList{QStringLiteral("/USERID=ANNA")});
+    }
+
+    void cancelledFirstLogonCloses()
+    {
+        m_db->seedParameters({});
+        m_host.onLogon = [] {
+            LogonCancelled = true;
+            return false;
+        };
+        QCOMPARE(m_seq->Run({}), Outcome::CloseWindow);
+        QCOMPARE(m_seq->Steps(), AllSteps.mid(0, 12));
+        QVERIFY(messages().isEmpty());
+    }
+
+    void cancelledReLogonKeepsTheUser()
+    {
+        m_db->seedParameters({{QStringLiteral("LogonFlow"), QStringLiteral("Y")}});
+        CurrentUserID = QStringLiteral("ANNA");
+        LoggedOn = true;
+        CurrentGafKey = QStringLiteral("OLDDEPWFL"); // from an earlier Home GAF click
+        ReLogonRunning = true;
+        m_host.onLogon = [] {
+            LogonCancelled = true;
+            return false;
+        };
+        QCOMPARE(m_seq->Run({}), Outcome::Completed);
+        QCOMPARE(m_seq->Steps(), AllSteps);
+        QCOMPARE(CurrentUserID, QStringLiteral("ANNA"));
+        QVERIFY(LogonDue); // the logon is still due
+        QCOMPARE(m_gafs, QStringList{QStringLiteral("OLDDEPWFL")});
+    }
+
+    void dialogEndsTheProgram()
+    {
+        m_db->seedParameters({});
+        m_host.onLogon = [] { return true; };
+        QCOMPARE(m_seq->Run({}), Outcome::Halt);
+        QCOMPARE(m_seq->Steps(), AllSteps.mid(0, 12));
+    }
+
+    void notLoggedOnCloses()
+    {
+        m_db->seedParameters({});
+        m_host.onLogon = typed(QStringLiteral("anna"), QStringLiteral("wrong"));
+        QCOMPARE(m_seq->Run({}), Outcome::CloseWindow);
+        QVERIFY(!LoggedOn);
+    }
+
+    void commandLineDocument()
+    {
+        QCOMPARE(m_seq->Run({QStringLiteral("/DOCUMENT=DIVDEPWFL00000001"), QStringLiteral("/USERID=anna")}),
+                 Outcome::Halt);
+        QCOMPARE(m_seq->Steps(), AllSteps);
+        QCOMPARE(m_host.logonDialogs, 0);
+        QVERIFY(messages().isEmpty()); // no greeting
+        QCOMPARE(m_opened, QStringList{QStringLiteral("DIVDEPWFL00000001")});
+        QCOMPARE(m_host.pauses, (QList<int>{1000, 1000, 5500, 1500}));
+        QCOMPARE(m_host.status[3], QStringLiteral("Halting application. Please wait..."));
+    }
+
+    void commandLineUserOfAnotherAccountGetsTheDialog()
+    {
+        m_db->seedParameters({});
+        m_seq->AccountName = QStringLiteral("mallory");
+        m_host.onLogon = typed(QStringLiteral("anna"), QStringLiteral("secret"));
+        m_seq->Run({QStringLiteral("/DOCUMENT=DIVDEPWFL00000001"), QStringLiteral("/USERID=anna")});
+        QCOMPARE(m_host.logonDialogs, 1);
+    }
+
+    void logonGaf_data()
+    {
+        QTest::addColumn<QString>("userGaf");
+        QTest::addColumn<QString>("globalGaf");
+        QTest::addColumn<QStringList>("opened");
+        QTest::addColumn<QStringList>("shown");
+        QTest::newRow("home GAF") << "HOMDEPWFL" << "GLBDEPWFL" << QStringList{"HOMDEPWFL"} << QStringList();
+        QTest::newRow("global GAF") << "" << "GLBDEPWFL" << QStringList{"GLBDEPWFL"} << QStringList();
+        QTest::newRow("asterisk division not registered")
+            << "" << "*X*DEPWFL" << QStringList() << QStringList{"You can only view Pellor Content."};
+    }
+    void logonGaf()
+    {
+        QFETCH(QString, userGaf);
+        QFETCH(QString, globalGaf);
+        m_db->exec(QStringLiteral("UPDATE J_USER_V4 SET LogFlowKey = ?"), {userGaf});
+        m_db->seedParameters({{QStringLiteral("AutoLogon"), QStringLiteral("Y")},
+                              {QStringLiteral("LogonFlow"), QStringLiteral("Y")},
+                              {QStringLiteral("LogFlowKey"), globalGaf}});
+        QCOMPARE(m_seq->Run({}), Outcome::Completed);
+        QTEST(m_gafs, "opened");
+        QStringList shown = messages();
+        shown.removeFirst(); // the greeting
+        QTEST(shown, "shown");
+        QVERIFY(m_host.toolbar.homeGafEnabled);
+    }
+
+    void branding()
+    {
+        m_db->exec(QStringLiteral("INSERT INTO M_MODULE_V4 (BADGING, MQXCLIENT) VALUES ('Y', 'Y')"));
+        m_db->exec(QStringLiteral("INSERT INTO M_BADGE (BrandName, BrandLogoFile, ProductTitleText) VALUES (?,?,?)"),
+                   {"ACME", "logo.png", "Document Control"});
+        QFile logo(m_db->tempPath() + QStringLiteral("/logo.png"));
+        QVERIFY(logo.open(QIODevice::WriteOnly));
+        logo.close();
+        loadIni(QStringLiteral("Badgepath=%1\n").arg(m_db->tempPath()));
+        QCOMPARE(m_seq->Run({}), Outcome::Completed);
+        QVERIFY(BrandingOn);
+        QVERIFY(ClientEditionOn);
+        QCOMPARE(m_host.caption, QStringLiteral("ACME Document Control     Read Module     Version 5.0      Build 241012"));
+        QCOMPARE(m_host.logo, m_db->tempPath() + QStringLiteral("/logo.png"));
+        QCOMPARE(messages().value(0), QStringLiteral("Greetings, Anna Smith, Welcome to ACME HVN version 5"));
+        QCOMPARE(m_host.status[3], QStringLiteral("ACME HVN Read Module Ready!"));
+        QVERIFY(m_host.toolbar.clientEditionVisible && m_host.toolbar.clientEditionEnabled);
+        QVERIFY(GlobalParms->AsteriskValues.IsAllowed(QStringLiteral("*C*")));
+        // A second run (Logon command) gives the same caption.
+        LogonDue = true;
+        m_host.caption.clear();
+        QCOMPARE(m_seq->Run({}), Outcome::Completed);
+        QCOMPARE(m_host.caption, QStringLiteral("ACME Document Control     Read Module     Version 5.0      Build 241012"));
+    }
+
+    void readModules_data()
+    {
+        QTest::addColumn<QString>("module"); // BADGING/MQXCLIENT, empty for no row
+        QTest::addColumn<bool>("badgeRow");
+        QTest::addColumn<bool>("branding");
+        QTest::addColumn<bool>("client");
+        QTest::newRow("no module row") << "" << true << false << false;
+        QTest::newRow("badging without a badge row") << "Y/N" << false << false << false;
+        QTest::newRow("badging with a badge row") << "Y/N" << true << true << false;
+        QTest::newRow("small y is off") << "y/y" << true << false << false;
+        QTest::newRow("client edition") << "N/Y" << true << false << true;
+    }
+    void readModules()
+    {
+        QFETCH(QString, module);
+        QFETCH(bool, badgeRow);
+        if (!module.isEmpty())
+            m_db->exec(QStringLiteral("INSERT INTO M_MODULE_V4 (BADGING, MQXCLIENT) VALUES (?, ?)"),
+                       {module.section(QLatin1Char('/'), 0, 0), module.section(QLatin1Char('/'), 1)});
+        if (badgeRow)
+            m_db->exec(QStringLiteral("INSERT INTO M_BADGE (BrandName) VALUES ('ACME')"));
+        QVERIFY(Branding::ReadModules(DataWrapper->Query(1)));
+        QTEST(BrandingOn, "branding");
+        QTEST(ClientEditionOn, "client");
+    }
+
+    void caption_data()
+    {
+        QTest::addColumn<QString>("brand");
+        QTest::addColumn<QString>("title");
+        QTest::addColumn<QString>("caption");
+        const QString rest = QStringLiteral("     Read Module     Version 5.0      Build 241012");
+        QTest::newRow("designed") << "" << "" << QStringLiteral("JUVA Quality Records Coordinator") + rest;
+        QTest::newRow("four-letter brand") << "ACME" << "" << QStringLiteral("ACME Quality Records Coordinator") + rest;
+        QTest::newRow("longer brand") << "Globex Corp" << ""
+                                      << QStringLiteral("Globex Corp Quality Records Coordinator") + rest;
+        QTest::newRow("brand and title") << "ACME" << "Procedures" << QStringLiteral("ACME Procedures") + rest;
+        QTest::newRow("title only") << "" << "Procedures" << QStringLiteral("JUVA Procedures") + rest;
+    }
+    void caption()
+    {
+        QFETCH(QString, brand);
+        QFETCH(QString, title);
+        QTEST(Branding::MainCaption(brand, title), "caption");
+    }
+};
+
+QTEST_MAIN(TestStartupSequence)
+#include "tst_startupsequence.moc"

@@ -15,6 +15,7 @@
 #include "platform/MessageBox.h"
 #include "platform/RichText.h"
 #include "printing/PrintL3Header.h"
+#include "printing/Printer.h"
 #include "printing/TextDocumentPages.h"
 
 namespace JCommon {
@@ -40,15 +41,14 @@ bool loadDocument(const QString& fileName, QTextDocument* doc)
 bool writePdf(const QString& fileName, QTextDocument& document, const PrintL3Header& header,
               const QString& orientation)
 {
-    QPrinter printer(QPrinter::HighResolution);
-    printer.setOutputFormat(QPrinter::PdfFormat);
-    printer.setOutputFileName(fileName);
-    printer.setDocName(header.fullKey.isEmpty() ? header.titleLine1 : header.fullKey);
-    printer.setPageSize(QPageSize(orientation == QLatin1String("3") ? QPageSize::A3 : QPageSize::A4));
-    printer.setPageOrientation(orientation == QLatin1String("P") || orientation == QLatin1String("3")
-                                   ? QPageLayout::Portrait
-                                   : QPageLayout::Landscape);
-    printer.setPageMargins(QMarginsF(12.7, 12.7, 12.7, 12.7), QPageLayout::Millimeter);
+    Printer::PageSetup setup;
+    setup.documentName = header.fullKey.isEmpty() ? header.titleLine1 : header.fullKey;
+    setup.paper = orientation == QLatin1String("3") ? QPageSize::A3 : QPageSize::A4;
+    setup.orientation = orientation == QLatin1String("P") || orientation == QLatin1String("3")
+                            ? QPageLayout::Portrait
+                            : QPageLayout::Landscape;
+    const std::unique_ptr<QPrinter> output = Printer::Pdf(fileName, setup);
+    QPrinter& printer = *output;
 
     QPainter painter;
     if (!painter.begin(&printer))

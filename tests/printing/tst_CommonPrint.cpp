@@ -1,6 +1,5 @@
 // JUVA_DB_TEST: runs on SQLite and on MariaDB.
 #include <QPrinter>
-#include <QProcess>
 #include <QTextDocument>
 #include <QtTest>
 
@@ -16,23 +15,10 @@
 #include "printing/Level3Pdf.h"
 #include "printing/PrintCoverPage.h"
 #include "printing/PrintL3Header.h"
+#include "support/PdfFile.h"
 #include "support/TestDatabase.h"
 
 namespace {
-QString pdfText(const QString& pdf)
-{
-    QProcess p;
-    p.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), pdf, QStringLiteral("-")});
-    if (!p.waitForFinished(30000))
-        return QString();
-    return QString::fromUtf8(p.readAllStandardOutput());
-}
-
-int pdfPages(const QString& text)
-{
-    return int(text.count(QLatin1Char('\f')));
-}
-
 void writeRtf(const QString& path, const QString& html)
 {
     QTextDocument doc;
@@ -195,7 +181,7 @@ private slots:
         printer.setOutputFileName(pdf);
         QVERIFY(Common::PrintWithCoverPage(printer, doc, "Handling of returned goods", "DIV-DEP-WFL-00001", "Line one",
                                            "Line two", 5, "2024/03/01 00:00:00", "Prep Person", "App Person"));
-        const QString text = pdfText(pdf);
+        const QString text = PdfFile::text(pdf);
         const QString cover = text.section(QLatin1Char('\f'), 0, 0);
         for (const char* expected : {"Acme Works", "COVER PAGE", "Handling of returned goods", "Full Key",
                                      "DIV-DEP-WFL-00001", "Line one", "Line two", "Revision number", "Revision date",
@@ -203,7 +189,7 @@ private slots:
                                      "Number of Pages", "(Excluding Cover Page)", "Printed 2024/04/15"})
             QVERIFY2(cover.contains(QLatin1String(expected)), expected);
         QVERIFY(!cover.contains(QStringLiteral("Start of the procedure")));
-        const int documentPages = pdfPages(text) - 1;
+        const int documentPages = PdfFile::pageCount(text) - 1;
         QVERIFY(documentPages >= 2);
         QVERIFY(QRegularExpression(QStringLiteral("Number of Pages\\s+%1\\s+\\(Excluding Cover Page\\)").arg(documentPages))
                     .match(cover)
@@ -220,8 +206,8 @@ private slots:
         printer.setOutputFileName(pdf);
         QVERIFY(Common::PrintWithCoverPage(printer, QStringLiteral(JUVA_SOURCE_DIR "/tests/platform/data/legacy.xls"),
                                            "Stock list", "DIV-DEP-WFL-00002", "", "", 1, "", "", ""));
-        const QString text = pdfText(pdf);
-        QCOMPARE(pdfPages(text), 3); // the cover and one page per sheet
+        const QString text = PdfFile::text(pdf);
+        QCOMPARE(PdfFile::pageCount(text), 3); // the cover and one page per sheet
         QVERIFY(text.section(QLatin1Char('\f'), 0, 0).contains(QStringLiteral("COVER PAGE")));
         const QString figures = text.section(QLatin1Char('\f'), 1, 1);
         for (const char* expected : {"Figures", "Item", "Count", "Bolt M6", "250", "Nut M6"})
@@ -298,8 +284,8 @@ private slots:
         const QString pdf = m_dir.filePath(QStringLiteral("saved-%1.pdf").arg(orientation));
         QVERIFY(JCommon::SaveLevel3AsPDF("Handling of returned goods", "5", "", "Line two", "DIV-DEP-WFL-00001",
                                          "2024/3/1", "Prep Person", "App Person", orientation, doc, pdf));
-        const QString text = pdfText(pdf);
-        const int pages = pdfPages(text);
+        const QString text = PdfFile::text(pdf);
+        const int pages = PdfFile::pageCount(text);
         QVERIFY(pages >= 2);
         const QString first = text.section(QLatin1Char('\f'), 0, 0);
         for (const char* expected : {"Acme Works", "Handling of returned goods", "DIV-DEP-WFL-00001", "Line two",

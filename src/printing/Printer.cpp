@@ -1,0 +1,144 @@
+#include "printing/Printer.h"
+
+#include <QDir>
+#include <QPrintDialog>
+#include <QPrinter>
+#include <QPrinterInfo>
+
+#include "printing/TfrmPrintPreview.h"
+
+namespace Printer {
+
+namespace {
+struct TestState
+{
+    QString folder;
+    int files = 0;
+    QList<bool> dialogAnswers;
+    QList<PreviewOutcome> previewOutcomes;
+    bool noDefaultPrinter = false;
+    QStringList written;
+};
+
+TestState& test()
+{
+    static TestState s;
+    return s;
+}
+
+bool testMode()
+{
+    return !test().folder.isEmpty();
+}
+
+void apply(QPrinter& printer, const PageSetup& setup)
+{
+    printer.setDocName(setup.documentName);
+    printer.setPageSize(QPageSize(setup.paper));
+    printer.setPageOrientation(setup.orientation);
+    printer.setPageMargins(setup.marginsMm, QPageLayout::Millimeter);
+}
+
+std::unique_ptr<QPrinter> testPrinter(const QString& prefix, const PageSetup& setup)
+{
+    TestState& t = test();
+    const QString file = QDir(t.folder).filePath(QStringLiteral("%1-%2.pdf").arg(prefix).arg(++t.files));
+    t.written.append(file);
+    return Pdf(file, setup);
+}
+} // namespace
+
+std::unique_ptr<QPrinter> Default(const PageSetup& setup, QString* error)
+{
+    if (testMode()) {
+        if (!test().noDefaultPrinter)
+            return testPrinter(QStringLiteral("print"), setup);
+        *error = NoDefaultPrinterMessage;
+        return nullptr;
+    }
+    const QPrinterInfo info = QPrinterInfo::defaultPrinter();
+    if (info.isNull()) {
+        *error = NoDefaultPrinterMessage;
+        return nullptr;
+    }
+    auto printer = std::make_unique<QPrinter>(info, QPrinter::HighResolution);
+    apply(*printer, setup);
+    return printer;
+}
+
+std::unique_ptr<QPrinter> Choose(QWidget* parent, const PageSetup& setup)
+{
+    if (testMode()) {
+        TestState& t = test();
+        const bool accept = t.dialogAnswers.isEmpty() || t.dialogAnswers.takeFirst();
+        return accept ? testPrinter(QStringLiteral("print"), setup) : nullptr;
+    }
+    auto printer = std::make_unique<QPrinter>(QPrinter::HighResolution);
+    apply(*printer, setup);
+    QPrintDialog dialog(printer.get(), parent);
+    if (dialog.exec() != QDialog::Accepted)
+        return nullptr;
+    return printer;
+}
+
+std::unique_ptr<QPrinter> Pdf(const QString& fileName, const PageSetup& setup)
+{
+    auto printer = std::make_unique<QPrinter>(QPrinter::HighResolution);
+    printer->setOutputFormat(QPrinter::PdfFormat);
+    printer->setOutputFileName(fileName);
+    apply(*printer, setup);
+    return printer;
+}
+
+bool PrintFromPreview(QWidget* parent, const PageSetup& setup, const PaintRoutine& paint)
+{
+    const std::unique_ptr<QPrinter> printer = Choose(parent, setup);
+    return printer && paint(*printer, Target::Output);
+}
+
+PreviewOutcome Preview(QWidget* parent, const QString& caption, const PageSetup& setup, const PaintRoutine& paint)
+{
+    if (testMode()) {
+        TestState& t = test();
+        const PreviewOutcome outcome =
+            t.previewOutcomes.isEmpty() ? PreviewOutcome::Closed : t.previewOutcomes.takeFirst();
+        if (const auto pages = testPrinter(QStringLiteral("preview"), setup); !paint(*pages, Target::Preview))
+            return PreviewOutcome::Closed;
+        if (outcome == PreviewOutcome::Printed && PrintFromPreview(parent, setup, paint))
+            return PreviewOutcome::Printed;
+        return PreviewOutcome::Closed;
+    }
+    TfrmPrintPreview preview(parent, caption, setup, paint);
+    preview.exec();
+    return preview.Outcome();
+}
+
+void setTestMode(const QString& folder)
+{
+    test() = TestState();
+    test().folder = folder;
+}
+
+void setNextDialogAnswer(bool accept)
+{
+    test().dialogAnswers.append(accept);
+}
+
+void setNextPreviewOutcome(PreviewOutcome outcome)
+{
+    test().previewOutcomes.append(outcome);
+}
+
+void setNoDefaultPrinter(bool none)
+{
+    test().noDefaultPrinter = none;
+}
+
+QStringList takeWritten()
+{
+    QStringList written;
+    written.swap(test().written);
+    return written;
+}
+
+} // namespace Printer

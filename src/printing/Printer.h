@@ -1,0 +1,66 @@
+#pragma once
+
+#include <QMarginsF>
+#include <QPageLayout>
+#include <QPageSize>
+#include <QString>
+#include <QStringList>
+
+#include <functional>
+#include <memory>
+
+class QPrinter;
+class QWidget;
+
+// The one way the program gets a printer: each print takes a QPrinter set up
+// for that print only, so the system's default printer is used as it is and
+// never changed. Tests switch on test mode: no dialog or preview window is
+// shown, every printer writes a PDF file into the test folder, and the print
+// dialog and the preview take their queued answers.
+namespace Printer {
+
+// Paper, orientation and margins of one print.
+struct PageSetup
+{
+    QPageSize::PageSizeId paper = QPageSize::A4;
+    QPageLayout::Orientation orientation = QPageLayout::Portrait;
+    QMarginsF marginsMm{12.7, 12.7, 12.7, 12.7};
+    QString documentName;
+};
+
+inline const QString NoDefaultPrinterMessage =
+    QStringLiteral("There is no default printer on this computer. Please set one up and try again.");
+
+// The system's default printer; nullptr, with *error set, when there is none.
+std::unique_ptr<QPrinter> Default(const PageSetup& setup, QString* error);
+// The print dialog on the default printer; nullptr when the user cancels.
+std::unique_ptr<QPrinter> Choose(QWidget* parent, const PageSetup& setup);
+// A printer that writes the PDF file fileName.
+std::unique_ptr<QPrinter> Pdf(const QString& fileName, const PageSetup& setup);
+
+// Where a paint routine draws: the preview's pages, or the printed output.
+enum class Target { Preview, Output };
+// Paints the whole print on the printer's pages; false when it failed (the
+// routine has told the user).
+using PaintRoutine = std::function<bool(QPrinter& printer, Target target)>;
+
+enum class PreviewOutcome { Closed, Printed };
+// The modal print preview, maximised and fitted to the page. Its Print command
+// asks through Choose and paints the output; Printed when that print was made.
+PreviewOutcome Preview(QWidget* parent, const QString& caption, const PageSetup& setup, const PaintRoutine& paint);
+
+// The preview's Print command: the print dialog, then the output painted on
+// the printer chosen. False when the user cancelled or painting failed.
+bool PrintFromPreview(QWidget* parent, const PageSetup& setup, const PaintRoutine& paint);
+
+// ---- Test hooks ----------------------------------------------------------------
+// folder empty: test mode off. In test mode the default and chosen printers
+// write print-<n>.pdf and the preview preview-<n>.pdf into folder.
+void setTestMode(const QString& folder);
+void setNextDialogAnswer(bool accept);          // default: accept
+void setNextPreviewOutcome(PreviewOutcome outcome); // default: Closed
+void setNoDefaultPrinter(bool none);            // the system has no default printer
+// The PDF files written by printers and previews since the last call, in order.
+QStringList takeWritten();
+
+} // namespace Printer

@@ -1,0 +1,36 @@
+#include "support/PdfFile.h"
+
+#include <QProcess>
+#include <QRegularExpression>
+
+namespace {
+QString run(const QString& program, const QStringList& arguments)
+{
+    QProcess p;
+    p.start(program, arguments);
+    if (!p.waitForFinished(30000))
+        return QString();
+    return QString::fromUtf8(p.readAllStandardOutput());
+}
+} // namespace
+
+namespace PdfFile {
+
+QString text(const QString& pdf)
+{
+    return run(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), pdf, QStringLiteral("-")});
+}
+
+int pageCount(const QString& text)
+{
+    return int(text.count(QLatin1Char('\f')));
+}
+
+QSizeF pageSize(const QString& pdf)
+{
+    static const QRegularExpression size(QStringLiteral(R"(Page size:\s+([\d.]+) x ([\d.]+) pts)"));
+    const QRegularExpressionMatch m = size.match(run(QStringLiteral("pdfinfo"), {pdf}));
+    return m.hasMatch() ? QSizeF(m.captured(1).toDouble(), m.captured(2).toDouble()) : QSizeF();
+}
+
+} // namespace PdfFile

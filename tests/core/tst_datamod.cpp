@@ -30,6 +30,8 @@ private slots:
     void transactionRollsBack();
     void keptStatementFollowsItsConnection();
     void nextKeyUnderTwoClients();
+    void counterUnderFourClients();
+    void failedTransitionLeavesNothing();
 
 private:
     TJUVAQuery& q() { return DataWrapper->Query(1); }
@@ -427,6 +429,90 @@ void TestDataMod::nextKeyUnderTwoClients()
     run(QStringLiteral("SELECT TheModule, MoreDetails FROM J_SYSTEM_AUDIT"));
     while (q().Fetch())
         QVERIFY(q().GetFieldString(2).startsWith(q().GetFieldString(1) + QStringLiteral(" row ")));
+}
+
+namespace {
+// One client taking numbers from the J_PARM counter: lock, read, write back.
+class CounterClient : public QThread
+{
+public:
+    CounterClient(const TestDatabase& db, int numbers) : m_db(db), m_numbers(numbers) {}
+    QList<int> numbers;
+    QString error;
+
+protected:
+    void run() override
+    {
+        try {
+            TJUVADataWrapper wrapper;
+            m_db.connect(wrapper);
+            TJUVAQuery& q = wrapper.Query(2);
+            for (int i = 0; i < m_numbers; ++i) {
+                int taken = 0;
+                RunInTransaction(*q.DBConnection, [&] {
+                    LockRows(q, QStringLiteral("J_PARM"), QStringLiteral("DasNum"));
+                    q.SetSQLText(QStringLiteral("SELECT DasNum FROM J_PARM"));
+                    q.PrepareSQL();
+                    q.Execute();
+                    taken = q.Fetch() ? q.GetFieldInteger(1) + 1 : 0;
+                    q.CloseQuery();
+                    q.SetSQLText(QStringLiteral("UPDATE J_PARM SET DasNum = ?"));
+                    q.PrepareSQL();
+                    q.SetParamInteger(1, taken);
+                    q.Execute();
+                });
+                numbers << taken;
+            }
+        } catch (const DatabaseError& e) {
+            error = e.message();
+        }
+    }
+
+private:
+    const TestDatabase& m_db;
+    int m_numbers;
+};
+} // namespace
+
+void TestDataMod::counterUnderFourClients()
+{
+    run(QStringLiteral("DELETE FROM J_PARM"));
+    m_db->seedParameters({{QStringLiteral("DasNum"), 0}});
+    constexpr int each = 25;
+    std::vector<std::unique_ptr<CounterClient>> clients;
+    for (int i = 0; i < 4; ++i)
+        clients.push_back(std::make_unique<CounterClient>(*m_db, each));
+    for (auto& c : clients)
+        c->start();
+    QSet<int> taken;
+    for (auto& c : clients) {
+        QVERIFY(c->wait(120000));
+        QCOMPARE(c->error, QString());
+        taken.unite(QSet<int>(c->numbers.cbegin(), c->numbers.cend()));
+    }
+    QCOMPARE(taken.size(), 4 * each); // no number given twice
+    QCOMPARE(*std::min_element(taken.cbegin(), taken.cend()), 1);
+    QCOMPARE(*std::max_element(taken.cbegin(), taken.cend()), 4 * each);
+    run(QStringLiteral("SELECT DasNum FROM J_PARM"));
+    QVERIFY(q().Fetch());
+    QCOMPARE(q().GetFieldInteger(1), 4 * each);
+}
+
+void TestDataMod::failedTransitionLeavesNothing()
+{
+    run(QStringLiteral("DELETE FROM J_COMM"));
+    TJUVAConnection& c = DataWrapper->Connection(1);
+    int runs = 0;
+    QVERIFY_THROWS_EXCEPTION(DatabaseError, RunInTransaction(c, [&] {
+        ++runs;
+        run(QStringLiteral("INSERT INTO J_COMM (Comm, Descr) VALUES ('T', 'x')"));
+        run(QStringLiteral("SELECT Nothing FROM NoSuchTable"));
+    }));
+    QCOMPARE(runs, 1); // not an error that running again could mend
+    QVERIFY(!c.InTransaction());
+    run(QStringLiteral("SELECT COUNT(*) FROM J_COMM"));
+    QVERIFY(q().Fetch());
+    QCOMPARE(q().GetFieldInteger(1), 0);
 }
 
 QTEST_GUILESS_MAIN(TestDataMod)

@@ -740,16 +740,50 @@ TJUVAQuery& TJUVADataWrapper::Query(int n)
 
 // --- keys ----------------------------------------------------------------
 
+void RunInTransaction(TJUVAConnection& connection, const std::function<void()>& transition)
+{
+    if (connection.InTransaction()) {
+        transition();
+        return;
+    }
+    constexpr int attempts = 50;
+    for (int attempt = 1;; ++attempt) {
+        try {
+            connection.StartTransaction();
+            transition();
+            connection.Commit();
+            return;
+        } catch (const DatabaseError& e) {
+            connection.Rollback();
+            if (!e.isRetryable() || attempt == attempts)
+                throw;
+            // Another client got there first: wait a little, at random, and run again.
+            QThread::msleep(QRandomGenerator::global()->bounded(1, 2 + 3 * attempt));
+        }
+    }
+}
+
+void LockRows(TJUVAQuery& query, const QString& table, const QString& column, const QString& whereSql,
+              const std::function<void(TJUVAQuery&)>& bindWhere)
+{
+    query.CloseQuery();
+    QString sql = QStringLiteral("UPDATE %1 SET %2 = %2").arg(table, column);
+    if (!whereSql.isEmpty())
+        sql += QStringLiteral(" WHERE ") + whereSql;
+    query.SetSQLText(sql);
+    query.PrepareSQL();
+    if (bindWhere)
+        bindWhere(query);
+    query.Execute();
+    query.CloseQuery();
+}
+
 int InsertWithNextKey(TJUVAQuery& query, const QString& table, const QString& keyColumn,
                       const std::function<void(TJUVAQuery&, int key)>& insert, const QString& whereSql,
                       const std::function<void(TJUVAQuery&)>& bindWhere)
 {
-    TJUVAConnection& connection = *query.DBConnection;
-    const bool ownTransaction = !connection.InTransaction();
-    constexpr int attempts = 50;
-    for (int attempt = 1;; ++attempt) {
-        if (ownTransaction)
-            connection.StartTransaction();
+    int key = 0;
+    RunInTransaction(*query.DBConnection, [&] {
         try {
             query.CloseQuery();
             QString sql = QStringLiteral("SELECT MAX(%1) FROM %2").arg(keyColumn, table);
@@ -760,20 +794,13 @@ int InsertWithNextKey(TJUVAQuery& query, const QString& table, const QString& ke
             if (bindWhere)
                 bindWhere(query);
             query.Execute();
-            const int key = (query.Fetch() ? query.GetFieldInteger(1) : 0) + 1;
+            key = (query.Fetch() ? query.GetFieldInteger(1) : 0) + 1;
             query.CloseQuery();
             insert(query, key);
-            if (ownTransaction)
-                connection.Commit();
-            return key;
-        } catch (const DatabaseError& e) {
+        } catch (const DatabaseError&) {
             query.CloseQuery();
-            if (ownTransaction)
-                connection.Rollback();
-            if (!ownTransaction || !e.isRetryable() || attempt == attempts)
-                throw;
-            // Another client took the number: wait a little, at random, and read again.
-            QThread::msleep(QRandomGenerator::global()->bounded(1, 2 + 3 * attempt));
+            throw;
         }
-    }
+    });
+    return key;
 }

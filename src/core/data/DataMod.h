@@ -242,10 +242,27 @@ inline const QString ShortDate = QStringLiteral("yyyy/MM/dd");
 inline const QString LongTime = QStringLiteral("HH:mm:ss");
 } // namespace DateFormats
 
+// Runs transition as one transaction on connection: a change of state that
+// other clients may make at the same moment (a vote, a counter, a copy number).
+// The transition locks the rows it depends on first (LockRows), reads
+// everything after the lock on the same connection, then writes. When the
+// engine reports a deadlock, a lock held too long or a key another client took
+// first, the whole transition runs again (it must start from nothing each time);
+// any other error rolls back and reaches the caller. Inside a transaction that
+// is already open the transition simply joins it. Nothing modal may run inside.
+void RunInTransaction(TJUVAConnection& connection, const std::function<void()>& transition);
+
+// Locks the rows of table that whereSql selects (all rows without it) for the
+// rest of the transaction: "UPDATE table SET column = column WHERE ...".
+void LockRows(TJUVAQuery& query, const QString& table, const QString& column, const QString& whereSql = QString(),
+              const std::function<void(TJUVAQuery&)>& bindWhere = {});
+
 // Inserts one row whose key is the current maximum of keyColumn plus one.
-// Runs in a transaction on the query's connection and, when a unique key shows
-// that another client took the number first (or the engine chose this client as
-// a deadlock victim), tries again with a fresh maximum.
+// Runs through RunInTransaction on the query's connection, so that when a
+// unique key shows that another client took the number first (or the engine
+// chose this client as a deadlock victim) it tries again with a fresh maximum;
+// inside an open transaction a clash reaches the caller, whose own
+// RunInTransaction runs the whole transition again.
 // whereSql (with "?" placeholders bound by bindWhere) narrows the maximum to a
 // group, for keys numbered within a parent. insert runs the INSERT statement on
 // the same query with the key it is given. Returns the key used.

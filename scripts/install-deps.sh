@@ -7,7 +7,7 @@ PACKAGES=(
   build-essential cmake ninja-build pkg-config git
   qt6-base-dev qt6-base-dev-tools libqt6sql6-sqlite libqt6sql6-mysql libqt6sql6-odbc
   libgl-dev
-  libquazip1-qt6-dev zlib1g-dev libfreexl-dev libdxflib-dev libcurl4-openssl-dev
+  libquazip1-qt6-dev zlib1g-dev libdxflib-dev libcurl4-openssl-dev
   unixodbc-dev tdsodbc
   mariadb-server mariadb-client
   sqlite3 python3 python3-aiosmtpd

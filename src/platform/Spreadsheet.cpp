@@ -6,7 +6,6 @@
 #include <QBuffer>
 #include <QDateTime>
 #include <QFile>
-#include <QTemporaryFile>
 
 #include <cmath>
 
@@ -114,9 +113,10 @@ bool Spreadsheet::read(const QString& fileName, SpreadsheetBook* book, QString* 
     switch (detect(file.peek(CompoundFileMagic.size()))) {
     case Format::Xlsx:
         return readInto(book, error, [&](SpreadsheetBook* b, QString* e) { return XlsxReader::read(&file, b, e); });
-    case Format::Xls:
-        file.close();
-        return readInto(book, error, [&](SpreadsheetBook* b, QString* e) { return XlsReader::read(fileName, b, e); });
+    case Format::Xls: {
+        const QByteArray contents = file.readAll();
+        return readInto(book, error, [&](SpreadsheetBook* b, QString* e) { return XlsReader::read(contents, b, e); });
+    }
     case Format::Unknown:
         break;
     }
@@ -136,15 +136,8 @@ bool Spreadsheet::read(const QByteArray& contents, SpreadsheetBook* book, QStrin
         buffer.setData(contents);
         return readInto(book, error, [&](SpreadsheetBook* b, QString* e) { return XlsxReader::read(&buffer, b, e); });
     }
-    case Format::Xls: {
-        // The legacy reader works on files only.
-        QTemporaryFile file;
-        if (!file.open() || file.write(contents) != contents.size() || !file.flush()) {
-            setError(error, QStringLiteral("The spreadsheet cannot be stored for reading: %1").arg(file.errorString()));
-            return false;
-        }
-        return readInto(book, error, [&](SpreadsheetBook* b, QString* e) { return XlsReader::read(file.fileName(), b, e); });
-    }
+    case Format::Xls:
+        return readInto(book, error, [&](SpreadsheetBook* b, QString* e) { return XlsReader::read(contents, b, e); });
     case Format::Unknown:
         break;
     }

@@ -12,7 +12,6 @@
 #include <quazip/quazip.h>
 #include <quazip/quazipfile.h>
 
-#include <cmath>
 #include <optional>
 
 namespace {
@@ -227,71 +226,6 @@ QString targetOfType(const QHash<QString, Relationship>& relationships, QStringV
     return QString();
 }
 
-// Whether a number format shows dates or times, and which parts. Quoted text,
-// escaped and padding characters, colours and locales are skipped; only the
-// first section (positive numbers) counts.
-std::optional<Parts> formatCodeParts(const QString& code)
-{
-    bool date = false, time = false, seconds = false, month = false;
-    for (qsizetype i = 0; i < code.size(); ++i) {
-        const QChar c = code.at(i).toLower();
-        if (c == u';')
-            break;
-        if (c == u'"') {
-            i = code.indexOf(u'"', i + 1);
-            if (i < 0)
-                break;
-        } else if (c == u'\\' || c == u'_' || c == u'*') {
-            ++i;
-        } else if (c == u'[') {
-            const qsizetype end = code.indexOf(u']', i);
-            if (end < 0)
-                break;
-            const QString inside = code.mid(i + 1, end - i - 1).toLower();
-            if (!inside.isEmpty() && inside.count(inside.at(0)) == inside.size()
-                && (inside.at(0) == u'h' || inside.at(0) == u'm' || inside.at(0) == u's')) {
-                time = true; // elapsed time: [h], [mm], [ss]
-                seconds = seconds || inside.at(0) == u's';
-            }
-            i = end;
-        } else if (code.mid(i, 5).compare(u"am/pm", Qt::CaseInsensitive) == 0) {
-            i += 4;
-        } else if (code.mid(i, 3).compare(u"a/p", Qt::CaseInsensitive) == 0) {
-            i += 2;
-        } else if (c == u'd' || c == u'y') {
-            date = true;
-        } else if (c == u'h') {
-            time = true;
-        } else if (c == u's') {
-            time = true;
-            seconds = true;
-        } else if (c == u'm') {
-            month = true;
-        }
-    }
-    date = date || (month && !time);
-    if (date && time)
-        return seconds ? Parts::DateTimeWithSeconds : Parts::DateTime;
-    if (time)
-        return seconds ? Parts::TimeWithSeconds : Parts::Time;
-    if (date)
-        return Parts::Date;
-    return std::nullopt;
-}
-
-std::optional<Parts> builtInFormatParts(int id)
-{
-    if (id >= 14 && id <= 17)
-        return Parts::Date;
-    if (id == 18 || id == 20)
-        return Parts::Time;
-    if (id == 19 || id == 21 || (id >= 45 && id <= 47))
-        return Parts::TimeWithSeconds;
-    if (id == 22)
-        return Parts::DateTime;
-    return std::nullopt;
-}
-
 // Date parts of each cell format (the s attribute of a cell indexes this list).
 bool readStyles(Package& package, const QString& part, QVector<std::optional<Parts>>* cellFormats, QString* error)
 {
@@ -321,7 +255,7 @@ bool readStyles(Package& package, const QString& part, QVector<std::optional<Par
         return false;
     for (int id : std::as_const(formatIds)) {
         const auto custom = customFormats.constFind(id);
-        cellFormats->append(custom != customFormats.cend() ? formatCodeParts(*custom) : builtInFormatParts(id));
+        cellFormats->append(custom != customFormats.cend() ? NumberFormat::codeParts(*custom) : NumberFormat::builtInParts(id));
     }
     return true;
 }
@@ -357,25 +291,6 @@ bool readSharedStrings(Package& package, const QString& part, QStringList* strin
         }
     }
     return p.finished(error);
-}
-
-QDateTime fromSerial(double serial, bool date1904, bool* ok)
-{
-    // 9999-12-31 is the last day a spreadsheet can show.
-    *ok = std::isfinite(serial) && serial >= 0 && serial < 2958466;
-    if (!*ok)
-        return {};
-    const qint64 totalSeconds = std::llround(serial * 86400);
-    qint64 days = totalSeconds / 86400;
-    QDate base = date1904 ? QDate(1904, 1, 1) : QDate(1899, 12, 30);
-    if (!date1904 && days < 61) {
-        // The 1900 system counts a 29 February 1900 that never was: day 1 is
-        // 1 January 1900, and day 60 shows as 28 February.
-        base = QDate(1899, 12, 31);
-        if (days == 60)
-            days = 59;
-    }
-    return QDateTime(base.addDays(days), QTime(0, 0).addSecs(int(totalSeconds % 86400)));
 }
 
 struct WorkbookContext
@@ -418,11 +333,11 @@ bool cellText(const WorkbookContext& wb, const CellContent& c, QString* text, QS
         *text = v.isEmpty() ? QString() : v == u"0" ? QStringLiteral("FALSE") : QStringLiteral("TRUE");
         return true;
     }
-    const bool dated = c.style >= 0 && c.style < wb.cellFormats.size() && wb.cellFormats.at(c.style).has_value();
-    const Parts parts = dated ? *wb.cellFormats.at(c.style) : Parts::DateTime;
+    const std::optional<Parts> format =
+        c.style >= 0 && c.style < wb.cellFormats.size() ? wb.cellFormats.at(c.style) : std::nullopt;
     if (c.type == u"d") {
         const QDateTime moment = QDateTime::fromString(c.value.trimmed(), Qt::ISODate);
-        *text = moment.isValid() ? Spreadsheet::dateTimeText(moment, parts) : c.value;
+        *text = moment.isValid() ? Spreadsheet::dateTimeText(moment, format.value_or(Parts::DateTime)) : c.value;
         return true;
     }
     if (!c.type.isEmpty() && c.type != u"n") {
@@ -439,14 +354,7 @@ bool cellText(const WorkbookContext& wb, const CellContent& c, QString* text, QS
         *reason = QStringLiteral("a number cell holds \"%1\".").arg(c.value.left(40));
         return false;
     }
-    if (dated) {
-        const QDateTime moment = fromSerial(number, wb.date1904, &ok);
-        if (ok) {
-            *text = Spreadsheet::dateTimeText(moment, parts);
-            return true;
-        }
-    }
-    *text = Spreadsheet::numberText(number);
+    *text = NumberFormat::valueText(number, format, wb.date1904);
     return true;
 }
 

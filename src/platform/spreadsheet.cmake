@@ -1,6 +1,4 @@
-# Spreadsheets: QuaZip unpacks XLSX (and packs the presentation writer's files),
-# libfreexl reads legacy XLS.
+# Spreadsheets: QuaZip unpacks XLSX (and packs the presentation writer's files);
+# legacy XLS is read by our own compound-file and BIFF reader.
 find_package(QuaZip-Qt6 REQUIRED)
-find_package(PkgConfig REQUIRED)
-pkg_check_modules(FREEXL REQUIRED IMPORTED_TARGET freexl)
-target_link_libraries(juva_platform PUBLIC QuaZip::QuaZip PRIVATE PkgConfig::FREEXL)
+target_link_libraries(juva_platform PUBLIC QuaZip::QuaZip)

@@ -5,9 +5,16 @@
 
 #include "XlsxWriter.h"
 
+#include <QDir>
 #include <QFile>
+#include <QStringEncoder>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QtEndian>
+
+#include <algorithm>
+#include <bit>
+#include <optional>
 
 class TestSpreadsheet : public QObject
 {
@@ -23,6 +30,12 @@ private slots:
     void numberFormats_data();
     void numberFormats();
     void legacyWorkbook();
+    void legacyLongStrings1904();
+    void legacyRecords();
+    void legacyDates_data();
+    void legacyDates();
+    void legacyExcel95();
+    void legacyReproductions();
     void formatFollowsContentNotName();
     void badInput_data();
     void badInput();
@@ -33,6 +46,8 @@ private slots:
 namespace {
 
 const QString LegacyFixture = QStringLiteral(JUVA_SOURCE_DIR "/tests/platform/data/legacy.xls");
+const QString Legacy1904Fixture = QStringLiteral(JUVA_SOURCE_DIR "/tests/platform/data/legacy-1904.xls");
+const QString LegacyCorpus = QStringLiteral(JUVA_SOURCE_DIR "/tests/fuzz/corpus/xls");
 
 QByteArray fileContents(const QString& fileName)
 {
@@ -81,6 +96,228 @@ QByteArray handMadeXlsx(const QByteArray& rows, const QByteArray& styles = QByte
     }
     return ZipArchive::pack(entries);
 }
+
+// Legacy workbooks put together record by record: BIFF records in a compound
+// file of our own making, so that each kind of record and of damage can be
+// shown on its own.
+
+QByteArray le16(quint16 value)
+{
+    QByteArray bytes(2, '\0');
+    qToLittleEndian(value, bytes.data());
+    return bytes;
+}
+
+QByteArray le32(quint32 value)
+{
+    QByteArray bytes(4, '\0');
+    qToLittleEndian(value, bytes.data());
+    return bytes;
+}
+
+QByteArray le64(double value)
+{
+    QByteArray bytes(8, '\0');
+    qToLittleEndian(std::bit_cast<quint64>(value), bytes.data());
+    return bytes;
+}
+
+QByteArray patched(QByteArray bytes, qsizetype offset, quint32 value)
+{
+    qToLittleEndian(value, bytes.data() + offset);
+    return bytes;
+}
+
+QByteArray record(quint16 type, const QByteArray& data)
+{
+    return le16(type) + le16(quint16(data.size())) + data;
+}
+
+// Characters of a BIFF8 string: one byte each where all fit, else UTF-16.
+QByteArray biffCharacters(const QString& text, bool wide)
+{
+    QByteArray bytes;
+    for (QChar c : text)
+        bytes += wide ? le16(c.unicode()) : QByteArray(1, char(c.unicode()));
+    return bytes;
+}
+
+QByteArray biffString(const QString& text, int countBytes = 2)
+{
+    const bool wide = std::any_of(text.cbegin(), text.cend(), [](QChar c) { return c.unicode() > 0xFF; });
+    const QByteArray count = countBytes == 1 ? QByteArray(1, char(text.size())) : le16(quint16(text.size()));
+    return count + char(wide ? 1 : 0) + biffCharacters(text, wide);
+}
+
+QByteArray cellRecord(quint16 type, int row, int column, int xf, const QByteArray& rest)
+{
+    return record(type, le16(quint16(row)) + le16(quint16(column)) + le16(quint16(xf)) + rest);
+}
+
+QByteArray numberCell(int row, int column, double value, int xf = 0)
+{
+    return cellRecord(0x0203, row, column, xf, le64(value));
+}
+
+// A formula (=1) with its cached result: a number, or a kind (0 text in the
+// next STRING record, 1 boolean, 2 error, 3 empty) and its value.
+QByteArray formulaCell(int row, int column, const QByteArray& result, int xf = 0)
+{
+    return cellRecord(0x0006, row, column, xf, result + le16(0) + le32(0) + le16(3) + QByteArray("\x1E\x01\x00", 3));
+}
+
+QByteArray formulaResult(quint8 kind, quint8 value = 0)
+{
+    QByteArray result(8, '\0');
+    result[0] = char(kind);
+    result[2] = char(value);
+    result[6] = result[7] = char(0xFF);
+    return result;
+}
+
+QByteArray xfRecord(int formatId)
+{
+    return record(0x00E0, le16(0) + le16(quint16(formatId)) + QByteArray(16, '\0'));
+}
+
+struct LegacySheet
+{
+    LegacySheet(const QByteArray& name, const QByteArray& records, quint8 type = 0,
+                std::optional<quint32> offset = std::nullopt)
+        : name(name), records(records), type(type), offset(offset)
+    {
+    }
+
+    QByteArray name; // as the BOUNDSHEET record holds it
+    QByteArray records;
+    quint8 type; // 0 worksheet, 2 chart, 6 module
+    std::optional<quint32> offset; // where the BOUNDSHEET points, if not at the sheet's own records
+};
+
+QByteArray sheetName(const QString& name)
+{
+    return biffString(name, 1);
+}
+
+// A workbook stream: the globals (BOF, `globals`, a BOUNDSHEET for each sheet,
+// EOF) and then each sheet's records within BOF and EOF.
+QByteArray workbookStream(const QByteArray& globals, const QList<LegacySheet>& sheets, quint16 version = 0x0600)
+{
+    const auto bof = [&](quint16 kind) {
+        return record(0x0809, le16(version) + le16(kind) + QByteArray(version == 0x0600 ? 12 : 4, '\0'));
+    };
+    const QByteArray eof = record(0x000A, {});
+    const QByteArray head = bof(0x0005) + globals;
+    qint64 offset = head.size() + eof.size();
+    for (const LegacySheet& sheet : sheets)
+        offset += 10 + sheet.name.size();
+    QByteArray boundSheets, substreams;
+    for (const LegacySheet& sheet : sheets) {
+        const quint32 at = sheet.offset.value_or(quint32(offset + substreams.size()));
+        boundSheets += record(0x0085, le32(at) + char(0) + char(sheet.type) + sheet.name);
+        substreams += bof(sheet.type == 2 ? 0x0020 : 0x0010) + sheet.records + eof;
+    }
+    return head + boundSheets + eof + substreams;
+}
+
+QByteArray directoryEntry(const QString& name, quint8 type, quint32 right, quint32 child, quint32 start, quint32 size)
+{
+    QByteArray entry(128, '\0');
+    for (int i = 0; i < name.size(); ++i)
+        qToLittleEndian(quint16(name.at(i).unicode()), entry.data() + 2 * i);
+    qToLittleEndian(quint16((name.size() + 1) * 2), entry.data() + 64);
+    entry[66] = char(type);
+    entry[67] = 1;
+    const quint32 none = 0xFFFFFFFF;
+    for (auto [at, value] : {std::pair{68, none}, {72, right}, {76, child}, {116, start}, {120, size}})
+        qToLittleEndian(value, entry.data() + at);
+    return entry;
+}
+
+// A version 3 compound file (512-byte sectors) with `streams` in its root:
+// those under 4096 bytes in the mini stream, the others in sectors of their
+// own. The tables come first: the allocation table from sector 0, the
+// directory after it.
+QByteArray compoundFile(const QList<std::pair<QString, QByteArray>>& streams)
+{
+    const quint32 end = 0xFFFFFFFE, free = 0xFFFFFFFF;
+    const auto sectors = [](qsizetype bytes) { return int((bytes + 511) / 512); };
+    const auto padded = [](QByteArray bytes, int unit) {
+        return bytes + QByteArray((unit - bytes.size() % unit) % unit, '\0');
+    };
+    const auto chain = [&](QVector<quint32>* table, int count) {
+        const quint32 start = quint32(table->size());
+        for (int i = 0; i < count; ++i)
+            table->append(i + 1 < count ? start + i + 1 : end);
+        return count > 0 ? start : end;
+    };
+    QByteArray mini;
+    QVector<quint32> miniFat, starts;
+    int bigSectors = 0;
+    for (const auto& [name, data] : streams) {
+        starts.append(data.size() < 4096 ? chain(&miniFat, int((data.size() + 63) / 64)) : 0);
+        if (data.size() < 4096)
+            mini += padded(data, 64);
+        else
+            bigSectors += sectors(data.size());
+    }
+    const int directorySectors = sectors((streams.size() + 1) * 128);
+    const int rest = directorySectors + sectors(miniFat.size() * 4) + sectors(mini.size()) + bigSectors;
+    int fatSectors = 1;
+    while (fatSectors * 128 < fatSectors + rest)
+        ++fatSectors;
+    QVector<quint32> fat(fatSectors, 0xFFFFFFFD);
+    const quint32 directoryStart = chain(&fat, directorySectors);
+    const quint32 miniFatStart = chain(&fat, sectors(miniFat.size() * 4));
+    const quint32 miniStart = chain(&fat, sectors(mini.size()));
+    QByteArray body;
+    for (int i = 0; i < streams.size(); ++i) {
+        const QByteArray& data = streams.at(i).second;
+        if (data.size() >= 4096) {
+            starts[i] = chain(&fat, sectors(data.size()));
+            body += padded(data, 512);
+        }
+    }
+    fat.resize(fatSectors * 128, free);
+
+    QByteArray directory = directoryEntry(QStringLiteral("Root Entry"), 5, free, streams.isEmpty() ? free : 1,
+                                          miniStart, quint32(mini.size()));
+    for (int i = 0; i < streams.size(); ++i)
+        directory += directoryEntry(streams.at(i).first, 2, i + 1 < streams.size() ? i + 2 : free, free, starts.at(i),
+                                    quint32(streams.at(i).second.size()));
+    QByteArray header = QByteArray("\xD0\xCF\x11\xE0\xA1\xB1\x1A\xE1", 8) + QByteArray(16, '\0') + le16(0x3E) + le16(3)
+                        + le16(0xFFFE) + le16(9) + le16(6) + QByteArray(6, '\0') + le32(0) + le32(fatSectors)
+                        + le32(directoryStart) + le32(0) + le32(4096) + le32(miniFatStart)
+                        + le32(quint32(sectors(miniFat.size() * 4))) + le32(end) + le32(0);
+    for (int i = 0; i < 109; ++i)
+        header += le32(i < fatSectors ? quint32(i) : free);
+    QByteArray tables, miniTable;
+    for (quint32 v : std::as_const(fat))
+        tables += le32(v);
+    for (quint32 v : std::as_const(miniFat))
+        miniTable += le32(v);
+    return header + tables + padded(directory, 512) + padded(miniTable, 512) + padded(mini, 512) + body;
+}
+
+QByteArray legacyFile(const QByteArray& workbook, const QString& streamName = QStringLiteral("Workbook"))
+{
+    return compoundFile({{streamName, workbook}});
+}
+
+// One worksheet "Sheet1" with `records` after `globals`.
+QByteArray legacySheetFile(const QByteArray& records, const QByteArray& globals = QByteArray())
+{
+    return legacyFile(workbookStream(globals, {{sheetName(QStringLiteral("Sheet1")), records}}));
+}
+
+// A workbook stream that does not fit the mini stream: its sectors follow
+// the allocation table (sector 0) and the directory (sector 1), in order
+// from sector 2, and its directory entry is the second.
+QByteArray largeLegacyWorkbook()
+{
+    return legacySheetFile(numberCell(0, 0, 1), record(0x1234, QByteArray(5000, 'x')));
+}
+constexpr qsizetype LargeWorkbookEntry = 1024 + 128;
 
 // A book that a failed read must leave as it was.
 SpreadsheetBook sentinelBook()
@@ -334,7 +571,7 @@ void TestSpreadsheet::legacyWorkbook()
     QCOMPARE(s.cell(2, 3), QStringLiteral("2023/12/31 23:59:30"));
     QCOMPARE(s.cell(3, 4), QStringLiteral("07:45:00"));
     QCOMPARE(s.cell(4, 0), QString());
-    QCOMPARE(s.cell(5, 5), QStringLiteral("1")); // the library gives booleans as numbers
+    QCOMPARE(s.cell(5, 5), QStringLiteral("TRUE"));
     QCOMPARE(book.sheets.at(1).name, QStringLiteral("Notes \u00e9t\u00e9"));
     QCOMPARE(book.sheets.at(1).cell(0, 0), QStringLiteral("Gr\u00fc\u00dfe \u2013 \u4e2d\u6587"));
 
@@ -342,6 +579,214 @@ void TestSpreadsheet::legacyWorkbook()
     SpreadsheetBook fromMemory;
     QVERIFY2(Spreadsheet::read(fileContents(LegacyFixture), &fromMemory, &error), qPrintable(error));
     QCOMPARE(fromMemory.sheets.at(0).cells, s.cells);
+}
+
+// Written by another program: shared strings run on through CONTINUE records
+// (UTF-16 characters split across them), dates count from 1904.
+void TestSpreadsheet::legacyLongStrings1904()
+{
+    SpreadsheetBook book;
+    QString error;
+    QVERIFY2(Spreadsheet::read(Legacy1904Fixture, &book, &error), qPrintable(error));
+    QCOMPARE(book.sheets.size(), 1);
+    const SpreadsheetSheet& s = book.sheets.at(0);
+    QCOMPARE(s.rows, 6);
+    QCOMPARE(s.columns, 2);
+    QCOMPARE(s.cell(0, 0), QStringLiteral("2024/02/29"));
+    QCOMPARE(s.cell(0, 1), QStringLiteral("1904/01/01 06:00:00"));
+    for (int row = 1; row < 6; ++row) {
+        QCOMPARE(s.cell(row, 0), QString::number(row) + u':' + QStringLiteral("abcdefghij").repeated(300));
+        QCOMPARE(s.cell(row, 1), QString::number(row) + u':' + QStringLiteral("\u00e4\u20ac\u4e2d").repeated(700));
+    }
+}
+
+// Every kind of cell record, hand-made: shared strings across CONTINUE records
+// (a string split in its characters, one whose characters all start in the
+// next record, rich-text runs split between records, phonetic data), byte and
+// UTF-16 labels, numbers in all their encodings, booleans and errors, cached
+// formula results, dates by format; an embedded chart's records and a
+// dimension claim are not cells, blanks show nothing, chart sheets are empty
+// and code modules are no sheets.
+void TestSpreadsheet::legacyRecords()
+{
+    const QByteArray rich = le16(9) + char(0x08) + le16(2) + "Rich text" + QByteArray(8, '\1');
+    const QByteArray phonetic = le16(8) + char(0x04) + le32(6) + "Ext text" + QByteArray(6, '\2');
+    const QByteArray sst =
+        record(0x00FC, le32(9) + le32(9) + biffString(QStringLiteral("Item")) + biffString(QStringLiteral("Gr\u00fc\u00dfe"))
+                           + rich + phonetic + le16(12) + char(0) + "abcdefghij")
+        + record(0x003C, char(1) + biffCharacters(QStringLiteral("\u4e2d\u6587"), true) + biffString(QStringLiteral("after"))
+                             + le16(2) + char(0))
+        + record(0x003C, char(0) + QByteArray("zz") + le16(4) + char(0x08) + le16(2) + "Rich" + QByteArray(4, '\3'))
+        + record(0x003C, QByteArray(4, '\3') + biffString(QStringLiteral("end")));
+    const QByteArray globals = record(0x0042, le16(1200))
+                               + record(0x041E, le16(164) + biffString(QStringLiteral("dd/mm/yyyy hh:mm:ss")))
+                               + record(0x041E, le16(165) + biffString(QStringLiteral("0.00 \"kg\"")))
+                               + xfRecord(0) + xfRecord(14) + xfRecord(164) + xfRecord(165) + xfRecord(20)
+                               + xfRecord(22) + sst + record(0x1234, QByteArray(4096, 'x'));
+
+    QByteArray cells;
+    for (int i = 0; i < 9; ++i)
+        cells += cellRecord(0x00FD, i, 0, 0, le32(quint32(i)));
+    const auto rk = [](int row, int column, quint32 value, int xf = 0) {
+        return cellRecord(0x027E, row, column, xf, le32(value));
+    };
+    cells += record(0x0200, le32(0) + le32(0xFFFFFFFF) + le16(0) + le16(0) + le16(0)) // claims 4e9 rows of 0 columns
+             + cellRecord(0x0204, 0, 1, 0, biffString(QStringLiteral("Gr\u00f6\u00dfe \u4e2d")))
+             + numberCell(1, 1, 0.1 + 0.2) + numberCell(1, 2, 2.5, 3)
+             + rk(2, 1, 250 << 2 | 2) + rk(3, 1, 123 << 2 | 3) + rk(4, 1, 0x3FE00000) + rk(5, 1, quint32(-12) << 2 | 2)
+             + record(0x00BD, le16(6) + le16(1) + le16(0) + le32(1 << 2 | 2) + le16(0) + le32(2 << 2 | 2) + le16(1)
+                                  + le32(45351 << 2 | 2) + le16(3))
+             + cellRecord(0x0205, 7, 1, 0, QByteArray("\1\0", 2)) + cellRecord(0x0205, 7, 2, 0, QByteArray("\0\0", 2))
+             + cellRecord(0x0205, 7, 3, 0, QByteArray("\x07\1", 2)) + cellRecord(0x0205, 7, 4, 0, QByteArray("\x2A\1", 2))
+             + formulaCell(8, 1, le64(42.5)) + formulaCell(8, 2, formulaResult(0))
+             + record(0x04BC, QByteArray(8, '\0')) // a shared formula between the cell and its text
+             + record(0x0207, biffString(QStringLiteral("xy"))) + formulaCell(8, 3, formulaResult(1, 1))
+             + formulaCell(8, 4, formulaResult(2, 0x17)) + formulaCell(8, 5, formulaResult(3))
+             + record(0x0809, le16(0x0600) + le16(0x0020) + QByteArray(12, '\0')) + numberCell(0, 0, 999)
+             + record(0x000A, {}) // an embedded chart
+             + numberCell(10, 1, 45351.75, 5) + rk(10, 2, 45351 << 2 | 2, 1) + numberCell(10, 3, 45351.5 + 1.0 / 86400, 2)
+             + numberCell(10, 4, 0.75, 4) + formulaCell(10, 5, le64(45351), 1)
+             + record(0x00BE, le16(11) + le16(0) + QByteArray(20, '\0') + le16(9)) // blanks
+             + formulaCell(9, 6, formulaResult(0)) + record(0x0207, biffString(QStringLiteral("last")));
+    const QByteArray stream = workbookStream(
+        globals, {{sheetName(QStringLiteral("Figures")), cells},
+                  {sheetName(QStringLiteral("Chart")), QByteArray(), 2},
+                  {sheetName(QStringLiteral("Module1")), QByteArray(), 6},
+                  {sheetName(QStringLiteral("Notes \u00e9t\u00e9 \u4e2d")), cellRecord(0x0204, 0, 0, 0, biffString(QStringLiteral("n")))}});
+    QVERIFY(stream.size() > 4096); // sectors of its own; the smaller workbooks below lie in the mini stream
+
+    SpreadsheetBook book;
+    QString error;
+    QVERIFY2(Spreadsheet::read(legacyFile(stream), &book, &error), qPrintable(error));
+    QCOMPARE(book.sheets.size(), 3);
+    QCOMPARE(book.sheets.at(1).name, QStringLiteral("Chart"));
+    QCOMPARE(book.sheets.at(1).rows, 0);
+    QCOMPARE(book.sheets.at(2).name, QStringLiteral("Notes \u00e9t\u00e9 \u4e2d"));
+    QCOMPARE(book.sheets.at(2).cell(0, 0), QStringLiteral("n"));
+
+    const SpreadsheetSheet& s = book.sheets.at(0);
+    QCOMPARE(s.name, QStringLiteral("Figures"));
+    QCOMPARE(s.rows, 11);
+    QCOMPARE(s.columns, 7);
+    const QStringList strings{QStringLiteral("Item"), QStringLiteral("Gr\u00fc\u00dfe"), QStringLiteral("Rich text"),
+                              QStringLiteral("Ext text"), QStringLiteral("abcdefghij\u4e2d\u6587"), QStringLiteral("after"),
+                              QStringLiteral("zz"), QStringLiteral("Rich"), QStringLiteral("end")};
+    for (int i = 0; i < strings.size(); ++i)
+        QCOMPARE(s.cell(i, 0), strings.at(i));
+    const QList<std::tuple<int, int, QString>> expected{
+        {0, 1, QStringLiteral("Gr\u00f6\u00dfe \u4e2d")},
+        {1, 1, QStringLiteral("0.3")},
+        {1, 2, QStringLiteral("2.5")},
+        {2, 1, QStringLiteral("250")},
+        {3, 1, QStringLiteral("1.23")},
+        {4, 1, QStringLiteral("0.5")},
+        {5, 1, QStringLiteral("-12")},
+        {6, 1, QStringLiteral("1")},
+        {6, 2, QStringLiteral("2")},
+        {6, 3, QStringLiteral("2024/02/29")},
+        {7, 1, QStringLiteral("TRUE")},
+        {7, 2, QStringLiteral("FALSE")},
+        {7, 3, QStringLiteral("#DIV/0!")},
+        {7, 4, QStringLiteral("#N/A")},
+        {8, 1, QStringLiteral("42.5")},
+        {8, 2, QStringLiteral("xy")},
+        {8, 3, QStringLiteral("TRUE")},
+        {8, 4, QStringLiteral("#REF!")},
+        {8, 5, QString()},
+        {9, 6, QStringLiteral("last")},
+        {10, 1, QStringLiteral("2024/02/29 18:00")},
+        {10, 2, QStringLiteral("2024/02/29")},
+        {10, 3, QStringLiteral("2024/02/29 12:00:01")},
+        {10, 4, QStringLiteral("18:00")},
+        {10, 5, QStringLiteral("2024/02/29")},
+        {10, 6, QString()},
+    };
+    for (const auto& [row, column, text] : expected)
+        QCOMPARE(s.cell(row, column), text);
+}
+
+void TestSpreadsheet::legacyDates_data()
+{
+    QTest::addColumn<QByteArray>("formats"); // FORMAT and XF records; cells use XF 1
+    QTest::addColumn<bool>("date1904");
+    QTest::addColumn<double>("value");
+    QTest::addColumn<QString>("shown");
+
+    const auto builtIn = [](int id) { return xfRecord(0) + xfRecord(id); };
+    const auto custom = [](const QString& code) {
+        return record(0x041E, le16(14) + biffString(code)) + xfRecord(0) + xfRecord(14);
+    };
+    QTest::newRow("general") << builtIn(0) << false << 45351.0 << "45351";
+    QTest::newRow("built-in 14") << builtIn(14) << false << 45351.0 << "2024/02/29";
+    QTest::newRow("built-in 14, 1904") << builtIn(14) << true << 0.0 << "1904/01/01";
+    QTest::newRow("built-in 22, 1904") << builtIn(22) << true << 43889.75 << "2024/02/29 18:00";
+    QTest::newRow("built-in 46 elapsed") << builtIn(46) << false << 1.25 << "06:00:00";
+    QTest::newRow("custom date, 1904") << custom(QStringLiteral("yyyy-mm-dd")) << true << 1.0 << "1904/01/02";
+    QTest::newRow("custom code over a built-in id") << custom(QStringLiteral("0.00")) << false << 45351.0 << "45351";
+    QTest::newRow("format beyond the list") << xfRecord(14) << false << 45351.0 << "45351";
+    QTest::newRow("before the calendar") << builtIn(14) << true << -1.0 << "-1";
+}
+
+void TestSpreadsheet::legacyDates()
+{
+    QFETCH(QByteArray, formats);
+    QFETCH(bool, date1904);
+    QFETCH(double, value);
+    QFETCH(QString, shown);
+    const QByteArray globals = record(0x0022, le16(date1904 ? 1 : 0)) + formats;
+    SpreadsheetBook book;
+    QString error;
+    QVERIFY2(Spreadsheet::read(legacySheetFile(numberCell(0, 0, value, 1), globals), &book, &error), qPrintable(error));
+    QCOMPARE(book.sheets.at(0).cell(0, 0), shown);
+}
+
+// Excel 5 and 95 keep a "Book" stream whose strings are bytes in the
+// workbook's code page.
+void TestSpreadsheet::legacyExcel95()
+{
+    QStringEncoder cyrillic("windows-1251");
+    const auto bytes = [&](const QString& text) { return QByteArray(cyrillic(text)); };
+    const QByteArray globals = record(0x0042, le16(1251))
+                               + record(0x041E, le16(164) + char(10) + bytes(QStringLiteral("dd.mm.yyyy")))
+                               + xfRecord(0) + xfRecord(164);
+    const QByteArray cells = cellRecord(0x0204, 0, 0, 0, le16(6) + bytes(QStringLiteral("\u041f\u0440\u0438\u0432\u0435\u0442")))
+                             + numberCell(0, 1, 45351, 1) + formulaCell(0, 2, formulaResult(0))
+                             + record(0x0207, le16(2) + bytes(QStringLiteral("\u044f\u0436")));
+    const QByteArray name = char(4) + bytes(QStringLiteral("\u041b\u0438\u0441\u0442"));
+    SpreadsheetBook book;
+    QString error;
+    QVERIFY2(Spreadsheet::read(legacyFile(workbookStream(globals, {{name, cells}}, 0x0500), QStringLiteral("Book")),
+                               &book, &error),
+             qPrintable(error));
+    QCOMPARE(book.sheets.size(), 1);
+    const SpreadsheetSheet& s = book.sheets.at(0);
+    QCOMPARE(s.name, QStringLiteral("\u041b\u0438\u0441\u0442"));
+    QCOMPARE(s.cell(0, 0), QStringLiteral("\u041f\u0440\u0438\u0432\u0435\u0442"));
+    QCOMPARE(s.cell(0, 1), QStringLiteral("2024/02/29"));
+    QCOMPARE(s.cell(0, 2), QStringLiteral("\u044f\u0436"));
+}
+
+// Files that crashed, exhausted memory or hung other readers: each is read
+// into a whole grid or refused with a reason, and a refusal changes nothing.
+void TestSpreadsheet::legacyReproductions()
+{
+    const QFileInfoList files = QDir(LegacyCorpus).entryInfoList({QStringLiteral("xls-*")}, QDir::Files);
+    QVERIFY(files.size() >= 12);
+    for (const QFileInfo& file : files) {
+        SpreadsheetBook book = sentinelBook();
+        QString error;
+        if (Spreadsheet::read(file.filePath(), &book, &error)) {
+            for (const SpreadsheetSheet& sheet : std::as_const(book.sheets)) {
+                QCOMPARE(sheet.cells.size(), sheet.rows);
+                for (const QVector<QString>& row : sheet.cells)
+                    QCOMPARE(row.size(), sheet.columns);
+            }
+        } else {
+            QVERIFY2(!error.isEmpty(), qPrintable(file.fileName()));
+            QCOMPARE(book.sheets.at(0).name, QStringLiteral("before"));
+        }
+        qInfo("%s: %s", qPrintable(file.fileName()), error.isEmpty() ? "read" : qPrintable(error));
+    }
 }
 
 // The working copy is always called .XLSX, whatever the document holds.
@@ -416,8 +861,74 @@ void TestSpreadsheet::badInput_data()
         << "more than 1000 sheets";
     QTest::newRow("part that unpacks too large")
         << handMadeXlsx(QByteArray(Spreadsheet::MaxPartSize + 1, ' ')) << "unpacks to more data than can be shown";
-    QTest::newRow("truncated legacy workbook") << legacy.left(legacy.size() / 2) << "legacy workbook error";
-    QTest::newRow("legacy header only") << legacy.left(512) << "legacy workbook error";
+    QTest::newRow("truncated legacy workbook") << legacy.left(legacy.size() / 2) << "The spreadsheet is damaged (";
+    QTest::newRow("legacy header only") << legacy.left(512) << "The spreadsheet is damaged (compound file)";
+
+    // The compound file.
+    const QByteArray large = largeLegacyWorkbook();
+    const quint32 firstSector = qFromLittleEndian<quint32>(large.constData() + LargeWorkbookEntry + 116);
+    QTest::newRow("compound file of another byte order")
+        << patched(legacy, 28, 0xFEFF) << "(compound file): the header is not valid";
+    QTest::newRow("allocation table larger than the file")
+        << patched(legacy, 44, 100000) << "the allocation table is larger than the file";
+    QTest::newRow("chain of sectors in a circle")
+        << patched(large, 512 + 4 * (firstSector + 1), firstSector) << "a chain of sectors runs in a circle";
+    QTest::newRow("chain of sectors leaving the file")
+        << patched(large, 512 + 4 * firstSector, 0x00FFFFFF) << "a chain of sectors leads outside the file";
+    QTest::newRow("stream of 3.7 GB") << patched(large, LargeWorkbookEntry + 120, 0xDD000000)
+                                      << "a stream is larger than the file";
+    QTest::newRow("directory in a circle") << patched(large, LargeWorkbookEntry + 72, 1) << "the directory runs in a circle";
+    QTest::newRow("directory entry that does not exist")
+        << patched(large, 1024 + 76, 99) << "the directory refers to an entry that does not exist";
+    QTest::newRow("compound file without a workbook")
+        << compoundFile({{QStringLiteral("WordDocument"), QByteArray(100, 'x')}}) << "holds no workbook";
+    QTest::newRow("encrypted package")
+        << compoundFile({{QStringLiteral("EncryptionInfo"), QByteArray(100, 'x')},
+                         {QStringLiteral("EncryptedPackage"), QByteArray(5000, 'x')}})
+        << "protected by a password";
+
+    // The workbook stream.
+    QTest::newRow("password") << legacySheetFile(numberCell(0, 0, 1), record(0x002F, le16(1) + QByteArray(52, '\0')))
+                              << "The spreadsheet is protected by a password and cannot be shown.";
+    QTest::newRow("Excel 4 workbook")
+        << legacyFile(record(0x0809, le16(0x0400) + le16(5) + QByteArray(12, '\0'))) << "older than Excel 5";
+    QTest::newRow("stream without a workbook") << legacyFile(record(0x0203, QByteArray(14, '\0')))
+                                               << "the workbook stream does not begin with a workbook";
+    QTest::newRow("globals without their end")
+        << legacyFile(record(0x0809, le16(0x0600) + le16(5) + QByteArray(12, '\0')) + record(0x0022, le16(0)))
+        << "ends before the workbook globals do";
+    QTest::newRow("record beyond the stream")
+        << legacyFile(record(0x0809, le16(0x0600) + le16(5) + QByteArray(12, '\0')) + le16(0x0022) + le16(200))
+        << "ends before the workbook globals do";
+    QTest::newRow("shared string cut short")
+        << legacySheetFile({}, record(0x00FC, le32(1) + le32(1) + le16(10) + char(0) + "abc"))
+        << "(workbook globals): a record (type 00fc) is cut short";
+    QTest::newRow("unknown code page")
+        << legacyFile(workbookStream(record(0x0042, le16(1)), {}, 0x0500), QStringLiteral("Book"))
+        << "written in a character set that cannot be read";
+    QTest::newRow("too many sheets")
+        << legacyFile(workbookStream({}, QList<LegacySheet>(1001, {sheetName(QStringLiteral("s")), {}})))
+        << "more than 1000 sheets";
+    QTest::newRow("sheet outside the stream")
+        << legacyFile(workbookStream({}, {{sheetName(QStringLiteral("A")), {}, 0, 0x7FFFFFFF}}))
+        << "(sheet \"A\"): the sheet does not begin where the workbook says";
+    QTest::newRow("sheets on the same records")
+        << legacyFile(workbookStream({}, {{sheetName(QStringLiteral("A")), numberCell(0, 0, 1)},
+                                          {sheetName(QStringLiteral("B")), {}, 0, 50}})) // where A's records begin
+        << "(sheet \"B\"): the sheet overlaps another part of the workbook";
+    QTest::newRow("sheet without its end")
+        << legacyFile(workbookStream({}, {{sheetName(QStringLiteral("A")), {}}}).chopped(4))
+        << "(sheet \"A\"): the workbook stream ends before the sheet does";
+    QTest::newRow("cell cut short") << legacySheetFile(cellRecord(0x00FD, 0, 0, 0, QByteArray()))
+                                    << "(sheet \"Sheet1\"): a record (type 00fd) is cut short";
+    QTest::newRow("legacy shared string that does not exist")
+        << legacySheetFile(cellRecord(0x00FD, 0, 0, 0, le32(0))) << "a cell refers to a shared string that does not exist";
+    QTest::newRow("unknown error code")
+        << legacySheetFile(cellRecord(0x0205, 0, 0, 0, QByteArray("\x99\1", 2))) << "the unknown error code 153";
+    QTest::newRow("legacy cell beyond the columns")
+        << legacySheetFile(numberCell(0, 20000, 1)) << "has a cell outside the sheet's bounds";
+    QTest::newRow("legacy grid too large")
+        << legacySheetFile(numberCell(0, 0, 1) + numberCell(65535, 255, 1)) << "too large to show";
 }
 
 void TestSpreadsheet::badInput()

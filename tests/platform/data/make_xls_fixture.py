@@ -1,7 +1,8 @@
 #!/usr/bin/python3
-# Makes legacy.xls, the binary-workbook fixture of tst_spreadsheet, with
-# Debian's python3-xlwt (apt-get install python3-xlwt). The file is committed;
-# run this again only to change it, and update the test's expectations.
+# Makes legacy.xls and legacy-1904.xls, the binary-workbook fixtures of
+# tst_spreadsheet, with Debian's python3-xlwt (apt-get install python3-xlwt;
+# run it with /usr/bin/python3). The files are committed; run this again only
+# to change them, and update the test's expectations.
 import datetime
 import xlwt
 
@@ -30,3 +31,15 @@ notes = book.add_sheet("Notes \u00e9t\u00e9")
 notes.write(0, 0, "Gr\u00fc\u00dfe \u2013 \u4e2d\u6587")
 
 book.save("legacy.xls")
+
+# The 1904 date system, and shared strings long enough to run on through
+# CONTINUE records, one of them in UTF-16 across the record boundary.
+book = xlwt.Workbook(encoding="utf-8")
+book.dates_1904 = True
+sheet = book.add_sheet("Long")
+sheet.write(0, 0, datetime.date(2024, 2, 29), date_style)
+sheet.write(0, 1, datetime.datetime(1904, 1, 1, 6, 0, 0), datetime_style)
+for row in range(1, 6):
+    sheet.write(row, 0, "%d:" % row + "abcdefghij" * 300)
+    sheet.write(row, 1, "%d:" % row + "\u00e4\u20ac\u4e2d" * 700)
+book.save("legacy-1904.xls")

@@ -10,13 +10,18 @@ namespace {
 
 const QString UserSelect = QStringLiteral("SELECT TheUserID,DisplayName,SecLvl,Email FROM J_USER_V4");
 
-// Takes the columns of an automatic-logon row into the logged-on user.
+// Takes the columns of an automatic-logon row into the logged-on user: all
+// are read first, so that a failing read leaves the earlier user as it was.
 void takeAutoLogonRow(TJUVAQuery& q, int dasLvl)
 {
-    CurrentUserID = q.GetFieldString(1);
-    CurrentUserName = q.GetFieldString(2);
-    CurrentSecLvl = q.GetFieldInteger(3);
-    CurrentUserEmail = q.GetFieldString(4);
+    const QString id = q.GetFieldString(1);
+    const QString name = q.GetFieldString(2);
+    const int secLvl = q.GetFieldInteger(3);
+    const QString email = q.GetFieldString(4);
+    CurrentUserID = id;
+    CurrentUserName = name;
+    CurrentSecLvl = secLvl;
+    CurrentUserEmail = email;
     StatusUserID = CurrentUserID;
     StatusSecLvl = CurrentSecLvl;
     LoggedOn = true;

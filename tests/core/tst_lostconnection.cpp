@@ -232,6 +232,27 @@ private slots:
         clearNotes();
     }
 
+    // A listener that takes the connection and never answers: connecting
+    // (as start-up does) fails after the connect timeout.
+    void listenerThatNeverAnswers()
+    {
+        QTcpServer silent;
+        QVERIFY(silent.listen(QHostAddress::LocalHost));
+        TJUVAConnection connection(QStringLiteral("silent"));
+        connection.SetupConnection(QStringLiteral("MYSQL"), server(silent.serverPort()), QStringLiteral("juvalost"),
+                                   QStringLiteral("JUVAI"));
+        QElapsedTimer waited;
+        waited.start();
+        QString told;
+        try {
+            connection.Connect();
+        } catch (const DatabaseError& e) {
+            told = e.message();
+        }
+        QVERIFY2(told.startsWith(QStringLiteral("Cannot connect to the database: ")), qPrintable(told));
+        QVERIFY2(waited.elapsed() < 30000, qPrintable(QString::number(waited.elapsed())));
+    }
+
     // A frozen server: the action ends in a message once the timeouts ran
     // out, and when the server answers again the next action works.
     void frozenServer_data()

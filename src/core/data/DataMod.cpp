@@ -139,9 +139,9 @@ bool DatabaseError::isConnectionLost() const
 {
     // MariaDB/MySQL: server gone away (2006), lost during a query or at the
     // read timeout (2013, 2055), dropped for inactivity (4031), connection
-    // killed (1927); ODBC: communication link failure (08S01).
+    // killed (1927).
     static const QStringList codes = {QStringLiteral("2006"), QStringLiteral("2013"), QStringLiteral("2055"),
-                                      QStringLiteral("4031"), QStringLiteral("1927"), QStringLiteral("08S01")};
+                                      QStringLiteral("4031"), QStringLiteral("1927")};
     return codes.contains(m_nativeCode);
 }
 

@@ -4,6 +4,8 @@
 #include <QDir>
 #include <QTimer>
 
+#include <cstdio>
+
 #include "app/StartupWindows.h"
 #include "app/TStartupForm.h"
 #include "app/TfrmJread.h"
@@ -21,12 +23,16 @@ QString haltMessage(const QStringList& lines)
     return lines.join(QStringLiteral("\n\r"));
 }
 
-QString connectFailedMessage()
+QString connectFailedMessage(const QString& cause)
 {
-    return haltMessage({QStringLiteral("There was an error while connecting to the database."),
-                        QStringLiteral("This Module will HALT."), QStringLiteral("Please contact your Juva Administrator."),
-                        QStringLiteral(" "),
-                        QStringLiteral("Possible Solution will be to run JAdmin that will apply any pending database changes.")});
+    QStringList lines = {QStringLiteral("There was an error while connecting to the database."),
+                         QStringLiteral("This Module will HALT."), QStringLiteral("Please contact your Juva Administrator."),
+                         QStringLiteral(" "),
+                         QStringLiteral("Possible Solution will be to run JAdmin that will apply any pending database "
+                                        "changes.")};
+    if (!cause.isEmpty())
+        lines << QStringLiteral(" ") << cause;
+    return haltMessage(lines);
 }
 
 void ConfigureConnections(const QString& server)
@@ -41,8 +47,11 @@ bool ConnectDatabase()
     try {
         for (int n : {1, 2, 3, 4, 5, 13, 14, 7})
             DataWrapper->Connection(n).Connect();
-    } catch (const DatabaseError&) {
-        MessageBox::error(nullptr, connectFailedMessage());
+    } catch (const DatabaseError& e) {
+        // The cause goes to the administrator too, who may not see the box.
+        std::fprintf(stderr, "There was an error while connecting to the database: %s\n", qPrintable(e.message()));
+        std::fflush(stderr);
+        MessageBox::error(nullptr, connectFailedMessage(e.message()));
         return false;
     }
     return true;

@@ -17,12 +17,14 @@ namespace Startup {
 // Texts of the halting messages: lines separated by a line feed and then a
 // carriage return.
 QString haltMessage(const QStringList& lines);
-QString connectFailedMessage();
+// The five lines of a failed connection, then its cause (the driver's text).
+QString connectFailedMessage(const QString& cause = QString());
 
 // Configures connections 1 to 5, 13, 14, 7, 16 and 17 from the INI database
 // settings (server as given).
 void ConfigureConnections(const QString& server);
-// Connects 1 to 5, 13, 14 and 7; answers false after the halting message.
+// Connects 1 to 5, 13, 14 and 7; answers false after the halting message,
+// whose cause is written to the standard error as well.
 bool ConnectDatabase();
 
 // The INI file in the start folder: JUVA.INI, or, when JUVASYNC.INI is there,

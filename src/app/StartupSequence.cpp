@@ -214,9 +214,9 @@ StartupSequence::Outcome StartupSequence::LogonAndStartSession()
         if (q.Fetch())
             LibrarianDivisionName = q.GetFieldString(1);
         q.CloseQuery();
-    } catch (const DatabaseError&) {
+    } catch (const DatabaseError& e) {
         q.CloseQuery();
-        MessageBox::error(nullptr, QStringLiteral("Fatal ODBC error fetching parms"));
+        MessageBox::error(nullptr, e.describe(QStringLiteral("Fatal ODBC error fetching parms")));
     }
     HomeGafKey.clear();
     try {
@@ -229,9 +229,9 @@ StartupSequence::Outcome StartupSequence::LogonAndStartSession()
             Toolbar.mainMenuGafVisible = !parms.forceHomePage.Value;
         }
         q.CloseQuery();
-    } catch (const DatabaseError&) {
+    } catch (const DatabaseError& e) {
         q.CloseQuery();
-        MessageBox::error(nullptr, QStringLiteral("Error reading J_USER_V4"));
+        MessageBox::error(nullptr, e.describe(QStringLiteral("Error reading J_USER_V4")));
     }
     if (parms.DBVer < 400) {
         MessageBox::error(nullptr, QStringLiteral("Your database is not at the correct level for Version 5. There is a "

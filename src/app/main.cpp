@@ -1,9 +1,8 @@
-#include <QApplication>
-
+#include "app/JuvaApplication.h"
 #include "app/Startup.h"
 
 int main(int argc, char* argv[])
 {
-    QApplication app(argc, argv);
+    JuvaApplication app(argc, argv);
     return Startup::ProgramMain(app);
 }

@@ -10,13 +10,18 @@ namespace {
 
 const QString UserSelect = QStringLiteral("SELECT TheUserID,DisplayName,SecLvl,Email FROM J_USER_V4");
 
-// Takes the columns of an automatic-logon row into the logged-on user.
+// Takes the columns of an automatic-logon row into the logged-on user: all
+// are read first, so that a failing read leaves the earlier user as it was.
 void takeAutoLogonRow(TJUVAQuery& q, int dasLvl)
 {
-    CurrentUserID = q.GetFieldString(1);
-    CurrentUserName = q.GetFieldString(2);
-    CurrentSecLvl = q.GetFieldInteger(3);
-    CurrentUserEmail = q.GetFieldString(4);
+    const QString id = q.GetFieldString(1);
+    const QString name = q.GetFieldString(2);
+    const int secLvl = q.GetFieldInteger(3);
+    const QString email = q.GetFieldString(4);
+    CurrentUserID = id;
+    CurrentUserName = name;
+    CurrentSecLvl = secLvl;
+    CurrentUserEmail = email;
     StatusUserID = CurrentUserID;
     StatusSecLvl = CurrentSecLvl;
     LoggedOn = true;
@@ -147,10 +152,6 @@ LogonAttempts::Outcome LogonAttempts::Submit(TJUVADataWrapper& data, const QStri
         return {Result::Stay, QStringLiteral("Internal error reading J_USER_V4 table: ") + e.message()};
     }
 
-    TJUVAQuery& audit = data.Query(7);
-    const QString module = auditModule();
-    const QString screen = QStringLiteral("Logon");
-    const QString failed = QStringLiteral("Logon NOT Successfull");
     auto logOn = [&] {
         CurrentUserID = code;
         CurrentUserName = name;
@@ -163,29 +164,56 @@ LogonAttempts::Outcome LogonAttempts::Submit(TJUVADataWrapper& data, const QStri
         LoggedOn = true;
     };
 
+    TJUVAQuery& audit = data.Query(7);
+    const QString module = auditModule();
+    // Writes one audit row of the attempt; answers what went wrong, or "".
+    const auto record = [&](const QString& what, const QString& details) {
+        try {
+            WriteSystemAuditAs(audit, code, module, QStringLiteral("Logon"), what, details);
+            return QString();
+        } catch (const DatabaseError& e) {
+            audit.CloseQuery();
+            return e.message();
+        }
+    };
+    // A refusal whose audit row failed says so below its own text.
+    const auto withProblem = [](const QString& message, const QString& problem) {
+        return problem.isEmpty() ? message
+                                 : message + QStringLiteral("\n\nThe attempt could not be recorded in the audit trail: ")
+                                       + problem;
+    };
+    const QString failed = QStringLiteral("Logon NOT Successfull");
+
     if (password == stored) {
         if (m_module == 0 && secLvl > 2) {
             LoggedOn = false;
-            WriteSystemAuditAs(audit, code, module, screen, failed,
-                               QStringLiteral("User %1 tried to logon and must be an Administrator. ").arg(code));
-            return {Result::EndProgram, QStringLiteral("Sorry - you must be an Administrator to use this module")};
+            const QString problem =
+                record(failed, QStringLiteral("User %1 tried to logon and must be an Administrator. ").arg(code));
+            return {Result::EndProgram,
+                    withProblem(QStringLiteral("Sorry - you must be an Administrator to use this module"), problem)};
         }
+        // The user is logged on only once the logon is recorded.
+        const QString problem = record(QStringLiteral("Logon"), QStringLiteral("User %1 logged on. ").arg(code));
+        if (!problem.isEmpty())
+            return {Result::Stay, QStringLiteral("Your logon could not be recorded in the audit trail, so you are not "
+                                                 "logged on: %1")
+                                      .arg(problem)};
         logOn();
-        WriteSystemAuditAs(audit, code, module, screen, QStringLiteral("Logon"),
-                           QStringLiteral("User %1 logged on. ").arg(code));
         return {Result::LoggedOn, QString()};
     }
     if (stored.isEmpty() && secLvl == 10) {
         logOn(); // a visitor gets in with any password
         return {Result::LoggedOn, QString()};
     }
-    WriteSystemAuditAs(audit, code, module, screen, failed, QStringLiteral("User %1 used wrong password. ").arg(code));
+    // The attempt counts whether or not its audit row can be written.
     ++m_attempts;
+    const QString problem = record(failed, QStringLiteral("User %1 used wrong password. ").arg(code));
     if (m_attempts >= 3) {
         LoggedOn = false;
-        return {Result::EndProgram, QStringLiteral("Sorry - more than three attempts at guessing a password!")};
+        return {Result::EndProgram,
+                withProblem(QStringLiteral("Sorry - more than three attempts at guessing a password!"), problem)};
     }
-    return {Result::Stay, QStringLiteral("Incorrect password!")};
+    return {Result::Stay, withProblem(QStringLiteral("Incorrect password!"), problem)};
 }
 
 ChangePasswordOutcome ChangePassword(TJUVAQuery& q, const QString& userId, const QString& current,
@@ -230,11 +258,11 @@ ChangePasswordOutcome ChangePassword(TJUVAQuery& q, const QString& userId, const
             return {false, true, QStringLiteral("ODBC error")};
         }
         connection.Commit();
-    } catch (const DatabaseError&) {
+    } catch (const DatabaseError& e) {
         q.CloseQuery();
         if (connection.InTransaction())
             connection.Rollback();
-        return {false, true, QStringLiteral("ODBC error")};
+        return {false, true, e.describe(QStringLiteral("ODBC error"))};
     }
     return {true, true, QStringLiteral("Your password has been changed - don't forget it now!")};
 }

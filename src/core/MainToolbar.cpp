@@ -110,8 +110,8 @@ bool HasNewDocumentCommittee()
         q.Execute();
         if (q.Fetch())
             count = q.GetFieldInteger(1);
-    } catch (const DatabaseError&) {
-        MessageBox::error(nullptr, QStringLiteral("Error reading J_DASCOM"));
+    } catch (const DatabaseError& e) {
+        MessageBox::error(nullptr, e.describe(QStringLiteral("Error reading J_DASCOM")));
     }
     return count > 0;
 }

@@ -35,8 +35,9 @@ void TGAFFlow::LoadHeader()
         Header.LibUser = q.GetFieldString(6).trimmed();
         Header.LinNo = q.GetFieldInteger(7);
         Header.AdjustResolution = q.GetFieldString(8).trimmed() == QLatin1String("Y");
-    } catch (const DatabaseError&) {
-        MessageBox::error(nullptr, QStringLiteral("Error obtaining flow hdr data"));
+    } catch (const DatabaseError& e) {
+        q.CloseQuery();
+        MessageBox::error(nullptr, e.describe(QStringLiteral("Error obtaining flow hdr data")));
     }
 }
 

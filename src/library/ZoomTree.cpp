@@ -71,8 +71,8 @@ QList<ZoomNode> ZoomTree::Divisions() const
                                      {abbr}, m_secLvl) > 0;
             rows.append(node);
         }
-    } catch (const DatabaseError&) {
-        MessageBox::error(nullptr, QStringLiteral("Error obtaining divisions"));
+    } catch (const DatabaseError& e) {
+        MessageBox::error(nullptr, e.describe(QStringLiteral("Error obtaining divisions")));
     }
     return rows;
 }
@@ -133,8 +133,8 @@ QString ZoomTree::GafTitle(const QString& flwKey)
     try {
         TJUVAQuery& q = run(1, QStringLiteral("SELECT Title FROM J_FLOW_V4  WHERE FlwKey = ?"), {flwKey});
         return q.Fetch() ? q.GetFieldString(1).trimmed() : QString();
-    } catch (const DatabaseError&) {
-        MessageBox::error(nullptr, QStringLiteral("Error obtaining flow title"));
+    } catch (const DatabaseError& e) {
+        MessageBox::error(nullptr, e.describe(QStringLiteral("Error obtaining flow title")));
         return QString();
     }
 }

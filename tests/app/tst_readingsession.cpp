@@ -26,6 +26,7 @@
 #include "library/TfrmLevel3.h"
 #include "library/TfrmZoom.h"
 #include "platform/MessageBox.h"
+#include "support/JuvaTestMain.h"
 #include "support/TestDatabase.h"
 
 namespace {
@@ -240,5 +241,6 @@ void TestReadingSession::toolbarOf(TfrmJread& main)
     QCOMPARE(MessageBox::lastText(), MainToolbar::ExpirySummaryRefusal);
 }
 
-QTEST_MAIN(TestReadingSession)
+// The program's own application object, as main.cpp makes it.
+JUVA_TEST_MAIN(TestReadingSession)
 #include "tst_readingsession.moc"

@@ -1,6 +1,10 @@
 // JUVA_DB_TEST: runs on SQLite and on MariaDB.
 #include <QFile>
+#include <QTemporaryFile>
 #include <QtTest>
+
+#include <cstdio>
+#include <unistd.h>
 
 #include "app/Startup.h"
 #include "app/StartupSequence.h"
@@ -67,6 +71,22 @@ private:
         delete IniSettings;
         IniSettings = new CIni;
         QVERIFY(IniSettings->Load());
+    }
+    // Runs work with the standard error going into a file; answers what it wrote.
+    static QString standardError(const std::function<void()>& work)
+    {
+        QTemporaryFile file;
+        if (!file.open())
+            return QString();
+        std::fflush(stderr);
+        const int saved = ::dup(STDERR_FILENO);
+        ::dup2(file.handle(), STDERR_FILENO);
+        work();
+        std::fflush(stderr);
+        ::dup2(saved, STDERR_FILENO);
+        ::close(saved);
+        file.seek(0);
+        return QString::fromLocal8Bit(file.readAll());
     }
     QStringList messages()
     {
@@ -185,16 +205,47 @@ private slots:
         QCOMPARE(launches.first().arguments, QStringList{QStringLiteral("--quiet")});
     }
 
+    // The five lines, then the cause, which goes to the standard error too.
+    void connectionFailureHalts_data()
+    {
+        QTest::addColumn<QString>("database");
+        QTest::addColumn<QString>("password");
+        QTest::addColumn<QString>("cause");
+        if (TestDatabase::engineFromEnvironment() == QLatin1String("MYSQL")) {
+            QTest::newRow("unknown database") << QStringLiteral("no_such_database_x") << QString()
+                                              << QStringLiteral("Unknown database");
+            QTest::newRow("wrong password") << QString() << QStringLiteral("wrong") << QStringLiteral("Access denied");
+        } else {
+            QTest::newRow("missing file") << QStringLiteral("missing.db") << QString()
+                                          << QStringLiteral("missing.db does not exist.");
+        }
+    }
     void connectionFailureHalts()
     {
+        QFETCH(QString, database);
+        QFETCH(QString, password);
+        QFETCH(QString, cause);
         loadIni();
-        IniSettings->Database = m_db->isMySQL() ? QStringLiteral("no_such_database_x")
-                                                : m_db->tempPath() + QStringLiteral("/missing.db");
-        QCOMPARE(m_seq->Run({}), Outcome::Halt);
+        if (!database.isEmpty())
+            IniSettings->Database = m_db->isMySQL() ? database : m_db->tempPath() + QLatin1Char('/') + database;
+        if (!password.isEmpty())
+            DatabasePasswords::set(password, DatabasePasswords::defaultFile());
+        Outcome outcome = Outcome::Completed;
+        const QString written = standardError([&] { outcome = m_seq->Run({}); });
+        DatabasePasswords::set(DatabasePasswords::defaultLogin(), DatabasePasswords::defaultFile());
+        QCOMPARE(outcome, Outcome::Halt);
         QCOMPARE(m_seq->Steps(), AllSteps.mid(0, 5));
         QVERIFY(m_seq->HaltRequested);
-        QCOMPARE(messages(), QStringList{Startup::connectFailedMessage()});
+        const QStringList shown = messages();
+        QCOMPARE(shown.size(), 1);
+        const QStringList lines = shown.first().split(QStringLiteral("\n\r"));
+        QCOMPARE(lines.size(), 7);
+        QVERIFY(shown.first().startsWith(Startup::connectFailedMessage() + QStringLiteral("\n\r \n\r")));
         QVERIFY(Startup::connectFailedMessage().contains(QStringLiteral("HALT.\n\rPlease contact")));
+        QVERIFY2(lines.last().contains(cause), qPrintable(lines.last()));
+        QVERIFY2(written.startsWith(QStringLiteral("There was an error while connecting to the database: ")),
+                 qPrintable(written));
+        QVERIFY2(written.contains(lines.last()), qPrintable(written));
         // Put the connections back for the next tests.
         m_db->connect(*DataWrapper);
     }

@@ -23,6 +23,8 @@ private slots:
     void iniFallbacks();
     void iniSwitchesAndRawValues();
     void iniMissing();
+    void databaseTimeouts_data();
+    void databaseTimeouts();
     void parmLoadsSeededRow();
     void parmEmptyTable();
     void parmMissingTableFails();
@@ -121,6 +123,27 @@ void TestConfig::iniMissing()
     QCOMPARE(shown.size(), 1);
     QCOMPARE(shown.first().kind, MessageBox::Error);
     QCOMPARE(shown.first().text, QStringLiteral("Juva.ini was not found. Aborting."));
+}
+
+void TestConfig::databaseTimeouts_data()
+{
+    QTest::addColumn<QString>("ini");
+    QTest::addColumn<QList<int>>("seconds"); // connect, read, write, lock
+    QTest::newRow("defaults") << "[Database]\nDBtype=MYSQL\n" << QList<int>{10, 30, 30, 15};
+    QTest::newRow("given") << "[Database]\nConnectTimeout=3\nreadtimeout=7\nWriteTimeout=8\nLockTimeout=2\n"
+                           << QList<int>{3, 7, 8, 2};
+    QTest::newRow("not a positive number keeps the default")
+        << "[Database]\nConnectTimeout=0\nReadTimeout=-4\nWriteTimeout=abc\nLockTimeout=\n" << QList<int>{10, 30, 30, 15};
+}
+
+void TestConfig::databaseTimeouts()
+{
+    QFETCH(QString, ini);
+    QFETCH(QList<int>, seconds);
+    QVERIFY(loadIni(ini).Loaded());
+    const DatabaseTimeouts t = DatabaseTimeouts::current();
+    DatabaseTimeouts::set(DatabaseTimeouts());
+    QCOMPARE(QList<int>({t.connectSeconds, t.readSeconds, t.writeSeconds, t.lockSeconds}), seconds);
 }
 
 void TestConfig::parmLoadsSeededRow()

@@ -178,7 +178,10 @@ void TestMainToolbar::newDocumentCommittee()
 
     m_db->exec(QStringLiteral("DROP TABLE J_DASCOM"));
     QVERIFY(!MainToolbar::HasNewDocumentCommittee());
-    QCOMPARE(MessageBox::lastText(), QStringLiteral("Error reading J_DASCOM"));
+    // The message, then the engine's text naming the missing table.
+    const QString told = MessageBox::lastText();
+    QVERIFY2(told.startsWith(QStringLiteral("Error reading J_DASCOM\n\n")), qPrintable(told));
+    QCOMPARE(told.count(QStringLiteral("J_DASCOM"), Qt::CaseInsensitive), 2);
 }
 
 void TestMainToolbar::expirySummaryRight_data()

@@ -38,6 +38,17 @@ bool CIni::Load()
     LiteUser = ini.value(db, QStringLiteral("LiteUser"));
     DatabasePasswords::set(ini.value(db, QStringLiteral("Password"), DatabasePasswords::defaultLogin()),
                            ini.value(db, QStringLiteral("FilePassword"), DatabasePasswords::defaultFile()));
+    DatabaseTimeouts timeouts;
+    const auto seconds = [&](const QString& key, int fallback) {
+        bool ok = false;
+        const int value = ini.value(db, key).trimmed().toInt(&ok);
+        return ok && value > 0 ? value : fallback;
+    };
+    timeouts.connectSeconds = seconds(QStringLiteral("ConnectTimeout"), timeouts.connectSeconds);
+    timeouts.readSeconds = seconds(QStringLiteral("ReadTimeout"), timeouts.readSeconds);
+    timeouts.writeSeconds = seconds(QStringLiteral("WriteTimeout"), timeouts.writeSeconds);
+    timeouts.lockSeconds = seconds(QStringLiteral("LockTimeout"), timeouts.lockSeconds);
+    DatabaseTimeouts::set(timeouts);
 
     DriveRoot = ini.value(QStringLiteral("Linux"), QStringLiteral("DriveRoot"), QStringLiteral("/mnt"));
     PathResolver::setDriveRoot(DriveRoot);

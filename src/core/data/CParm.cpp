@@ -215,11 +215,12 @@ void CParm::Load()
         if (AdjustGAFResolution.isEmpty())
             AdjustGAFResolution = QStringLiteral("N");
         LoadFailed = false;
-    } catch (const DatabaseError&) {
+    } catch (const DatabaseError& e) {
         LoadFailed = true;
         MessageBox::error(nullptr,
-                          QStringLiteral("There was a critical error reading Global Parameters.\n\rThis Module will HALT.\n\r"
-                                         "Please contact your Juva Administrator.\n\r \n\rPossible Solution will be to run "
-                                         "JAdmin that will apply any pending database changes."));
+                          e.describe(QStringLiteral("There was a critical error reading Global Parameters.\n\rThis Module "
+                                                    "will HALT.\n\rPlease contact your Juva Administrator.\n\r \n\r"
+                                                    "Possible Solution will be to run JAdmin that will apply any pending "
+                                                    "database changes.")));
     }
 }

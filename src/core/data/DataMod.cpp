@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <QAtomicInt>
 #include <QDateTime>
+#include <QElapsedTimer>
 #include <QFileInfo>
 #include <QRandomGenerator>
 #include <QThread>
@@ -80,9 +81,37 @@ PasswordSettings& passwords()
     return p;
 }
 
+DatabaseTimeouts& timeouts()
+{
+    static DatabaseTimeouts t;
+    return t;
+}
+
+// The connection broke and opening it again failed too.
+DatabaseError notReopened(const DatabaseError& cause)
+{
+    return DatabaseError(QStringLiteral("The connection to the database was lost and could not be opened again: %1\n"
+                                        "Please try again in a moment; if this goes on, contact your Juva "
+                                        "Administrator.")
+                             .arg(cause.message()),
+                         cause.nativeCode());
+}
+
+const QString LostWhileSaving = QStringLiteral(
+    "The connection to the database was lost while a change was being saved. It has been opened again; please "
+    "check whether your last action took effect before you repeat it.");
+
+bool readsOnly(const QString& sql)
+{
+    return sql.trimmed().startsWith(QLatin1String("SELECT"), Qt::CaseInsensitive);
+}
+
 } // namespace
 
 // --- DatabaseError -------------------------------------------------------
+
+const QString DatabaseError::LostConnectionMessage = QStringLiteral(
+    "The connection to the database was lost. It has been opened again; please repeat your last action.");
 
 DatabaseError::DatabaseError(const QString& message, const QString& nativeCode)
     : std::runtime_error(message.toStdString())
@@ -99,6 +128,21 @@ bool DatabaseError::isRetryable() const
     return isUniqueViolation() || codes.contains(m_nativeCode)
            || message().contains(QLatin1String("database is locked"), Qt::CaseInsensitive)
            || message().contains(QLatin1String("Deadlock"), Qt::CaseInsensitive);
+}
+
+QString DatabaseError::describe(const QString& headline) const
+{
+    return headline + QStringLiteral("\n\n") + message();
+}
+
+bool DatabaseError::isConnectionLost() const
+{
+    // MariaDB/MySQL: server gone away (2006), lost during a query or at the
+    // read timeout (2013, 2055), dropped for inactivity (4031), connection
+    // killed (1927).
+    static const QStringList codes = {QStringLiteral("2006"), QStringLiteral("2013"), QStringLiteral("2055"),
+                                      QStringLiteral("4031"), QStringLiteral("1927")};
+    return codes.contains(m_nativeCode);
 }
 
 bool DatabaseError::isUniqueViolation() const
@@ -140,6 +184,18 @@ void DatabasePasswords::set(const QString& login, const QString& file)
 {
     passwords().login = login;
     passwords().file = file;
+}
+
+// --- DatabaseTimeouts ----------------------------------------------------
+
+DatabaseTimeouts DatabaseTimeouts::current()
+{
+    return timeouts();
+}
+
+void DatabaseTimeouts::set(const DatabaseTimeouts& t)
+{
+    timeouts() = t;
 }
 
 // --- TJUVAConnection -----------------------------------------------------
@@ -206,12 +262,22 @@ void TJUVAConnection::SetupConnection(const QString& dbType, const QString& serv
         db.setDatabaseName(database);
         db.setUserName(userName);
         db.setPassword(DatabasePasswords::login());
+        // Without these a server that stops answering freezes the program.
+        // The driver's own reconnect stays off: a broken connection is
+        // reopened by reopenIfLost, which knows about transactions.
+        const DatabaseTimeouts t = DatabaseTimeouts::current();
+        db.setConnectOptions(QStringLiteral("MYSQL_OPT_CONNECT_TIMEOUT=%1;MYSQL_OPT_READ_TIMEOUT=%2;"
+                                            "MYSQL_OPT_WRITE_TIMEOUT=%3")
+                                 .arg(t.connectSeconds)
+                                 .arg(t.readSeconds)
+                                 .arg(t.writeSeconds));
         break;
     }
     case SqlText::Engine::SQLite:
         m_fileName = PathResolver::toLocal(database);
         db.setDatabaseName(m_fileName);
-        db.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=15000"));
+        db.setConnectOptions(
+            QStringLiteral("QSQLITE_BUSY_TIMEOUT=%1").arg(qint64(DatabaseTimeouts::current().lockSeconds) * 1000));
         break;
     }
 }
@@ -227,8 +293,41 @@ void TJUVAConnection::Connect()
     QSqlDatabase db = QSqlDatabase::database(m_name, false);
     if (!db.open())
         throw errorFrom(db.lastError(), QStringLiteral("Cannot connect to the database"));
-    if (m_engine == SqlText::Engine::SQLite)
+    if (m_engine == SqlText::Engine::SQLite) {
         execControl(QStringLiteral("PRAGMA synchronous=NORMAL"));
+    } else if (m_engine == SqlText::Engine::MySql) {
+        // A row lock is waited for no longer than the settings say, and so
+        // well within the read timeout.
+        QSqlQuery q(db);
+        q.prepare(QStringLiteral("SET SESSION innodb_lock_wait_timeout = ?"));
+        q.addBindValue(DatabaseTimeouts::current().lockSeconds);
+        if (!q.exec())
+            throw errorFrom(q.lastError(), QStringLiteral("Cannot set up the connection"));
+    }
+    m_lost = false;
+}
+
+void TJUVAConnection::reopenIfLost()
+{
+    if (!m_lost)
+        return;
+    try {
+        Connect();
+    } catch (const DatabaseError& e) {
+        throw notReopened(e);
+    }
+}
+
+DatabaseError TJUVAConnection::lostUnder(const DatabaseError& cause, const QString& message)
+{
+    Close();
+    m_lost = true;
+    try {
+        Connect();
+    } catch (const DatabaseError& e) {
+        return notReopened(e);
+    }
+    return DatabaseError(message, cause.nativeCode());
 }
 
 void TJUVAConnection::releaseStatements()
@@ -280,14 +379,29 @@ void TJUVAConnection::StartTransaction()
 {
     if (m_inTransaction)
         throw DatabaseError(QStringLiteral("A transaction is already open on this connection."));
-    if (m_engine == SqlText::Engine::SQLite) {
-        // Take the write lock at once, so that two clients never both read a
-        // maximum and then wait on each other to write.
-        execControl(QStringLiteral("BEGIN IMMEDIATE"));
-    } else {
-        QSqlDatabase db = database();
-        if (!db.transaction())
-            throw errorFrom(db.lastError(), QStringLiteral("Cannot start a transaction"));
+    reopenIfLost();
+    const auto begin = [this] {
+        if (m_engine == SqlText::Engine::SQLite) {
+            // Take the write lock at once, so that two clients never both read a
+            // maximum and then wait on each other to write.
+            execControl(QStringLiteral("BEGIN IMMEDIATE"));
+        } else {
+            QSqlDatabase db = database();
+            if (!db.transaction())
+                throw errorFrom(db.lastError(), QStringLiteral("Cannot start a transaction"));
+        }
+    };
+    try {
+        begin();
+    } catch (const DatabaseError& e) {
+        if (!e.isConnectionLost())
+            throw;
+        // Nothing of the transaction has run yet: it starts on the connection
+        // opened again.
+        const DatabaseError report = lostUnder(e, DatabaseError::LostConnectionMessage);
+        if (!Connected())
+            throw report;
+        begin();
     }
     m_inTransaction = true;
 }
@@ -297,12 +411,18 @@ void TJUVAConnection::Commit()
     if (!m_inTransaction)
         return;
     m_inTransaction = false;
-    if (m_engine == SqlText::Engine::SQLite) {
-        execControl(QStringLiteral("COMMIT"));
-    } else {
-        QSqlDatabase db = database();
-        if (!db.commit())
-            throw errorFrom(db.lastError(), QStringLiteral("Cannot commit"));
+    try {
+        if (m_engine == SqlText::Engine::SQLite) {
+            execControl(QStringLiteral("COMMIT"));
+        } else {
+            QSqlDatabase db = database();
+            if (!db.commit())
+                throw errorFrom(db.lastError(), QStringLiteral("Cannot commit"));
+        }
+    } catch (const DatabaseError& e) {
+        if (!e.isConnectionLost())
+            throw;
+        throw lostUnder(e, LostWhileSaving);
     }
 }
 
@@ -514,6 +634,34 @@ void TJUVAQuery::Execute()
 {
     if (!DBConnection)
         throw DatabaseError(QStringLiteral("The query has no connection."));
+    DBConnection->reopenIfLost();
+    bool sent = false;
+    try {
+        run(&sent);
+        return;
+    } catch (const DatabaseError& e) {
+        if (!e.isConnectionLost())
+            throw;
+        // A statement outside a transaction runs once more on the connection
+        // opened again when it only reads or never reached the engine; a
+        // transaction is never replayed, the user repeats the action.
+        const bool again = !DBConnection->InTransaction() && (!sent || readsOnly(m_prepared));
+        const DatabaseError report = DBConnection->lostUnder(e, DatabaseError::LostConnectionMessage);
+        if (!again || !DBConnection->Connected())
+            throw report;
+    }
+    try {
+        run(&sent);
+    } catch (const DatabaseError& e) {
+        if (!e.isConnectionLost())
+            throw;
+        throw DBConnection->lostUnder(e, DatabaseError::LostConnectionMessage);
+    }
+}
+
+void TJUVAQuery::run(bool* sent)
+{
+    *sent = false;
     QSqlDatabase db = DBConnection->database();
     if (!db.isOpen())
         throw DatabaseError(QStringLiteral("The database connection is not open."));
@@ -549,6 +697,7 @@ void TJUVAQuery::Execute()
         m_query->bindValue(QStringLiteral(":FIELD%1").arg(i + 1), m_params.at(i));
     for (auto it = m_named.cbegin(); it != m_named.cend(); ++it)
         m_query->bindValue(it.key(), it.value());
+    *sent = true;
     if (!m_query->exec()) {
         // A statement that failed is prepared again next time: the engine
         // may have dropped it with the error (a lost connection).
@@ -746,7 +895,12 @@ void RunInTransaction(TJUVAConnection& connection, const std::function<void()>& 
         transition();
         return;
     }
+    // Reruns stop after a number of attempts or once the wait for other
+    // clients took as long as one lock may be waited for.
     constexpr int attempts = 50;
+    QElapsedTimer waited;
+    waited.start();
+    const qint64 patience = qint64(DatabaseTimeouts::current().lockSeconds) * 1000;
     for (int attempt = 1;; ++attempt) {
         try {
             connection.StartTransaction();
@@ -755,7 +909,7 @@ void RunInTransaction(TJUVAConnection& connection, const std::function<void()>& 
             return;
         } catch (const DatabaseError& e) {
             connection.Rollback();
-            if (!e.isRetryable() || attempt == attempts)
+            if (!e.isRetryable() || attempt == attempts || waited.elapsed() >= patience)
                 throw;
             // Another client got there first: wait a little, at random, and run again.
             QThread::msleep(QRandomGenerator::global()->bounded(1, 2 + 3 * attempt));

@@ -25,11 +25,20 @@ public:
     explicit DatabaseError(const QString& message, const QString& nativeCode = QString());
     QString message() const { return QString::fromUtf8(what()); }
     QString nativeCode() const { return m_nativeCode; }
+    // A handler's own message with this error's text below it, so that the
+    // user learns the cause (a lost connection says what to do).
+    QString describe(const QString& headline) const;
     // True when the engine refused a row because a unique key already holds its value.
     bool isUniqueViolation() const;
     // True when running the same work again may succeed: a unique-key collision,
     // a deadlock or a lock that another client held too long.
     bool isRetryable() const;
+    // True when the engine's connection broke (the server went away, stopped
+    // answering within the read timeout, or dropped the client).
+    bool isConnectionLost() const;
+
+    // What the user is told when a connection broke under an action.
+    static const QString LostConnectionMessage;
 
 private:
     QString m_nativeCode;
@@ -65,6 +74,23 @@ struct DatabasePasswords
     static QString defaultFile();
 };
 
+// How long the program waits for the database, in seconds (JUVA.INI,
+// [Database] ConnectTimeout, ReadTimeout, WriteTimeout and LockTimeout). The
+// first three bound every exchange with a MariaDB server, so that a server
+// that stopped answering becomes an error; LockTimeout bounds the wait for a
+// lock that another client holds (SQLite and MariaDB) and should stay below
+// ReadTimeout. Taken by SetupConnection and Connect.
+struct DatabaseTimeouts
+{
+    int connectSeconds = 10;
+    int readSeconds = 30;
+    int writeSeconds = 30;
+    int lockSeconds = 15;
+
+    static DatabaseTimeouts current();
+    static void set(const DatabaseTimeouts& timeouts);
+};
+
 // One database connection, configured for one engine by the database type.
 class TJUVAQuery;
 
@@ -85,6 +111,7 @@ public:
     // Connect fails.
     void SetupConnection(const QString& dbType, const QString& server, const QString& database,
                          const QString& userName);
+    // Opens the connection; a failure names its cause (the driver's text).
     void Connect();
     void Close();
     bool Connected() const;
@@ -101,9 +128,18 @@ public:
     void Rollback();
     bool InTransaction() const { return m_inTransaction; }
 
+    // True after the connection broke until it is open again.
+    bool Lost() const { return m_lost; }
+
 private:
     friend class TJUVAQuery;
     void execControl(const QString& sql);
+    // A connection that broke is opened again by the next action on it.
+    void reopenIfLost();
+    // The connection broke under an action: it is closed (an open transaction
+    // is gone with it) and opened again at once where the server answers.
+    // Answers the error to report: what happened and what to do.
+    DatabaseError lostUnder(const DatabaseError& cause, const QString& message);
     // Drops the statements queries keep prepared on this connection: they
     // must go before the connection closes or is removed.
     void releaseStatements();
@@ -111,6 +147,7 @@ private:
     QString m_name;
     bool m_configured = false;
     bool m_inTransaction = false;
+    bool m_lost = false;
     QString m_fileName;
     SqlText::Engine m_engine = SqlText::Engine::SqlServer;
     QSet<TJUVAQuery*> m_statementHolders;
@@ -135,6 +172,10 @@ public:
     QString GetSQLText() const;
     // Must follow the last change of the text and come before the first binder.
     void PrepareSQL();
+    // Runs the statement. A connection that broke is opened again first; when
+    // it breaks under this statement, a statement outside a transaction that
+    // only reads (or never reached the engine) runs once more, anything else
+    // fails with DatabaseError::LostConnectionMessage.
     void Execute();
     // Rows changed by the last statement that changes rows.
     int RowsAffected() const;
@@ -176,6 +217,9 @@ private:
     QVariant dateValue(const QDateTime& dt) const;
     QString finalText(int* paramCount) const;
     void releaseStatements();
+    // Prepares (or takes the kept statement), binds and runs the statement;
+    // *sent tells whether it reached the engine's execution.
+    void run(bool* sent);
 
     QString m_sql;
     QString m_prepared;
@@ -247,8 +291,10 @@ inline const QString LongTime = QStringLiteral("HH:mm:ss");
 // The transition locks the rows it depends on first (LockRows), reads
 // everything after the lock on the same connection, then writes. When the
 // engine reports a deadlock, a lock held too long or a key another client took
-// first, the whole transition runs again (it must start from nothing each time);
-// any other error rolls back and reaches the caller. Inside a transaction that
+// first, the whole transition runs again (it must start from nothing each time),
+// for at most the lock timeout; any other error rolls back and reaches the
+// caller. A transition whose connection broke is never run again: the error
+// tells the user to repeat the action. Inside a transaction that
 // is already open the transition simply joins it. Nothing modal may run inside.
 void RunInTransaction(TJUVAConnection& connection, const std::function<void()>& transition);
 

@@ -469,6 +469,14 @@ private slots:
         const QSizeF page = PdfFile::pageSize(files.first());
         QVERIFY(page.width() > page.height());
         QVERIFY(auditActions().isEmpty());
+
+        // A drawing without width: told so, no print dialog, nothing printed.
+        m_db->exec(QStringLiteral("DELETE FROM J_PROC_V4"));
+        auto line = openNew(QStringLiteral("DWG"), dxf(0, 100));
+        MessageBox::takeShown();
+        line->PrintButton->click();
+        QCOMPARE(shownTexts(), QStringList{"This drawing has no extents; there is nothing to print."});
+        QVERIFY(Printer::takeWritten().isEmpty());
     }
 
     void fitDrawing_data()
@@ -541,6 +549,24 @@ private slots:
         for (const auto& [band, name] : Level3Actions::TagTargets(tag))
             got << QStringLiteral("%1:%2").arg(int(band)).arg(name);
         QCOMPARE(got, targets);
+    }
+
+    void twoMarkersInOneTag()
+    {
+        insertCentral(QStringLiteral("J_IMB"), {{QStringLiteral("ImKey"), keyFor(1)},
+                                                {QStringLiteral("ImName"), QStringLiteral("Plan")}});
+        link(keyFor(1), QStringLiteral("Main"), QStringLiteral("MQXMAIN"), "Y");
+        auto w = openNew(QStringLiteral("RTF"), rtfLink(QStringLiteral("***GAF***Main***IMA***Plan"), QStringLiteral("x")));
+        w->RichViewEditL3Jump(QStringLiteral("***GAF***Main***IMA***Plan"));
+        // The image marker comes first in the table; the GAF name is all that follows its marker.
+        QCOMPARE(m_joinsCalled, QStringList{"Image"});
+        QCOMPARE(ImageName, QStringLiteral("Plan"));
+        QCOMPARE(m_gaf.count, 0); // no link named "Main***IMA***Plan"
+        w->RichViewEditL3Jump(QStringLiteral("***IMA***Plan***GAF***Main"));
+        QCOMPARE(m_joinsCalled, (QStringList{"Image", "Image"}));
+        QCOMPARE(ImageName, QStringLiteral("Plan***GAF***Main"));
+        QCOMPARE(m_gaf.count, 1);
+        QCOMPARE(m_gaf.text, QStringLiteral("MQXMAIN"));
     }
 
     void gafLinkInText()

@@ -417,6 +417,20 @@ private slots:
         QCOMPARE(PrintL3Header::find(items, QStringLiteral("Acme Works"))->at.x(), wide ? 170.0 : 90.0);
         parameters({});
     }
+
+    // Last: the table of copies goes.
+    void databaseErrorStopsThePrint()
+    {
+        controlledDocument(QStringLiteral("Y"), 4);
+        Level3PrintForm& form = prepared();
+        m_db->exec(QStringLiteral("DROP TABLE J_PROC_CONTROL"));
+        const QString pdf = m_dir.filePath(QStringLiteral("failed.pdf"));
+        QVERIFY(!form.Paint(*Printer::Pdf(pdf, form.PageSetup()), Printer::Target::Output));
+        QVERIFY(!form.Printed());
+        QVERIFY(MessageBox::lastText().startsWith(QStringLiteral("The controlled copy could not be numbered")));
+        QCOMPARE(storedNumber(), 4); // the increment was rolled back
+        QVERIFY(!PdfFile::text(pdf).contains(QStringLiteral("Body of the controlled procedure")));
+    }
 };
 
 QTEST_MAIN(TestControlledCopies)

@@ -683,14 +683,14 @@ void TfrmLevel3::PrintButtonClick()
 void TfrmLevel3::printDrawing()
 {
     const QRectF extents = sgPaintBox->drawing().extents();
-    Printer::PageSetup setup;
-    setup.documentName = Level3Document.FullKey;
-    setup.orientation = Level3Actions::DrawingOrientation(extents);
-    setup.marginsMm = QMarginsF(0, 0, 0, 0);
     if (sgPaintBox->drawing().isEmpty() || extents.width() <= 0 || extents.height() <= 0) {
         MessageBox::error(this, QStringLiteral("This drawing has no extents; there is nothing to print."));
         return;
     }
+    Printer::PageSetup setup;
+    setup.documentName = Level3Document.FullKey;
+    setup.orientation = Level3Actions::DrawingOrientation(extents);
+    setup.marginsMm = QMarginsF(0, 0, 0, 0);
     const std::unique_ptr<QPrinter> printer = Printer::Choose(this, setup);
     if (!printer)
         return;

@@ -233,6 +233,8 @@ private slots:
         QCOMPARE(written.size(), 1);
         QVERIFY(PdfFile::text(written.first()).contains(mark(5)));
         QVERIFY(!form.Printed());
+        QCOMPARE(form.QRLabelPages, QStringLiteral(" of 1"));
+        QCOMPARE(form.PageCount(), 2); // the preparation and the preview
         QCOMPARE(form.PendingNumber(), 5);
         QCOMPARE(scalar(QStringLiteral("SELECT COUNT(*) FROM J_PROC_CONTROL")), 0);
         QCOMPARE(storedNumber(), 4);

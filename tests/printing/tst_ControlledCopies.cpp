@@ -420,6 +420,23 @@ private slots:
         parameters({});
     }
 
+    void emptyDocumentPrintsItsHeader()
+    {
+        QFile empty(m_dir.filePath(QStringLiteral("empty.rvf")));
+        QVERIFY(empty.open(QIODevice::WriteOnly));
+        empty.write("{\\rtf1\\ansi }");
+        empty.close();
+        Level3PrintForm& form = Level3PrintForm::ForOrientation(QStringLiteral("P"));
+        form.PrepareReport(QStringLiteral("Empty procedure"), "1", QString(), QString(), key, QString(), QString(),
+                           QString(), QString(), QStringLiteral("P"));
+        QVERIFY(form.LoadDocument(empty.fileName()));
+        form.PrepareWithoutOutput();
+        const QString text = printOnce(form);
+        QCOMPARE(PdfFile::pageCount(text), 1);
+        QVERIFY(text.contains(QStringLiteral("Empty procedure")));
+        QVERIFY(text.contains(QStringLiteral("Page 1 of 1")));
+    }
+
     // Last: the table of copies goes.
     void databaseErrorStopsThePrint()
     {

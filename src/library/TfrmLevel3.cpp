@@ -8,22 +8,22 @@
 #include <QFileInfo>
 #include <QFontComboBox>
 #include <QFontDatabase>
-#include <QKeyEvent>
-#include <QMouseEvent>
-#include <QPainter>
-#include <QPrinter>
-#include <QRegularExpression>
-#include <QTextBlock>
 #include <QHBoxLayout>
+#include <QHeaderView>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMainWindow>
 #include <QMimeData>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QPrinter>
 #include <QProgressBar>
-#include <QTextDocument>
-#include <QHeaderView>
-#include <QTabWidget>
+#include <QRegularExpression>
 #include <QTableView>
+#include <QTabWidget>
+#include <QTextBlock>
+#include <QTextDocument>
 #include <QTextEdit>
 #include <QTimer>
 #include <QToolButton>
@@ -34,11 +34,11 @@
 #include "core/AuditTrail.h"
 #include "core/Common.h"
 #include "core/CurrentUser.h"
+#include "core/data/CParm.h"
+#include "core/data/DataMod.h"
 #include "core/DocumentOpening.h"
 #include "core/NotAvailable.h"
 #include "core/TJreadMessageHandler.h"
-#include "core/data/CParm.h"
-#include "core/data/DataMod.h"
 #include "library/Level3Actions.h"
 #include "library/Level3Document.h"
 #include "library/Level3FindDialog.h"
@@ -50,12 +50,12 @@
 #include "platform/PathResolver.h"
 #include "platform/ProcessLauncher.h"
 #include "platform/RichText.h"
-#include "printing/CommonPrint.h"
-#include "printing/Level3Pdf.h"
-#include "printing/Level3PrintForm.h"
 #include "platform/Spreadsheet.h"
 #include "platform/SpreadsheetModel.h"
 #include "platform/WorkFolder.h"
+#include "printing/CommonPrint.h"
+#include "printing/Level3Pdf.h"
+#include "printing/Level3PrintForm.h"
 
 namespace {
 
@@ -132,7 +132,6 @@ private:
         setCurrentCharFormat(plain);
     }
 
-private:
     QString m_pressedAnchor;
 };
 

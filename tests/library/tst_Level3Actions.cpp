@@ -1,7 +1,8 @@
 // JUVA_DB_TEST: runs on SQLite and on MariaDB.
-#include <QComboBox>
-#include <QLineEdit>
 #include <QCheckBox>
+#include <QComboBox>
+#include <QFontComboBox>
+#include <QLineEdit>
 #include <QTemporaryDir>
 #include <QTextEdit>
 #include <QToolButton>
@@ -765,6 +766,25 @@ private slots:
         QCOMPARE(c.charFormat().anchorHref(), QStringLiteral("http://www.example.com"));
         c.movePosition(QTextCursor::End);
         QVERIFY(!c.charFormat().isAnchor());
+    }
+
+    void fontBoxesFollowTheCaret()
+    {
+        auto w = openNew(QStringLiteral("RTF"),
+                         rtfText(QStringLiteral("{\\fs20 small} {\\fs36 large}")),
+                         {{QStringLiteral("ReadOnly"), QStringLiteral("N")}});
+        QVERIFY(w->cmbFont->isHidden() && w->cmbFontSize->isHidden());
+        QTextCursor c = w->RichViewEditL3->textCursor();
+        c.setPosition(2);
+        w->RichViewEditL3->setTextCursor(c);
+        QCOMPARE(w->cmbFontSize->currentText(), QStringLiteral("10"));
+        c.setPosition(9);
+        w->RichViewEditL3->setTextCursor(c);
+        QCOMPARE(w->cmbFontSize->currentText(), QStringLiteral("18"));
+        emit w->cmbFontSize->textActivated(QStringLiteral("14"));
+        QCOMPARE(w->RichViewEditL3->currentCharFormat().fontPointSize(), 14.0);
+        emit w->cmbFontSize->textActivated(QStringLiteral("big")); // not a number: a beep, no change
+        QCOMPARE(w->RichViewEditL3->currentCharFormat().fontPointSize(), 14.0);
     }
 
     void blink()

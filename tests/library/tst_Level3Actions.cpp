@@ -592,6 +592,20 @@ private slots:
         QCOMPARE(CurrentDocKey, keyFor(1));
     }
 
+    void clickOnALinkFollowsIt()
+    {
+        link(keyFor(1), QStringLiteral("Main"), QStringLiteral("MQXMAIN"), "Y");
+        auto w = openNew(QStringLiteral("RTF"), rtfLink(QStringLiteral("***GAF***Main"), QStringLiteral("Main screen")));
+        w->show();
+        QTextCursor c(w->RichViewEditL3->document());
+        c.setPosition(6); // inside "Main screen"
+        const QPoint at = w->RichViewEditL3->cursorRect(c).center();
+        QCOMPARE(w->RichViewEditL3->anchorAt(at), QStringLiteral("***GAF***Main"));
+        QTest::mouseClick(w->RichViewEditL3->viewport(), Qt::LeftButton, {}, at);
+        QCOMPARE(m_gaf.count, 1);
+        QCOMPARE(m_gaf.text, QStringLiteral("MQXMAIN"));
+    }
+
     void linkReturns_data()
     {
         QTest::addColumn<QStringList>("steps");

@@ -7,7 +7,11 @@
 #include "app/TfrmWN.h"
 #include "core/TfrmChgPswd.h"
 #include "core/TfrmSystemInfo.h"
+#include "library/TfrmPrintNoCopies.h"
 #include "library/TfrmZoom.h"
+#include "printing/TfrmPrintL3.h"
+#include "printing/TfrmPrintL3A3.h"
+#include "printing/TfrmPrintL3Landscape.h"
 
 namespace StartupWindows {
 
@@ -34,7 +38,7 @@ const QList<Entry>& BeforeLoading()
         {"TfrmRepControlDoc", 0, nullptr},
         {"TfrmSelectTemplate", 0, nullptr},
         {"TfrmQRdasAssign", 0, nullptr},
-        {"TfrmPrintNoCopies", 0, nullptr},
+        {"TfrmPrintNoCopies", 0, [] { return static_cast<QWidget*>(frmPrintNoCopies = new TfrmPrintNoCopies); }},
         {"TfrmQRunrdSum", 0, nullptr},
         {"TfrmDraftRejects", 0, nullptr},
         {"TfrmUnreadFormsOnline", 0, nullptr},
@@ -62,9 +66,9 @@ const QList<Entry>& BehindLoading()
         {"TrvActionsResource", 11, nullptr},
         {"TfrmRDivDepWfl", 12, nullptr},
         {"TfrmQRchgDivDepWfl", 13, nullptr},
-        {"TfrmPrintL3", 14, nullptr},
-        {"TfrmPrintL3Landscape", 0, nullptr},
-        {"TfrmPrintL3A3", 15, nullptr},
+        {"TfrmPrintL3", 14, [] { return static_cast<QWidget*>(frmPrintL3 = new TfrmPrintL3); }},
+        {"TfrmPrintL3Landscape", 0, [] { return static_cast<QWidget*>(frmPrintL3Landscape = new TfrmPrintL3Landscape); }},
+        {"TfrmPrintL3A3", 15, [] { return static_cast<QWidget*>(frmPrintL3A3 = new TfrmPrintL3A3); }},
         {"TfrmPrintCoverPage", 16, nullptr},
         {"TfrmDASInfo", 17, nullptr},
         {"Tfrmsplash", 18, nullptr},

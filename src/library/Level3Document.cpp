@@ -14,3 +14,5 @@ bool Level3PrintAllowed = false;
 QString Level3ReturnKey;
 bool Level3LinkFollowed = false;
 int CurrentDocPageCount = 0;
+bool GafFromRequestLink = false;
+QString ImageName;

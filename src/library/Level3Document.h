@@ -67,6 +67,11 @@ extern QString Level3ReturnKey;
 extern bool Level3LinkFollowed;
 // NoOfPages of the current spreadsheet document.
 extern int CurrentDocPageCount;
+// Set while a change-request or Forms Online window shows a linked document:
+// the viewer's actions that would lead away from it are refused.
+extern bool GafFromRequestLink;
+// The picture attachment the image window is to show.
+extern QString ImageName;
 
 // The working copies of the document shown, directly in the working folder;
 // one set shared by every viewer.

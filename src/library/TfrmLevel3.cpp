@@ -1,30 +1,61 @@
 #include "library/TfrmLevel3.h"
 
 #include <QApplication>
+#include <QCloseEvent>
 #include <QComboBox>
 #include <QDir>
 #include <QEvent>
+#include <QFileInfo>
+#include <QFontComboBox>
+#include <QFontDatabase>
 #include <QHBoxLayout>
+#include <QHeaderView>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMainWindow>
 #include <QMimeData>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QPrinter>
 #include <QProgressBar>
-#include <QTextDocument>
-#include <QHeaderView>
-#include <QTabWidget>
+#include <QRegularExpression>
 #include <QTableView>
+#include <QTabWidget>
+#include <QTextBlock>
+#include <QTextDocument>
 #include <QTextEdit>
 #include <QTimer>
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include <functional>
+
+#include "core/AuditTrail.h"
+#include "core/Common.h"
+#include "core/CurrentUser.h"
+#include "core/data/CParm.h"
+#include "core/data/DataMod.h"
+#include "core/DocumentOpening.h"
+#include "core/NotAvailable.h"
+#include "core/TJreadMessageHandler.h"
+#include "library/Level3Actions.h"
 #include "library/Level3Document.h"
+#include "library/Level3FindDialog.h"
+#include "library/Level3Joins.h"
+#include "library/TfrmPrintNoCopies.h"
 #include "platform/DrawingView.h"
+#include "platform/FileDialog.h"
 #include "platform/MessageBox.h"
+#include "platform/PathResolver.h"
+#include "platform/ProcessLauncher.h"
+#include "platform/RichText.h"
 #include "platform/Spreadsheet.h"
 #include "platform/SpreadsheetModel.h"
 #include "platform/WorkFolder.h"
+#include "printing/CommonPrint.h"
+#include "printing/Level3Pdf.h"
+#include "printing/Level3PrintForm.h"
 
 namespace {
 
@@ -35,6 +66,9 @@ class Level3TextEdit : public QTextEdit
 public:
     using QTextEdit::QTextEdit;
 
+    // A click on a hyperlink, with the link's tag text.
+    std::function<void(const QString&)> onJump;
+
 protected:
     QMimeData* createMimeDataFromSelection() const override
     {
@@ -42,6 +76,63 @@ protected:
             return new QMimeData;
         return QTextEdit::createMimeDataFromSelection();
     }
+
+    void mousePressEvent(QMouseEvent* event) override
+    {
+        m_pressedAnchor = event->button() == Qt::LeftButton ? anchorAt(event->position().toPoint()) : QString();
+        QTextEdit::mousePressEvent(event);
+    }
+
+    void mouseReleaseEvent(QMouseEvent* event) override
+    {
+        const QString anchor = event->button() == Qt::LeftButton ? anchorAt(event->position().toPoint()) : QString();
+        const bool clicked = !anchor.isEmpty() && anchor == m_pressedAnchor;
+        m_pressedAnchor.clear();
+        QTextEdit::mouseReleaseEvent(event);
+        if (clicked && onJump)
+            onJump(anchor);
+    }
+
+    void keyPressEvent(QKeyEvent* event) override
+    {
+        const bool endsWord = event->key() == Qt::Key_Tab || event->key() == Qt::Key_Return
+            || event->key() == Qt::Key_Enter || event->key() == Qt::Key_Space;
+        if (endsWord && !isReadOnly())
+            linkTypedAddress();
+        QTextEdit::keyPressEvent(event);
+    }
+
+private:
+    // A web or e-mail address just typed before the caret becomes a
+    // hyperlink; what is typed after it is plain text again.
+    void linkTypedAddress()
+    {
+        QTextCursor cursor = textCursor();
+        if (cursor.hasSelection())
+            return;
+        const QString before = cursor.block().text().left(cursor.positionInBlock());
+        const qsizetype start = before.lastIndexOf(QRegularExpression(QStringLiteral("\\s"))) + 1;
+        const QString word = before.mid(start);
+        const QString target = Level3Actions::AddressTarget(word);
+        if (target.isEmpty())
+            return;
+        cursor.setPosition(cursor.block().position() + int(start));
+        cursor.setPosition(textCursor().position(), QTextCursor::KeepAnchor);
+        QTextCharFormat link;
+        link.setAnchor(true);
+        link.setAnchorHref(target);
+        link.setForeground(palette().link());
+        link.setFontUnderline(true);
+        cursor.mergeCharFormat(link);
+        QTextCharFormat plain = textCursor().charFormat();
+        plain.setAnchor(false);
+        plain.setAnchorHref(QString());
+        plain.clearForeground();
+        plain.setFontUnderline(false);
+        setCurrentCharFormat(plain);
+    }
+
+    QString m_pressedAnchor;
 };
 
 QToolButton* speedButton(QWidget* parent, const QString& name, const QString& caption, const QString& icon)
@@ -91,6 +182,28 @@ TfrmLevel3::TfrmLevel3(QWidget* parent)
     Timer1 = new QTimer(this);
     Timer1->setObjectName(QStringLiteral("Timer1"));
     Timer1->setInterval(750);
+    connect(Timer1, &QTimer::timeout, this, &TfrmLevel3::Timer1Timer);
+
+    FindDialog1 = new Level3FindDialog(this);
+    connect(FindDialog1, &Level3FindDialog::findNext, this, &TfrmLevel3::FindDialog1Find);
+    buildFontBoxes();
+
+    const std::pair<QToolButton*, void (TfrmLevel3::*)()> actions[] = {
+        {ExitButton, &TfrmLevel3::ExitButtonClick},       {PrintButton, &TfrmLevel3::PrintButtonClick},
+        {PrintAsPDFButton, &TfrmLevel3::PrintAsPDFButtonClick}, {EmailButton, &TfrmLevel3::EmailButtonClick},
+        {DASButton, &TfrmLevel3::DASButtonClick},         {Hdr, &TfrmLevel3::HdrClick},
+        {Assoc, &TfrmLevel3::AssocClick},                 {DASInfoButton, &TfrmLevel3::DASInfoButtonClick},
+        {sbFormsOnline, &TfrmLevel3::sbFormsOnlineClick}, {fnRet, &TfrmLevel3::fnRetClick},
+        {Next, &TfrmLevel3::NextClick},                   {Prev, &TfrmLevel3::PrevClick},
+        {Search, &TfrmLevel3::SearchClick}};
+    for (const auto& [button, action] : actions)
+        connect(button, &QToolButton::clicked, this, action);
+    connect(SearchContinue, &QToolButton::clicked, this, [this] {
+        if (!blockedByRequestLink())
+            FindDialog1Find();
+    });
+    connect(Attach1, &QComboBox::activated, this, &TfrmLevel3::Attach1Click);
+    static_cast<Level3TextEdit*>(RichViewEditL3)->onJump = [this](const QString& tag) { RichViewEditL3Jump(tag); };
 }
 
 void TfrmLevel3::buildTopPanel(QVBoxLayout* layout)
@@ -426,4 +539,543 @@ void TfrmLevel3::Image4Click()
     QApplication::restoreOverrideCursor();
     if (!opened)
         MessageBox::error(this, QStringLiteral("The spreadsheet could not be opened: %1").arg(error));
+}
+
+// ---- Font boxes ---------------------------------------------------------------------
+
+void TfrmLevel3::buildFontBoxes()
+{
+    // Hidden, as on the original screen; they follow the style at the caret.
+    cmbFont = new QFontComboBox(this);
+    cmbFont->setObjectName(QStringLiteral("cmbFont"));
+    cmbFontSize = new QComboBox(this);
+    cmbFontSize->setObjectName(QStringLiteral("cmbFontSize"));
+    cmbFontSize->setEditable(true);
+    for (int size : QFontDatabase::standardSizes())
+        cmbFontSize->addItem(QString::number(size));
+    cmbFont->hide();
+    cmbFontSize->hide();
+    connect(RichViewEditL3, &QTextEdit::currentCharFormatChanged, this, &TfrmLevel3::RichViewEditL3CurTextStyleChanged);
+    connect(cmbFont, &QComboBox::textActivated, this, [this](const QString& family) {
+        if (cmbFont->findText(family) < 0) {
+            QApplication::beep();
+            return;
+        }
+        QTextCharFormat format;
+        format.setFontFamilies({family});
+        RichViewEditL3->mergeCurrentCharFormat(format);
+    });
+    connect(cmbFontSize, &QComboBox::textActivated, this, [this](const QString& text) {
+        bool number = false;
+        const double size = text.toDouble(&number);
+        if (!number || size <= 0) {
+            QApplication::beep();
+            return;
+        }
+        QTextCharFormat format;
+        format.setFontPointSize(size);
+        RichViewEditL3->mergeCurrentCharFormat(format);
+    });
+}
+
+void TfrmLevel3::RichViewEditL3CurTextStyleChanged()
+{
+    const QFont font = RichViewEditL3->currentCharFormat().font();
+    const QSignalBlocker a(cmbFont);
+    const QSignalBlocker b(cmbFontSize);
+    cmbFont->setCurrentFont(font);
+    cmbFontSize->setCurrentText(QString::number(font.pointSize()));
+}
+
+// ---- Close ------------------------------------------------------------------------------
+
+QString TfrmLevel3::workFile(const QString& name) const
+{
+    return QDir(m_loader.workFolder()).filePath(name);
+}
+
+void TfrmLevel3::ExitButtonClick()
+{
+    // "Close Me" acknowledges the reading: the user's unread row goes.
+    try {
+        Level3Actions::DeleteUnreadRow(CurrentDocKey, CurrentUserID);
+    } catch (const DatabaseError&) {
+        MessageBox::error(this, QStringLiteral("Error updating Latest table"));
+    }
+    Level3Actions::RemoveWorkingCopies(m_loader.workFolder());
+    close();
+    QFile::remove(workFile(WorkingCopy::LegacySpreadsheet));
+}
+
+void TfrmLevel3::closeEvent(QCloseEvent* event)
+{
+    Timer1->stop();
+    FindDialog1->hide();
+    Level3Actions::RemoveWorkingCopies(m_loader.workFolder());
+    TfrmJBase::closeEvent(event);
+}
+
+bool TfrmLevel3::blockedByRequestLink()
+{
+    if (!GafFromRequestLink)
+        return false;
+    MessageBox::information(this, Level3Actions::RequestLinkBlockText);
+    return true;
+}
+
+// ---- Print and Save as PDF ------------------------------------------------------------
+
+bool TfrmLevel3::printTexts(PrintTexts* texts)
+{
+    texts->hdr1 = Level3Actions::HeaderLine(Level3Document.Hdr1, GlobalParms->Hdr1);
+    texts->hdr2 = Level3Actions::HeaderLine(Level3Document.Hdr2, GlobalParms->Hdr2);
+    for (auto [stored, out] : {std::pair{&Level3Document.EffDate, &texts->effDate},
+                               std::pair{&Level3Document.RevDate, &texts->revDate}}) {
+        const std::optional<QString> text = Level3Actions::DateText(*stored);
+        if (!text) {
+            MessageBox::error(this, Level3Actions::DateRefusal(*stored));
+            return false;
+        }
+        *out = *text;
+    }
+    return true;
+}
+
+bool TfrmLevel3::saveEditorTo(const QString& fileName)
+{
+    QFile file(fileName);
+    if (file.open(QIODevice::WriteOnly | QIODevice::Truncate) && file.write(RichText::write(RichViewEditL3->document())) >= 0
+        && file.flush())
+        return true;
+    MessageBox::error(this, QStringLiteral("The document could not be written to %1.").arg(fileName));
+    return false;
+}
+
+void TfrmLevel3::PrintButtonClick()
+{
+    PrintTexts texts;
+    if (!printTexts(&texts))
+        return;
+    if (!Level3Actions::MayPrint(GlobalParms->PrSecLvl, CurrentSecLvl)) {
+        MessageBox::error(this, Level3Actions::NotAuthorisedToPrint);
+        return;
+    }
+    // The activation that follows the dialogs of this print does not reload.
+    SkipNextActivate = true;
+    switch (m_load.outcome == Level3Loader::Outcome::Refused ? Level3Page::None : m_load.display.page) {
+    case Level3Page::Drawing:
+        printDrawing();
+        break;
+    case Level3Page::RichText:
+        printRichText(texts);
+        break;
+    case Level3Page::SheetGrids:
+    case Level3Page::SheetWithin:
+    case Level3Page::SheetOutside:
+        printSpreadsheet(texts);
+        break;
+    case Level3Page::None:
+        break;
+    }
+}
+
+void TfrmLevel3::printDrawing()
+{
+    const QRectF extents = sgPaintBox->drawing().extents();
+    if (sgPaintBox->drawing().isEmpty() || extents.width() <= 0 || extents.height() <= 0) {
+        MessageBox::error(this, QStringLiteral("This drawing has no extents; there is nothing to print."));
+        return;
+    }
+    Printer::PageSetup setup;
+    setup.documentName = Level3Document.FullKey;
+    setup.orientation = Level3Actions::DrawingOrientation(extents);
+    setup.marginsMm = QMarginsF(0, 0, 0, 0);
+    const std::unique_ptr<QPrinter> printer = Printer::Choose(this, setup);
+    if (!printer)
+        return;
+    QPainter painter;
+    if (!painter.begin(printer.get())) {
+        MessageBox::error(this, QStringLiteral("The printer could not be started."));
+        return;
+    }
+    const QRect target = Level3Actions::FitDrawing(printer->pageRect(QPrinter::DevicePixel).size().toSize(),
+                                                   extents.size());
+    sgPaintBox->drawing().scene()->render(&painter, target, extents);
+    painter.end();
+}
+
+void TfrmLevel3::printRichText(const PrintTexts& texts)
+{
+    const QString rvf = workFile(WorkingCopy::RichText);
+    if (!saveEditorTo(rvf))
+        return;
+    const TLevel3Document& doc = Level3Document;
+    Level3PrintForm& form = Level3PrintForm::ForOrientation(doc.Orientation);
+    int copies = 1;
+    try {
+        if (Level3Actions::AsksForCopies(doc.FullKey))
+            copies = TfrmPrintNoCopies::Ask();
+        Level3PrintForm::ResetAll();
+        form.PrepareReport(doc.Title, QString::number(doc.RevNo), texts.hdr1, texts.hdr2, doc.FullKey, texts.effDate,
+                           texts.revDate, doc.PrepBy, doc.AppBy, doc.Orientation);
+    } catch (const DatabaseError& e) {
+        MessageBox::error(this, QStringLiteral("The document could not be prepared for printing:\n") + e.message());
+        return;
+    }
+    if (!form.LoadDocument(rvf)) {
+        MessageBox::error(this, QStringLiteral("Error Loading document"));
+        return;
+    }
+    form.PrepareWithoutOutput();
+
+    const Printer::PageSetup setup = form.PageSetup();
+    const bool direct = GlobalParms->PromptPrint
+        && MessageBox::confirmation(this, QStringLiteral("Do you want to print Directly?")) == MessageBox::Yes;
+    // The printer of the first copy takes the further copies.
+    std::unique_ptr<QPrinter> next;
+    const Printer::PaintRoutine paint = [&](QPrinter& printer, Printer::Target target) {
+        const bool done = form.Paint(printer, target);
+        if (done && target == Printer::Target::Output && copies > 1 && !next)
+            next = Printer::Again(printer, setup, 2);
+        return done;
+    };
+    bool audit = true;
+    if (direct) {
+        QString error;
+        const std::unique_ptr<QPrinter> printer = Printer::Default(setup, &error);
+        if (!printer) {
+            MessageBox::error(this, error);
+            return;
+        }
+        audit = paint(*printer, Printer::Target::Output);
+    } else {
+        Printer::Preview(this, QStringLiteral("Juva Procedure Print"), setup, paint);
+    }
+    try {
+        if (audit)
+            WriteSystemAudit(QStringLiteral("JReadV4"), QStringLiteral("Lvl3"),
+                             Level3Actions::PrintAuditText(form.form(), !direct),
+                             QStringLiteral("FullKey: ") + doc.FullKey);
+    } catch (const DatabaseError& e) {
+        MessageBox::error(this, e.message());
+    }
+    // Further copies only after the first really went to a printer.
+    for (int copy = 2; copy <= copies && form.Printed() && next; ++copy) {
+        const std::unique_ptr<QPrinter> printer = std::move(next);
+        if (!form.Paint(*printer, Printer::Target::Output))
+            break;
+        if (copy < copies)
+            next = Printer::Again(*printer, setup, copy + 1);
+    }
+}
+
+void TfrmLevel3::printSpreadsheet(const PrintTexts& texts)
+{
+    if (MessageBox::confirmation(this, QStringLiteral("MS-Excel will be opened to Print this document to the Default "
+                                                      "Printer.\n\rPlease wait until MS-Excel closes before you "
+                                                      "continue.\n\rDo you still want to Print?"))
+        != MessageBox::Yes)
+        return;
+    const TLevel3Document& doc = Level3Document;
+    QString error;
+    const std::unique_ptr<QPrinter> printer =
+        Printer::Default(Level3Actions::SpreadsheetPageSetup(doc, *GlobalParms), &error);
+    if (!printer) {
+        MessageBox::error(this, error);
+        return;
+    }
+    if (!Common::PrintWithCoverPage(*printer, workFile(WorkingCopy::Spreadsheet), doc.Title, doc.FullKey, texts.hdr1,
+                                    texts.hdr2, doc.RevNo, texts.revDate, doc.PrepBy, doc.AppBy))
+        return;
+    MessageBox::information(this, QStringLiteral("Printing is now completed."));
+    findChild<QWidget*>(QStringLiteral("Panel1"))->setFocus();
+}
+
+void TfrmLevel3::PrintAsPDFButtonClick()
+{
+    if (blockedByRequestLink())
+        return;
+    PrintTexts texts;
+    if (!printTexts(&texts))
+        return;
+    if (!Level3Actions::MayPrint(GlobalParms->PrSecLvl, CurrentSecLvl)) {
+        MessageBox::error(this, Level3Actions::NotAuthorisedToSavePdf);
+        return;
+    }
+    // Only the rich-text editor is rendered: any other document would give an
+    // empty page under a header, and take a copy number for it.
+    if (m_load.outcome == Level3Loader::Outcome::Refused || m_load.display.page != Level3Page::RichText) {
+        MessageBox::information(this, QStringLiteral("Only rich-text documents can be saved as PDF."));
+        return;
+    }
+    const TLevel3Document& doc = Level3Document;
+    const QString pdf = FileDialog::getSaveFileName(this, QStringLiteral("Save as PDF"),
+                                                    QDir::home().filePath(doc.FullKey + QStringLiteral(".PDF")),
+                                                    QStringLiteral("PDF files (*.pdf *.PDF)"));
+    if (pdf.isEmpty())
+        return;
+    const QString rvf = workFile(WorkingCopy::RichText);
+    if (!saveEditorTo(rvf))
+        return;
+    try {
+        JCommon::SaveLevel3AsPDF(doc.Title, QString::number(doc.RevNo), texts.hdr1, texts.hdr2, doc.FullKey,
+                                 texts.revDate, doc.PrepBy, doc.AppBy, doc.Orientation, rvf, pdf);
+    } catch (const DatabaseError& e) {
+        MessageBox::error(this, e.message());
+    }
+}
+
+// ---- Joins to other windows --------------------------------------------------------
+
+void TfrmLevel3::EmailButtonClick()
+{
+    if (!blockedByRequestLink())
+        CallJoin(Level3Joins::Get().Email, this, QStringLiteral("E-mail"), *this);
+}
+
+void TfrmLevel3::DASButtonClick()
+{
+    if (!blockedByRequestLink())
+        CallJoin(Level3Joins::Get().DAS, this, QStringLiteral("Change Request"), *this);
+}
+
+void TfrmLevel3::HdrClick()
+{
+    CallJoin(Level3Joins::Get().Headers, this, QStringLiteral("Headers"), *this);
+}
+
+void TfrmLevel3::AssocClick()
+{
+    CallJoin(Level3Joins::Get().Associations, this, QStringLiteral("Associations"), *this);
+}
+
+void TfrmLevel3::DASInfoButtonClick()
+{
+    if (!blockedByRequestLink())
+        CallJoin(Level3Joins::Get().DASInfo, this, QStringLiteral("DAS Info"), *this);
+}
+
+void TfrmLevel3::sbFormsOnlineClick()
+{
+    if (CallJoin(Level3Joins::Get().FormsOnline, this, QStringLiteral("Forms Online"), *this))
+        CheckFormsOnline();
+}
+
+void TfrmLevel3::CheckFormsOnline()
+{
+    try {
+        FormsOnlineCampaignID = Level3Loader::formsOnlineCampaign(CurrentDocKey);
+    } catch (const DatabaseError& e) {
+        FormsOnlineCampaignID = -1;
+        MessageBox::error(this, e.message());
+    }
+    sbFormsOnline->setVisible(FormsOnlineCampaignID >= 0);
+}
+
+// ---- Attachments and links ---------------------------------------------------------
+
+void TfrmLevel3::Attach1Click(int index)
+{
+    if (index < 0)
+        return;
+    const QString name = Attach1->itemText(index);
+    const std::optional<Level3Attachment::Band> band = Level3Actions::BandOf(index, MaxImage, MaxLink, MaxFlow, MaxOle);
+    if (!band) {
+        MessageBox::error(this, Level3Actions::InvalidIndexText(index, MaxImage, MaxLink, MaxFlow, MaxOle));
+        return;
+    }
+    switch (*band) {
+    case Level3Attachment::Image:
+        followImage(name);
+        break;
+    case Level3Attachment::DocumentLink:
+        followDocumentLink(name);
+        break;
+    case Level3Attachment::GafLink:
+        followGafLink(name);
+        break;
+    case Level3Attachment::ExternalFile:
+        followExternalFile(name, QStringLiteral(" Error getting J_OLE_V4"));
+        break;
+    }
+}
+
+void TfrmLevel3::RichViewEditL3Jump(const QString& tag)
+{
+    for (const auto& [band, name] : Level3Actions::TagTargets(tag)) {
+        switch (band) {
+        case Level3Attachment::DocumentLink:
+            followDocumentLink(name);
+            break;
+        case Level3Attachment::Image:
+            followImage(name);
+            break;
+        case Level3Attachment::GafLink:
+            followGafLink(name);
+            break;
+        case Level3Attachment::ExternalFile:
+            followExternalFile(name, QStringLiteral(" Error getting J_OLE"));
+            break;
+        }
+    }
+}
+
+void TfrmLevel3::followImage(const QString& name)
+{
+    ImageName = name;
+    CallJoin(Level3Joins::Get().Image, this, QStringLiteral("Image"), *this);
+}
+
+void TfrmLevel3::followDocumentLink(const QString& name)
+{
+    if (!Level3LinkFollowed) {
+        Level3ReturnKey = CurrentDocKey;
+        Level3LinkFollowed = true;
+    }
+    QString target;
+    try {
+        target = Level3Actions::DocumentLinkTarget(CurrentDocKey, name);
+    } catch (const DatabaseError&) {
+        MessageBox::error(this, QStringLiteral(" Error getting J_LINK"));
+        return;
+    }
+    CurrentDocKey = target;
+    fnRet->show();
+    FormActivate();
+}
+
+void TfrmLevel3::followGafLink(const QString& name)
+{
+    Level3ReturnKey = CurrentDocKey;
+    QString gafKey;
+    try {
+        gafKey = Level3Actions::GafLinkTarget(CurrentDocKey, name);
+    } catch (const DatabaseError&) {
+        MessageBox::error(this, QStringLiteral(" Error getting J_LINK"));
+        return;
+    }
+    try {
+        Level3Actions::FlowTitle(gafKey);
+    } catch (const DatabaseError&) {
+        MessageBox::error(this, QStringLiteral(" Error getting J_FLOW"));
+        return;
+    }
+    // A link without its row opens nothing (no GAF of an earlier link).
+    if (gafKey.isEmpty())
+        return;
+    CurrentGafKey = gafKey;
+    if (GlobalParms->AsteriskValues.IsAllowed(CurrentGafKey.left(3))) {
+        if (MessageHandler)
+            MessageHandler->SendMessage(this, GafCommand::OpenFromViewer, this, -1, CurrentGafKey);
+    } else {
+        MessageBox::information(this, QStringLiteral("You can only view MQX GAF's "));
+    }
+    CurrentDocKey = Level3ReturnKey;
+    MinimizeOwnWindow();
+}
+
+void TfrmLevel3::followExternalFile(const QString& name, const QString& failureText)
+{
+    Level3ReturnKey = CurrentDocKey;
+    std::optional<Level3Actions::ExternalLink> link;
+    try {
+        link = Level3Actions::ReadExternalLink(CurrentDocKey, name);
+    } catch (const DatabaseError&) {
+        MessageBox::error(this, failureText);
+        return;
+    }
+    if (!link)
+        return;
+    if (link->kind == 1) {
+        // A program with its arguments, never a shell command line; the
+        // program must exist where the stored path leads.
+        const QString program = PathResolver::toLocal(Common::MapUNCPath(link->path));
+        const QFileInfo info(program);
+        if (!info.isFile() || !info.isExecutable()
+            || !ProcessLauncher::startDetached(program, ProcessLauncher::splitCommand(link->arguments)))
+            MessageBox::error(this, QStringLiteral("System error attempting to fire your App link"));
+        return;
+    }
+    try {
+        ShellOpenFile(PathResolver::toLocal(Common::MapUNCPath(link->path.toUpper())));
+    } catch (const ShellOpenError& e) {
+        MessageBox::error(this, e.message());
+    }
+}
+
+void TfrmLevel3::fnRetClick()
+{
+    CurrentDocKey = Level3ReturnKey;
+    fnRet->hide();
+    Level3LinkFollowed = false;
+    FormActivate();
+}
+
+// ---- Next, Previous, Search, blink -----------------------------------------------
+
+void TfrmLevel3::NextClick()
+{
+    moveToNeighbour(true);
+}
+
+void TfrmLevel3::PrevClick()
+{
+    moveToNeighbour(false);
+}
+
+void TfrmLevel3::moveToNeighbour(bool next)
+{
+    if (blockedByRequestLink())
+        return;
+    Prev->setEnabled(false);
+    Next->setEnabled(false);
+    QString key;
+    bool failed = false;
+    try {
+        key = Level3Actions::NeighbourKey(Level3Document, next);
+    } catch (const DatabaseError&) {
+        failed = true;
+    }
+    Prev->setEnabled(true);
+    Next->setEnabled(true);
+    if (failed) {
+        MessageBox::error(this, QStringLiteral("Error reading J_PROC_V4"));
+    } else if (key.isEmpty()) {
+        MessageBox::information(this, next ? QStringLiteral("This appears to be the last document under this Workflow")
+                                           : QStringLiteral("This appears to be the first document under this Workflow"));
+    } else {
+        CurrentDocKey = key;
+        FormActivate();
+    }
+}
+
+void TfrmLevel3::SearchClick()
+{
+    if (blockedByRequestLink())
+        return;
+    if (Level3Document.TheFileType != QLatin1String("RTF"))
+        return;
+    SearchContinue->setEnabled(true);
+    FindDialog1->show();
+    FindDialog1->raise();
+}
+
+void TfrmLevel3::FindDialog1Find()
+{
+    const QTextCursor found =
+        RichViewEditL3->document()->find(FindDialog1->FindText(), RichViewEditL3->textCursor(), FindDialog1->Options());
+    if (found.isNull() || FindDialog1->FindText().isEmpty()) {
+        MessageBox::show(this, MessageBox::Warning, QStringLiteral("Search complete"), QStringLiteral("Can't find"),
+                         MessageBox::OkOnly);
+        return;
+    }
+    RichViewEditL3->setTextCursor(found);
+}
+
+void TfrmLevel3::Timer1Timer()
+{
+    const bool wasSet = DASInfoBlink;
+    DASInfoBlink = !DASInfoBlink;
+    DASInfoButton->setIcon(QIcon::fromTheme(wasSet ? QStringLiteral("dialog-warning")
+                                                   : QStringLiteral("dialog-information")));
 }

@@ -4,7 +4,9 @@
 #include "library/Level3Loader.h"
 
 class DrawingView;
+class Level3FindDialog;
 class QComboBox;
+class QFontComboBox;
 class QLabel;
 class QLineEdit;
 class QProgressBar;
@@ -38,6 +40,33 @@ public:
     // The spreadsheet icon of the page "XLS Outside Application": the working
     // copy in the desktop's spreadsheet program.
     void Image4Click();
+
+    // The actions of the buttons, the attachment list and the links.
+    void ExitButtonClick();
+    void PrintButtonClick();
+    void PrintAsPDFButtonClick();
+    void EmailButtonClick();
+    void DASButtonClick();
+    void HdrClick();
+    void AssocClick();
+    void DASInfoButtonClick();
+    void sbFormsOnlineClick();
+    // The document's open Forms Online campaign, and the button that offers it.
+    void CheckFormsOnline();
+    void Attach1Click(int index);
+    void RichViewEditL3Jump(const QString& tag);
+    void fnRetClick();
+    void NextClick();
+    void PrevClick();
+    void SearchClick();
+    void FindDialog1Find();
+    void Timer1Timer();
+
+    // The blink phase of the DAS Info button.
+    bool DASInfoBlink = false;
+    Level3FindDialog* FindDialog1;
+    QFontComboBox* cmbFont;
+    QComboBox* cmbFontSize;
 
     QToolButton* Prev;
     QToolButton* Next;
@@ -73,6 +102,9 @@ public:
 protected:
     void FormShow() override;
     void changeEvent(QEvent* event) override;
+    // FormClose: stops the blink and deletes the working copies; closing this
+    // way does not acknowledge the reading.
+    void closeEvent(QCloseEvent* event) override;
 
 private:
     void buildTopPanel(class QVBoxLayout* layout);
@@ -85,6 +117,27 @@ private:
     void showDocument();
     void showRichText();
     void clearSheets();
+    void buildFontBoxes();
+    void RichViewEditL3CurTextStyleChanged();
+
+    // The request-link block: true, after telling the user, when it holds.
+    bool blockedByRequestLink();
+    // The header lines and date texts of a print; false after telling the user.
+    struct PrintTexts
+    {
+        QString hdr1, hdr2, effDate, revDate;
+    };
+    bool printTexts(PrintTexts* texts);
+    bool saveEditorTo(const QString& fileName);
+    void printDrawing();
+    void printRichText(const PrintTexts& texts);
+    void printSpreadsheet(const PrintTexts& texts);
+    void followDocumentLink(const QString& name);
+    void followImage(const QString& name);
+    void followGafLink(const QString& name);
+    void followExternalFile(const QString& name, const QString& failureText);
+    void moveToNeighbour(bool next);
+    QString workFile(const QString& name) const;
 
     Level3Loader m_loader;
     Level3Loader::Result m_load;

@@ -3,20 +3,17 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QPainter>
 #include <QPrinter>
 #include <QTemporaryFile>
-#include <QTextDocument>
 
 #include <stdexcept>
 
 #include "core/AuditTrail.h"
 #include "core/JCommon.h"
+#include "core/data/DataMod.h"
 #include "platform/MessageBox.h"
-#include "platform/RichText.h"
-#include "printing/PrintL3Header.h"
+#include "printing/Level3PrintForm.h"
 #include "printing/Printer.h"
-#include "printing/TextDocumentPages.h"
 
 namespace JCommon {
 
@@ -30,44 +27,6 @@ QString RewriteDateText(const QString& date)
     }
 }
 
-namespace {
-bool loadDocument(const QString& fileName, QTextDocument* doc)
-{
-    QFile file(fileName);
-    return file.open(QIODevice::ReadOnly) && RichText::read(file.readAll(), doc, nullptr);
-}
-
-// Prints the document under its header into the PDF file fileName.
-bool writePdf(const QString& fileName, QTextDocument& document, const PrintL3Header& header,
-              const QString& orientation)
-{
-    Printer::PageSetup setup;
-    setup.documentName = header.fullKey.isEmpty() ? header.titleLine1 : header.fullKey;
-    setup.paper = orientation == QLatin1String("3") ? QPageSize::A3 : QPageSize::A4;
-    setup.orientation = orientation == QLatin1String("P") || orientation == QLatin1String("3")
-                            ? QPageLayout::Portrait
-                            : QPageLayout::Landscape;
-    const std::unique_ptr<QPrinter> output = Printer::Pdf(fileName, setup);
-    QPrinter& printer = *output;
-
-    QPainter painter;
-    if (!painter.begin(&printer))
-        return false;
-    const QSizeF pageSize = printer.pageRect(QPrinter::DevicePixel).size();
-    const qreal unit = printer.logicalDpiX() / 96.0;
-    const qreal headerHeight = (PrintL3Header::DesignHeight + 8) * unit;
-    const QRectF body(0, headerHeight, pageSize.width(), pageSize.height() - headerHeight);
-    const TextDocumentPages pages(document, &printer, body.size());
-    for (int i = 0; i < pages.pageCount(); ++i) {
-        if (i > 0)
-            printer.newPage();
-        header.paint(painter, QRectF(QPointF(0, 0), pageSize), i + 1, pages.pageCount());
-        pages.paintPage(painter, i, body);
-    }
-    return painter.end();
-}
-} // namespace
-
 bool SaveLevel3AsPDF(const QString& title, const QString& revNo, const QString& hdr1, const QString& hdr2,
                      const QString& fullKey, const QString& revDate, const QString& prepBy,
                      const QString& appBy, const QString& orientation, const QString& documentFile,
@@ -75,19 +34,29 @@ bool SaveLevel3AsPDF(const QString& title, const QString& revNo, const QString& 
 {
     if (pdfFileName.isEmpty())
         return false;
-    QTextDocument document;
-    if (!loadDocument(documentFile, &document)) {
+    // Through the print form of the orientation, as a print: a controlled
+    // document takes its copy number.
+    Level3PrintForm& form = Level3PrintForm::ForOrientation(orientation);
+    form.ResetCounters();
+    try {
+        form.PrepareReport(title, revNo, hdr1, hdr2, fullKey, QString(), RewriteDateText(revDate), prepBy, appBy,
+                           orientation);
+    } catch (const DatabaseError& e) {
+        MessageBox::error(nullptr, e.message());
+        return false;
+    }
+    if (!form.LoadDocument(documentFile)) {
         MessageBox::error(nullptr, QStringLiteral("Error Loading document"));
         return false;
     }
-    const PrintL3Header header = PrintL3Header::build(title, revNo, hdr1, hdr2, fullKey, RewriteDateText(revDate),
-                                                      prepBy, appBy, orientation);
+    form.PrepareWithoutOutput();
 
     // Written beside the target first, so that a failure leaves an existing
     // file of that name as it was.
     const QFileInfo target(pdfFileName);
     QTemporaryFile partial(target.absoluteDir().filePath(QStringLiteral(".pdf-XXXXXX")));
-    const bool written = partial.open() && (partial.close(), writePdf(partial.fileName(), document, header, orientation))
+    const bool written = partial.open()
+        && (partial.close(), form.Paint(*Printer::Pdf(partial.fileName(), form.PageSetup()), Printer::Target::Output))
         && QFileInfo(partial.fileName()).size() > 0
         && (!QFile::exists(pdfFileName) || QFile::remove(pdfFileName)) && partial.rename(pdfFileName);
     if (!written) {

@@ -8,7 +8,9 @@ namespace JCommon {
 // PDF file pdfFileName, each page under the document's page header: A4 portrait
 // for orientation "P", A3 portrait for "3", A4 landscape for any other. The
 // revision date is printed as "yyyy/MM/dd" (empty when it does not convert).
-// The printers of the system are not involved.
+// The printers of the system are not involved. It prints through the print
+// form of the orientation, so a controlled document takes its next copy number
+// as a printed copy does.
 // The "Save Document as PDF" audit row is written only when the file was
 // written. Answers whether it was; every failure is told to the user and an
 // existing file of that name is then left as it was.

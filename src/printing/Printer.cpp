@@ -81,6 +81,22 @@ std::unique_ptr<QPrinter> Choose(QWidget* parent, const PageSetup& setup)
     return printer;
 }
 
+std::unique_ptr<QPrinter> Again(const QPrinter& used, const PageSetup& setup, int copy)
+{
+    if (testMode())
+        return testPrinter(QStringLiteral("print"), setup);
+    if (used.outputFormat() == QPrinter::PdfFormat) {
+        QString name = used.outputFileName();
+        if (name.endsWith(QLatin1String(".pdf"), Qt::CaseInsensitive))
+            name.chop(4);
+        return Pdf(QStringLiteral("%1-%2.pdf").arg(name).arg(copy), setup);
+    }
+    auto printer = std::make_unique<QPrinter>(QPrinter::HighResolution);
+    printer->setPrinterName(used.printerName());
+    apply(*printer, setup);
+    return printer;
+}
+
 std::unique_ptr<QPrinter> Pdf(const QString& fileName, const PageSetup& setup)
 {
     auto printer = std::make_unique<QPrinter>(QPrinter::HighResolution);

@@ -35,6 +35,10 @@ inline const QString NoDefaultPrinterMessage =
 std::unique_ptr<QPrinter> Default(const PageSetup& setup, QString* error);
 // The print dialog on the default printer; nullptr when the user cancels.
 std::unique_ptr<QPrinter> Choose(QWidget* parent, const PageSetup& setup);
+// Another print on the printer that used printed to (further copies of one
+// print): the same printer, or for a PDF file a file beside it ending in
+// "-<copy>.pdf".
+std::unique_ptr<QPrinter> Again(const QPrinter& used, const PageSetup& setup, int copy);
 // A printer that writes the PDF file fileName.
 std::unique_ptr<QPrinter> Pdf(const QString& fileName, const PageSetup& setup);
 

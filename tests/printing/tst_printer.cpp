@@ -65,6 +65,18 @@ private slots:
         QVERIFY(text.contains(QLatin1String("Second page")));
     }
 
+    void furtherCopiesGoWhereTheFirstWent()
+    {
+        Printer::setTestMode(QString());
+        Printer::PageSetup setup;
+        setup.orientation = QPageLayout::Landscape;
+        const auto pdf = Printer::Pdf(m_dir.filePath(QStringLiteral("first.pdf")), setup);
+        const auto again = Printer::Again(*pdf, setup, 2);
+        QCOMPARE(again->outputFormat(), QPrinter::PdfFormat);
+        QCOMPARE(again->outputFileName(), m_dir.filePath(QStringLiteral("first-2.pdf")));
+        QCOMPARE(again->pageLayout().orientation(), QPageLayout::Landscape);
+    }
+
     void noDefaultPrinterIsToldNotPrinted()
     {
         Printer::setNoDefaultPrinter(true);

@@ -1,6 +1,7 @@
 #include <QtTest>
 
 #include <QTemporaryDir>
+#include <QTextBlock>
 #include <QTextDocument>
 
 #include "DemoDatabase.h"
@@ -17,6 +18,7 @@ class TestDemoDatabase : public QObject
     Q_OBJECT
 private slots:
     void createsAReadableInstallation();
+    void viewerActionsHaveTheirDocuments();
 };
 
 void TestDemoDatabase::createsAReadableInstallation()
@@ -89,6 +91,60 @@ void TestDemoDatabase::createsAReadableInstallation()
         QVERIFY2(RichText::read(f.readAll(), &doc, nullptr), name);
         QVERIFY(!doc.toPlainText().isEmpty());
     }
+}
+
+void TestDemoDatabase::viewerActionsHaveTheirDocuments()
+{
+    QTemporaryDir dir;
+    DemoDatabase::create(dir.path());
+    TJUVAConnection connection(QStringLiteral("demo-viewer-check"));
+    connection.SetupConnection(QStringLiteral("ACCESS"), QString(), dir.filePath(QStringLiteral("juva.db")), QString());
+    connection.Connect();
+    TJUVAQuery q;
+    q.DBConnection = &connection;
+    const auto first = [&q](const QString& sql, const QString& value = QString()) {
+        q.CloseQuery();
+        q.SetSQLText(sql);
+        q.PrepareSQL();
+        if (!value.isNull())
+            q.SetParamString(1, value);
+        q.Execute();
+        return q.Fetch() ? q.GetFieldString(1) : QString();
+    };
+
+    for (const char* orientation : {"P", "L", "3"})
+        QVERIFY(first(QStringLiteral("SELECT FullKey FROM J_PROC_V4 WHERE Orientation = '%1'")
+                          .arg(QLatin1String(orientation)))
+                    .size()
+                == 17);
+    QCOMPARE(first(QStringLiteral("SELECT ControlCopyNumber FROM J_PROC_V4 WHERE ControlCopy = 'Y' AND "
+                                  "TheFileType = 'RTF' AND ControlCopyNumber > 0")),
+             QStringLiteral("4"));
+    QCOMPARE(first(QStringLiteral("SELECT PromptPrint FROM J_PARM")), QStringLiteral("Y"));
+    QVERIFY(first(QStringLiteral("SELECT SecLvl FROM J_USER_V4 WHERE TheUserID = 'MBROWN'")).toInt()
+            > first(QStringLiteral("SELECT PrSecLvl FROM J_PARM")).toInt());
+
+    // The linked procedure: its text carries the four tags, each with its attachment.
+    const QString key = first(QStringLiteral("SELECT LnkKey FROM J_OLE_V4"));
+    QVERIFY(!key.isEmpty());
+    q.CloseQuery();
+    q.SetSQLText(QStringLiteral("SELECT TheFileData FROM J_PROC_V4 WHERE FullKey = ?"));
+    q.PrepareSQL();
+    q.SetParamString(1, key);
+    q.Execute();
+    QVERIFY(q.Fetch());
+    QTextDocument doc;
+    QVERIFY(RichText::read(q.GetFieldBlob(1), &doc, nullptr));
+    QStringList tags;
+    for (QTextBlock b = doc.begin(); b.isValid(); b = b.next())
+        for (auto it = b.begin(); !it.atEnd(); ++it)
+            if (it.fragment().charFormat().isAnchor() && !tags.contains(it.fragment().charFormat().anchorHref()))
+                tags << it.fragment().charFormat().anchorHref();
+    QCOMPARE(tags, (QStringList{"***IMA***Housing photo", "***LIN***Torque Settings", "***OLE***Assembly notes",
+                                "***GAF***Main"}));
+    for (const char* table : {"J_IMB WHERE ImKey", "J_LINK_V4 WHERE LnkKey", "J_OLE_V4 WHERE LnkKey"})
+        QVERIFY(first(QStringLiteral("SELECT COUNT(*) FROM %1 = ?").arg(QLatin1String(table)), key).toInt() > 0);
+    q.CloseQuery();
 }
 
 QTEST_MAIN(TestDemoDatabase)

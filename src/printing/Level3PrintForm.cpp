@@ -1,0 +1,198 @@
+#include "printing/Level3PrintForm.h"
+
+#include <QAbstractTextDocumentLayout>
+#include <QFile>
+#include <QPainter>
+#include <QPrinter>
+
+#include "core/CurrentUser.h"
+#include "core/data/DataMod.h"
+#include "platform/Clock.h"
+#include "platform/MessageBox.h"
+#include "platform/RichText.h"
+#include "printing/ControlledCopies.h"
+#include "printing/TextDocumentPages.h"
+#include "printing/TfrmPrintL3.h"
+#include "printing/TfrmPrintL3A3.h"
+#include "printing/TfrmPrintL3Landscape.h"
+
+namespace {
+// The query the forms read and number on.
+TJUVAQuery& formQuery()
+{
+    return DataWrapper->Query(2);
+}
+
+template <class T>
+T& instance(T*& global)
+{
+    if (!global)
+        global = new T; // lives until the program ends, as the start-up windows do
+    return *global;
+}
+} // namespace
+
+Level3PrintForm::Level3PrintForm(Form form, int& pageCount, bool& printed, const QString& name)
+    : m_form(form)
+    , m_pageCount(pageCount)
+    , m_printed(printed)
+{
+    setObjectName(name);
+    setWindowTitle(QStringLiteral("Juva Procedure Print"));
+    m_document.setDefaultFont(QFont(QStringLiteral("Arial"), 10));
+}
+
+Level3PrintForm& Level3PrintForm::ForOrientation(const QString& orientation)
+{
+    switch (PrintL3Header::formFor(orientation)) {
+    case Form::Portrait:
+        return instance(frmPrintL3);
+    case Form::A3:
+        return instance(frmPrintL3A3);
+    case Form::Landscape:
+        break;
+    }
+    return instance(frmPrintL3Landscape);
+}
+
+void Level3PrintForm::ResetAll()
+{
+    for (const char* code : {"P", "3", "L"})
+        ForOrientation(QLatin1String(code)).ResetCounters();
+}
+
+void Level3PrintForm::ResetCounters()
+{
+    m_pageCount = 0;
+    m_printed = false;
+}
+
+QString Level3PrintForm::formOrientation(const QString& orientation) const
+{
+    // The portrait and landscape forms print portrait only for "P", the A3 form
+    // only for "3"; anything else prints landscape.
+    if (m_form == Form::A3)
+        return orientation == QLatin1String("3") ? orientation : QStringLiteral("L");
+    return orientation == QLatin1String("P") ? orientation : QStringLiteral("L");
+}
+
+void Level3PrintForm::PrepareReport(const QString& title, const QString& revNo, const QString& hdr1,
+                                    const QString& hdr2, const QString& fullKey, const QString& effDate,
+                                    const QString& revDate, const QString& prepBy, const QString& appBy,
+                                    const QString& orientation)
+{
+    Q_UNUSED(effDate)
+    m_fullKey = fullKey;
+    m_pending = -1;
+    m_orientation = formOrientation(orientation);
+    const int last = ControlledCopies::LastNumber(formQuery(), fullKey);
+    m_header = PrintL3Header::build(title, revNo, hdr1, hdr2, fullKey, revDate, prepBy, appBy,
+                                    m_form == Form::A3 ? QStringLiteral("3") : m_orientation);
+    m_header.form = m_form;
+    if (m_form == Form::A3)
+        m_header.wideLogo = false;
+    if (last >= 0) {
+        m_pending = last + 1;
+        m_header.copyMark = ControlledCopies::CopyMark(Clock::today(), m_pending);
+    }
+}
+
+bool Level3PrintForm::LoadDocument(const QString& fileName)
+{
+    m_document.clear();
+    QFile file(fileName);
+    return file.open(QIODevice::ReadOnly) && RichText::read(file.readAll(), &m_document, nullptr);
+}
+
+Printer::PageSetup Level3PrintForm::PageSetup() const
+{
+    Printer::PageSetup setup;
+    setup.documentName = QStringLiteral("Juva Procedure Print");
+    setup.paper = m_form == Form::A3 ? QPageSize::A3 : QPageSize::A4;
+    const bool portrait = m_orientation == QLatin1String("P") || m_orientation == QLatin1String("3");
+    setup.orientation = portrait ? QPageLayout::Portrait : QPageLayout::Landscape;
+    return setup;
+}
+
+namespace {
+// The page of a printer split into the header band and the body below it.
+struct PageAreas
+{
+    QRectF page;
+    QRectF body;
+};
+
+PageAreas areasOf(QPrinter& printer, const PrintL3Header& header)
+{
+    const QSizeF size = printer.pageRect(QPrinter::DevicePixel).size();
+    const qreal unit = size.width() / header.designWidth();
+    const qreal top = (PrintL3Header::DesignHeight + 8) * unit;
+    return {QRectF(QPointF(0, 0), size), QRectF(0, top, size.width(), size.height() - top)};
+}
+} // namespace
+
+void Level3PrintForm::PrepareWithoutOutput()
+{
+    QPrinter layout(QPrinter::HighResolution);
+    layout.setOutputFormat(QPrinter::PdfFormat);
+    const Printer::PageSetup setup = PageSetup();
+    layout.setPageSize(QPageSize(setup.paper));
+    layout.setPageOrientation(setup.orientation);
+    layout.setPageMargins(setup.marginsMm, QPageLayout::Millimeter);
+    const int count = TextDocumentPages(m_document, &layout, areasOf(layout, m_header).body.size()).pageCount();
+    m_document.documentLayout()->setPaintDevice(nullptr); // the layout printer goes now
+    m_pageCount += count;
+    QRLabelPages = QStringLiteral(" of ") + QString::number(count);
+}
+
+bool Level3PrintForm::Paint(QPrinter& printer, Printer::Target target)
+{
+    QPainter painter;
+    if (!painter.begin(&printer)) {
+        MessageBox::error(nullptr, QStringLiteral("The printer could not be started."));
+        return false;
+    }
+    int number = -1;
+    PrintL3Header header = m_header;
+    if (target == Printer::Target::Output && m_pending >= 0) {
+        try {
+            number = ControlledCopies::TakeNumber(formQuery(), m_fullKey, CurrentUserID);
+        } catch (const DatabaseError& e) {
+            printer.abort();
+            painter.end();
+            MessageBox::error(nullptr, QStringLiteral("The controlled copy could not be numbered, nothing was printed:\n")
+                                           + e.message());
+            return false;
+        }
+        header.copyMark = number >= 0 ? ControlledCopies::CopyMark(Clock::today(), number) : QString();
+        // The next copy carries the number after this one.
+        m_pending = number >= 0 ? number + 1 : -1;
+        m_header.copyMark = m_pending >= 0 ? ControlledCopies::CopyMark(Clock::today(), m_pending) : QString();
+    }
+
+    const PageAreas areas = areasOf(printer, header);
+    const TextDocumentPages pages(m_document, &printer, areas.body.size());
+    for (int i = 0; i < pages.pageCount(); ++i) {
+        if (i > 0)
+            printer.newPage();
+        header.paint(painter, areas.page, i + 1, pages.pageCount());
+        ++m_pageCount;
+        pages.paintPage(painter, i, areas.body);
+    }
+    const bool done = painter.end();
+    m_document.documentLayout()->setPaintDevice(nullptr); // the printer is the caller's
+    if (target == Printer::Target::Output) {
+        if (done)
+            m_printed = true;
+        else if (number >= 0)
+            MessageBox::error(nullptr, QStringLiteral("Controlled copy number %1 was recorded, but the copy could not "
+                                                      "be printed. The number is not used again.")
+                                           .arg(number));
+    }
+    return done;
+}
+
+Printer::PaintRoutine Level3PrintForm::PaintRoutine()
+{
+    return [this](QPrinter& printer, Printer::Target target) { return Paint(printer, target); };
+}

@@ -8,6 +8,7 @@
 #include "core/TfrmChgPswd.h"
 #include "core/TfrmSystemInfo.h"
 #include "library/TfrmZoom.h"
+#include "printing/TfrmStretchToFit.h"
 
 namespace StartupWindows {
 
@@ -83,7 +84,7 @@ const QList<Entry>& BehindLoading()
         {"TfrmFreq", 31, nullptr},
         {"TfrmFreqType", 32, nullptr},
         {"TfrmFreqDef", 34, nullptr},
-        {"TfrmStretchToFit", 35, nullptr},
+        {"TfrmStretchToFit", 35, [] { return static_cast<QWidget*>(frmStretchToFit = new TfrmStretchToFit); }},
         {"TfrmGetServerName", 37, nullptr},
         {"TfrmWordSave", 38, nullptr},
         {"TfrmGafPrint", 39, nullptr},

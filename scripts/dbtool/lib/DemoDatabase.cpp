@@ -7,6 +7,7 @@
 #include <QTextStream>
 
 #include "DemoDocuments.h"
+#include "DemoGaf.h"
 #include "SchemaLoader.h"
 #include "SeedData.h"
 #include "core/data/DataMod.h"
@@ -245,6 +246,7 @@ void create(const QString& folder)
                                                                 {"ReadUsr", "JSMITH"}, {"Notified", 0}, {"Revno", 1}});
         ++n;
     }
+    seedGaf(q, dir);
     connection.Commit();
     writeWhatsNew(dir.absoluteFilePath(QStringLiteral("DATA/WNfeat.RTF")), QStringLiteral("New in version 5"),
                   {QStringLiteral("Documents open in the program's own viewer, drawings included."),

@@ -120,6 +120,7 @@ struct Object
     int shadow;
     QString title;
     int secLvl;
+    int fontSize = 11;
 };
 
 void object(TJUVAQuery& q, const QString& key, const Object& o)
@@ -132,7 +133,7 @@ void object(TJUVAQuery& q, const QString& key, const Object& o)
                       {"Y2", text ? o.linkKind : spot ? o.at.y() + Toolbar + o.size.height() : 0},
                       {"TheType", o.type}, {"Flag", "N"}, {"LnkKey", o.lnkKey}, {"TextData", o.text},
                       {"Shadow", o.shadow}, {"Fill", 0}, {"ThreeD", 0}, {"Title", o.title},
-                      {"FCol", text ? 0x00803000 : 0}, {"FSize", text ? 11 : 0}, {"FName", "Sans Serif"},
+                      {"FCol", text ? 0x00803000 : 0}, {"FSize", text ? o.fontSize : 0}, {"FName", "Sans Serif"},
                       {"FBold", text && o.linkKind != 0 ? "Y" : "N"}, {"FItalic", "N"},
                       {"FUnderline", text && o.linkKind != 0 ? "Y" : "N"}, {"FStrike", "N"}, {"SecLvl", o.secLvl},
                       {"PURGEARRAY", "N"}, {"TEXTDATA2", ""}});
@@ -158,7 +159,7 @@ void mainMenu(TJUVAQuery& q, const QDir& flow)
         const Workflow& w = workflows().at(i);
         const QPoint tile(40 + (i % 3) * 250, 100 + (i / 3) * 210);
         object(q, MainMenuKey, {1, tile + QPoint(94, 30), {}, 0, w.key, QStringLiteral("L"), 0, w.name, w.secLvl});
-        object(q, MainMenuKey, {8, tile + QPoint(16, 80), {}, 1, w.key, w.name, 0, w.name, 0});
+        object(q, MainMenuKey, {8, tile + QPoint(12, 80), {}, 1, w.key, w.name, 0, w.name, 0, 9});
     }
 }
 

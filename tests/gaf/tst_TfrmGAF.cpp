@@ -738,6 +738,14 @@ void TestTfrmGAF::toolbar()
     QCOMPARE(w->pToolbar->y(), w->ScrollBox->verticalScrollBar()->value());
     w->Hide();
 
+    // A user who must keep to his own home GAF has no Main Menu button.
+    HomeGafKey = QStringLiteral("HOMEHOMEH");
+    GlobalParms->forceHomePage.Value = true;
+    QVERIFY(TfrmGAF(9, QStringLiteral("X")).Button(QStringLiteral("cmdMainMenu"))->isHidden());
+    GlobalParms->forceHomePage.Value = false;
+    QVERIFY(!TfrmGAF(9, QStringLiteral("X")).Button(QStringLiteral("cmdMainMenu"))->isHidden());
+    HomeGafKey.clear();
+
     // The title bar closes it like the Close button.
     m_commands.clear();
     w->Show();

@@ -124,6 +124,9 @@ RoadMeasures::RoadMeasures(const BenchDatabase& database, int rounds, const QStr
                + QStringLiteral("\n[DataPaths]\nDataPath=%1\nFLOWpath=%1\nBitmapPath=%1/FLOWBMP\n").arg(m_work.path()))
                   .toUtf8());
     ini.close();
+    // Folders that do not exist are not taken from the INI file.
+    if (!QDir(m_work.path()).mkpath(QStringLiteral("FLOWBMP")))
+        throw std::runtime_error("cannot make the bitmap folder");
     IniFileName = ini.fileName();
     IniSettings = new CIni;
     if (!IniSettings->Load())
@@ -391,7 +394,6 @@ void RoadMeasures::drawGafPictures()
     }
     QImage icon(32, 32, QImage::Format_RGB32);
     icon.fill(QColor(240, 190, 60));
-    QDir().mkpath(m_work.filePath(QStringLiteral("FLOWBMP")));
     if (!background.save(m_work.filePath(BenchLayout::LargeGafImage), "BMP")
         || !icon.save(m_work.filePath(QStringLiteral("FLOWBMP/05000.BMP")), "BMP")
         || !icon.save(m_work.filePath(QStringLiteral("FLOWBMP/06000.BMP")), "BMP"))

@@ -53,4 +53,14 @@ constexpr int SpreadsheetRefNo = 3;
 constexpr int SpreadsheetRows = 10000;
 constexpr int FixedDocuments = 3;
 
+// GAF screens: one per workflow; the first workflow's holds LargeGafObjects
+// objects on a large background (LargeGafImage, LargeGafSize pixels, drawn by
+// the benchmark into its flow folder), every other one a label and a hot spot
+// back to it.
+constexpr int LargeGafObjects = 200;
+constexpr int SmallGafObjects = 2;
+inline const QString LargeGafImage = QStringLiteral("LARGEGAF.BMP");
+constexpr int LargeGafWidth = 3200;
+constexpr int LargeGafHeight = 2400;
+
 } // namespace BenchLayout

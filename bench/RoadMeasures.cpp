@@ -3,7 +3,11 @@
 #include <QCoreApplication>
 #include <QDateTime>
 #include <QElapsedTimer>
+#include <QDir>
 #include <QFile>
+#include <QImage>
+#include <QLabel>
+#include <QPainter>
 #include <QProcess>
 #include <QSqlError>
 #include <QSqlQuery>
@@ -23,6 +27,8 @@
 #include "core/data/CParm.h"
 #include "core/data/DataMod.h"
 #include "core/data/SqlText.h"
+#include "gaf/TGAFFlowList.h"
+#include "gaf/TfrmGAF.h"
 #include "library/Level3Document.h"
 #include "library/TfrmLevel3.h"
 #include "library/TfrmZoom.h"
@@ -94,7 +100,8 @@ QTreeWidgetItem* childWithKey(QTreeWidgetItem* parent, const QString& key)
 } // namespace
 
 const QStringList RoadMeasures::Names = {QStringLiteral("startup"), QStringLiteral("logon"), QStringLiteral("tree"),
-                                         QStringLiteral("viewer"),  QStringLiteral("audit"), QStringLiteral("memory")};
+                                         QStringLiteral("viewer"),  QStringLiteral("gaf"),   QStringLiteral("audit"),
+                                         QStringLiteral("memory")};
 
 RoadMeasures::RoadMeasures(const BenchDatabase& database, int rounds, const QStringList& only)
     : m_database(database)
@@ -113,9 +120,13 @@ RoadMeasures::RoadMeasures(const BenchDatabase& database, int rounds, const QStr
     QFile ini(m_work.filePath(QStringLiteral("JUVA.INI")));
     if (!ini.open(QIODevice::WriteOnly))
         throw std::runtime_error("cannot write JUVA.INI for the start-up runs");
-    ini.write((m_database.iniSection() + QStringLiteral("\n[DataPaths]\nDataPath=%1\nFLOWpath=%1\n").arg(m_work.path()))
+    ini.write((m_database.iniSection()
+               + QStringLiteral("\n[DataPaths]\nDataPath=%1\nFLOWpath=%1\nBitmapPath=%1/FLOWBMP\n").arg(m_work.path()))
                   .toUtf8());
     ini.close();
+    // Folders that do not exist are not taken from the INI file.
+    if (!QDir(m_work.path()).mkpath(QStringLiteral("FLOWBMP")))
+        throw std::runtime_error("cannot make the bitmap folder");
     IniFileName = ini.fileName();
     IniSettings = new CIni;
     if (!IniSettings->Load())
@@ -157,6 +168,11 @@ void RoadMeasures::run(const std::function<void(const Result&)>& report)
             report(compare(QString::fromLatin1(name), QStringLiteral("read the file, write the working copy"),
                            [this, refNo = refNo] { return viewerProgram(refNo); },
                            [this, refNo = refNo] { return viewerBaseline(refNo); }));
+    }
+    if (wanted("gaf")) {
+        drawGafPictures();
+        report(compare(QStringLiteral("open the 200-object GAF"), QStringLiteral("its rows read, its background loaded"),
+                       [this] { return gafProgram(); }, [this] { return gafBaseline(); }));
     }
     if (wanted("audit"))
         report(compare(QStringLiteral("1,000 audit rows (WriteSystemAudit)"), QStringLiteral("1,000 plain INSERTs"),
@@ -363,6 +379,62 @@ double RoadMeasures::viewerBaseline(int refNo)
         QFile file(workingCopy);
         if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate) || file.write(q.value(0).toByteArray()) < 0)
             throw std::runtime_error("cannot write the working copy");
+    });
+}
+
+void RoadMeasures::drawGafPictures()
+{
+    QImage background(BenchLayout::LargeGafWidth, BenchLayout::LargeGafHeight, QImage::Format_RGB32);
+    background.fill(QColor(230, 240, 250));
+    {
+        QPainter p(&background);
+        p.setPen(QPen(QColor(40, 80, 140), 2));
+        for (int i = 0; i < BenchLayout::LargeGafObjects; ++i)
+            p.drawRoundedRect(QRect(30 + (i % 20) * 155, 30 + (i / 20) * 225, 140, 200), 8, 8);
+    }
+    QImage icon(32, 32, QImage::Format_RGB32);
+    icon.fill(QColor(240, 190, 60));
+    if (!background.save(m_work.filePath(BenchLayout::LargeGafImage), "BMP")
+        || !icon.save(m_work.filePath(QStringLiteral("FLOWBMP/05000.BMP")), "BMP")
+        || !icon.save(m_work.filePath(QStringLiteral("FLOWBMP/06000.BMP")), "BMP"))
+        throw std::runtime_error("cannot write the GAF pictures");
+}
+
+// Opening the large GAF: its flow read, its window built and shown until painted.
+double RoadMeasures::gafProgram()
+{
+    const int before = maximumAuditId();
+    const QString key = BenchLayout::procedureKey({}, 0);
+    TGAFFlowList flows;
+    flows.CreateWindow = [](int index, const QString& flwKey) -> std::unique_ptr<GafWindow> {
+        return std::make_unique<TfrmGAF>(index, flwKey);
+    };
+    TfrmGAF* window = nullptr;
+    const double ms = elapsedMs([&] {
+        TGAFFlow& flow = flows.Flow(flows.AddFlow(key) - 1);
+        flow.Display(CurrentSecLvl, CurrentUserID, WorkFolder::path());
+        window = static_cast<TfrmGAF*>(flow.Window());
+        window->show();
+        window->repaint();
+    });
+    removeAuditRowsAbove(before);
+    if (window->Objects->Count() != BenchLayout::LargeGafObjects || window->BackgroundImage->pixmap().isNull())
+        throw std::runtime_error(qPrintable(QStringLiteral("the GAF %1 was not shown whole: %2")
+                                                .arg(key, MessageBox::lastText())));
+    return ms;
+}
+
+// The same GAF's header and object rows read directly and its background loaded.
+double RoadMeasures::gafBaseline()
+{
+    const QString key = BenchLayout::procedureKey({}, 0);
+    return elapsedMs([&] {
+        fetchAllDirect(QStringLiteral("SELECT TheImage,Title,GafAnimate, RevNo, RevDate, LibUser, LinNo, "
+                                      "AdjustResolution FROM J_FLOW_V4  WHERE FlwKey = ?"),
+                       {key});
+        fetchAllDirect(QStringLiteral("SELECT * FROM J_FLDATA_V4 WHERE FlwKey = ? Order By TheType"), {key});
+        if (QImage(m_work.filePath(BenchLayout::LargeGafImage)).isNull())
+            throw std::runtime_error("cannot read the GAF background");
     });
 }
 

@@ -70,6 +70,11 @@ private:
     double viewerBaseline(int refNo);
     double auditProgram();
     double auditBaseline();
+    double gafProgram();
+    double gafBaseline();
+    // The large GAF's background and the icon pictures, drawn into the flow
+    // and bitmap folders of the working folder.
+    void drawGafPictures();
 
     // Runs the statement directly, fetching every row and reading every column.
     void fetchAllDirect(const QString& sql, const QVariantList& values);

@@ -171,6 +171,7 @@ public:
         step(QStringLiteral("documents"), [this] { documents(); });
         step(QStringLiteral("unread rows"), [this] { unread(); });
         step(QStringLiteral("audit rows"), [this] { audit(); });
+        step(QStringLiteral("GAF screens"), [this] { gafs(); });
     }
 
     // Counts the rows of every table written; false when one differs.
@@ -180,7 +181,8 @@ public:
             {QStringLiteral("J_DIV"), m_sizes.divisions},       {QStringLiteral("J_DEPT"), m_sizes.departments},
             {QStringLiteral("J_WFL"), m_sizes.workflows},       {QStringLiteral("J_PROC_V4"), m_sizes.documents},
             {QStringLiteral("J_USER_V4"), m_sizes.users},       {QStringLiteral("J_LATEST_V4"), m_unreadRows},
-            {QStringLiteral("J_SYSTEM_AUDIT"), m_sizes.audit},  {QStringLiteral("J_PARM"), 1}};
+            {QStringLiteral("J_SYSTEM_AUDIT"), m_sizes.audit},  {QStringLiteral("J_PARM"), 1},
+            {QStringLiteral("J_FLOW_V4"), m_sizes.workflows},   {QStringLiteral("J_FLDATA_V4"), m_gafObjects}};
         bool ok = true;
         for (const auto& [table, count] : expected) {
             m_query.CloseQuery();
@@ -380,12 +382,74 @@ private:
         rows.finish();
     }
 
+    // A GAF per workflow: the first one large (icons, document links and hot
+    // spots over a large background), the others small.
+    void gafs()
+    {
+        RowBatch headers(m_query, QStringLiteral("J_FLOW_V4"),
+                         {QStringLiteral("FlwKey"), QStringLiteral("TheImage"), QStringLiteral("Title"),
+                          QStringLiteral("Div"), QStringLiteral("Dep"), QStringLiteral("Wfl"),
+                          QStringLiteral("GafAnimate"), QStringLiteral("RevNo"), QStringLiteral("RevDate"),
+                          QStringLiteral("RemoteVer"), QStringLiteral("LibUser"), QStringLiteral("LinNo"),
+                          QStringLiteral("AdjustResolution")});
+        for (int w = 0; w < m_sizes.workflows; ++w) {
+            const QString key = procedureKey(m_sizes, w);
+            headers.add({key, w == 0 ? LargeGafImage : QStringLiteral(" "), workflowName(w), key.left(3), key.mid(3, 3),
+                         key.mid(6, 3), QStringLiteral("N"), 1, QDate(2024, 1, 1), 1, QString(), 0, QStringLiteral("N")});
+        }
+        headers.finish();
+
+        RowBatch objects(m_query, QStringLiteral("J_FLDATA_V4"),
+                         {QStringLiteral("FlwKey"), QStringLiteral("X"), QStringLiteral("Y"), QStringLiteral("X2"),
+                          QStringLiteral("Y2"), QStringLiteral("TheType"), QStringLiteral("LnkKey"),
+                          QStringLiteral("TextData"), QStringLiteral("Shadow"), QStringLiteral("Fill"),
+                          QStringLiteral("ThreeD"), QStringLiteral("Title"), QStringLiteral("FCol"), QStringLiteral("FSize"),
+                          QStringLiteral("FName"), QStringLiteral("FBold"), QStringLiteral("SecLvl")});
+        const QString large = procedureKey(m_sizes, 0);
+        const int documents = std::min(m_sizes.largestWorkflow, m_sizes.documents);
+        for (int i = 0; i < LargeGafObjects; ++i) {
+            const int x = 40 + (i % 20) * 155;
+            const int y = 80 + (i / 20) * 225;
+            const QString document = documentKey(m_sizes, 0, 1 + i % std::max(1, documents));
+            const QString other = procedureKey(m_sizes, (i + 1) % m_sizes.workflows);
+            switch (i % 4) {
+            case 0: // GAF icon
+                objects.add({large, x, y, 0, 0, 1, other, QStringLiteral("L"), 0, 0, 0, workflowName(i), 0, 0,
+                             QStringLiteral(" "), QStringLiteral("N"), 10});
+                break;
+            case 1: // document icon
+                objects.add({large, x, y, 0, 0, 2, document, QStringLiteral("L"), 0, 0, 0, document, 0, 0,
+                             QStringLiteral(" "), QStringLiteral("N"), 10});
+                break;
+            case 2: // document link label
+                objects.add({large, x, y, 0, 2, 8, document, QStringLiteral("Procedure %1").arg(i), 0, 0, 0, document,
+                             0x00800000, 10, QStringLiteral("Sans Serif"), QStringLiteral("Y"), 0});
+                break;
+            default: // document hot spot
+                objects.add({large, x, y, x + 120, y + 60, 12, document, QStringLiteral("L"), 1, 0, 0, document, 0, 0,
+                             QStringLiteral(" "), QStringLiteral("N"), 10});
+                break;
+            }
+        }
+        m_gafObjects = LargeGafObjects;
+        for (int w = 1; w < m_sizes.workflows; ++w) {
+            const QString key = procedureKey(m_sizes, w);
+            objects.add({key, 40, 80, 0, 0, 8, QStringLiteral(" "), workflowName(w), 0, 0, 0, QStringLiteral(" "), 0, 12,
+                         QStringLiteral("Sans Serif"), QStringLiteral("Y"), 0});
+            objects.add({key, 40, 120, 200, 160, 12, large, QStringLiteral("L"), 0, 0, 0, workflowName(0), 0, 0,
+                         QStringLiteral(" "), QStringLiteral("N"), 10});
+            m_gafObjects += SmallGafObjects;
+        }
+        objects.finish();
+    }
+
     const Sizes m_sizes;
     TJUVAQuery& m_query;
     QStringList m_keys;
     QStringList m_titles;
     QStringList m_readers;
     int m_unreadRows = 0;
+    int m_gafObjects = 0;
 };
 
 int takeNumber(QStringList& args, const QString& option, int fallback)

@@ -6,8 +6,10 @@
 
 #include "core/CurrentUser.h"
 #include "core/data/CIni.h"
+#include "core/data/DataMod.h"
 #include "gaf/TGAFFlowList.h"
 #include "library/Level3Document.h"
+#include "platform/MessageBox.h"
 #include "platform/PathResolver.h"
 
 namespace {
@@ -70,10 +72,42 @@ void GafCommandHandler::HandleGafCommand(QWidget* Sender, quint8 Code, QWidget* 
     }
 }
 
-void GafCommandHandler::DisplayFlow(TGAFFlow& flow)
+namespace {
+
+QString cannotOpen(const QString& key, const QString& cause)
+{
+    return QStringLiteral("The GAF %1 cannot be opened.\n%2").arg(key, cause);
+}
+
+} // namespace
+
+bool GafCommandHandler::DisplayFlow(TGAFFlow& flow)
 {
     flow.OnFlowEvent = Event();
-    flow.Display(CurrentSecLvl, CurrentUserID, WorkFolderPath);
+    try {
+        flow.Display(CurrentSecLvl, CurrentUserID, WorkFolderPath);
+        return true;
+    } catch (const DatabaseError& e) {
+        MessageBox::error(nullptr, cannotOpen(flow.Header.FlwKey, e.message()));
+    } catch (const GafBuildError& e) {
+        MessageBox::error(nullptr, cannotOpen(flow.Header.FlwKey, e.message()));
+    }
+    flow.Closed = true;
+    flow.Hide();
+    return false;
+}
+
+TGAFFlow* GafCommandHandler::AddAndDisplay(const QString& key)
+{
+    TGAFFlow* flow = nullptr;
+    try {
+        flow = m_flows.FindOpenFlow(m_flows.AddFlow(key));
+    } catch (const DatabaseError& e) {
+        // The flow was added and is closed; nothing is shown.
+        MessageBox::error(nullptr, cannotOpen(key, e.message()));
+        return nullptr;
+    }
+    return flow && DisplayFlow(*flow) ? flow : nullptr;
 }
 
 void GafCommandHandler::Open(quint8 code, QWidget* callerForm, int index, const QString& key)
@@ -85,24 +119,24 @@ void GafCommandHandler::Open(quint8 code, QWidget* callerForm, int index, const 
     }
     ClearThumbnail();
     TGAFFlow* previous = m_flows.FindOpenFlow(index);
-    TGAFFlow* flow = m_flows.FindOpenFlow(m_flows.AddFlow(key));
-    if (flow) {
-        DisplayFlow(*flow);
-        flow->ReturnViewer = nullptr;
-        flow->ReturnTree = nullptr;
-        flow->ReturnSearch = nullptr;
-        flow->ReturnDocKey.clear();
-        if (code == GafCommand::OpenFromViewer) {
-            flow->ReturnViewer = callerForm;
-            flow->ReturnDocKey = CurrentDocKey;
-        } else if (code == GafCommand::OpenFromTree) {
-            flow->ReturnTree = callerForm;
-        } else if (code == GafCommand::OpenFromSearch) {
-            flow->ReturnSearch = callerForm;
-        }
-        FillThumbnail(*flow);
-        flow->Show();
+    TGAFFlow* flow = AddAndDisplay(key);
+    // A GAF that cannot be opened leaves the one it was opened from as it was.
+    if (!flow)
+        return;
+    flow->ReturnViewer = nullptr;
+    flow->ReturnTree = nullptr;
+    flow->ReturnSearch = nullptr;
+    flow->ReturnDocKey.clear();
+    if (code == GafCommand::OpenFromViewer) {
+        flow->ReturnViewer = callerForm;
+        flow->ReturnDocKey = CurrentDocKey;
+    } else if (code == GafCommand::OpenFromTree) {
+        flow->ReturnTree = callerForm;
+    } else if (code == GafCommand::OpenFromSearch) {
+        flow->ReturnSearch = callerForm;
     }
+    FillThumbnail(*flow);
+    flow->Show();
     // The new GAF is painted before the one it was opened from disappears.
     QApplication::processEvents();
     if (previous)
@@ -118,8 +152,7 @@ void GafCommandHandler::Home(const QString& key)
     }
     ClearThumbnail();
     m_flows.CloseAll();
-    if (TGAFFlow* flow = m_flows.FindOpenFlow(m_flows.AddFlow(key))) {
-        DisplayFlow(*flow);
+    if (TGAFFlow* flow = AddAndDisplay(key)) {
         FillThumbnail(*flow);
         flow->Show();
     }
@@ -150,9 +183,8 @@ void GafCommandHandler::Return(int index)
 void GafCommandHandler::ThumbnailClick()
 {
     TGAFFlow* flow = m_thumbnail.Tag > 0 ? m_flows.FindOpenFlow(m_thumbnail.Tag) : nullptr;
-    if (!flow)
+    if (!flow || !DisplayFlow(*flow))
         return;
-    DisplayFlow(*flow);
     flow->Show();
     FillThumbnail(*flow);
 }

@@ -51,7 +51,11 @@ private:
     void Open(quint8 code, QWidget* callerForm, int index, const QString& key);
     void Home(const QString& key);
     void Return(int index);
-    void DisplayFlow(TGAFFlow& flow);
+    // Displays the flow; when building fails the user is told, the flow is
+    // closed and false answered.
+    bool DisplayFlow(TGAFFlow& flow);
+    // Adds the GAF and displays it; nullptr when it cannot be opened.
+    TGAFFlow* AddAndDisplay(const QString& key);
     void ClearThumbnail();
     void FillThumbnail(const TGAFFlow& flow);
 

@@ -23,6 +23,7 @@
 #include "core/NotAvailable.h"
 #include "core/TfrmChgPswd.h"
 #include "core/TfrmSystemInfo.h"
+#include "gaf/TfrmGAF.h"
 #include "library/Level3Document.h"
 #include "library/TfrmLevel3.h"
 #include "library/TfrmZoom.h"
@@ -39,7 +40,9 @@ MainWindowCommands::MainWindowCommands(TfrmJread& window)
     GafFlowList = m_flows.get();
     m_relay.OnMessage = m_gafs.Event();
     MessageHandler = &m_relay;
-    m_gafs.WindowsUnavailable = [this] { notAvailable(QStringLiteral("Opening GAF screens")); };
+    m_flows->CreateWindow = [](int index, const QString& flwKey) -> std::unique_ptr<GafWindow> {
+        return std::make_unique<TfrmGAF>(index, flwKey);
+    };
     m_gafs.ThumbnailChanged = [this] { showThumbnail(); };
 
     auto* outer = qobject_cast<QBoxLayout*>(window.contentArea()->layout());

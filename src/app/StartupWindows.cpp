@@ -12,6 +12,7 @@
 #include "printing/TfrmPrintL3.h"
 #include "printing/TfrmPrintL3A3.h"
 #include "printing/TfrmPrintL3Landscape.h"
+#include "printing/TfrmStretchToFit.h"
 
 namespace StartupWindows {
 
@@ -87,7 +88,7 @@ const QList<Entry>& BehindLoading()
         {"TfrmFreq", 31, nullptr},
         {"TfrmFreqType", 32, nullptr},
         {"TfrmFreqDef", 34, nullptr},
-        {"TfrmStretchToFit", 35, nullptr},
+        {"TfrmStretchToFit", 35, [] { return static_cast<QWidget*>(frmStretchToFit = new TfrmStretchToFit); }},
         {"TfrmGetServerName", 37, nullptr},
         {"TfrmWordSave", 38, nullptr},
         {"TfrmGafPrint", 39, nullptr},

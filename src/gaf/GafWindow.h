@@ -2,7 +2,24 @@
 
 #include <QString>
 
+#include <stdexcept>
+
 #include "core/TJreadMessageHandler.h"
+
+struct TGAFFlowRecord;
+class TGAFFlowDataList;
+
+// A GAF screen that cannot be built (an icon picture that cannot be read):
+// the window is not shown and the user is told the cause.
+class GafBuildError : public std::runtime_error
+{
+public:
+    explicit GafBuildError(const QString& message)
+        : std::runtime_error(message.toStdString())
+    {
+    }
+    QString message() const { return QString::fromUtf8(what()); }
+};
 
 // What the GAF list and the main window's command handler need of the window
 // that shows one GAF. The GAF window implements it; tests use a recorder.
@@ -11,10 +28,17 @@ class GafWindow
 public:
     virtual ~GafWindow() = default;
 
+    // The flow's header and objects, owned by the flow, which outlives the
+    // window's use of them.
+    virtual void SetFlow(TGAFFlowRecord* header, TGAFFlowDataList* objects) = 0;
     // Builds the screen of the GAF for the user. From now on the window sends its
     // commands (close, open a linked GAF, ...) to onCommand. Does not show it.
     virtual void Display(const GafCommandEvent& onCommand, int secLvl, const QString& userId,
                          const QString& workFolder) = 0;
+    // Builds the screen as Display does and saves the maximised window's image
+    // as a Windows bitmap to fileName, without showing it.
+    virtual bool SaveImage(const GafCommandEvent& onCommand, int secLvl, const QString& userId, const QString& fileName,
+                           const QString& workFolder) = 0;
     virtual void Show() = 0;
     virtual void Hide() = 0;
     // A hidden window only records the new state and stays hidden.

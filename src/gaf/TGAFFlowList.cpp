@@ -7,38 +7,124 @@ TGAFFlowList* GafFlowList = nullptr;
 
 TGAFFlow::TGAFFlow(int index, const QString& flwKey, std::unique_ptr<GafWindow> window)
     : Index(index)
+    , Objects(flwKey)
     , m_window(std::move(window))
 {
     Header.FlwKey = flwKey;
-    LoadHeader();
 }
+
+void TGAFFlow::Load()
+{
+    LoadHeader();
+    Objects.Load();
+    if (m_window)
+        m_window->SetFlow(&Header, &Objects);
+}
+
+namespace {
+
+const QString versionSql = QStringLiteral("SELECT RemoteVer FROM J_FLOW_V4 WHERE FlwKey = ?");
+
+// The RemoteVer of the GAF on the query's database; false when there is no row.
+bool readVersion(TJUVAQuery& q, const QString& key, int* version)
+{
+    q.CloseQuery();
+    q.SetSQLText(versionSql);
+    q.PrepareSQL();
+    q.SetParamString(1, key);
+    q.Execute();
+    const bool found = q.Fetch();
+    if (found)
+        *version = q.GetFieldInteger(1);
+    q.CloseQuery();
+    return found;
+}
+
+QString rightTrimmed(const QString& s)
+{
+    int end = int(s.size());
+    while (end > 0 && s.at(end - 1).isSpace())
+        --end;
+    return s.left(end);
+}
+
+// The remote user's local header row is replaced by the one read centrally.
+void replaceLocalHeader(const TGAFFlowRecord& h, int serverVer)
+{
+    TJUVAQuery& q = DataWrapper->Query(12);
+    RunInTransaction(*q.DBConnection, [&] {
+        q.CloseQuery();
+        q.SetSQLText(QStringLiteral("DELETE FROM J_FLOW_V4 WHERE FlwKey = ? "));
+        q.PrepareSQL();
+        q.SetParamString(1, h.FlwKey);
+        q.Execute();
+        q.SetSQLText(QStringLiteral("INSERT INTO J_FLOW_V4 (FlwKey,  Title, GafAnimate, RemoteVer, RevDate, LibUser, LinNo, "
+                                    "AdjustResolution)  VALUES(?,?,?,?,?,?,?,?) "));
+        q.PrepareSQL();
+        q.SetParamString(1, h.FlwKey);
+        q.SetParamString(2, h.Title);
+        q.SetParamString(3, h.GafAnimate);
+        q.SetParamInteger(4, serverVer);
+        if (h.RevDate.isEmpty())
+            q.SetParamNull(5);
+        else
+            q.SetParamDateStr(5, h.RevDate);
+        q.SetParamString(6, h.LibUser);
+        q.SetParamInteger(7, h.LinNo);
+        q.SetParamString(8, h.AdjustResolution ? QStringLiteral("Y") : QStringLiteral("N"));
+        q.Execute();
+        q.SetSQLText(QStringLiteral("UPDATE J_FLOW_V4 set TheImage=? Where FlwKey=? and title=? "));
+        q.PrepareSQL();
+        q.SetParamString(1, h.TheImage);
+        q.SetParamString(2, h.FlwKey);
+        q.SetParamString(3, h.Title);
+        q.Execute();
+    });
+}
+
+} // namespace
 
 void TGAFFlow::LoadHeader()
 {
-    TJUVAQuery& q = DataWrapper->Query(1);
+    const bool localOpen = GafLocalCopy::IsOpen();
+    bool fromLocal = false;
     try {
+        if (localOpen) {
+            ServerVer = 0;
+            readVersion(DataWrapper->Query(1), Header.FlwKey, &ServerVer);
+            HasLocalCopy = readVersion(DataWrapper->Query(12), Header.FlwKey, &LocalVer);
+            fromLocal = HasLocalCopy && LocalVer >= ServerVer;
+        }
+        TJUVAQuery& q = DataWrapper->Query(fromLocal ? 12 : 1);
         q.CloseQuery();
         q.SetSQLText(QStringLiteral("SELECT TheImage,Title,GafAnimate, RevNo, RevDate, LibUser, LinNo, AdjustResolution "
                                     "FROM J_FLOW_V4  WHERE FlwKey = ?"));
         q.PrepareSQL();
         q.SetParamString(1, Header.FlwKey);
         q.Execute();
-        if (!q.Fetch())
+        if (!q.Fetch()) {
+            q.CloseQuery();
             return;
-        Header.TheImage = q.GetFieldString(1).trimmed();
+        }
+        Header.TheImage = rightTrimmed(q.GetFieldString(1));
         if (Header.TheImage.isEmpty())
             Header.TheImage = QStringLiteral(" ");
-        Header.Title = q.GetFieldString(2).trimmed();
-        Header.GafAnimate = q.GetFieldString(3).trimmed();
+        Header.Title = rightTrimmed(q.GetFieldString(2));
+        Header.GafAnimate = rightTrimmed(q.GetFieldString(3));
         Header.RevNo = q.GetFieldInteger(4);
         Header.RevDate = q.GetFieldDateStr(5);
-        Header.LibUser = q.GetFieldString(6).trimmed();
+        Header.LibUser = rightTrimmed(q.GetFieldString(6));
         Header.LinNo = q.GetFieldInteger(7);
-        Header.AdjustResolution = q.GetFieldString(8).trimmed() == QLatin1String("Y");
-    } catch (const DatabaseError& e) {
+        Header.AdjustResolution = rightTrimmed(q.GetFieldString(8)) == QLatin1String("Y");
         q.CloseQuery();
+    } catch (const DatabaseError& e) {
+        // The fields read so far stay; a header read only in part never
+        // replaces the local copy.
         MessageBox::error(nullptr, e.describe(QStringLiteral("Error obtaining flow hdr data")));
+        return;
     }
+    if (localOpen && !fromLocal)
+        replaceLocalHeader(Header, ServerVer);
 }
 
 void TGAFFlow::Display(int secLvl, const QString& userId, const QString& workFolder)
@@ -46,6 +132,13 @@ void TGAFFlow::Display(int secLvl, const QString& userId, const QString& workFol
     if (m_window)
         m_window->Display([this](QWidget* s, quint8 c, QWidget* f, int i, QString& t) { DoFlowEvent(s, c, f, i, t); },
                           secLvl, userId, workFolder);
+}
+
+bool TGAFFlow::SaveImage(int secLvl, const QString& userId, const QString& fileName, const QString& workFolder)
+{
+    return m_window
+        && m_window->SaveImage([this](QWidget* s, quint8 c, QWidget* f, int i, QString& t) { DoFlowEvent(s, c, f, i, t); },
+                               secLvl, userId, fileName, workFolder);
 }
 
 void TGAFFlow::Show()
@@ -82,7 +175,19 @@ int TGAFFlowList::AddFlow(const QString& flwKey)
 {
     const int index = Count() + 1;
     m_flows.push_back(std::make_unique<TGAFFlow>(index, flwKey, CreateWindow ? CreateWindow(index, flwKey) : nullptr));
+    TGAFFlow& flow = *m_flows.back();
+    try {
+        flow.Load();
+    } catch (...) {
+        flow.Closed = true;
+        throw;
+    }
     return index;
+}
+
+TGAFFlow* TGAFFlowList::FindFlow(int index) const
+{
+    return index >= 1 && index <= Count() ? m_flows.at(index - 1).get() : nullptr;
 }
 
 TGAFFlow* TGAFFlowList::FindOpenFlow(int index) const

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "gaf/GafWindow.h"
+#include "gaf/TGAFFlowData.h"
 
 // The header of one open GAF (its J_FLOW_V4 row).
 struct TGAFFlowRecord
@@ -30,11 +31,17 @@ struct TGAFFlowRecord
 class TGAFFlow
 {
 public:
+    // Keeps the window; the header and objects are read by Load.
     TGAFFlow(int index, const QString& flwKey, std::unique_ptr<GafWindow> window);
 
     int Index;
     bool Closed = false;
     TGAFFlowRecord Header;
+    TGAFFlowDataList Objects;
+    // A remote user's local copy of the header, and the versions compared.
+    bool HasLocalCopy = false;
+    int LocalVer = 0;
+    int ServerVer = 0;
     // Where the window's commands go; set by the main window before Display.
     GafCommandEvent OnFlowEvent;
     // The window and document to go back to when this GAF is closed.
@@ -44,11 +51,22 @@ public:
     QPointer<QWidget> ReturnSearch;
 
     GafWindow* Window() const { return m_window.get(); }
+    // Hands the window over (it is freeing itself); from now on the flow has none.
+    std::unique_ptr<GafWindow> ReleaseWindow() { return std::move(m_window); }
 
-    // Reads the header row; a missing row leaves the fields empty.
+    // Reads the header and the objects and hands both to the window. Database
+    // errors reading the objects or writing the local copies reach the caller.
+    void Load();
+    // Reads the header row; a missing row leaves the fields empty. A remote
+    // user's local copy is read when it is current, else replaced by the
+    // central row in one transaction.
     void LoadHeader();
-    // Builds the window's screen for the user (does not show it).
+    // Builds the window's screen for the user (does not show it). Errors while
+    // building reach the caller.
     void Display(int secLvl, const QString& userId, const QString& workFolder);
+    // Builds the screen as Display does and saves the maximised window's image
+    // as a Windows bitmap, without showing it. False when it cannot be written.
+    bool SaveImage(int secLvl, const QString& userId, const QString& fileName, const QString& workFolder);
     void Show();
     void Hide();
     void Minimize();
@@ -70,7 +88,9 @@ public:
     WindowFactory CreateWindow;
     bool HasWindows() const { return bool(CreateWindow); }
 
-    // Adds a GAF (header read, window created) and returns its index.
+    // Adds a GAF (window created, header and objects read) and returns its
+    // index. When reading fails the flow stays in the list, closed, and the
+    // error reaches the caller.
     int AddFlow(const QString& flwKey);
     // The flow with that index when it is still open.
     TGAFFlow* FindOpenFlow(int index) const;
@@ -85,6 +105,8 @@ public:
 
     int Count() const { return int(m_flows.size()); }
     TGAFFlow& Flow(int position) const { return *m_flows.at(position); }
+    // The flow with that index, open or closed, or nullptr.
+    TGAFFlow* FindFlow(int index) const;
 
 private:
     std::vector<std::unique_ptr<TGAFFlow>> m_flows;

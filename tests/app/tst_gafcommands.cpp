@@ -9,6 +9,7 @@
 #include "core/data/CIni.h"
 #include "gaf/TGAFFlowList.h"
 #include "library/Level3Document.h"
+#include "platform/MessageBox.h"
 #include "support/TestDatabase.h"
 
 namespace {
@@ -22,11 +23,15 @@ public:
         , m_index(index)
     {
     }
+    void SetFlow(TGAFFlowRecord*, TGAFFlowDataList*) override {}
     void Display(const GafCommandEvent& onCommand, int, const QString&, const QString& workFolder) override
     {
         m_onCommand = onCommand;
         m_log << QStringLiteral("display %1 in %2").arg(m_index).arg(workFolder);
+        if (m_failDisplay)
+            throw GafBuildError(QStringLiteral("The icon picture X.BMP cannot be read."));
     }
+    bool SaveImage(const GafCommandEvent&, int, const QString&, const QString&, const QString&) override { return false; }
     void Show() override { m_log << QStringLiteral("show %1").arg(m_index); }
     void Hide() override { m_log << QStringLiteral("hide %1").arg(m_index); }
     void Minimize() override { m_log << QStringLiteral("min %1").arg(m_index); }
@@ -37,6 +42,8 @@ public:
     {
         m_onCommand(nullptr, code, nullptr, m_index, text);
     }
+
+    bool m_failDisplay = false;
 
 private:
     QStringList& m_log;
@@ -82,6 +89,7 @@ private slots:
     void viewerClosedMeanwhile();
     void thumbnail();
     void withoutGafWindows();
+    void gafThatCannotBeOpened();
     void relayForwardsOnlyWhenAssigned();
 
 private:
@@ -122,8 +130,9 @@ void TestGafCommands::init()
     m_log.clear();
     m_windows.clear();
     m_flows = std::make_unique<TGAFFlowList>();
-    m_flows->CreateWindow = [this](int index, const QString&) {
+    m_flows->CreateWindow = [this](int index, const QString& key) {
         auto w = std::make_unique<RecordedGafWindow>(m_log, index);
+        w->m_failDisplay = key.startsWith(QLatin1String("BAD"));
         m_windows.insert(index, w.get());
         return w;
     };
@@ -288,6 +297,36 @@ void TestGafCommands::withoutGafWindows()
     run(QStringLiteral("13 -1 A; 15 -1 A tree; 8 -1 H"));
     QCOMPARE(told, 3);
     QCOMPARE(m_flows->Count(), 0);
+}
+
+void TestGafCommands::gafThatCannotBeOpened()
+{
+    MessageBox::setTestMode(true);
+    MessageBox::takeShown();
+    // Building fails: the user is told the key and the cause, the new GAF is
+    // closed and never shown, the GAF it was opened from stays.
+    run(QStringLiteral("13 -1 A; 13 1 BAD"));
+    QCOMPARE(m_log, (QStringList{"display 1 in /work/", "show 1", "display 2 in /work/", "hide 2"}));
+    QList<MessageBox::Shown> shown = MessageBox::takeShown();
+    QCOMPARE(shown.size(), 1);
+    QVERIFY(shown.first().text.contains(QStringLiteral("BAD")));
+    QVERIFY(shown.first().text.contains(QStringLiteral("X.BMP")));
+    QVERIFY(m_flows->Flow(1).Closed);
+    QVERIFY(!m_flows->Flow(0).Closed);
+
+    // The objects cannot be read: nothing is displayed or shown.
+    m_log.clear();
+    m_db->exec(QStringLiteral("ALTER TABLE J_FLDATA_V4 RENAME TO J_FLDATA_AWAY"));
+    run(QStringLiteral("13 1 B"));
+    m_db->exec(QStringLiteral("ALTER TABLE J_FLDATA_AWAY RENAME TO J_FLDATA_V4"));
+    QVERIFY(m_log.isEmpty());
+    shown = MessageBox::takeShown();
+    QCOMPARE(shown.size(), 1);
+    QVERIFY(shown.first().text.startsWith(QStringLiteral("The GAF B cannot be opened.")));
+    QCOMPARE(m_flows->Count(), 3);
+    QVERIFY(m_flows->Flow(2).Closed);
+    QCOMPARE(m_handler->Thumbnail().Tag, 0);
+    MessageBox::setTestMode(false);
 }
 
 void TestGafCommands::relayForwardsOnlyWhenAssigned()

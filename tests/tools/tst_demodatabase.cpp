@@ -7,6 +7,8 @@
 #include "DemoDatabase.h"
 #include "core/data/CIni.h"
 #include "core/data/DataMod.h"
+#include "gaf/GafScreen.h"
+#include "gaf/TGAFFlowData.h"
 #include "platform/IniFile.h"
 #include "platform/RichText.h"
 #include "platform/Spreadsheet.h"
@@ -19,6 +21,7 @@ class TestDemoDatabase : public QObject
 private slots:
     void createsAReadableInstallation();
     void viewerActionsHaveTheirDocuments();
+    void gafScreensLinkAndShow();
 };
 
 void TestDemoDatabase::createsAReadableInstallation()
@@ -144,7 +147,113 @@ void TestDemoDatabase::viewerActionsHaveTheirDocuments()
                                 "***GAF***Main"}));
     for (const char* table : {"J_IMB WHERE ImKey", "J_LINK_V4 WHERE LnkKey", "J_OLE_V4 WHERE LnkKey"})
         QVERIFY(first(QStringLiteral("SELECT COUNT(*) FROM %1 = ?").arg(QLatin1String(table)), key).toInt() > 0);
+    // Every GAF link of a document leads to a GAF of the demo.
+    QCOMPARE(first(QStringLiteral("SELECT COUNT(*) FROM J_LINK_V4 WHERE PrcOrFlow = 'Y' AND NOT EXISTS "
+                                  "(SELECT 1 FROM J_FLOW_V4 WHERE J_FLOW_V4.FlwKey = J_LINK_V4.LnkProc)")),
+             QStringLiteral("0"));
     q.CloseQuery();
+}
+
+namespace {
+
+QStringList column(TJUVAQuery& q, const QString& sql)
+{
+    q.CloseQuery();
+    q.SetSQLText(sql);
+    q.PrepareSQL();
+    q.Execute();
+    QStringList values;
+    while (q.Fetch())
+        values << q.GetFieldString(1).trimmed();
+    q.CloseQuery();
+    return values;
+}
+
+} // namespace
+
+// Every GAF of the demo shows its background and icons, and every link leads
+// to a GAF or a document that exists.
+void TestDemoDatabase::gafScreensLinkAndShow()
+{
+    QTemporaryDir dir;
+    DemoDatabase::create(dir.path());
+    const IniFile ini(dir.filePath(QStringLiteral("JUVA.INI")));
+    const QString flowFolder = ini.value(QStringLiteral("DataPaths"), QStringLiteral("FLOWpath")) + QLatin1Char('/');
+    const QString bitmapFolder = ini.value(QStringLiteral("DataPaths"), QStringLiteral("BitmapPath")) + QLatin1Char('/');
+    TJUVAConnection connection(QStringLiteral("demo-gaf-check"));
+    connection.SetupConnection(QStringLiteral("ACCESS"), QString(),
+                               ini.value(QStringLiteral("Database"), QStringLiteral("Database")), QString());
+    connection.Connect();
+    TJUVAQuery q;
+    q.DBConnection = &connection;
+
+    QCOMPARE(column(q, QStringLiteral("SELECT LogonFlow || LogFlowKey || ShowGAFHints || AdjustGAFResolution FROM J_PARM")),
+             QStringList{"YMNUMNUMNUYG"});
+    QCOMPARE(column(q, QStringLiteral("SELECT GafAnimate || AdjustResolution FROM J_FLOW_V4 WHERE FlwKey = 'MNUMNUMNU'")),
+             QStringList{"MY"});
+
+    const QStringList gafs = column(q, QStringLiteral("SELECT FlwKey FROM J_FLOW_V4"));
+    const QStringList documents = column(q, QStringLiteral("SELECT FullKey FROM J_PROC_V4 WHERE Deleted = 'N'"));
+    const QStringList workflows = column(q, QStringLiteral("SELECT Div || Dep || Abbr FROM J_WFL ORDER BY SeqNo"));
+    QCOMPARE(gafs.size(), 7);
+    for (const QString& image : column(q, QStringLiteral("SELECT TheImage FROM J_FLOW_V4"))) {
+        QString expected;
+        const QString file = GafScreen::BackgroundFile(flowFolder, image, &expected);
+        QVERIFY2(!QImage(file).isNull(), qPrintable(expected));
+    }
+
+    q.SetSQLText(QStringLiteral("SELECT FlwKey, TheType, Y2, LnkKey, Shadow, Fill, ThreeD, SecLvl FROM J_FLDATA_V4"));
+    q.PrepareSQL();
+    q.Execute();
+    QHash<QString, QSet<QString>> gafLinks;
+    QHash<int, int> kinds;
+    QSet<QString> linkedDocuments;
+    int restricted = 0;
+    while (q.Fetch()) {
+        TGAFFlowData object;
+        TGAFFlowDataRecord& r = object.Record;
+        r.FlwKey = q.GetFieldString(1).trimmed();
+        r.TheType = q.GetFieldInteger(2);
+        r.Y2 = q.GetFieldInteger(3);
+        r.LnkKey = q.GetFieldString(4).trimmed();
+        r.Shadow = q.GetFieldInteger(5);
+        r.Fill = q.GetFieldInteger(6);
+        r.ThreeD = q.GetFieldInteger(7);
+        r.SecLvl = q.GetFieldInteger(8);
+        const int kind = object.ElementKind();
+        ++kinds[kind];
+        QVERIFY(gafs.contains(r.FlwKey));
+        if (kind >= GafKind::IconGaf && kind <= GafKind::IconPicture) {
+            const QString icon = GafScreen::IconFile(bitmapFolder, kind, r, QString(), QString());
+            QVERIFY2(!QImage(icon).isNull(), qPrintable(icon));
+        }
+        if (kind == GafKind::IconGaf || kind == GafKind::LabelGaf || kind == GafKind::HotSpotGaf) {
+            QVERIFY2(gafs.contains(r.LnkKey), qPrintable(r.LnkKey));
+            gafLinks[r.FlwKey].insert(r.LnkKey);
+        } else if (kind == GafKind::IconDocument || kind == GafKind::LabelDocument || kind == GafKind::HotSpotDocument) {
+            QVERIFY2(documents.contains(r.LnkKey), qPrintable(r.LnkKey));
+            linkedDocuments.insert(r.LnkKey);
+        } else {
+            QCOMPARE(kind, GafKind::Label);
+        }
+        if (r.SecLvl == 7)
+            ++restricted;
+        else if (kind != GafKind::Label && kind != GafKind::LabelGaf && kind != GafKind::LabelDocument)
+            QCOMPARE(r.SecLvl, 10);
+    }
+    q.CloseQuery();
+    QCOMPARE(restricted, 1);
+    // An icon, a link and a hot spot for every document.
+    QCOMPARE(linkedDocuments.size(), documents.size());
+    QCOMPARE(kinds.value(GafKind::IconDocument), documents.size());
+    QCOMPARE(kinds.value(GafKind::LabelDocument), documents.size());
+    QCOMPARE(kinds.value(GafKind::HotSpotDocument), documents.size());
+    // Each workflow has its GAF, which leads back to the main menu and on to the next workflow.
+    for (int i = 0; i < workflows.size(); ++i) {
+        QVERIFY(gafLinks.value(QStringLiteral("MNUMNUMNU")).contains(workflows.at(i)));
+        QCOMPARE(gafLinks.value(workflows.at(i)),
+                 (QSet<QString>{QStringLiteral("MNUMNUMNU"), workflows.at((i + 1) % workflows.size())}));
+    }
 }
 
 QTEST_MAIN(TestDemoDatabase)

@@ -8,6 +8,7 @@
 
 #include "DemoDocuments.h"
 #include "DemoViewer.h"
+#include "DemoGaf.h"
 #include "SchemaLoader.h"
 #include "SeedData.h"
 #include "core/data/DataMod.h"
@@ -247,6 +248,7 @@ void create(const QString& folder)
         ++n;
     }
     seedViewer(q, dir);
+    seedGaf(q, dir);
     connection.Commit();
     writeWhatsNew(dir.absoluteFilePath(QStringLiteral("DATA/WNfeat.RTF")), QStringLiteral("New in version 5"),
                   {QStringLiteral("Documents open in the program's own viewer, drawings included."),

@@ -77,7 +77,7 @@ void seedViewer(TJUVAQuery& q, const QDir& dir)
                                                       {"LnkProc", "OPS-PRD-ASM-00003"}, {"LnkDB", "L"},
                                                       {"PrcOrFlow", "N"}, {"Title", "Torque Settings"}});
     SeedData::insert(q, QStringLiteral("J_LINK_V4"), {{"LnkKey", linkedDocument}, {"LnkName", "Main"},
-                                                      {"LnkProc", "MQXMAIN"}, {"LnkDB", "L"},
+                                                      {"LnkProc", "MNUMNUMNU"}, {"LnkDB", "L"},
                                                       {"PrcOrFlow", "Y"}, {"Title", "Main screen"}});
     const QString notes = dir.absoluteFilePath(QStringLiteral("DATA/assembly-notes.txt"));
     QFile file(notes);

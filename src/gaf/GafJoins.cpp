@@ -1,0 +1,7 @@
+#include "gaf/GafJoins.h"
+
+GafJoins& GafWindowJoins()
+{
+    static GafJoins joins;
+    return joins;
+}

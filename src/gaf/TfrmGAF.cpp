@@ -46,8 +46,6 @@
 #include "printing/Printer.h"
 #include "printing/TfrmStretchToFit.h"
 
-bool GafFromRequestLink = false;
-
 namespace {
 
 const char* const PositionProperty = "gafPosition";

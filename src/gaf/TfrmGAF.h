@@ -20,10 +20,6 @@ struct TGAFFlowRecord;
 class TGAFFlowDataList;
 class TGAFFlowData;
 
-// Set while a GAF is opened from a link in a change request or online form;
-// each GAF window copies it when it is made and then refuses to navigate away.
-extern bool GafFromRequestLink;
-
 // "Level 2 (Graphic Access Filter)": one window per open GAF, made hidden by
 // its flow. The screen is a scrolling canvas: the toolbar at its top, the
 // background picture below it and one control per object at its place. Every

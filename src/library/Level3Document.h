@@ -67,8 +67,9 @@ extern QString Level3ReturnKey;
 extern bool Level3LinkFollowed;
 // NoOfPages of the current spreadsheet document.
 extern int CurrentDocPageCount;
-// Set while a change-request or Forms Online window shows a linked document:
-// the viewer's actions that would lead away from it are refused.
+// Set while a change-request or Forms Online window shows a linked document or
+// GAF: the viewer's actions that would lead away from it are refused, and each
+// GAF window copies it when it is made and then refuses to navigate away.
 extern bool GafFromRequestLink;
 // The picture attachment the image window is to show.
 extern QString ImageName;

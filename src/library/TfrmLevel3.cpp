@@ -19,6 +19,7 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include "core/Branding.h"
 #include "library/Level3Document.h"
 #include "platform/DrawingView.h"
 #include "platform/MessageBox.h"
@@ -285,7 +286,7 @@ void TfrmLevel3::FormActivate()
     }
     while (!CurrentDocKey.isEmpty() && CurrentDocKey.back().isSpace())
         CurrentDocKey.chop(1);
-    setWindowTitle(QStringLiteral("JUVA Level 3: Procedural Data   This RefNo: ") + CurrentDocKey);
+    setWindowTitle(Branding::ProductName() + QStringLiteral(" Level 3: Procedural Data   This RefNo: ") + CurrentDocKey);
     DASButton->hide();
     SearchContinue->setEnabled(false);
     hideAllPages();
@@ -396,8 +397,14 @@ void TfrmLevel3::showDocument()
 void TfrmLevel3::showRichText()
 {
     QTextDocument* doc = m_load.richText.release();
-    doc->setParent(RichViewEditL3); // the editor frees it when the next one comes
+    // The editor frees only the document it made itself; one that a load
+    // gave it is freed here when the next one comes.
+    QTextDocument* previous = RichViewEditL3->document();
+    const bool loadedBefore = previous->parent() == RichViewEditL3;
+    doc->setParent(RichViewEditL3);
     RichViewEditL3->setDocument(doc);
+    if (loadedBefore)
+        delete previous;
     RichViewEditL3->setReadOnly(Level3Document.ReadOnly);
     RichViewEditL3->setTextInteractionFlags(Level3Document.ReadOnly
                                                 ? Qt::TextBrowserInteraction
@@ -422,7 +429,7 @@ void TfrmLevel3::Image4Click()
 {
     QString error;
     QApplication::setOverrideCursor(Qt::WaitCursor);
-    const bool opened = Spreadsheet::openExternally(QDir(m_loader.workFolder()).filePath(WorkingCopy::Spreadsheet), &error);
+    const bool opened = m_loader.openSpreadsheetOutside(&error);
     QApplication::restoreOverrideCursor();
     if (!opened)
         MessageBox::error(this, QStringLiteral("The spreadsheet could not be opened: %1").arg(error));

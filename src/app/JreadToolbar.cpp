@@ -70,12 +70,19 @@ void JreadToolbar::setAction(const QString& name, std::function<void()> action)
     m_actions.insert(name, std::move(action));
 }
 
+bool JreadToolbar::RouteHelpClick(const QString& buttonName)
+{
+    const MainToolbar::Button* spec = MainToolbar::FindButton(buttonName);
+    if (!spec || !MainToolbar::RouteHelpClick(spec->HelpContext))
+        return false;
+    setHelpCursor(false);
+    return true;
+}
+
 void JreadToolbar::click(const MainToolbar::Button& spec)
 {
-    if (MainToolbar::RouteHelpClick(spec.HelpContext)) {
-        setHelpCursor(false);
+    if (RouteHelpClick(spec.Name))
         return;
-    }
     const auto action = m_actions.value(spec.Name);
     QToolButton* b = button(spec.Name);
     if (spec.PressedPicture) {

@@ -34,6 +34,10 @@ public:
     void LeaveHelpPointerMode();
     // A click on the window, the logo panel or the logo.
     void BackgroundClick();
+    // A command given from the button or the popup menu: in help-pointer mode
+    // the button's topic is shown and the mode left, and the answer is true
+    // (the command does not act); otherwise false.
+    bool RouteHelpClick(const QString& buttonName);
 
 private:
     void click(const MainToolbar::Button& spec);

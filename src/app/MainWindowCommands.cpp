@@ -129,22 +129,33 @@ void MainWindowCommands::buildMenu()
 {
     PopupMenu = new QMenu(&m_window);
     PopupMenu->setObjectName(QStringLiteral("PopupMenu1"));
-    const auto item = [this](const QString& name, const QString& text, void (MainWindowCommands::*handler)()) {
-        QAction* a = PopupMenu->addAction(text, this, handler);
+    // An item that shares a button's command (helpButton) shows that button's
+    // topic in help-pointer mode, as the button does.
+    const auto item = [this](const QString& name, const QString& text, const QString& helpButton,
+                             std::function<void()> command) {
+        QAction* a = PopupMenu->addAction(text, this, [this, helpButton, command] {
+            if (!helpButton.isEmpty() && Toolbar->RouteHelpClick(helpButton))
+                return;
+            command();
+        });
         a->setObjectName(name);
-        return a;
     };
-    item(QStringLiteral("mnLogon"), QStringLiteral("&Logon"), &MainWindowCommands::mnLogonClick);
-    item(QStringLiteral("mnChgPsw"), QStringLiteral("&Change Password"), &MainWindowCommands::ChgPswdClick);
-    item(QStringLiteral("mnZoom"), QStringLiteral("&Zoom"), &MainWindowCommands::Lvl1Click);
-    item(QStringLiteral("mnDAS"), QStringLiteral("&D A S"), &MainWindowCommands::DASClick);
-    QAction* enquiry = PopupMenu->addAction(QStringLiteral("DAS &Enquiry"), this, [this] { notAvailable(QStringLiteral("DAS Enquiry")); });
-    enquiry->setObjectName(QStringLiteral("mnDasEnq"));
-    item(QStringLiteral("mnSrch"), QStringLiteral("&Search"), &MainWindowCommands::SrchClick);
-    QAction* macro = PopupMenu->addAction(QStringLiteral("&Macro Print"), this, [this] { notAvailable(QStringLiteral("Macro Print")); });
-    macro->setObjectName(QStringLiteral("mnMprt"));
+    const auto handler = [this](void (MainWindowCommands::*h)()) { return [this, h] { (this->*h)(); }; };
+    item(QStringLiteral("mnLogon"), QStringLiteral("&Logon"), QString(), handler(&MainWindowCommands::mnLogonClick));
+    item(QStringLiteral("mnChgPsw"), QStringLiteral("&Change Password"), QString(),
+         handler(&MainWindowCommands::ChgPswdClick));
+    item(QStringLiteral("mnZoom"), QStringLiteral("&Zoom"), QStringLiteral("cmdZoom"),
+         handler(&MainWindowCommands::Lvl1Click));
+    item(QStringLiteral("mnDAS"), QStringLiteral("&D A S"), QStringLiteral("cmdDAS"),
+         handler(&MainWindowCommands::DASClick));
+    item(QStringLiteral("mnDasEnq"), QStringLiteral("DAS &Enquiry"), QStringLiteral("cmdDasEnq"),
+         [this] { notAvailable(QStringLiteral("DAS Enquiry")); });
+    item(QStringLiteral("mnSrch"), QStringLiteral("&Search"), QStringLiteral("cmdSrch"),
+         handler(&MainWindowCommands::SrchClick));
+    item(QStringLiteral("mnMprt"), QStringLiteral("&Macro Print"), QStringLiteral("cmdMprt"),
+         [this] { notAvailable(QStringLiteral("Macro Print")); });
     PopupMenu->addSeparator();
-    item(QStringLiteral("Help1"), QStringLiteral("&Help"), &MainWindowCommands::Help1Click);
+    item(QStringLiteral("Help1"), QStringLiteral("&Help"), QString(), handler(&MainWindowCommands::Help1Click));
 
     for (QWidget* w : {static_cast<QWidget*>(&m_window), static_cast<QWidget*>(m_window.Image1())}) {
         w->setContextMenuPolicy(Qt::CustomContextMenu);

@@ -4,8 +4,10 @@
 
 #include "app/Startup.h"
 #include "core/Branding.h"
+#include "core/Common.h"
 #include "core/CurrentUser.h"
 #include "core/LogonRules.h"
+#include "core/RemoteUser.h"
 #include "core/SiblingPrograms.h"
 #include "core/data/CIni.h"
 #include "core/data/CParm.h"
@@ -100,6 +102,17 @@ void StartupSequence::ConnectDatabase()
 {
     step("ConnectDatabase");
     HaltRequested = !Startup::ConnectDatabase();
+    if (HaltRequested)
+        return;
+    // "\\server\share" folders map through J_UNC, which can be read only now.
+    // Without the table they resolve as before, as MapUNCPath answers an
+    // unmapped path on a database error.
+    try {
+        Common::LoadUncMappings();
+    } catch (const DatabaseError&) {
+        DataWrapper->Query(3).CloseQuery();
+    }
+    IniSettings->ResolveFolders();
 }
 
 void StartupSequence::ReadModules()
@@ -245,8 +258,7 @@ StartupSequence::Outcome StartupSequence::LogonAndStartSession()
     q.Execute();
     RemoteUserOn = q.Fetch() && q.GetFieldString(1) == QLatin1String("Y");
     q.CloseQuery();
-    if (RemoteUserOn && joins.remoteUserSetup)
-        joins.remoteUserSetup();
+    RemoteUser::StartSession(joins.remoteUserSetup);
     if (joins.setNewDocumentsTimer)
         joins.setNewDocumentsTimer(parms.TimeOn.Value, parms.TimeProc * 60000);
     Toolbar.companyCaption = parms.Company;

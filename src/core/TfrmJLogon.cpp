@@ -131,8 +131,15 @@ void TfrmJLogon::FormShow()
 
 void TfrmJLogon::fnCanClick()
 {
-    LogonCancelled = true;
     reject();
+}
+
+void TfrmJLogon::reject()
+{
+    // Ending the program after a refusal closes the dialog too, but is no Cancel.
+    if (!m_endRequested)
+        LogonCancelled = true;
+    TfrmJBase::reject();
 }
 
 void TfrmJLogon::fnOKClick()

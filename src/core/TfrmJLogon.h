@@ -21,6 +21,9 @@ public:
     // three wrong passwords).
     bool EndRequested() const { return m_endRequested; }
 
+    // Esc and the window's close box leave the dialog as Cancel does.
+    void reject() override;
+
 protected:
     void FormShow() override;
 

@@ -11,6 +11,7 @@
 
 #include "core/AuditTrail.h"
 #include "core/CurrentUser.h"
+#include "core/RemoteUser.h"
 #include "core/data/CParm.h"
 #include "core/data/DataMod.h"
 #include "platform/Clock.h"
@@ -237,6 +238,17 @@ void Level3Loader::removeWorkingCopies() const
         QFile::remove(dir.filePath(name));
 }
 
+bool Level3Loader::openSpreadsheetOutside(QString* error) const
+{
+    const QDir dir(m_workFolder);
+    const QString workbook = dir.filePath(WorkingCopy::Spreadsheet);
+    if (Spreadsheet::openExternally(workbook, error))
+        return true;
+    const QString copy = dir.filePath(WorkingCopy::LegacySpreadsheet);
+    QFile::remove(copy);
+    return QFile::copy(workbook, copy) && Spreadsheet::openExternally(copy, error);
+}
+
 Level3Loader::Row Level3Loader::rowFromQuery(const TJUVAQuery& q)
 {
     Row row;
@@ -300,7 +312,7 @@ bool Level3Loader::readRow(const QString& key, Row* row, bool* fromLocalCopy, Re
 {
     const QString missing = QStringLiteral("Fatal error retrieving J_PROC_V4 record");
     *fromLocalCopy = false;
-    if (RemoteUserOn) {
+    if (RemoteUser::LocalCopiesOn()) {
         // A document that is gone from the central database is not served
         // from an old local copy either.
         int centralVersion = 0;
@@ -471,7 +483,7 @@ Level3Loader::Result Level3Loader::load(const QString& key, const QString& title
     if (!writeWorkingCopy(result.display.workingCopy, row.file, &result) || !readSheets(&result)
         || !readRichText(&result, row.file))
         return result;
-    if (RemoteUserOn && !result.fromLocalCopy)
+    if (!result.fromLocalCopy && RemoteUser::LocalCopiesOn())
         result.localCopyRefresh = row;
     result.outcome = Outcome::Shown;
     return result;

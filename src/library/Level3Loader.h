@@ -114,6 +114,9 @@ public:
 
     // Deletes the working copies of earlier loads; a missing file is no error.
     void removeWorkingCopies() const;
+    // Hands the workbook to the desktop's spreadsheet program: HEPROC.XLSX,
+    // or, when that is refused, the same workbook copied to HEPROC.XLS.
+    bool openSpreadsheetOutside(QString* error) const;
 
     // "HEPROC.RVF", "HEPROC.XLSX" or "HEPROC." + the stored type; empty for a
     // type that is not a plain extension (letters and digits), so that no

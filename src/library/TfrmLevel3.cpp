@@ -32,13 +32,14 @@
 #include <functional>
 
 #include "core/AuditTrail.h"
+#include "core/Branding.h"
 #include "core/Common.h"
 #include "core/CurrentUser.h"
-#include "core/data/CParm.h"
-#include "core/data/DataMod.h"
 #include "core/DocumentOpening.h"
 #include "core/NotAvailable.h"
 #include "core/TJreadMessageHandler.h"
+#include "core/data/CParm.h"
+#include "core/data/DataMod.h"
 #include "library/Level3Actions.h"
 #include "library/Level3Document.h"
 #include "library/Level3FindDialog.h"
@@ -398,7 +399,7 @@ void TfrmLevel3::FormActivate()
     }
     while (!CurrentDocKey.isEmpty() && CurrentDocKey.back().isSpace())
         CurrentDocKey.chop(1);
-    setWindowTitle(QStringLiteral("JUVA Level 3: Procedural Data   This RefNo: ") + CurrentDocKey);
+    setWindowTitle(Branding::ProductName() + QStringLiteral(" Level 3: Procedural Data   This RefNo: ") + CurrentDocKey);
     DASButton->hide();
     SearchContinue->setEnabled(false);
     hideAllPages();
@@ -509,8 +510,14 @@ void TfrmLevel3::showDocument()
 void TfrmLevel3::showRichText()
 {
     QTextDocument* doc = m_load.richText.release();
-    doc->setParent(RichViewEditL3); // the editor frees it when the next one comes
+    // The editor frees only the document it made itself; one that a load
+    // gave it is freed here when the next one comes.
+    QTextDocument* previous = RichViewEditL3->document();
+    const bool loadedBefore = previous->parent() == RichViewEditL3;
+    doc->setParent(RichViewEditL3);
     RichViewEditL3->setDocument(doc);
+    if (loadedBefore)
+        delete previous;
     RichViewEditL3->setReadOnly(Level3Document.ReadOnly);
     RichViewEditL3->setTextInteractionFlags(Level3Document.ReadOnly
                                                 ? Qt::TextBrowserInteraction
@@ -535,7 +542,7 @@ void TfrmLevel3::Image4Click()
 {
     QString error;
     QApplication::setOverrideCursor(Qt::WaitCursor);
-    const bool opened = Spreadsheet::openExternally(QDir(m_loader.workFolder()).filePath(WorkingCopy::Spreadsheet), &error);
+    const bool opened = m_loader.openSpreadsheetOutside(&error);
     QApplication::restoreOverrideCursor();
     if (!opened)
         MessageBox::error(this, QStringLiteral("The spreadsheet could not be opened: %1").arg(error));

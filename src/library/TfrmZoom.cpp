@@ -143,25 +143,23 @@ void TfrmZoom::TreeView1Expanding(QTreeWidgetItem* item)
 {
     if (item->childCount() == 0 || item->child(0)->text(0) != ZoomTree::Placeholder)
         return;
+    const int level = Level(item);
+    if (level < 1 || level > 3)
+        return;
     WaitCursor wait;
     const ZoomTree tree(CurrentUserID, CurrentSecLvl);
     const auto key = [](const QTreeWidgetItem* i) { return i->data(0, KeyRole).toString(); };
+    // The placeholder goes first, so that a failed expansion leaves an empty
+    // branch rather than the placeholder on the screen.
+    delete item->takeChild(0);
     try {
         QList<ZoomNode> nodes;
-        switch (Level(item)) {
-        case 1:
+        if (level == 1)
             nodes = tree.Departments(key(item));
-            break;
-        case 2:
+        else if (level == 2)
             nodes = tree.Workflows(key(item->parent()), key(item));
-            break;
-        case 3:
+        else
             nodes = tree.Documents(key(item->parent()->parent()), key(item->parent()), key(item));
-            break;
-        default:
-            return;
-        }
-        delete item->takeChild(0);
         addChildren(item, nodes, false);
     } catch (const DatabaseError& e) {
         MessageBox::error(this, e.message());

@@ -6,12 +6,19 @@
 #include <QGuiApplication>
 #include <QWheelEvent>
 
+#include <algorithm>
+#include <cstdlib>
+
 namespace {
 // How far the view may be zoomed, relative to the whole drawing in the window.
 constexpr double kMaxZoomOut = 1.0 / 1024;
 constexpr double kMaxZoomIn = 1e6;
 // Views remembered for previousView().
 constexpr qsizetype kMaxPreviousViews = 100;
+// One notch of a mouse wheel, in eighths of a degree.
+constexpr int kWheelNotch = 120;
+// Notches one wheel event may zoom by: more reach the zoom limits anyway.
+constexpr int kMaxNotchesPerEvent = 64;
 } // namespace
 
 DrawingView::DrawingView(QWidget* parent) : QGraphicsView(parent)
@@ -32,9 +39,12 @@ Drawing::Result DrawingView::open(const QString& path)
     m_previous.clear();
     emit previousViewAvailable(false);
     resetTransform();
+    m_fitted = false;
+    m_wheelAngle = 0;
     switch (result) {
     case Drawing::Result::Loaded:
         fitInView(sceneRect(), Qt::KeepAspectRatio);
+        m_fitted = true;
         break;
     case Drawing::Result::OutsideFormat:
         if (MessageBox::confirmation(this, m_drawing.errorText()) == MessageBox::Yes) {
@@ -56,12 +66,14 @@ void DrawingView::clear()
     m_previous.clear();
     emit previousViewAvailable(false);
     resetTransform();
+    m_fitted = false;
 }
 
 void DrawingView::fitToWindow()
 {
     remember();
     fitInView(sceneRect(), Qt::KeepAspectRatio);
+    m_fitted = true;
 }
 
 void DrawingView::zoomIn()
@@ -90,12 +102,19 @@ QPointF DrawingView::viewCentre() const
 
 void DrawingView::wheelEvent(QWheelEvent* event)
 {
-    const int steps = event->angleDelta().y();
-    if (steps > 0)
-        zoomIn();
-    else if (steps < 0)
-        zoomOut();
+    m_wheelAngle += event->angleDelta().y();
+    const int notches = m_wheelAngle / kWheelNotch;
+    m_wheelAngle -= notches * kWheelNotch;
+    for (int i = 0; i < std::min(std::abs(notches), kMaxNotchesPerEvent); ++i)
+        zoomBy(notches > 0 ? 2.0 : 0.5);
     event->accept();
+}
+
+void DrawingView::resizeEvent(QResizeEvent* event)
+{
+    QGraphicsView::resizeEvent(event);
+    if (m_fitted)
+        fitInView(sceneRect(), Qt::KeepAspectRatio);
 }
 
 void DrawingView::remember()
@@ -118,10 +137,12 @@ void DrawingView::zoomBy(double factor)
         return;
     remember();
     scale(factor, factor);
+    m_fitted = false;
 }
 
 void DrawingView::showView(const View& view)
 {
+    m_fitted = false;
     setTransform(view.transform);
     centerOn(view.centre);
 }

@@ -8,10 +8,13 @@
 #include <QTransform>
 
 // Shows a Drawing. Zoom in and out scale the current view by 2 and 0.5 about
-// its centre (the mouse wheel does the same, up zooming in); every zoom and
+// its centre (the mouse wheel does the same for each notch of 15 degrees, up
+// zooming in; the small steps of a touchpad add up to notches); every zoom and
 // every fit to the window remembers the view it leaves, and previousView()
 // returns to the last one remembered. Loading a drawing fits it to the window
-// and forgets the earlier views.
+// and forgets the earlier views; a fitted view stays fitted when the window
+// changes its size (a drawing loaded before the window is laid out fits the
+// window's real size).
 class DrawingView : public QGraphicsView
 {
     Q_OBJECT
@@ -43,6 +46,7 @@ signals:
 
 protected:
     void wheelEvent(QWheelEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
 
 private:
     struct View
@@ -56,4 +60,6 @@ private:
 
     Drawing m_drawing;
     QList<View> m_previous;
+    bool m_fitted = false;
+    int m_wheelAngle = 0; // eighths of a degree not yet turned into a zoom
 };

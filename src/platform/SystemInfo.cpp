@@ -7,6 +7,7 @@
 #include <QLocale>
 #include <QPrinterInfo>
 #include <QProcessEnvironment>
+#include <QRegularExpression>
 #include <QScreen>
 #include <QSysInfo>
 #include <QTemporaryFile>
@@ -118,14 +119,32 @@ bool SystemInfo::isSecretName(const QString& variableName)
     return false;
 }
 
+bool SystemInfo::isSecretValue(const QString& value)
+{
+    // User information in a URL ("mysql://user:secret@db/x", a token as the
+    // user of "https://TOKEN@host").
+    static const QRegularExpression urlUserInfo(QStringLiteral("[A-Za-z][A-Za-z0-9+.-]*://[^/?#\\s]*@"));
+    // A name=value pair whose name suggests a secret ("password=x",
+    // "Driver=x;PWD=y", "?access_token=z").
+    static const QRegularExpression pair(QStringLiteral("([A-Za-z0-9_.-]+)\\s*="));
+    if (urlUserInfo.match(value).hasMatch())
+        return true;
+    for (auto it = pair.globalMatch(value); it.hasNext();) {
+        if (isSecretName(it.next().captured(1)))
+            return true;
+    }
+    return false;
+}
+
 QStringList SystemInfo::safeEnvironment()
 {
     QStringList lines;
     const QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     const QStringList names = env.keys();
     for (const QString& name : names) {
-        if (!isSecretName(name))
-            lines.append(name + QLatin1Char('=') + env.value(name));
+        const QString value = env.value(name);
+        if (!isSecretName(name) && !isSecretValue(value))
+            lines.append(name + QLatin1Char('=') + value);
     }
     return lines;
 }

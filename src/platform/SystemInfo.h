@@ -7,7 +7,8 @@
 // them. A fact that only Windows has (registered owner, free GDI resources,
 // keyboard repeat settings, the Windows folders) reads "n/a". Memory amounts
 // are whole kilobytes. Nothing here ever holds a password or a secret: the
-// environment list leaves out every variable whose name suggests one.
+// environment list leaves out every variable whose name suggests one or whose
+// value carries one.
 class SystemInfo
 {
 public:
@@ -71,7 +72,11 @@ public:
     static QString computerName();
     static QStringList printerNames();
     // The process environment as "NAME=value" lines, without the variables
-    // whose names suggest a password, key, token or other secret.
+    // whose names suggest a password, key, token or other secret, and without
+    // those whose values carry credentials.
     static QStringList safeEnvironment();
     static bool isSecretName(const QString& variableName);
+    // A value with credentials: user information in a URL, or a name=value
+    // pair whose name suggests a secret ("password=...").
+    static bool isSecretValue(const QString& value);
 };

@@ -136,6 +136,36 @@ private slots:
         delete window;
     }
 
+    // Esc and the close box are Cancel: a re-logon keeps the earlier user, a
+    // first logon ends the program.
+    void logonDialogLeftWithoutOk_data()
+    {
+        QTest::addColumn<QString>("way");
+        QTest::newRow("Cancel button") << "Cancel";
+        QTest::newRow("Esc key") << "Esc";
+        QTest::newRow("close box") << "close";
+    }
+    void logonDialogLeftWithoutOk()
+    {
+        QFETCH(QString, way);
+        prepare({});
+        LogonCancelled = false;
+        TfrmJLogon dialog(nullptr, 1);
+        whenModal<TfrmJLogon>([way](TfrmJLogon* shown) {
+            shown->eUser()->setText(QStringLiteral("anna"));
+            if (way == QLatin1String("Cancel"))
+                QTest::mouseClick(shown->findChild<QPushButton*>(QStringLiteral("btnCancel")), Qt::LeftButton);
+            else if (way == QLatin1String("Esc"))
+                QTest::keyClick(shown->eUser(), Qt::Key_Escape);
+            else
+                shown->close();
+        });
+        QCOMPARE(dialog.exec(), int(QDialog::Rejected));
+        QVERIFY(LogonCancelled);
+        QVERIFY(!dialog.EndRequested());
+        QVERIFY(!LoggedOn);
+    }
+
     void missingIniStopsStartUp()
     {
         prepare({});
@@ -166,6 +196,7 @@ private slots:
     {
         prepare({});
         qputenv("JUVA_GUI_SECRET_KEY", "do-not-show");
+        qputenv("JUVA_GUI_DATABASE_URL", "mysql://u:url-secret@db/x");
         StatusUserID = QStringLiteral("ANNA");
         StatusSecLvl = 4;
         TfrmJBase window;
@@ -190,7 +221,9 @@ private slots:
         QCOMPARE(seen.value(QStringLiteral("File Description:")), QCoreApplication::applicationName());
         QVERIFY(environment.contains(QStringLiteral("QT_QPA_PLATFORM=offscreen")));
         QVERIFY(!environment.contains(QStringLiteral("do-not-show")));
+        QVERIFY(!environment.contains(QStringLiteral("url-secret")));
         qunsetenv("JUVA_GUI_SECRET_KEY");
+        qunsetenv("JUVA_GUI_DATABASE_URL");
         StatusUserID.clear();
     }
 

@@ -224,6 +224,18 @@ void TestReadingSession::toolbarOf(TfrmJread& main)
     QVERIFY(!HelpPointerMode);
     QVERIFY(HelpTopics::takeRecorded().isEmpty());
 
+    // Popup-menu items that share a button's command show its topic in the mode.
+    const QList<std::pair<const char*, int>> menuTopics = {{"mnZoom", 2}, {"mnSrch", 3}, {"mnDAS", 8}, {"mnDasEnq", 9}};
+    MessageBox::takeShown();
+    for (const auto& [item, context] : menuTopics) {
+        button("cmdHelp")->click();
+        main.findChild<QAction*>(QLatin1String(item))->trigger();
+        QCOMPARE(HelpTopics::takeRecorded(), QList<int>{context});
+        QVERIFY(!HelpPointerMode);
+        QCOMPARE(main.cursor().shape(), Qt::ArrowCursor);
+    }
+    QVERIFY(MessageBox::takeShown().isEmpty());
+
     main.findChild<QAction*>(QStringLiteral("Help1"))->trigger();
     QCOMPARE(HelpTopics::takeRecorded(), QList<int>{0});
     HelpTopics::setRecording(false);

@@ -1,6 +1,8 @@
 // JUVA_DB_TEST: runs on SQLite and on MariaDB.
+#include <QDir>
 #include <QFile>
 #include <QTemporaryFile>
+#include <QSqlQuery>
 #include <QtTest>
 
 #include <cstdio>
@@ -15,6 +17,7 @@
 #include "core/data/CParm.h"
 #include "core/data/DataMod.h"
 #include "platform/MessageBox.h"
+#include "platform/PathResolver.h"
 #include "platform/ProcessLauncher.h"
 #include "support/TestDatabase.h"
 
@@ -416,6 +419,41 @@ private slots:
         m_host.caption.clear();
         QCOMPARE(m_seq->Run({}), Outcome::Completed);
         QCOMPARE(m_host.caption, QStringLiteral("ACME Document Control     Read Module     Version 5.0      Build 241012"));
+    }
+
+    // Folders of JUVA.INI on a share ("\\\\server\\share\\...") become local
+    // folders through J_UNC, read once the database is open.
+    void uncFoldersMapThroughTheTable()
+    {
+        const QString share = m_db->tempPath() + QStringLiteral("/share");
+        for (const char* sub : {"images", "redirect"})
+            QVERIFY(QDir().mkpath(share + QLatin1Char('/') + QLatin1String(sub)));
+        m_db->exec(QStringLiteral("DELETE FROM J_UNC"));
+        m_db->exec(QStringLiteral("INSERT INTO J_UNC (PathPrefix, MappedPath, UNC_ID) VALUES (?,?,1)"),
+                   {"\\\\FILESRV\\JUVA", share});
+        loadIni(QStringLiteral("BMPpath=\\\\filesrv\\juva\\IMAGES\nRedirectPath=\\\\FileSrv\\Juva\\Redirect\\\n"));
+        QCOMPARE(m_seq->Run({}), Outcome::Completed);
+        m_db->exec(QStringLiteral("DELETE FROM J_UNC"));
+        PathResolver::clearUncMappings();
+        QCOMPARE(IniSettings->BMPpath, share + QStringLiteral("/images/"));
+        QCOMPARE(IniSettings->RedirectPath, share + QStringLiteral("/redirect/"));
+        QCOMPARE(IniSettings->DataPath, m_db->tempPath() + QLatin1Char('/'));
+    }
+
+    // Until a local database is set up, a remote user works on the central
+    // database as any user, and the audit trail says why.
+    void remoteUserWithoutLocalDatabaseWorksCentrally()
+    {
+        m_db->exec(QStringLiteral("UPDATE J_USER_V4 SET RemoteUser = 'Y'"));
+        QCOMPARE(m_seq->Run({}), Outcome::Completed);
+        QVERIFY(!RemoteUserOn);
+        QSqlQuery q(DataWrapper->Connection(1).database());
+        QVERIFY(q.exec(QStringLiteral("SELECT WhatWasDone, MoreDetails FROM J_SYSTEM_AUDIT "
+                                      "WHERE WhatWasDone = 'Remote Logon'")));
+        QVERIFY(q.next());
+        QVERIFY(q.value(1).toString().startsWith(
+            QStringLiteral("User ANNA logged on as Remote. Remote Functionality Switched OFF for this session")));
+        QVERIFY(!q.next());
     }
 
     void readModules_data()

@@ -89,6 +89,8 @@ private slots:
         qputenv("JUVA_TEST_PASSWORD", "hunter2");
         qputenv("JUVA_TEST_API_TOKEN", "tok-123");
         qputenv("JUVA_TEST_PLAIN", "visible");
+        qputenv("JUVA_TEST_DATABASE_URL", "mysql://u:dburl-secret@db/x");
+        qputenv("JUVA_TEST_HTTP_PROXY", "http://bob:proxy-pw@proxy:3128");
         m_db->seedParameters({{QStringLiteral("SysInfoForUsers"), QStringLiteral("Y")}});
         GlobalParms = new CParm;
         WriteSystemAudit(QStringLiteral("JReadV4"), QStringLiteral("Flow"), QStringLiteral("GAF Viewed"),
@@ -109,6 +111,10 @@ private slots:
         const QString all = lines.join(QLatin1Char('\n'));
         QVERIFY(!all.contains(QStringLiteral("hunter2")));
         QVERIFY(!all.contains(QStringLiteral("tok-123")));
+        QVERIFY(!all.contains(QStringLiteral("dburl-secret")));
+        QVERIFY(!all.contains(QStringLiteral("proxy-pw")));
+        qunsetenv("JUVA_TEST_DATABASE_URL");
+        qunsetenv("JUVA_TEST_HTTP_PROXY");
         qunsetenv("JUVA_TEST_PASSWORD");
         qunsetenv("JUVA_TEST_API_TOKEN");
         qunsetenv("JUVA_TEST_PLAIN");

@@ -2,7 +2,10 @@
 #include <QtTest>
 
 #include <QSqlQuery>
+#include <QScopeGuard>
 #include <QThread>
+
+#include <ctime>
 
 #include "core/data/DataMod.h"
 #include "support/TestDatabase.h"
@@ -22,6 +25,12 @@ private slots:
     void nullReads();
     void dateAdjustments_data();
     void dateAdjustments();
+    void datesWhereSummerTimeSkipsMidnight_data();
+    void datesWhereSummerTimeSkipsMidnight();
+    void dateTextWithoutLeadingZeros();
+    void namedParameters();
+    void integersOutOfRange_data();
+    void integersOutOfRange();
     void paramTextEmpty();
     void fetchLoopAndFetchFirst();
     void readerErrors();
@@ -222,6 +231,145 @@ void TestDataMod::dateAdjustments()
     q().Execute();
     QVERIFY(q().Fetch());
     QCOMPARE(q().GetFieldInteger(1), 1);
+}
+
+// In these zones summer time starts at midnight, so that day has no local 0:00.
+// A date is a calendar date: binding and reading it must not go through one.
+void TestDataMod::datesWhereSummerTimeSkipsMidnight_data()
+{
+    QTest::addColumn<QByteArray>("zone");
+    QTest::addColumn<QString>("date");
+    QTest::newRow("Havana") << QByteArray("America/Havana") << "2023/03/12";
+    QTest::newRow("Beirut") << QByteArray("Asia/Beirut") << "2023/03/26";
+    QTest::newRow("Cairo") << QByteArray("Africa/Cairo") << "2023/04/28";
+}
+
+void TestDataMod::datesWhereSummerTimeSkipsMidnight()
+{
+    QFETCH(QByteArray, zone);
+    QFETCH(QString, date);
+    const QByteArray previousZone = qgetenv("TZ");
+    const bool hadZone = qEnvironmentVariableIsSet("TZ");
+    qputenv("TZ", zone);
+    tzset();
+    const auto restoreZone = qScopeGuard([&] {
+        if (hadZone)
+            qputenv("TZ", previousZone);
+        else
+            qunsetenv("TZ");
+        tzset();
+    });
+    const QDate day = QDate::fromString(date, DateFormats::ShortDate);
+    QVERIFY2(!QDateTime(day, QTime(0, 0)).isValid(), "the zone should have no local midnight on that day");
+    const auto y = quint16(day.year()), m = quint16(day.month()), d = quint16(day.day());
+
+    run(QStringLiteral("DELETE FROM J_LATEST_V4"));
+    const std::function<void(TJUVAQuery&)> binders[] = {
+        [&](TJUVAQuery& query) { query.SetParamDate(2, TDateParts{y, m, d}); },
+        [&](TJUVAQuery& query) { query.SetParamDateStr(2, date); },
+        [&](TJUVAQuery& query) { query.SetParamDateTime(2, TDateTimeParts{y, m, d, 0, 0, 0, 0}); },
+    };
+    int key = 0;
+    for (const auto& bindDate : binders) {
+        q().CloseQuery();
+        q().SetSQLText(QStringLiteral("INSERT INTO J_LATEST_V4 (ReadUsr, RefNo, Datum) VALUES ('U1', ?, ?)"));
+        q().PrepareSQL();
+        q().SetParamString(1, QStringLiteral("K%1").arg(++key));
+        bindDate(q());
+        q().Execute();
+    }
+    q().CloseQuery();
+    q().SetSQLText(QStringLiteral("INSERT INTO J_LATEST_V4 (ReadUsr, RefNo, Datum) VALUES ('U1', 'K4', :d_day)"));
+    q().PrepareSQL();
+    q().SetParamByName(QStringLiteral("d_day"), day);
+    q().Execute();
+
+    run(QStringLiteral("SELECT RefNo, Datum FROM J_LATEST_V4 ORDER BY RefNo"));
+    int rows = 0;
+    while (q().Fetch()) {
+        ++rows;
+        QCOMPARE(q().GetFieldDateStr(2), date);
+        QCOMPARE(q().GetFieldDateTimeStr(2), date);
+        const TDateParts read = q().GetFieldDate(2);
+        QCOMPARE(QDate(read.Year, read.Month, read.Day), day);
+    }
+    QCOMPARE(rows, 4);
+
+    q().CloseQuery();
+    q().SetSQLText(QStringLiteral("SELECT COUNT(*) FROM J_LATEST_V4 WHERE Datum = ?"));
+    q().PrepareSQL();
+    q().SetParamDateStr(1, date);
+    q().Execute();
+    QVERIFY(q().Fetch());
+    QCOMPARE(q().GetFieldInteger(1), 4);
+}
+
+void TestDataMod::dateTextWithoutLeadingZeros()
+{
+    run(QStringLiteral("DELETE FROM J_LATEST_V4"));
+    q().CloseQuery();
+    q().SetSQLText(QStringLiteral("INSERT INTO J_LATEST_V4 (ReadUsr, RefNo, Datum) VALUES ('U1', 'K1', ?)"));
+    q().PrepareSQL();
+    q().SetParamDateStr(1, QStringLiteral("2024/1/5"));
+    q().Execute();
+    run(QStringLiteral("SELECT Datum FROM J_LATEST_V4"));
+    QVERIFY(q().Fetch());
+    QCOMPARE(q().GetFieldDateStr(1), QStringLiteral("2024/01/05"));
+
+    q().CloseQuery();
+    q().SetSQLText(QStringLiteral("SELECT Datum FROM J_LATEST_V4 WHERE Datum = ?"));
+    q().PrepareSQL();
+    for (const char* bad : {"24/1/5", "2024/13/1", "2024-01-05", "5/1/2024", ""})
+        QVERIFY_THROWS_EXCEPTION(DatabaseError, q().SetParamDateStr(1, QString::fromLatin1(bad)));
+}
+
+void TestDataMod::namedParameters()
+{
+    run(QStringLiteral("DELETE FROM J_COMM"));
+    run(QStringLiteral("INSERT INTO J_COMM (Comm, Descr) VALUES ('C1', ':d_quoted')"));
+    q().CloseQuery();
+    q().SetSQLText(QStringLiteral("SELECT Descr FROM J_COMM WHERE Comm = :d_comm AND Descr = ':d_quoted'"));
+    q().PrepareSQL();
+    q().SetParamByName(QStringLiteral("d_comm"), QStringLiteral("C1"));
+    // Names the statement lacks: one only inside a literal, one a prefix of a real one.
+    QVERIFY_THROWS_EXCEPTION(DatabaseError, q().SetParamByName(QStringLiteral("d_quoted"), QStringLiteral("x")));
+    QVERIFY_THROWS_EXCEPTION(DatabaseError, q().SetParamByName(QStringLiteral("d_com"), QStringLiteral("x")));
+    QVERIFY_THROWS_EXCEPTION(DatabaseError, q().SetParamByName(QStringLiteral(":d_from"), QStringLiteral("x")));
+    q().Execute();
+    QVERIFY(q().Fetch());
+    QCOMPARE(q().GetFieldString(1), QStringLiteral(":d_quoted"));
+}
+
+void TestDataMod::integersOutOfRange_data()
+{
+    QTest::addColumn<QString>("value");
+    QTest::addColumn<bool>("fitsInteger");
+    QTest::addColumn<bool>("fitsSmallInt");
+    QTest::newRow("32767") << "32767" << true << true;
+    QTest::newRow("-32769") << "-32769" << true << false;
+    QTest::newRow("2147483647") << "2147483647" << true << false;
+    QTest::newRow("-2147483648") << "-2147483648" << true << false;
+    QTest::newRow("2147483648") << "2147483648" << false << false;
+    QTest::newRow("-2147483649") << "-2147483649" << false << false;
+    QTest::newRow("4294967297") << "4294967297" << false << false;
+    QTest::newRow("1e10") << "1e10" << false << false;
+}
+
+void TestDataMod::integersOutOfRange()
+{
+    QFETCH(QString, value);
+    QFETCH(bool, fitsInteger);
+    QFETCH(bool, fitsSmallInt);
+    run(QStringLiteral("SELECT %1").arg(value));
+    QVERIFY(q().Fetch());
+    if (fitsInteger)
+        QCOMPARE(q().GetFieldInteger(1), value.toInt());
+    else
+        QVERIFY_THROWS_EXCEPTION(DatabaseError, q().GetFieldInteger(1));
+    if (fitsSmallInt)
+        QCOMPARE(q().GetFieldSmallInt(1), qint16(value.toInt()));
+    else
+        QVERIFY_THROWS_EXCEPTION(DatabaseError, q().GetFieldSmallInt(1));
 }
 
 void TestDataMod::paramTextEmpty()

@@ -48,6 +48,7 @@ private slots:
     void failedLoadLeavesTheLocalCopyAlone();
     void refreshIsOneTransaction();
     void documentGoneCentrallyIsNotServedLocally();
+    void centralDatabaseIsNeverTakenForTheLocalOne();
 
 private:
     void insertLocal(int refNo, const QString& fullKey, int remoteVer, const QString& title);
@@ -206,3 +207,23 @@ void TestLevel3RemoteCopy::documentGoneCentrallyIsNotServedLocally()
 
 QTEST_MAIN(TestLevel3RemoteCopy)
 #include "tst_Level3RemoteCopy.moc"
+
+// Connections 13 and 14 still on the central database (no local database was
+// set up): the view reads and writes the central rows only as any user does.
+void TestLevel3RemoteCopy::centralDatabaseIsNeverTakenForTheLocalOne()
+{
+    m_db->connect(*DataWrapper);
+    const QString key = keyFor(1);
+    insertDocument(1, QStringLiteral("RTF"), centralFile, {{QStringLiteral("RemoteVer"), 6}});
+    const auto r = view(Level3Loader(m_dir->path()), key, QString());
+    QCOMPARE(r.outcome, Level3Loader::Outcome::Shown);
+    QVERIFY(!r.fromLocalCopy);
+    QVERIFY(r.message.isEmpty());
+    QSqlQuery q(DataWrapper->Connection(1).database());
+    QVERIFY(q.exec(QStringLiteral("SELECT COUNT(*), MAX(NoOfPages), MAX(PDFOptionValue) FROM J_PROC_V4")));
+    QVERIFY(q.next());
+    QCOMPARE(q.value(0).toInt(), 1);
+    QCOMPARE(q.value(1).toInt(), 4);
+    QCOMPARE(q.value(2).toInt(), 7); // the local copy has neither column
+    QCOMPARE(auditRows(), 1);
+}

@@ -12,6 +12,7 @@
 
 #include "Level3Fixture.h"
 #include "XlsxWriter.h"
+#include "core/Branding.h"
 #include "library/TfrmLevel3.h"
 #include "platform/DrawingView.h"
 #include "platform/MessageBox.h"
@@ -77,6 +78,9 @@ private slots:
     void reloadsWhenAnotherWindowOfTheProgramGivesBackTheFocus();
     void richText();
     void copyingOutNeedsUSESELECT();
+    void eachLoadReplacesTheTextDocument();
+    void captionFollowsTheBranding_data();
+    void captionFollowsTheBranding();
     void damagedRichText();
     void spreadsheetGrids();
     void spreadsheetWithin();
@@ -250,6 +254,36 @@ void TestTfrmLevel3::richText()
     QVERIFY(!editable->RichViewEditL3->isReadOnly());
 }
 
+void TestTfrmLevel3::eachLoadReplacesTheTextDocument()
+{
+    const auto w = open(QStringLiteral("RTF"), rtf);
+    const qsizetype documents = w->findChildren<QTextDocument*>().size();
+    for (int i = 0; i < 6; ++i)
+        w->FormActivate();
+    QCOMPARE(w->findChildren<QTextDocument*>().size(), documents);
+    QCOMPARE(w->RichViewEditL3->toPlainText().trimmed(), QStringLiteral("Procedure text"));
+}
+
+void TestTfrmLevel3::captionFollowsTheBranding_data()
+{
+    QTest::addColumn<bool>("branding");
+    QTest::addColumn<QString>("caption");
+    QTest::newRow("designed") << false << "JUVA Level 3: Procedural Data   This RefNo: ";
+    QTest::newRow("branded") << true << "ACME Level 3: Procedural Data   This RefNo: ";
+}
+
+void TestTfrmLevel3::captionFollowsTheBranding()
+{
+    QFETCH(bool, branding);
+    QFETCH(QString, caption);
+    BrandingOn = branding;
+    BrandName = QStringLiteral("ACME");
+    const auto w = open(QStringLiteral("RTF"), rtf);
+    BrandingOn = false;
+    BrandName.clear();
+    QCOMPARE(w->windowTitle(), caption + keyFor(1));
+}
+
 void TestTfrmLevel3::copyingOutNeedsUSESELECT()
 {
     const auto w = open(QStringLiteral("RTF"), rtf, {{QStringLiteral("USESELECT"), QStringLiteral("N")}});
@@ -326,6 +360,20 @@ void TestTfrmLevel3::spreadsheetOutside()
     QCOMPARE(opened.size(), 1);
     QVERIFY(opened.first().endsWith(QStringLiteral("/HEPROC.XLSX")));
     QVERIFY(QFile::exists(opened.first()));
+
+    // A program that refuses the .XLSX name is given the same workbook as HEPROC.XLS.
+    ShellOpener::setRecordedResult(false);
+    QTest::mouseClick(w->findChild<QToolButton*>(QStringLiteral("Image4")), Qt::LeftButton);
+    ShellOpener::setRecordedResult(true);
+    const QStringList tried = ShellOpener::takeRecorded();
+    QCOMPARE(tried.size(), 2);
+    QCOMPARE(tried.at(0), opened.first());
+    QVERIFY(tried.at(1).endsWith(QStringLiteral("/HEPROC.XLS")));
+    QFile xlsx(tried.at(0));
+    QFile xls(tried.at(1));
+    QVERIFY(xlsx.open(QIODevice::ReadOnly) && xls.open(QIODevice::ReadOnly));
+    QCOMPARE(xls.readAll(), xlsx.readAll());
+    QCOMPARE(MessageBox::takeShown().size(), 1); // both refused: one message
 }
 
 void TestTfrmLevel3::drawing()

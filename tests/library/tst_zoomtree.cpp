@@ -70,6 +70,8 @@ private slots:
     void gafTitleAndDocumentExistence();
     void windowShowsDivisionsCollapsed();
     void expandingFillsOneLevel();
+    void failedExpansionLeavesNoPlaceholder_data();
+    void failedExpansionLeavesNoPlaceholder();
     void workflowWithoutGaf();
     void workflowWithGafGoesThroughRelay();
     void exitMaximisesGafsAndClears();
@@ -284,6 +286,38 @@ void TestZoomTree::expandingFillsOneLevel()
     root = zoom.TreeView1->topLevelItem(0);
     QVERIFY(!child(root, QStringLiteral("Production"))->isExpanded());
     QCOMPARE(childTexts(child(root, QStringLiteral("Production"))), QStringList({QStringLiteral("Horse")}));
+}
+
+void TestZoomTree::failedExpansionLeavesNoPlaceholder_data()
+{
+    QTest::addColumn<QStringList>("path");
+    QTest::addColumn<QString>("table"); // unreadable while the last node of the path expands
+    QTest::newRow("division") << QStringList{"Production"} << "J_DEPT";
+    QTest::newRow("department") << QStringList{"Production", "Assembly"} << "J_WFL";
+    QTest::newRow("workflow") << QStringList{"Production", "Assembly", "General"} << "J_PROC_V4";
+}
+
+void TestZoomTree::failedExpansionLeavesNoPlaceholder()
+{
+    QFETCH(QStringList, path);
+    QFETCH(QString, table);
+    TfrmZoom zoom;
+    zoom.show();
+    QTreeWidgetItem* node = zoom.TreeView1->topLevelItem(0);
+    for (const QString& text : path.mid(0, path.size() - 1)) {
+        node = child(node, text);
+        node->setExpanded(true);
+    }
+    node = child(node, path.last());
+    QCOMPARE(childTexts(node), QStringList({QStringLiteral("Horse")}));
+    MessageBox::takeShown();
+    m_db->exec(QStringLiteral("ALTER TABLE %1 RENAME TO AWAY_TABLE").arg(table));
+    node->setExpanded(true);
+    m_db->exec(QStringLiteral("ALTER TABLE AWAY_TABLE RENAME TO %1").arg(table));
+    QCOMPARE(node->childCount(), 0);
+    const auto shown = MessageBox::takeShown();
+    QCOMPARE(shown.size(), 1);
+    QVERIFY(!shown.first().text.isEmpty());
 }
 
 void TestZoomTree::workflowWithoutGaf()

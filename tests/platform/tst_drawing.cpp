@@ -523,6 +523,69 @@ private slots:
         QVERIFY(!view.hasPreviousView());
         QCOMPARE(view.zoom(), fitted);
     }
+
+    // A touchpad sends many small wheel steps: they add up to notches of 15
+    // degrees, each zooming by 2 (up) or 0.5 (down).
+    void wheelZoomsByTheAngleTurned_data()
+    {
+        QTest::addColumn<QList<int>>("steps");
+        QTest::addColumn<double>("factor");
+        QTest::newRow("one notch up") << QList<int>{120} << 2.0;
+        QTest::newRow("one notch down") << QList<int>{-120} << 0.5;
+        QTest::newRow("small steps short of a notch") << QList<int>(11, 10) << 1.0;
+        QTest::newRow("small steps to a notch") << QList<int>(12, 10) << 2.0;
+        QTest::newRow("two notches at once") << QList<int>{240} << 4.0;
+        QTest::newRow("back and forth") << QList<int>{60, 60, -30, -90} << 1.0;
+    }
+    void wheelZoomsByTheAngleTurned()
+    {
+        QFETCH(QList<int>, steps);
+        QFETCH(double, factor);
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("plan.dxf"));
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(plan());
+        file.close();
+        DrawingView view;
+        view.resize(400, 300);
+        view.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&view));
+        QCOMPARE(view.open(path), Drawing::Result::Loaded);
+        const double fitted = view.zoom();
+        for (int step : steps) {
+            QWheelEvent wheel(QPointF(10, 10), view.mapToGlobal(QPointF(10, 10)), QPoint(), QPoint(0, step),
+                              Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
+            QApplication::sendEvent(view.viewport(), &wheel);
+        }
+        QCOMPARE(view.zoom(), fitted * factor);
+    }
+
+    // Loaded before the window has its size, the drawing is fitted again when
+    // it gets it; a view the user zoomed is left as it is.
+    void fittedViewFollowsTheWindowSize()
+    {
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("plan.dxf"));
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(plan());
+        file.close();
+        DrawingView view;
+        QCOMPARE(view.open(path), Drawing::Result::Loaded);
+        view.resize(800, 600);
+        view.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&view));
+        const QRect shownArea = view.mapFromScene(view.drawing().extents()).boundingRect();
+        QVERIFY2(view.viewport()->rect().contains(shownArea), qPrintable(QDebug::toString(shownArea)));
+        // The drawing fills the window in one direction at least.
+        QVERIFY(shownArea.width() > view.viewport()->width() * 0.9 || shownArea.height() > view.viewport()->height() * 0.9);
+
+        view.zoomIn();
+        const double zoomed = view.zoom();
+        view.resize(500, 400);
+        QCOMPARE(view.zoom(), zoomed);
+    }
 };
 
 QTEST_MAIN(TestDrawing)

@@ -16,6 +16,11 @@ bool isY(const QString& s)
 }
 } // namespace
 
+const std::array<QString CIni::*, 15> CIni::FolderSettings = {
+    &CIni::Badgepath,   &CIni::BlankTemplate, &CIni::DictionaryPath, &CIni::ApplicationPath, &CIni::ArchivePath,
+    &CIni::ExplorePath, &CIni::BMPpath,       &CIni::IMPpath,        &CIni::BitmapPath,      &CIni::FLOWpath,
+    &CIni::DataPath,    &CIni::AddendumPath,  &CIni::RedirectPath,   &CIni::OLEFilesPath,    &CIni::LibrarianPath};
+
 CIni::CIni() = default;
 
 bool CIni::Load()
@@ -97,11 +102,16 @@ bool CIni::Load()
             *path = dataAsRead;
     }
 
-    for (QString* path : {&Badgepath, &BlankTemplate, &DictionaryPath, &ApplicationPath, &ArchivePath, &ExplorePath,
-                          &BMPpath, &IMPpath, &BitmapPath, &FLOWpath, &DataPath, &AddendumPath, &RedirectPath,
-                          &OLEFilesPath, &LibrarianPath})
-        *path = JCommon::NormalizeDir(*path);
+    for (std::size_t i = 0; i < FolderSettings.size(); ++i)
+        m_foldersAsRead[i] = this->*FolderSettings[i];
+    ResolveFolders();
 
     m_loaded = true;
     return true;
+}
+
+void CIni::ResolveFolders()
+{
+    for (std::size_t i = 0; i < FolderSettings.size(); ++i)
+        this->*FolderSettings[i] = JCommon::NormalizeDir(m_foldersAsRead[i]);
 }

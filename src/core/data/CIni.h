@@ -2,6 +2,8 @@
 
 #include <QString>
 
+#include <array>
+
 // The settings of JUVA.INI: which database to use and where the folders lie.
 // Read once at start-up. Folder settings are held as local folder paths ending
 // in "/" (stored Windows paths are mapped by PathResolver).
@@ -13,6 +15,11 @@ public:
     // does not exist; every field then stays empty.
     bool Load();
     bool Loaded() const { return m_loaded; }
+    // Turns the folder settings as read into local folders. Load does it at
+    // once; start-up does it again once the database is open, the UNC table
+    // (J_UNC) loaded and the share drive mapped, so that "\\server\share"
+    // folders and folders on the mapped drive resolve through them.
+    void ResolveFolders();
 
     // [Database]
     QString DBtype;
@@ -58,6 +65,8 @@ public:
     QString DriveRoot;
 
 private:
+    static const std::array<QString CIni::*, 15> FolderSettings;
+    std::array<QString, 15> m_foldersAsRead;
     bool m_loaded = false;
 };
 

@@ -6,11 +6,13 @@
 #include <QElapsedTimer>
 #include <QFileInfo>
 #include <QRandomGenerator>
+#include <QRegularExpression>
 #include <QThread>
 #include <QSqlError>
 #include <QSqlRecord>
 
 #include <cmath>
+#include <limits>
 
 #include "platform/PathResolver.h"
 
@@ -34,30 +36,51 @@ DatabaseError errorFrom(const QSqlError& error, const QString& context = QString
     return DatabaseError(text, error.nativeErrorCode());
 }
 
+// Dates are calendar dates: they are kept in a date-time of no time zone, so
+// that a local midnight that summer time skips (it starts at 0:00 in some
+// zones) cannot make a date invalid on its way to or from the engine.
+QDateTime calendarDateTime(QDate date, QTime time = QTime(0, 0))
+{
+    return QDateTime(date, time, Qt::UTC);
+}
+
 QDateTime toDateTime(const QVariant& v)
 {
     if (v.isNull())
         return {};
     switch (v.metaType().id()) {
-    case QMetaType::QDateTime:
-        return v.toDateTime();
+    case QMetaType::QDateTime: {
+        // Drivers may build a local date-time; its parts are what was stored.
+        const QDateTime dt = v.toDateTime();
+        return calendarDateTime(dt.date(), dt.time());
+    }
     case QMetaType::QDate:
-        return QDateTime(v.toDate(), QTime(0, 0));
+        return calendarDateTime(v.toDate());
     default:
         break;
     }
     const QString s = v.toString().trimmed();
-    static const QStringList formats = {
-        QStringLiteral("yyyy-MM-dd HH:mm:ss"), QStringLiteral("yyyy-MM-dd HH:mm:ss.zzz"),
-        QStringLiteral("yyyy-MM-ddTHH:mm:ss"), QStringLiteral("yyyy-MM-ddTHH:mm:ss.zzz"),
-        QStringLiteral("yyyy-MM-dd HH:mm"),    QStringLiteral("yyyy-MM-dd"),
-        QStringLiteral("yyyy/MM/dd HH:mm:ss"), QStringLiteral("yyyy/MM/dd")};
-    for (const QString& f : formats) {
-        const QDateTime dt = QDateTime::fromString(s, f);
-        if (dt.isValid())
-            return dt;
+    const qsizetype cut = s.indexOf(QRegularExpression(QStringLiteral("[ T]")));
+    const QString datePart = cut < 0 ? s : s.left(cut);
+    const QString timePart = cut < 0 ? QString() : s.mid(cut + 1);
+    QDate date;
+    for (const QString& f : {QStringLiteral("yyyy-MM-dd"), DateFormats::ShortDate}) {
+        date = QDate::fromString(datePart, f);
+        if (date.isValid())
+            break;
     }
-    throw DatabaseError(QStringLiteral("'%1' is not a valid date").arg(s));
+    QTime time(0, 0);
+    if (cut >= 0) {
+        time = QTime();
+        for (const QString& f : {DateFormats::LongTime, QStringLiteral("HH:mm:ss.zzz"), QStringLiteral("HH:mm")}) {
+            time = QTime::fromString(timePart, f);
+            if (time.isValid())
+                break;
+        }
+    }
+    if (!date.isValid() || !time.isValid())
+        throw DatabaseError(QStringLiteral("'%1' is not a valid date").arg(s));
+    return calendarDateTime(date, time);
 }
 
 QString rightTrimmed(QString s)
@@ -576,15 +599,16 @@ void TJUVAQuery::SetParamDate(int n, const TDateParts& d)
     }
     if (!date.isValid())
         throw DatabaseError(QStringLiteral("%1/%2/%3 is not a valid date").arg(d.Year).arg(d.Month).arg(d.Day));
-    bind(n, dateValue(QDateTime(date, QTime(0, 0))));
+    bind(n, dateValue(calendarDateTime(date)));
 }
 
 void TJUVAQuery::SetParamDateStr(int n, const QString& s)
 {
-    const QDate date = QDate::fromString(s.trimmed(), DateFormats::ShortDate);
+    // The short date form, its month and day with or without a leading zero.
+    const QDate date = QDate::fromString(s.trimmed(), QStringLiteral("yyyy/M/d"));
     if (!date.isValid())
         throw DatabaseError(QStringLiteral("'%1' is not a valid date").arg(s));
-    bind(n, dateValue(QDateTime(date, QTime(0, 0))));
+    bind(n, dateValue(calendarDateTime(date)));
 }
 
 void TJUVAQuery::SetParamDateTime(int n, const TDateTimeParts& t)
@@ -594,7 +618,7 @@ void TJUVAQuery::SetParamDateTime(int n, const TDateTimeParts& t)
     if (!date.isValid() || !time.isValid())
         throw DatabaseError(QStringLiteral("%1/%2/%3 %4:%5:%6 is not a valid date and time")
                                 .arg(t.Year).arg(t.Month).arg(t.Day).arg(t.Hour).arg(t.Minute).arg(t.Second));
-    bind(n, dateValue(QDateTime(date, time)));
+    bind(n, dateValue(calendarDateTime(date, time)));
 }
 
 void TJUVAQuery::SetParamBlob(int n, const QByteArray& data)
@@ -622,10 +646,12 @@ void TJUVAQuery::SetParamByName(const QString& name, const QVariant& value)
     QString key = name;
     if (!key.startsWith(QLatin1Char(':')))
         key.prepend(QLatin1Char(':'));
+    if (!SqlText::hasNamedParameter(m_sql, key))
+        throw DatabaseError(QStringLiteral("Parameter '%1' not found").arg(key.mid(1)));
     if (value.metaType().id() == QMetaType::QDateTime)
-        m_named.insert(key, dateValue(value.toDateTime()));
+        m_named.insert(key, dateValue(toDateTime(value)));
     else if (value.metaType().id() == QMetaType::QDate)
-        m_named.insert(key, dateValue(QDateTime(value.toDate(), QTime(0, 0))));
+        m_named.insert(key, dateValue(calendarDateTime(value.toDate())));
     else
         m_named.insert(key, value);
 }
@@ -768,7 +794,7 @@ QString TJUVAQuery::GetFieldString(int c) const
     case QMetaType::QByteArray:
         return rightTrimmed(QString::fromUtf8(v.toByteArray()));
     case QMetaType::QDateTime: {
-        const QDateTime dt = v.toDateTime();
+        const QDateTime dt = toDateTime(v);
         return dt.time() == QTime(0, 0) ? dt.toString(DateFormats::ShortDate)
                                         : dt.toString(DateFormats::ShortDate + QLatin1Char(' ') + DateFormats::LongTime);
     }
@@ -781,28 +807,42 @@ QString TJUVAQuery::GetFieldString(int c) const
 
 qint32 TJUVAQuery::GetFieldInteger(int c) const
 {
-    const QVariant v = field(c);
-    if (v.isNull())
-        return 0;
-    switch (v.metaType().id()) {
-    case QMetaType::Double:
-    case QMetaType::Float:
-        return qint32(std::lround(v.toDouble()));
-    case QMetaType::Bool:
-        return v.toBool() ? 1 : 0;
-    default:
-        break;
-    }
-    bool ok = false;
-    const qlonglong value = v.toString().trimmed().toLongLong(&ok);
-    if (!ok)
-        throw DatabaseError(QStringLiteral("'%1' is not a valid integer value").arg(v.toString()));
-    return qint32(value);
+    return qint32(integerField(c, std::numeric_limits<qint32>::min(), std::numeric_limits<qint32>::max()));
 }
 
 qint16 TJUVAQuery::GetFieldSmallInt(int c) const
 {
-    return qint16(GetFieldInteger(c));
+    return qint16(integerField(c, std::numeric_limits<qint16>::min(), std::numeric_limits<qint16>::max()));
+}
+
+qlonglong TJUVAQuery::integerField(int c, qlonglong lowest, qlonglong highest) const
+{
+    const QVariant v = field(c);
+    if (v.isNull())
+        return 0;
+    bool ok = false;
+    qlonglong value = 0;
+    switch (v.metaType().id()) {
+    case QMetaType::Double:
+    case QMetaType::Float: {
+        const double d = std::round(v.toDouble());
+        ok = d >= double(lowest) && d <= double(highest);
+        value = ok ? qlonglong(d) : 0;
+        break;
+    }
+    case QMetaType::Bool:
+        return v.toBool() ? 1 : 0;
+    default:
+        value = v.toString().trimmed().toLongLong(&ok);
+        if (!ok)
+            throw DatabaseError(QStringLiteral("'%1' is not a valid integer value").arg(v.toString()));
+        ok = value >= lowest && value <= highest;
+        break;
+    }
+    // A value the reader cannot hold is an error, never a wrapped number.
+    if (!ok)
+        throw DatabaseError(QStringLiteral("%1 is not within %2 to %3").arg(v.toString()).arg(lowest).arg(highest));
+    return value;
 }
 
 QByteArray& TJUVAQuery::GetFieldBlob(int c) const

@@ -190,7 +190,8 @@ public:
     void SetParamBlob(int n, const QByteArray& data);
     void SetParamMemo(int n, const QString& text);
     void SetParamText(int n, const QString& s);
-    // Named parameters written into the text (":d_from"), assigned by name.
+    // Named parameters written into the text (":d_from"), assigned by name;
+    // a name the text does not hold is an error.
     void SetParamByName(const QString& name, const QVariant& value);
 
     bool Fetch();
@@ -213,6 +214,8 @@ public:
 private:
     friend class TJUVAConnection;
     QVariant field(int c) const;
+    // The column as an integer within [lowest, highest]; out of range is an error.
+    qlonglong integerField(int c, qlonglong lowest, qlonglong highest) const;
     void bind(int n, const QVariant& value);
     QVariant dateValue(const QDateTime& dt) const;
     QString finalText(int* paramCount) const;

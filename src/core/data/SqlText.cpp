@@ -75,6 +75,19 @@ QString renamePlaceholders(const QString& sql, int* count)
     return out;
 }
 
+bool hasNamedParameter(const QString& sql, const QString& name)
+{
+    bool found = false;
+    rewriteOutsideQuotes(sql, [&](const QString& code) {
+        for (qsizetype at = code.indexOf(name); at >= 0 && !found; at = code.indexOf(name, at + 1)) {
+            const qsizetype end = at + name.size();
+            found = end == code.size() || !isIdentChar(code.at(end));
+        }
+        return code;
+    });
+    return found;
+}
+
 QString quoteDivColumn(const QString& sql)
 {
     return rewriteOutsideQuotes(sql, [](const QString& code) {

@@ -12,6 +12,9 @@ enum class Engine { SqlServer, MySql, SQLite };
 // gives the number of placeholders.
 QString renamePlaceholders(const QString& sql, int* count);
 
+// True when the named parameter (":d_from") stands in the text outside quotes.
+bool hasNamedParameter(const QString& sql, const QString& name);
+
 // MariaDB/MySQL read DIV as the integer-division operator: the column Div is
 // put in back-quotes wherever it stands as an identifier.
 QString quoteDivColumn(const QString& sql);

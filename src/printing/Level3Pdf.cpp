@@ -41,15 +41,25 @@ bool loadDocument(const QString& fileName, QTextDocument* doc)
 bool writePdf(const QString& fileName, QTextDocument& document, const PrintL3Header& header,
               const QString& orientation)
 {
+    const std::unique_ptr<QPrinter> output = Printer::Pdf(
+        fileName, Level3PageSetup(orientation, header.fullKey.isEmpty() ? header.titleLine1 : header.fullKey));
+    return PaintLevel3Pages(*output, document, header);
+}
+} // namespace
+
+Printer::PageSetup Level3PageSetup(const QString& orientation, const QString& documentName)
+{
     Printer::PageSetup setup;
-    setup.documentName = header.fullKey.isEmpty() ? header.titleLine1 : header.fullKey;
+    setup.documentName = documentName;
     setup.paper = orientation == QLatin1String("3") ? QPageSize::A3 : QPageSize::A4;
     setup.orientation = orientation == QLatin1String("P") || orientation == QLatin1String("3")
                             ? QPageLayout::Portrait
                             : QPageLayout::Landscape;
-    const std::unique_ptr<QPrinter> output = Printer::Pdf(fileName, setup);
-    QPrinter& printer = *output;
+    return setup;
+}
 
+bool PaintLevel3Pages(QPrinter& printer, QTextDocument& document, const PrintL3Header& header)
+{
     QPainter painter;
     if (!painter.begin(&printer))
         return false;
@@ -66,7 +76,6 @@ bool writePdf(const QString& fileName, QTextDocument& document, const PrintL3Hea
     }
     return painter.end();
 }
-} // namespace
 
 bool SaveLevel3AsPDF(const QString& title, const QString& revNo, const QString& hdr1, const QString& hdr2,
                      const QString& fullKey, const QString& revDate, const QString& prepBy,

@@ -2,7 +2,20 @@
 
 #include <QString>
 
+#include "printing/Printer.h"
+
+class QPrinter;
+class QTextDocument;
+struct PrintL3Header;
+
 namespace JCommon {
+
+// The paper of a document's print by its orientation code: A4 portrait for
+// "P", A3 portrait for "3", A4 landscape for any other.
+Printer::PageSetup Level3PageSetup(const QString& orientation, const QString& documentName);
+// Paints the rich-text document on the printer's pages, each under the page
+// header; false when the printer could not be painted on.
+bool PaintLevel3Pages(QPrinter& printer, QTextDocument& document, const PrintL3Header& header);
 
 // Saves the rich-text working file documentFile of the Level-3 viewer as the
 // PDF file pdfFileName, each page under the document's page header: A4 portrait

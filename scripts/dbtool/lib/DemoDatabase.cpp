@@ -6,6 +6,7 @@
 #include <QTextDocument>
 #include <QTextStream>
 
+#include "DemoChangeRequests.h"
 #include "DemoDocuments.h"
 #include "SchemaLoader.h"
 #include "SeedData.h"
@@ -199,8 +200,9 @@ void create(const QString& folder)
     for (const QString& user : {QStringLiteral("ADMIN"), QStringLiteral("JSMITH")})
         SeedData::insert(q, QStringLiteral("J_USRCOM_V4"), {{"Comm", "QUALITY"}, {"TheUserID", user}});
     SeedData::insert(q, QStringLiteral("J_USRCOM_V4"), {{"Comm", "PRODUCTION"}, {"TheUserID", "MBROWN"}});
-    SeedData::insert(q, QStringLiteral("J_DASCOM"), {{"Div", "QUA"}, {"Dep", ""}, {"Wfl", ""}, {"FullKey", ""}, {"Comm", "QUALITY"}});
-    SeedData::insert(q, QStringLiteral("J_DASCOM"), {{"Div", "OPS"}, {"Dep", ""}, {"Wfl", ""}, {"FullKey", ""}, {"Comm", "PRODUCTION"}});
+    // Wider levels carry a single blank in the columns below them.
+    SeedData::insert(q, QStringLiteral("J_DASCOM"), {{"Div", "QUA"}, {"Dep", " "}, {"Wfl", " "}, {"FullKey", " "}, {"Comm", "QUALITY"}});
+    SeedData::insert(q, QStringLiteral("J_DASCOM"), {{"Div", "OPS"}, {"Dep", " "}, {"Wfl", " "}, {"FullKey", " "}, {"Comm", "PRODUCTION"}});
 
     const QDate effective(2026, 3, 2);
     int n = 0;
@@ -245,6 +247,7 @@ void create(const QString& folder)
                                                                 {"ReadUsr", "JSMITH"}, {"Notified", 0}, {"Revno", 1}});
         ++n;
     }
+    DemoChangeRequests::seed(q, dir);
     connection.Commit();
     writeWhatsNew(dir.absoluteFilePath(QStringLiteral("DATA/WNfeat.RTF")), QStringLiteral("New in version 5"),
                   {QStringLiteral("Documents open in the program's own viewer, drawings included."),

@@ -255,12 +255,11 @@ bool TfrmDAS::CheckReference()
 void TfrmDAS::fnOKClick()
 {
     TPendingDasRequest& p = PendingDasRequest;
+    const bool deletion = p.ChgType == DeleteDocument; // as the type chosen set it
     p.RaisedFromRequestForm = true;
     p.ContinuingDraft = false;
     p.DraftSeqNo = 0;
     p.FromReqNo = 0;
-    const bool deletion = cbType->currentIndex() == DeleteDocument;
-    p.ChgType = deletion ? 1 : 0;
     if (deletion)
         p.TheComment = Das::DeletionMark;
     else

@@ -1,6 +1,8 @@
 #include "changerequests/TfrmDASedit.h"
 
+#include <QAction>
 #include <QApplication>
+#include <QClipboard>
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QFile>
@@ -98,6 +100,22 @@ public:
 private:
     bool& m_flag;
 };
+
+// The selected cells as tab-separated lines, to the clipboard.
+void copySelectedCells(QTableView* grid)
+{
+    QModelIndexList cells = grid->selectionModel()->selectedIndexes();
+    std::sort(cells.begin(), cells.end());
+    QString text;
+    int row = cells.isEmpty() ? 0 : cells.first().row();
+    for (const QModelIndex& cell : std::as_const(cells)) {
+        if (cell != cells.first())
+            text += cell.row() != row ? QStringLiteral("\n") : QStringLiteral("\t");
+        row = cell.row();
+        text += cell.data().toString();
+    }
+    QApplication::clipboard()->setText(text);
+}
 
 QString dasFile(const QString& name)
 {
@@ -433,6 +451,12 @@ void TfrmDASedit::prepareSpreadsheet()
         grid->setModel(model);
         grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
         grid->setSelectionMode(QAbstractItemView::ExtendedSelection);
+        auto* copy = new QAction(QStringLiteral("&Copy"), grid);
+        copy->setShortcut(QKeySequence::Copy);
+        copy->setShortcutContext(Qt::WidgetShortcut);
+        connect(copy, &QAction::triggered, grid, [grid] { copySelectedCells(grid); });
+        grid->addAction(copy);
+        grid->setContextMenuPolicy(Qt::ActionsContextMenu);
         XLSSheets->addTab(grid, sheet.name);
     }
 }

@@ -219,7 +219,24 @@ private slots:
         for (auto it = editor()->document()->begin().begin(); !it.atEnd(); ++it)
             redFragments += it.fragment().charFormat().foreground().color() == WindowsColor::toQColor(0x0000FF);
         QCOMPARE(redFragments, 1);
+
+        // An address typed before a blank becomes a link.
+        editor()->moveCursor(QTextCursor::End);
+        QTest::keyClicks(editor(), QStringLiteral(" see www.example.com "));
+        QTextCursor link(editor()->document());
+        link.setPosition(int(editor()->toPlainText().indexOf(QStringLiteral("example"))));
+        QCOMPARE(link.charFormat().anchorHref(), QStringLiteral("http://www.example.com"));
+        QVERIFY(!editor()->currentCharFormat().isAnchor());
         frmDASedit->hide();
+    }
+
+    // Over-long input is cut to what the columns hold.
+    void inputLimits()
+    {
+        QCOMPARE(frmDASrsn->dfReason->maxLength(), 30);
+        QCOMPARE(frmDAS->dfTitle->maxLength(), 60);
+        frmDASrsn->Memo1->setPlainText(QString(300, QLatin1Char('n')));
+        QCOMPARE(frmDASrsn->Memo1->toPlainText().size(), 255);
     }
 
     void templateMerge_data()

@@ -253,10 +253,6 @@ int TfrmDASedit::Edit(const QString& caption)
 
 bool TfrmDASedit::Prepare(const QString& caption)
 {
-    if (SkipNextActivation) {
-        SkipNextActivation = false;
-        return true;
-    }
     openSpelling();
     SearchText.clear();
     SaveAsDraft = false;
@@ -843,7 +839,6 @@ void TfrmDASedit::PrintClick()
 {
     if (!RichTextMode || !PageControl->isTabVisible(0))
         return;
-    SkipNextActivation = true;
     if (!saveRichWorkingFile())
         return;
     QTextDocument document;

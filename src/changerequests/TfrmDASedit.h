@@ -43,7 +43,8 @@ public:
     ~TfrmDASedit() override;
 
     // One opening: prepares the draft (template question, working file,
-    // attachments) and shows the editor modally. caption, when given, stands
+    // attachments) once and shows the editor modally; activations while it is
+    // open (after a print preview, a dialog) reload nothing. caption, when given, stands
     // for the plain caption. Answers the dialog's result.
     int Edit(const QString& caption = QString());
     // The preparation of an opening, without showing the window; false, after
@@ -56,7 +57,6 @@ public:
     bool DraftLinkFollowed = false;
     Level3Attachments AttachmentCounts;
     QString SearchText;
-    bool SkipNextActivation = false;
     bool RichTextMode = false;
     bool SpreadsheetMode = false;
     // The template chosen at the last opening, "" when none.

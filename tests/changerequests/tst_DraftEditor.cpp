@@ -230,6 +230,23 @@ private slots:
         frmDASedit->hide();
     }
 
+    // A continued draft's reason and notes are offered again.
+    void reasonPrefill()
+    {
+        PendingDasRequest = TPendingDasRequest();
+        PendingDasRequest.ContinuingDraft = true;
+        PendingDasRequest.Reason = QStringLiteral("Kept reason");
+        PendingDasRequest.TheComment = QStringLiteral("Kept notes");
+        frmDASrsn->show();
+        QCOMPARE(frmDASrsn->dfReason->text(), QStringLiteral("Kept reason"));
+        QCOMPARE(frmDASrsn->Memo1->toPlainText(), QStringLiteral("Kept notes"));
+        frmDASrsn->hide();
+        PendingDasRequest.ContinuingDraft = false;
+        frmDASrsn->show();
+        QVERIFY(frmDASrsn->dfReason->text().isEmpty());
+        frmDASrsn->hide();
+    }
+
     // Over-long input is cut to what the columns hold.
     void inputLimits()
     {
@@ -400,11 +417,19 @@ private slots:
             })
             .then(QStringLiteral("frmDASconf"), [&](QWidget*) {
                 caseNo = frmDASconf->dfCaseNo->text();
-                frmDASconf->FnNo->click();
+                QVERIFY(frmDASconf->dfCaseNo->isReadOnly());
+                FileDialog::setNextAnswer(m_temp.filePath(QStringLiteral("my-copy")));
+                frmDASconf->FnYes->click();
             });
         QCOMPARE(frmDASedit->Edit(), int(QDialog::Accepted));
         QVERIFY(script.done());
         QCOMPARE(caseNo, QStringLiteral("DAS-00001"));
+        // Yes saved the draft's text as RTF.
+        QFile copy(m_temp.filePath(QStringLiteral("my-copy.RTF")));
+        QVERIFY(copy.open(QIODevice::ReadOnly));
+        QTextDocument saved;
+        QVERIFY(RichText::read(copy.readAll(), &saved, nullptr));
+        QCOMPARE(saved.toPlainText(), QStringLiteral("Changed text"));
         QVERIFY(MessageBox::takeShown().first().text == QStringLiteral("Please enter a reason for your change!"));
         QCOMPARE(text(QStringLiteral("SELECT Reason FROM J_DAS_V4")), QStringLiteral("Clarify section 2"));
         QCOMPARE(text(QStringLiteral("SELECT TheComment FROM J_DAS_V4")), QStringLiteral("Please review"));
@@ -501,9 +526,10 @@ private slots:
         QVERIFY(QFileInfo(written.first()).fileName().startsWith(file));
         QVERIFY(PdfFile::text(written.first()).contains(QStringLiteral("Printed draft words")));
         QCOMPARE(count(QStringLiteral("SELECT COUNT(*) FROM J_SYSTEM_AUDIT WHERE WhatWasDone = '%1'").arg(audit)), 1);
-        QVERIFY(frmDASedit->SkipNextActivation);
-        QVERIFY(frmDASedit->Prepare()); // the activation after the print loads nothing
-        QCOMPARE(editor()->toPlainText(), QStringLiteral("Printed draft words"));
+        // The text printed is the working file's.
+        QFile working(Das::WorkingFile(QStringLiteral("RTF")));
+        QVERIFY(working.open(QIODevice::ReadOnly));
+        QVERIFY(working.readAll().contains("Printed draft words"));
         GlobalParms->PromptPrint = YNFlag::fromText(QStringLiteral("N"));
     }
 

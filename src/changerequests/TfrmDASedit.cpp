@@ -24,6 +24,7 @@
 #include <QTextCursor>
 #include <QTextDocumentFragment>
 #include <QTextEdit>
+#include <QTextImageFormat>
 #include <QVBoxLayout>
 
 #include "changerequests/DasSubmission.h"
@@ -115,6 +116,36 @@ void copySelectedCells(QTableView* grid)
         text += cell.data().toString();
     }
     QApplication::clipboard()->setText(text);
+}
+
+// The pictures of a text about to be merged into another document take
+// resource names of their own there, so that they cannot be mistaken for the
+// pictures the document holds already.
+void carryPictures(QTextDocument& from, QTextDocument* into)
+{
+    struct Picture
+    {
+        int position;
+        QTextImageFormat format;
+    };
+    QList<Picture> pictures;
+    for (QTextBlock block = from.begin(); block.isValid(); block = block.next()) {
+        for (auto it = block.begin(); !it.atEnd(); ++it) {
+            if (it.fragment().charFormat().isImageFormat())
+                pictures.append({it.fragment().position(), it.fragment().charFormat().toImageFormat()});
+        }
+    }
+    static int merged = 0;
+    QTextCursor cursor(&from);
+    for (Picture& p : pictures) {
+        const QString name = QStringLiteral("merged%1.png").arg(++merged);
+        into->addResource(QTextDocument::ImageResource, QUrl(name),
+                          from.resource(QTextDocument::ImageResource, QUrl(p.format.name())));
+        p.format.setName(name);
+        cursor.setPosition(p.position);
+        cursor.setPosition(p.position + 1, QTextCursor::KeepAnchor);
+        cursor.setCharFormat(p.format);
+    }
 }
 
 QString dasFile(const QString& name)
@@ -382,6 +413,7 @@ void TfrmDASedit::prepareRichChange()
             QTextCursor cursor(RichViewEditDASEdit->document());
             cursor.movePosition(QTextCursor::End);
             cursor.beginEditBlock();
+            carryPictures(previous, RichViewEditDASEdit->document());
             cursor.insertBlock();
             cursor.insertFragment(QTextDocumentFragment(&previous));
             cursor.endEditBlock();

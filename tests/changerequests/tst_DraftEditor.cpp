@@ -290,6 +290,39 @@ private slots:
         }
     }
 
+    // Template and draft each keep their own pictures, though both were
+    // written with the same picture names.
+    void templateMergeKeepsPictures()
+    {
+        auto withPicture = [](const QString& text, Qt::GlobalColor colour) {
+            QTextDocument d;
+            QImage image(8, 8, QImage::Format_RGB32);
+            image.fill(colour);
+            d.addResource(QTextDocument::ImageResource, QUrl(QStringLiteral("pic.png")), image);
+            QTextCursor c(&d);
+            c.insertText(text);
+            c.insertImage(QStringLiteral("pic.png"));
+            return RichText::write(&d);
+        };
+        document(QStringLiteral("TPL-TPL-TPL-00001"), QStringLiteral("RTF"), withPicture(QStringLiteral("T"), Qt::red), true);
+        changeOf(Doc);
+        writeWorking(QStringLiteral("RTF"), withPicture(QStringLiteral("D"), Qt::blue));
+        ModalScript script;
+        script.then(QStringLiteral("frmSelectTemplate"), [](QWidget* w) { chooseTemplate(w, 0); });
+        QVERIFY(frmDASedit->Prepare());
+        QList<QColor> colours;
+        QTextDocument* doc = editor()->document();
+        for (QTextBlock b = doc->begin(); b.isValid(); b = b.next()) {
+            for (auto it = b.begin(); !it.atEnd(); ++it) {
+                if (it.fragment().charFormat().isImageFormat()) {
+                    const QString name = it.fragment().charFormat().toImageFormat().name();
+                    colours << doc->resource(QTextDocument::ImageResource, QUrl(name)).value<QImage>().pixelColor(1, 1);
+                }
+            }
+        }
+        QCOMPARE(colours, (QList<QColor>{QColor(Qt::red), QColor(Qt::blue)}));
+    }
+
     void newDocumentWithTemplate()
     {
         document(QStringLiteral("TPL-TPL-TPL-00001"), QStringLiteral("RTF"), rtf(QStringLiteral("Template text")), true);

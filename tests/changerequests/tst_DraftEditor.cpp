@@ -10,8 +10,13 @@
 #include <QStandardItemModel>
 #include <QTextBlock>
 #include <QTimer>
+#include <QTableView>
+#include <QMainWindow>
+#include <QMenuBar>
+#include <QToolBar>
 #include <QToolButton>
 
+#include "DemoDocuments.h"
 #include "SeedData.h"
 #include "changerequests/DasRaise.h"
 #include "changerequests/PendingDasRequest.h"
@@ -228,6 +233,39 @@ private slots:
         QCOMPARE(link.charFormat().anchorHref(), QStringLiteral("http://www.example.com"));
         QVERIFY(!editor()->currentCharFormat().isAnchor());
         frmDASedit->hide();
+    }
+
+    void editorLayout()
+    {
+        QStringList menus;
+        for (QAction* a : frmDASedit->RichPage->menuBar()->actions())
+            menus << a->text();
+        QCOMPARE(menus, (QStringList{"&File", "&Edit", "&Font", "&Paragraph", "F&ormat", "&Insert", "&Table"}));
+        QStringList bars;
+        for (QToolBar* bar : frmDASedit->RichPage->findChildren<QToolBar*>())
+            bars << bar->windowTitle();
+        bars.sort();
+        QCOMPARE(bars, (QStringList{"Cell Borders", "Font", "Formatting", "Main", "Table"}));
+        QCOMPARE(frmDASedit->actHyperlink->text(), QStringLiteral("Hypertext &Link to attachements..."));
+        QCOMPARE(frmDASedit->PageControl->tabText(0), QStringLiteral("RTF"));
+        QCOMPARE(frmDASedit->PageControl->tabText(1), QStringLiteral("XLS"));
+        QCOMPARE(frmDASedit->FnOK->text(), QStringLiteral("OK - do it!"));
+        frmDASedit->SpellCheckClick();
+        QCOMPARE(MessageBox::lastText(), QStringLiteral("Spell Checker not enabled yet. Please use MS-Word or MS-Excel to "
+                                                        "do Spell Checking."));
+        // A spreadsheet draft: the grid page, no menu.
+        changeOf(Doc, QStringLiteral("XLS"));
+        writeWorking(QStringLiteral("XLS"), DemoDocuments::registerXlsx(QStringLiteral("Register"), 4, 3));
+        QVERIFY(frmDASedit->Prepare());
+        QVERIFY(frmDASedit->XLSSheets->count() > 0);
+        auto* grid = qobject_cast<QTableView*>(frmDASedit->XLSSheets->widget(0));
+        QVERIFY(grid);
+        QCOMPARE(grid->editTriggers(), QAbstractItemView::NoEditTriggers);
+        QVERIFY(frmDASedit->SpreadsheetMode);
+        QVERIFY(!frmDASedit->RichTextMode);
+        QVERIFY(frmDASedit->PageControl->isTabVisible(1));
+        QVERIFY(!frmDASedit->PageControl->isTabVisible(0));
+        QVERIFY(!frmDASedit->RichPage->menuBar()->isVisibleTo(frmDASedit->RichPage));
     }
 
     // A continued draft's reason and notes are offered again.

@@ -2,6 +2,7 @@
 
 #include <QFile>
 
+#include "library/Level3Document.h"
 #include "library/Level3Loader.h"
 #include "platform/WorkFolder.h"
 
@@ -48,11 +49,11 @@ QString WorkingFile(const QString& type)
 
 void RemoveWorkingFiles()
 {
-    for (const char* type : {"RTF", "XLS", "XLSX", "DOC", "PPT", "PPS", "DWG"}) {
-        const QString file = WorkingFile(QString::fromLatin1(type));
-        if (!file.isEmpty())
-            QFile::remove(file);
-    }
+    if (WorkFolder::path().isEmpty())
+        return;
+    for (const char* type : {"RTF", "XLS", "DOC", "PPT", "PPS", "DWG"})
+        QFile::remove(WorkingFile(QString::fromLatin1(type)));
+    QFile::remove(WorkFolder::subFolder(QStringLiteral("DAS")) + WorkingCopy::LegacySpreadsheet);
 }
 
 } // namespace Das

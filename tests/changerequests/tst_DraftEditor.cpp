@@ -268,6 +268,27 @@ private slots:
         QVERIFY(!frmDASedit->RichPage->menuBar()->isVisibleTo(frmDASedit->RichPage));
     }
 
+    // Save As names the file in the caption, marked while the text changes.
+    void fileChangeCaption()
+    {
+        PendingDasRequest = TPendingDasRequest();
+        PendingDasRequest.OpenedFromGaf = true;
+        QVERIFY(frmDASedit->Prepare());
+        editor()->setPlainText(QStringLiteral("Kept apart"));
+        QAction* saveAs = nullptr;
+        for (QAction* a : frmDASedit->RichPage->menuBar()->actions().first()->menu()->actions()) {
+            if (a->text() == QStringLiteral("Save &As..."))
+                saveAs = a;
+        }
+        QVERIFY(saveAs);
+        FileDialog::setNextAnswer(m_temp.filePath(QStringLiteral("notes.rtf")));
+        saveAs->trigger();
+        QCOMPARE(frmDASedit->windowTitle(), QStringLiteral("notes.rtf - RichViewActionsTest"));
+        QTest::keyClicks(editor(), QStringLiteral("x"));
+        QCOMPARE(frmDASedit->windowTitle(), QStringLiteral("notes.rtf (*) - RichViewActionsTest"));
+        QVERIFY(QFile::exists(m_temp.filePath(QStringLiteral("notes.rtf"))));
+    }
+
     // A continued draft's reason and notes are offered again.
     void reasonPrefill()
     {

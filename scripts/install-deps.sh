@@ -12,6 +12,7 @@ PACKAGES=(
   mariadb-server mariadb-client
   sqlite3 python3 python3-aiosmtpd
   poppler-utils fonts-liberation breeze-icon-theme libqt6svg6
+  libhunspell-dev hunspell-en-us hunspell-en-gb
 )
 
 missing=()

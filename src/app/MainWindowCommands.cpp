@@ -16,6 +16,7 @@
 #include "app/TfrmCoInfo.h"
 #include "app/TfrmJread.h"
 #include "app/TfrmWN.h"
+#include "changerequests/DasRaise.h"
 #include "core/Common.h"
 #include "core/CurrentUser.h"
 #include "core/HelpTopics.h"
@@ -324,7 +325,7 @@ void MainWindowCommands::DASClick()
         MessageBox::error(&m_window, MainToolbar::NoCommitteeMessage);
         return;
     }
-    notAvailable(QStringLiteral("Raising a change request"));
+    DasRaise::OpenRequestForm();
 }
 
 void MainWindowCommands::ImageLibrarianClick()

@@ -5,6 +5,13 @@
 #include "app/TAboutBox.h"
 #include "app/TfrmCoInfo.h"
 #include "app/TfrmWN.h"
+#include "changerequests/DasRaise.h"
+#include "changerequests/TfrmDAS.h"
+#include "changerequests/TfrmDASconf.h"
+#include "changerequests/TfrmDASedit.h"
+#include "changerequests/TfrmDASrsn.h"
+#include "changerequests/TfrmSelectTemplate.h"
+#include "core/Common.h"
 #include "core/TfrmChgPswd.h"
 #include "core/TfrmSystemInfo.h"
 #include "library/TfrmPrintNoCopies.h"
@@ -37,7 +44,7 @@ const QList<Entry>& BeforeLoading()
         {"TfrmDASRedirectQuestion", 0, nullptr},
         {"TfrmRControlDocs", 0, nullptr},
         {"TfrmRepControlDoc", 0, nullptr},
-        {"TfrmSelectTemplate", 0, nullptr},
+        {"TfrmSelectTemplate", 0, [] { return static_cast<QWidget*>(frmSelectTemplate = new TfrmSelectTemplate); }},
         {"TfrmQRdasAssign", 0, nullptr},
         {"TfrmPrintNoCopies", 0, [] { return static_cast<QWidget*>(frmPrintNoCopies = new TfrmPrintNoCopies); }},
         {"TfrmQRunrdSum", 0, nullptr},
@@ -112,10 +119,13 @@ const QList<Entry>& BehindLoading()
         {"TfrmImage", 60, nullptr},
         {"TfrmSrch", 61, nullptr},
         {"TfrmChgPswd", 62, [] { return static_cast<QWidget*>(frmChgPswd = new TfrmChgPswd); }},
-        {"TfrmDAS", 63, nullptr},
-        {"TfrmDASedit", 64, nullptr},
-        {"TfrmDASconf", 65, nullptr},
-        {"TfrmDASrsn", 66, nullptr},
+        {"TfrmDAS", 63, [] {
+             Common::setDasRequestHandler(DasRaise::RequestForDocument);
+             return static_cast<QWidget*>(frmDAS = new TfrmDAS);
+         }},
+        {"TfrmDASedit", 64, [] { return static_cast<QWidget*>(frmDASedit = new TfrmDASedit); }},
+        {"TfrmDASconf", 65, [] { return static_cast<QWidget*>(frmDASconf = new TfrmDASconf); }},
+        {"TfrmDASrsn", 66, [] { return static_cast<QWidget*>(frmDASrsn = new TfrmDASrsn); }},
         {"TfrmDASEnq", 67, nullptr},
         {"TfrmWN", 68, [] { return static_cast<QWidget*>(frmWN = new TfrmWN); }},
         {"TfrmPrtFil", 69, nullptr},

@@ -139,7 +139,7 @@ bool CommitteeHasMembers(const QString& comm)
     return found;
 }
 
-bool HasChangeCommittee(const QString& fullKey)
+QList<QStringList> CommitteeLevels(const QString& fullKey)
 {
     const QString div = fullKey.mid(0, 3);
     const QString dep = fullKey.mid(4, 3);
@@ -148,11 +148,13 @@ bool HasChangeCommittee(const QString& fullKey)
     while (key.endsWith(QLatin1Char(' ')))
         key.chop(1);
     const QString any = QStringLiteral(" ");
-    const QStringList attempts[] = {{div, dep, wfl, key}, {div, dep, wfl, any}, {div, dep, any, any},
-                                    {div, any, any, any}};
+    return {{div, dep, wfl, key}, {div, dep, wfl, any}, {div, dep, any, any}, {div, any, any, any}};
+}
 
+bool HasChangeCommittee(const QString& fullKey)
+{
     TJUVAQuery& q = DataWrapper->Query(1);
-    for (const QStringList& values : attempts) {
+    for (const QStringList& values : CommitteeLevels(fullKey)) {
         q.CloseQuery();
         q.SetSQLText(QStringLiteral("SELECT * FROM J_DASCOM \n WHERE Div = ? \n AND   Dep = ? \n AND   Wfl = ? \n"
                                     " AND   FullKey = ? "));

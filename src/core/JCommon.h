@@ -2,7 +2,9 @@
 
 #include <QDate>
 #include <QDateTime>
+#include <QList>
 #include <QString>
+#include <QStringList>
 
 struct TDateParts;
 
@@ -51,6 +53,10 @@ bool IsYearlyRecurrenceYear(const QString& useYears, int yearInterval, int start
 // or its division (the narrowest first).
 bool CommitteeHasMembers(const QString& comm);
 bool HasChangeCommittee(const QString& fullKey);
+// The J_DASCOM levels of a document key, the narrowest first, as the values of
+// (Div, Dep, Wfl, FullKey): the document, its workflow, its department and its
+// division; a single blank stands for the levels below a wider one.
+QList<QStringList> CommitteeLevels(const QString& fullKey);
 
 // Look-ups; "" or false when there is no row.
 QString GetFlowTitle(const QString& flwKey);

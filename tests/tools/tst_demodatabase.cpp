@@ -5,6 +5,8 @@
 #include <QTextDocument>
 
 #include "DemoDatabase.h"
+#include "changerequests/CommitteeLookup.h"
+#include "changerequests/PendingDasRequest.h"
 #include "core/data/CIni.h"
 #include "core/data/DataMod.h"
 #include "gaf/GafScreen.h"
@@ -22,6 +24,7 @@ private slots:
     void createsAReadableInstallation();
     void viewerActionsHaveTheirDocuments();
     void gafScreensLinkAndShow();
+    void changeRequestSetUp();
 };
 
 void TestDemoDatabase::createsAReadableInstallation()
@@ -128,7 +131,7 @@ void TestDemoDatabase::viewerActionsHaveTheirDocuments()
             > first(QStringLiteral("SELECT PrSecLvl FROM J_PARM")).toInt());
 
     // The linked procedure: its text carries the four tags, each with its attachment.
-    const QString key = first(QStringLiteral("SELECT LnkKey FROM J_OLE_V4"));
+    const QString key = first(QStringLiteral("SELECT LnkKey FROM J_OLE_V4 WHERE LnkKey = 'OPS-PRD-ASM-00001'"));
     QVERIFY(!key.isEmpty());
     q.CloseQuery();
     q.SetSQLText(QStringLiteral("SELECT TheFileData FROM J_PROC_V4 WHERE FullKey = ?"));
@@ -254,6 +257,53 @@ void TestDemoDatabase::gafScreensLinkAndShow()
         QCOMPARE(gafLinks.value(workflows.at(i)),
                  (QSet<QString>{QStringLiteral("MNUMNUMNU"), workflows.at((i + 1) % workflows.size())}));
     }
+}
+
+// Committees by level, the '[N]' committee with members, templates and one
+// attachment of each kind: what raising a change request needs.
+void TestDemoDatabase::changeRequestSetUp()
+{
+    QTemporaryDir dir;
+    DemoDatabase::create(dir.path());
+    const IniFile ini(dir.filePath(QStringLiteral("JUVA.INI")));
+    TJUVAConnection connection(QStringLiteral("demo-das"));
+    connection.SetupConnection(QStringLiteral("ACCESS"), QString(),
+                               ini.value(QStringLiteral("Database"), QStringLiteral("Database")), QString());
+    connection.Connect();
+    TJUVAQuery q;
+    q.DBConnection = &connection;
+    auto count = [&q](const QString& sql) {
+        q.CloseQuery();
+        q.SetSQLText(sql);
+        q.PrepareSQL();
+        q.Execute();
+        const int n = q.Fetch() ? q.GetFieldInteger(1) : -1;
+        q.CloseQuery();
+        return n;
+    };
+
+    QCOMPARE(Das::CommitteeLookup(q, QStringLiteral("QUA-DOC-PRC-00001")).committee, QStringLiteral("QUALITY"));
+    QCOMPARE(Das::DocumentCommittee(q, QStringLiteral("QUA-AUD-PLN-00001")), QStringLiteral("QUALITY"));
+    QCOMPARE(Das::CommitteeLookup(q, QStringLiteral("OPS-PRD-ASM-00001")).committee, QStringLiteral("PRODUCTION"));
+    QCOMPARE(Das::CommitteeLookup(q, Das::NewDocumentKey).committee, QStringLiteral("NEW"));
+    QCOMPARE(count(QStringLiteral("SELECT COUNT(*) FROM J_DASCOM WHERE Dep = ' ' AND Wfl = ' ' AND FullKey = ' '")), 3);
+    QCOMPARE(count(QStringLiteral("SELECT COUNT(*) FROM J_DASCOM WHERE Wfl <> ' ' AND FullKey = ' '")), 1);
+    QCOMPARE(count(QStringLiteral("SELECT COUNT(*) FROM J_DASCOM WHERE FullKey <> ' '")), 1);
+    QCOMPARE(count(QStringLiteral("SELECT COUNT(*) FROM J_USRCOM_V4 WHERE Comm = 'NEW' AND TheUserID IN ('ADMIN', 'MBROWN')")), 2);
+    QCOMPARE(count(QStringLiteral("SELECT COUNT(*) FROM J_USRCOM_V4 WHERE Comm = 'QUALITY' AND TheUserID IN ('ADMIN', 'JSMITH')")), 2);
+    QCOMPARE(count(QStringLiteral("SELECT COUNT(*) FROM J_PROC_V4 WHERE UseAsTemplate = 'Y' AND TheFileType = 'RTF'")), 2);
+    const QString key = QStringLiteral("'QUA-DOC-PRC-00001'");
+    QCOMPARE(count(QStringLiteral("SELECT COUNT(*) FROM J_IMB WHERE ImKey = ") + key), 1);
+    QCOMPARE(count(QStringLiteral("SELECT COUNT(*) FROM J_LINK_V4 WHERE PrcOrFlow = 'N' AND LnkKey = ") + key), 1);
+    QCOMPARE(count(QStringLiteral("SELECT COUNT(*) FROM J_LINK_V4 WHERE PrcOrFlow = 'Y' AND LnkKey = ") + key), 1);
+    QCOMPARE(count(QStringLiteral("SELECT COUNT(*) FROM J_OLE_V4 WHERE LnkKey = ") + key), 1);
+    q.CloseQuery();
+    q.SetSQLText(QStringLiteral("SELECT OLEPath FROM J_OLE_V4"));
+    q.PrepareSQL();
+    q.Execute();
+    QVERIFY(q.Fetch());
+    QVERIFY(QFileInfo::exists(q.GetFieldString(1)));
+    q.CloseQuery();
 }
 
 QTEST_MAIN(TestDemoDatabase)

@@ -6,6 +6,7 @@
 #include <QTextDocument>
 #include <QTextStream>
 
+#include "DemoChangeRequests.h"
 #include "DemoDocuments.h"
 #include "DemoViewer.h"
 #include "DemoGaf.h"
@@ -201,8 +202,9 @@ void create(const QString& folder)
     for (const QString& user : {QStringLiteral("ADMIN"), QStringLiteral("JSMITH")})
         SeedData::insert(q, QStringLiteral("J_USRCOM_V4"), {{"Comm", "QUALITY"}, {"TheUserID", user}});
     SeedData::insert(q, QStringLiteral("J_USRCOM_V4"), {{"Comm", "PRODUCTION"}, {"TheUserID", "MBROWN"}});
-    SeedData::insert(q, QStringLiteral("J_DASCOM"), {{"Div", "QUA"}, {"Dep", ""}, {"Wfl", ""}, {"FullKey", ""}, {"Comm", "QUALITY"}});
-    SeedData::insert(q, QStringLiteral("J_DASCOM"), {{"Div", "OPS"}, {"Dep", ""}, {"Wfl", ""}, {"FullKey", ""}, {"Comm", "PRODUCTION"}});
+    // Wider levels carry a single blank in the columns below them.
+    SeedData::insert(q, QStringLiteral("J_DASCOM"), {{"Div", "QUA"}, {"Dep", " "}, {"Wfl", " "}, {"FullKey", " "}, {"Comm", "QUALITY"}});
+    SeedData::insert(q, QStringLiteral("J_DASCOM"), {{"Div", "OPS"}, {"Dep", " "}, {"Wfl", " "}, {"FullKey", " "}, {"Comm", "PRODUCTION"}});
 
     const QDate effective(2026, 3, 2);
     int n = 0;
@@ -249,6 +251,7 @@ void create(const QString& folder)
     }
     seedViewer(q, dir);
     seedGaf(q, dir);
+    DemoChangeRequests::seed(q, dir);
     connection.Commit();
     writeWhatsNew(dir.absoluteFilePath(QStringLiteral("DATA/WNfeat.RTF")), QStringLiteral("New in version 5"),
                   {QStringLiteral("Documents open in the program's own viewer, drawings included."),

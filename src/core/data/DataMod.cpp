@@ -953,6 +953,10 @@ void RunInTransaction(TJUVAConnection& connection, const std::function<void()>& 
                 throw;
             // Another client got there first: wait a little, at random, and run again.
             QThread::msleep(QRandomGenerator::global()->bounded(1, 2 + 3 * attempt));
+        } catch (...) {
+            // A transition that gives up for a reason of its own leaves nothing either.
+            connection.Rollback();
+            throw;
         }
     }
 }

@@ -24,8 +24,10 @@
 #include "core/NotAvailable.h"
 #include "core/TfrmChgPswd.h"
 #include "core/TfrmSystemInfo.h"
+#include "gaf/GafJoins.h"
 #include "gaf/TfrmGAF.h"
 #include "library/Level3Document.h"
+#include "library/Level3Joins.h"
 #include "library/TfrmLevel3.h"
 #include "library/TfrmZoom.h"
 #include "platform/MessageBox.h"
@@ -45,6 +47,11 @@ MainWindowCommands::MainWindowCommands(TfrmJread& window)
         return std::make_unique<TfrmGAF>(index, flwKey);
     };
     m_gafs.ThumbnailChanged = [this] { showThumbnail(); };
+    Level3Joins::Get().DAS = [](TfrmLevel3& viewer) { DasRaise::RaiseFromViewer(viewer); };
+    GafWindowJoins().changeRequest = [](QWidget*) { DasRaise::OpenRequestForm(); };
+    GafWindowJoins().draftFromGaf = [](QWidget*, const QString& gafTitle, const QString&) {
+        DasRaise::DraftFromGaf(gafTitle);
+    };
 
     auto* outer = qobject_cast<QBoxLayout*>(window.contentArea()->layout());
     outer->insertWidget(0, Toolbar);

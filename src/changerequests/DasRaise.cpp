@@ -119,12 +119,12 @@ void RaiseFromViewer(TfrmLevel3& viewer)
     RaiseChange(&viewer, viewer.dfTitle->text(), viewer.PrintButton->isEnabled());
 }
 
-void DraftFromGaf()
+void DraftFromGaf(const QString& gafTitle)
 {
     TPendingDasRequest& p = PendingDasRequest;
     p.FullKey = Das::NewDocumentKey;
     p.ChgType = 0;
-    p.Title.clear();
+    p.Title = gafTitle;
     p.FromReqNo = 0;
     p.DraftSeqNo = 0;
     p.ContinuingDraft = false;

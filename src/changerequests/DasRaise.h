@@ -20,9 +20,9 @@ void RaiseChange(QWidget* parent, const QString& titleText, bool printAllowed);
 // The same from a viewer window.
 void RaiseFromViewer(TfrmLevel3& viewer);
 
-// A GAF screen's DAS command: a blank rich-text draft of a new document in the
-// draft editor.
-void DraftFromGaf();
+// A GAF screen's DAS command: a blank rich-text draft of a new document titled
+// as the GAF, in the draft editor (the GAF has saved its picture as tmp.BMP).
+void DraftFromGaf(const QString& gafTitle);
 
 // The redirect question's "DAS Request": loads the document in a viewer of
 // its own and raises a change of it.

@@ -8,7 +8,6 @@
 
 TPendingDasRequest PendingDasRequest;
 bool DasCancelFlag = false;
-bool GafFromRequestLink = false;
 
 namespace Das {
 

@@ -30,9 +30,6 @@ extern TPendingDasRequest PendingDasRequest;
 
 // Set when a window of the request's road was left with its cancel button.
 extern bool DasCancelFlag;
-// Set while a change-request window follows a link of its draft: a GAF opened
-// from there refuses to navigate away.
-extern bool GafFromRequestLink;
 
 namespace Das {
 

@@ -606,6 +606,8 @@ private slots:
         Level3Document.FullKey = Doc;
         Level3Document.Title = QStringLiteral("Control of Documents");
         Level3Document.Orientation = orientation;
+        Level3Document.EffDate = QStringLiteral("2026/03/02");
+        Level3Document.RevDate = QStringLiteral("2026/03/02");
         PendingDasRequest = TPendingDasRequest();
         PendingDasRequest.OpenedFromGaf = true;
         QVERIFY(frmDASedit->Prepare());

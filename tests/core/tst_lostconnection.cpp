@@ -3,7 +3,9 @@
 // folder of its own), frozen with SIGSTOP or killed and started again. The
 // timeouts come from the test's JUVA.INI.
 #include <QElapsedTimer>
+#include <QDir>
 #include <QFile>
+#include <QThread>
 #include <QProcess>
 #include <QSqlQuery>
 #include <QStandardPaths>
@@ -47,6 +49,32 @@ public:
         QFile f(m_folder + QStringLiteral("/mysqld.pid"));
         if (f.open(QIODevice::ReadOnly))
             ::kill(pid_t(f.readAll().trimmed().toLongLong()), sig);
+    }
+
+    // Freezes the server and waits until every thread of it has stopped, so
+    // that no answer already under way still arrives.
+    void freeze() const
+    {
+        signal(SIGSTOP);
+        QFile f(m_folder + QStringLiteral("/mysqld.pid"));
+        if (!f.open(QIODevice::ReadOnly))
+            return;
+        const QString tasks = QStringLiteral("/proc/%1/task").arg(QString::fromLatin1(f.readAll().trimmed()));
+        for (int i = 0; i < 200; ++i) {
+            bool stopped = true;
+            for (const QString& task : QDir(tasks).entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
+                QFile stat(tasks + QLatin1Char('/') + task + QStringLiteral("/stat"));
+                if (stat.open(QIODevice::ReadOnly)) {
+                    const QByteArray line = stat.readAll();
+                    const int close = line.lastIndexOf(')');
+                    if (close > 0 && line.size() > close + 2 && line.at(close + 2) != 'T')
+                        stopped = false;
+                }
+            }
+            if (stopped)
+                return;
+            QThread::msleep(10);
+        }
     }
 
     // Kills the server and waits until its port is closed.
@@ -272,7 +300,7 @@ private slots:
         QCOMPARE(act(action), QString());
         clearNotes();
 
-        m_server->signal(SIGSTOP);
+        m_server->freeze();
         QElapsedTimer waited;
         waited.start();
         const QString told = act(action);

@@ -318,7 +318,7 @@ void TestGafFlow::unreadableHeaderLeavesTheLocalRowAlone()
     TGAFFlowList flows;
     const TGAFFlow& flow = flows.Flow(flows.AddFlow(QStringLiteral("GAF1")) - 1);
     m_db->exec(QStringLiteral("ALTER TABLE J_FLOW_AWAY RENAME TO J_FLOW_V4"));
-    QCOMPARE(MessageBox::lastText(), QStringLiteral("Error obtaining flow hdr data"));
+    QVERIFY(MessageBox::lastText().startsWith(QStringLiteral("Error obtaining flow hdr data\n\n")));
     QVERIFY(flow.Header.Title.isEmpty());
     QCOMPARE(localValues(QStringLiteral("SELECT Title FROM J_FLOW_V4")), QVariantList({"Local title"}));
     QCOMPARE(localValues(QStringLiteral("SELECT RemoteVer FROM J_FLOW_V4")), QVariantList({5}));

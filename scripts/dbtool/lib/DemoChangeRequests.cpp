@@ -49,7 +49,7 @@ void seed(TJUVAQuery& q, const QDir& dir)
                                                       {"LnkProc", "QUA-DOC-PRC-00002"}, {"LnkDB", ""},
                                                       {"PrcOrFlow", "N"}, {"Title", "Control of Records"}});
     SeedData::insert(q, QStringLiteral("J_LINK_V4"), {{"LnkKey", key}, {"LnkName", "Quality overview"},
-                                                      {"LnkProc", "QUAMAIN"}, {"LnkDB", ""}, {"PrcOrFlow", "Y"},
+                                                      {"LnkProc", "QUADOCPRC"}, {"LnkDB", ""}, {"PrcOrFlow", "Y"},
                                                       {"Title", "Quality overview"}});
     SeedData::insert(q, QStringLiteral("J_OLE_V4"), {{"LnkKey", key}, {"LnkName", "Review checklist"},
                                                      {"OLEPath", checklist}, {"OLEParams", ""},

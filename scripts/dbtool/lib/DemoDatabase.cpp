@@ -6,6 +6,7 @@
 #include <QTextDocument>
 #include <QTextStream>
 
+#include "DemoCounters.h"
 #include "DemoDocuments.h"
 #include "SchemaLoader.h"
 #include "SeedData.h"
@@ -245,6 +246,7 @@ void create(const QString& folder)
                                                                 {"ReadUsr", "JSMITH"}, {"Notified", 0}, {"Revno", 1}});
         ++n;
     }
+    seedCounters(q);
     connection.Commit();
     writeWhatsNew(dir.absoluteFilePath(QStringLiteral("DATA/WNfeat.RTF")), QStringLiteral("New in version 5"),
                   {QStringLiteral("Documents open in the program's own viewer, drawings included."),

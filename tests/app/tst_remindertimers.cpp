@@ -13,7 +13,10 @@
 
 #include "app/ReminderTimers.h"
 #include "app/StartupSequence.h"
+#include "app/TfrmJread.h"
 #include "core/CurrentUser.h"
+#include "core/PendingWork.h"
+#include "core/data/CParm.h"
 #include "core/data/DataMod.h"
 #include "platform/MessageBox.h"
 #include "support/JuvaTestMain.h"
@@ -224,6 +227,34 @@ private slots:
         QSqlDatabase::removeDatabase(QStringLiteral("holder"));
         QCOMPARE(shownTexts(), QStringList {kUnreadQuestion});
         QCOMPARE(scalar(QStringLiteral("SELECT COUNT(*) FROM J_LATEST_V4 WHERE Notified = 0")), 1);
+    }
+
+    // The main window fills the count and timer joins: the count shows its
+    // status text and opens the dashboard only when asked to.
+    void mainWindowJoins()
+    {
+        m_db->seedParameters({{QStringLiteral("ShowRead"), QStringLiteral("Y")}});
+        GlobalParms = new CParm;
+        int dashboards = 0;
+        {
+            TfrmJread window;
+            Joins().openDashboard = [&dashboards] { ++dashboards; };
+            Joins().countPendingWork(false);
+            QCOMPARE(window.statusPanelText(3), QStringLiteral("Checking for unread documents..."));
+            QCOMPARE(UnreadCount, 3);
+            QCOMPARE(dashboards, 0);
+            Joins().countPendingWork(true);
+            QCOMPARE(dashboards, 1);
+            Joins().setNewDocumentsTimer(true, 60000);
+            Joins().startHourlyTimer();
+            QVERIFY(window.findChild<QTimer*>(QStringLiteral("TimerDAS"))->isActive());
+            QVERIFY(window.findChild<QTimer*>(QStringLiteral("TimerDAS2"))->isActive());
+        }
+        m_db->installGlobalWrapper(); // the main window frees the data-access wrapper
+        delete GlobalParms;
+        GlobalParms = nullptr;
+        Joins() = SessionJoins();
+        QCOMPARE(shownTexts(), QStringList());
     }
 };
 

@@ -95,7 +95,7 @@ QString InsuranceResponsible(const QString& status, const QString& officialInCha
 // a date that does not read is not counted.
 bool CourseWarns(const QString& warnDate, const QString& courseDate, int notifyPeriod, const QDate& today);
 
-// A count of a reminder timer rounds its rule hits this way: above 1 halved.
+// The run halves the two reminder counts this way: above 1 halved, 0 and 1 kept.
 int Halved(int hits);
 
 // The reminder timers' work, on a connection of the caller's thread. A count

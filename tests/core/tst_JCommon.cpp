@@ -221,6 +221,13 @@ private slots:
                "UseYears, YearInterval, StartYear) VALUES (1, 0, '', ?, 'N', 'N', 1, 'N', 0, 0)"
             << QVariantList {"March"} << QStringList {"2024/03/01", "2025/03/01"}
             << QStringList {"2024/04/01", "2024/03/02"};
+        // The first Monday of October, once a year (never the last days of a month whose next week starts October).
+        QTest::newRow("yearly October week 1 Monday")
+            << "Yearly"
+            << "INSERT INTO J_FREQYEARLY (FreqNo, WeekNo, TheWeekDay, TheMonth, LastDay, FirstDay, DayOfMonth, "
+               "UseYears, YearInterval, StartYear) VALUES (1, 1, ?, 'October', 'N', 'N', 0, 'N', 0, 0)"
+            << QVariantList {"Monday"} << QStringList {"2023/10/02", "2024/10/07", "2026/10/05"}
+            << QStringList {"2023/10/30", "2024/09/30", "2024/10/14"};
         QTest::newRow("yearly every second year")
             << "Yearly"
             << "INSERT INTO J_FREQYEARLY (FreqNo, WeekNo, TheWeekDay, TheMonth, LastDay, FirstDay, DayOfMonth, "

@@ -655,6 +655,8 @@ CREATE INDEX "IX_J_PROC_V4_Structure" ON "J_PROC_V4" ("Div", "Dep", "Wfl", "RefN
 -- The structure tree and listings read and count a workflow's undeleted documents:
 -- this index answers both without reading the rows (which hold the document files).
 CREATE INDEX "IX_J_PROC_V4_Workflow" ON "J_PROC_V4" ("Div", "Dep", "Wfl", "Deleted", "PrcKey", "RefNo", "FullKey", "Title");
+-- The expiry counts and lists find documents by their fixed shelf date without reading the rows.
+CREATE INDEX "IX_J_PROC_V4_Expiry" ON "J_PROC_V4" ("ShelfDateStatic", "Shelf", "Div", "Dep", "Wfl", "FullKey", "Title");
 
 -- Scratch lines of the structure listing. Emptied by every run and inserted without
 -- a column list. SeqNo is the running line number of one run.

@@ -11,6 +11,7 @@
 #include <QToolButton>
 
 #include "app/JreadToolbar.h"
+#include "app/ReminderTimers.h"
 #include "app/StartupSequence.h"
 #include "app/TAboutBox.h"
 #include "app/TfrmCoInfo.h"
@@ -22,6 +23,7 @@
 #include "core/HelpTopics.h"
 #include "core/MainToolbar.h"
 #include "core/NotAvailable.h"
+#include "core/PendingWork.h"
 #include "core/TfrmChgPswd.h"
 #include "core/TfrmSystemInfo.h"
 #include "gaf/GafJoins.h"
@@ -30,12 +32,14 @@
 #include "library/Level3Joins.h"
 #include "library/TfrmLevel3.h"
 #include "library/TfrmZoom.h"
+#include "platform/Clock.h"
 #include "platform/MessageBox.h"
 #include "platform/WorkFolder.h"
 
 MainWindowCommands::MainWindowCommands(TfrmJread& window)
     : QObject(&window)
     , Toolbar(new JreadToolbar(&window))
+    , Reminders(new ReminderTimers(window))
     , m_window(window)
     , m_flows(std::make_unique<TGAFFlowList>())
     , m_gafs(*m_flows)
@@ -117,6 +121,21 @@ MainWindowCommands::MainWindowCommands(TfrmJread& window)
         TfrmLevel3 viewer(self ? &self->m_window : nullptr);
         Common::OpenLevel3Form = &viewer;
         viewer.exec();
+    };
+    joins.setNewDocumentsTimer = [timers = QPointer<ReminderTimers>(Reminders)](bool on, qint64 intervalMs) {
+        if (timers)
+            timers->setNewDocumentsTimer(on, intervalMs);
+    };
+    joins.startHourlyTimer = [timers = QPointer<ReminderTimers>(Reminders)] {
+        if (timers)
+            timers->startHourlyTimer();
+    };
+    joins.countPendingWork = [self = QPointer<MainWindowCommands>(this)](bool showDashboard) {
+        if (self)
+            self->m_window.setStatusPanelText(3, QStringLiteral("Checking for unread documents..."));
+        const bool dashboardAsked = PendingWork::RunCounts(Clock::today());
+        if (showDashboard && dashboardAsked && Joins().openDashboard)
+            Joins().openDashboard();
     };
     joins.openGaf = [self = QPointer<MainWindowCommands>(this)](const QString& key) {
         QString text = key;

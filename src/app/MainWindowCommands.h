@@ -13,6 +13,7 @@ class QAction;
 class QGroupBox;
 class QLabel;
 class QMenu;
+class ReminderTimers;
 class TfrmJread;
 
 // The main window's commands: its toolbar and popup menu, the help-pointer
@@ -33,6 +34,8 @@ public:
     QGroupBox* gbCurrentGAF;
     QLabel* pCurrentGAF;
     QLabel* iCurrentGAF;
+    // TimerDAS and TimerDAS2.
+    ReminderTimers* Reminders;
 
     GafCommandHandler& Gafs() { return m_gafs; }
     void HandleGafCommand(QWidget* Sender, quint8 Code, QWidget* CallerForm, int Index, QString& Text);

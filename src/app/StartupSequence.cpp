@@ -260,7 +260,7 @@ StartupSequence::Outcome StartupSequence::LogonAndStartSession()
     q.CloseQuery();
     RemoteUser::StartSession(joins.remoteUserSetup);
     if (joins.setNewDocumentsTimer)
-        joins.setNewDocumentsTimer(parms.TimeOn.Value, parms.TimeProc * 60000);
+        joins.setNewDocumentsTimer(parms.TimeOn.Value, qint64(parms.TimeProc) * 60000);
     Toolbar.companyCaption = parms.Company;
     Toolbar.companyVisible = true;
     m_host.applyToolbar(Toolbar);

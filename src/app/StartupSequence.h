@@ -51,10 +51,15 @@ struct SessionJoins
     // The remote user's local database, when the user is a remote user.
     std::function<void()> remoteUserSetup;
     // The new-documents timer: on with the interval, or off.
-    std::function<void(bool on, int intervalMs)> setNewDocumentsTimer;
+    std::function<void(bool on, qint64 intervalMs)> setNewDocumentsTimer;
     // The counts of pending work and, when showDashboard and a count asks for
     // it, the dashboard.
     std::function<void(bool showDashboard)> countPendingWork;
+    // The dashboard of pending work.
+    std::function<void()> openDashboard;
+    // The user's unread documents, modally; and whether that list is open.
+    std::function<void()> showUnreadList;
+    std::function<bool()> unreadListOpen;
     // Shows the document in a viewer of its own, modally.
     std::function<void(const QString& fullKey)> openDocument;
     // The hourly check for rejected change requests.

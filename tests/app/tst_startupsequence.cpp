@@ -193,6 +193,42 @@ private slots:
         QVERIFY(ProcessLauncher::takeRecorded().isEmpty());
     }
 
+    // The session's timer and count joins: the interval in 64 bits (TimeProc
+    // minutes beyond what an int holds in milliseconds), the dashboard asked
+    // for without a command-line document.
+    void timerAndCountJoins_data()
+    {
+        QTest::addColumn<QString>("timeOn");
+        QTest::addColumn<int>("timeProc");
+        QTest::addColumn<bool>("on");
+        QTest::addColumn<qint64>("interval");
+        QTest::newRow("one minute") << "Y" << 1 << true << qint64(60000);
+        QTest::newRow("50000 minutes") << "Y" << 50000 << true << qint64(3000000000);
+        QTest::newRow("off") << "N" << 10 << false << qint64(600000);
+        QTest::newRow("zero") << "Y" << 0 << true << qint64(0);
+    }
+    void timerAndCountJoins()
+    {
+        QFETCH(QString, timeOn);
+        QFETCH(int, timeProc);
+        QFETCH(bool, on);
+        QFETCH(qint64, interval);
+        m_db->seedParameters({{QStringLiteral("AutoLogon"), QStringLiteral("Y")},
+                              {QStringLiteral("TimeOn"), timeOn},
+                              {QStringLiteral("TimeProc"), timeProc}});
+        QList<QPair<bool, qint64>> timers;
+        QList<bool> counts;
+        int hourly = 0;
+        Joins().setNewDocumentsTimer = [&timers](bool timerOn, qint64 ms) { timers.append({timerOn, ms}); };
+        Joins().countPendingWork = [&counts](bool showDashboard) { counts.append(showDashboard); };
+        Joins().startHourlyTimer = [&hourly] { ++hourly; };
+        QCOMPARE(m_seq->Run({}), Outcome::Completed);
+        QCOMPARE(timers, (QList<QPair<bool, qint64>> {{on, interval}}));
+        QCOMPARE(counts, QList<bool> {true});
+        QCOMPARE(hourly, 1);
+        Joins() = SessionJoins();
+    }
+
     void serverAndStartCommand()
     {
         QFile svr(m_seq->SvrIniPath);

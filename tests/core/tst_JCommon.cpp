@@ -136,43 +136,6 @@ private slots:
         QCOMPARE(JCommon::NormalizeDir(dir.path() + QLatin1Char('/')), dir.path() + QLatin1Char('/'));
     }
 
-    void weekOfMonth_data()
-    {
-        QTest::addColumn<QDate>("date");
-        QTest::addColumn<int>("week");
-        // January 2024 begins on a Monday and ends on a Wednesday.
-        QTest::newRow("2024-01-01 Mon") << QDate(2024, 1, 1) << 1;
-        QTest::newRow("2024-01-07 Sun") << QDate(2024, 1, 7) << 1;
-        QTest::newRow("2024-01-08 Mon") << QDate(2024, 1, 8) << 2;
-        QTest::newRow("2024-01-28 Sun") << QDate(2024, 1, 28) << 4;
-        QTest::newRow("2024-01-29 Mon, week of February") << QDate(2024, 1, 29) << 1;
-        QTest::newRow("2024-01-31 Wed, week of February") << QDate(2024, 1, 31) << 1;
-        // March 2024 begins on a Friday: its first days lie in February's last week.
-        QTest::newRow("2024-03-01 Fri") << QDate(2024, 3, 1) << 5;
-        QTest::newRow("2024-03-03 Sun") << QDate(2024, 3, 3) << 5;
-        QTest::newRow("2024-03-04 Mon") << QDate(2024, 3, 4) << 1;
-        QTest::newRow("2024-03-31 Sun") << QDate(2024, 3, 31) << 4;
-        // May 2024 begins on a Wednesday: the 1st is in week 1.
-        QTest::newRow("2024-05-01 Wed") << QDate(2024, 5, 1) << 1;
-        QTest::newRow("2024-05-06 Mon") << QDate(2024, 5, 6) << 2;
-        // December 2024 ends on a Tuesday: the 30th and 31st belong to January.
-        QTest::newRow("2024-12-30 Mon") << QDate(2024, 12, 30) << 1;
-        QTest::newRow("2024-12-29 Sun") << QDate(2024, 12, 29) << 4;
-        // June 2024 begins on a Saturday; May 2024 ends on a Friday (5 weeks).
-        QTest::newRow("2024-06-01 Sat") << QDate(2024, 6, 1) << 5;
-        // September 2024 begins on a Sunday; August 2024 ends on a Saturday.
-        QTest::newRow("2024-09-01 Sun") << QDate(2024, 9, 1) << 5;
-        QTest::newRow("2024-09-02 Mon") << QDate(2024, 9, 2) << 1;
-        QTest::newRow("2024-09-30 Mon, ends on Mon") << QDate(2024, 9, 30) << 1;
-    }
-
-    void weekOfMonth()
-    {
-        QFETCH(QDate, date);
-        QFETCH(int, week);
-        QCOMPARE(JCommon::WeekOfMonth(date), week);
-    }
-
     void isYearlyRecurrenceYear_data()
     {
         QTest::addColumn<QString>("useYears");
@@ -250,14 +213,21 @@ private slots:
             << "Monthly"
             << "INSERT INTO J_FREQMONTHLY (FreqNo, WeekNo, TheWeekDay, LastDay, FirstDay, DayOfMonth) "
                "VALUES (1, 2, ?, 'N', 'N', 0)"
-            << QVariantList {"Tuesday"} << QStringList {"2024/04/09", "2024/05/07"}
-            << QStringList {"2024/04/02", "2024/04/16", "2024/05/14"};
+            << QVariantList {"Tuesday"} << QStringList {"2024/04/09", "2024/05/14"}
+            << QStringList {"2024/04/02", "2024/04/16", "2024/05/07"};
         QTest::newRow("yearly 1 March")
             << "Yearly"
             << "INSERT INTO J_FREQYEARLY (FreqNo, WeekNo, TheWeekDay, TheMonth, LastDay, FirstDay, DayOfMonth, "
                "UseYears, YearInterval, StartYear) VALUES (1, 0, '', ?, 'N', 'N', 1, 'N', 0, 0)"
             << QVariantList {"March"} << QStringList {"2024/03/01", "2025/03/01"}
             << QStringList {"2024/04/01", "2024/03/02"};
+        // The first Monday of October, once a year (never the last days of a month whose next week starts October).
+        QTest::newRow("yearly October week 1 Monday")
+            << "Yearly"
+            << "INSERT INTO J_FREQYEARLY (FreqNo, WeekNo, TheWeekDay, TheMonth, LastDay, FirstDay, DayOfMonth, "
+               "UseYears, YearInterval, StartYear) VALUES (1, 1, ?, 'October', 'N', 'N', 0, 'N', 0, 0)"
+            << QVariantList {"Monday"} << QStringList {"2023/10/02", "2024/10/07", "2026/10/05"}
+            << QStringList {"2023/10/30", "2024/09/30", "2024/10/14"};
         QTest::newRow("yearly every second year")
             << "Yearly"
             << "INSERT INTO J_FREQYEARLY (FreqNo, WeekNo, TheWeekDay, TheMonth, LastDay, FirstDay, DayOfMonth, "

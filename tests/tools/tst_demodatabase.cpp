@@ -7,7 +7,10 @@
 #include "DemoDatabase.h"
 #include "changerequests/CommitteeLookup.h"
 #include "changerequests/PendingDasRequest.h"
+#include "core/CurrentUser.h"
+#include "core/PendingWork.h"
 #include "core/data/CIni.h"
+#include "core/data/CParm.h"
 #include "core/data/DataMod.h"
 #include "gaf/GafScreen.h"
 #include "gaf/TGAFFlowData.h"
@@ -25,6 +28,7 @@ private slots:
     void viewerActionsHaveTheirDocuments();
     void gafScreensLinkAndShow();
     void changeRequestSetUp();
+    void usersFindTheirPendingWork();
 };
 
 void TestDemoDatabase::createsAReadableInstallation()
@@ -304,6 +308,43 @@ void TestDemoDatabase::changeRequestSetUp()
     QVERIFY(q.Fetch());
     QVERIFY(QFileInfo::exists(q.GetFieldString(1)));
     q.CloseQuery();
+}
+
+// The counts after logon and the reminder timers find what the demo prepared.
+void TestDemoDatabase::usersFindTheirPendingWork()
+{
+    QTemporaryDir dir;
+    DemoDatabase::create(dir.path());
+    const IniFile ini(dir.filePath(QStringLiteral("JUVA.INI")));
+    const QString dbFile = ini.value(QStringLiteral("Database"), QStringLiteral("Database"));
+    DataWrapper = new TJUVADataWrapper;
+    for (int c : {1, 2}) {
+        DataWrapper->Connection(c).SetupConnection(QStringLiteral("ACCESS"), QString(), dbFile, QString());
+        DataWrapper->Connection(c).Connect();
+    }
+    GlobalParms = new CParm;
+    QVERIFY(GlobalParms->TimeOn.Value);
+    QCOMPARE(GlobalParms->TimeProc, 1);
+
+    struct Expected
+    {
+        const char* user;
+        int unread, rejectedDrafts, expired, newRejected;
+    };
+    for (const Expected& e : {Expected {"JSMITH", 7, 2, 1, 2}, Expected {"MBROWN", 2, 1, 1, 1},
+                              Expected {"ADMIN", 0, 0, 2, 0}}) {
+        CurrentUserID = QString::fromLatin1(e.user);
+        PendingWork::RunCounts(QDate::currentDate());
+        QCOMPARE(UnreadCount, e.unread);
+        QCOMPARE(RejectedDraftCount, e.rejectedDrafts);
+        QCOMPARE(ExpiredDocCount, e.expired);
+        QCOMPARE(PendingWork::CountNewRejectedRequests(DataWrapper->Connection(2), CurrentUserID), e.newRejected);
+        QCOMPARE(PendingWork::CountNewUnread(DataWrapper->Connection(2), CurrentUserID), e.unread);
+    }
+    delete GlobalParms;
+    GlobalParms = nullptr;
+    delete DataWrapper;
+    DataWrapper = nullptr;
 }
 
 QTEST_MAIN(TestDemoDatabase)

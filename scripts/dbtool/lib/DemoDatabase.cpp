@@ -7,9 +7,10 @@
 #include <QTextStream>
 
 #include "DemoChangeRequests.h"
+#include "DemoCounters.h"
 #include "DemoDocuments.h"
-#include "DemoViewer.h"
 #include "DemoGaf.h"
+#include "DemoViewer.h"
 #include "SchemaLoader.h"
 #include "SeedData.h"
 #include "core/data/DataMod.h"
@@ -252,6 +253,7 @@ void create(const QString& folder)
     seedViewer(q, dir);
     seedGaf(q, dir);
     DemoChangeRequests::seed(q, dir);
+    seedCounters(q);
     connection.Commit();
     writeWhatsNew(dir.absoluteFilePath(QStringLiteral("DATA/WNfeat.RTF")), QStringLiteral("New in version 5"),
                   {QStringLiteral("Documents open in the program's own viewer, drawings included."),

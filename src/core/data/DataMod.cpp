@@ -259,6 +259,9 @@ void TJUVAConnection::SetupConnection(const QString& dbType, const QString& serv
     } else {
         return; // an unknown type keeps what was configured before
     }
+    m_server = server;
+    m_database = database;
+    m_userName = userName;
 
     if (QSqlDatabase::contains(m_name))
         QSqlDatabase::removeDatabase(m_name);

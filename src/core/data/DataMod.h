@@ -111,6 +111,17 @@ public:
     // Connect fails.
     void SetupConnection(const QString& dbType, const QString& server, const QString& database,
                          const QString& userName);
+    // What SetupConnection was given: copied on one thread, it configures a
+    // connection of another thread's own the same way.
+    struct Setup
+    {
+        QString dbType;
+        QString server;
+        QString database;
+        QString userName;
+    };
+    Setup CurrentSetup() const { return {DBType, m_server, m_database, m_userName}; }
+    void SetupConnection(const Setup& setup) { SetupConnection(setup.dbType, setup.server, setup.database, setup.userName); }
     // Opens the connection; a failure names its cause (the driver's text).
     void Connect();
     void Close();
@@ -145,6 +156,9 @@ private:
     void releaseStatements();
 
     QString m_name;
+    QString m_server;
+    QString m_database;
+    QString m_userName;
     bool m_configured = false;
     bool m_inTransaction = false;
     bool m_lost = false;

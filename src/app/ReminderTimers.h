@@ -1,0 +1,58 @@
+#pragma once
+
+#include <QList>
+#include <QObject>
+#include <QPointer>
+
+#include <functional>
+
+class QThread;
+class QTimer;
+class QWidget;
+class TJUVAConnection;
+
+// The main window's two reminder timers: TimerDAS offers newly assigned unread
+// documents every TimeProc minutes, TimerDAS2 tells of newly rejected change
+// requests every hour. A timer is off while its work runs. The counts and
+// marks run on a thread of their own with a connection of their own, so a
+// slow database never freezes the window; their result comes back to the
+// window's thread, and one that belongs to a user who has logged off since is
+// dropped. Destruction waits for work still running.
+class ReminderTimers : public QObject
+{
+    Q_OBJECT
+public:
+    explicit ReminderTimers(QWidget& window);
+    ~ReminderTimers() override;
+
+    QTimer* TimerDAS;
+    QTimer* TimerDAS2;
+
+    // At each logon: on with the interval, or off; an interval that is not
+    // positive switches it off (very long ones are capped).
+    void setNewDocumentsTimer(bool on, qint64 intervalMs);
+    // Once the session runs: the hourly check.
+    void startHourlyTimer();
+
+    void CheckNewUnread();
+    void CheckRejectedDas();
+
+    // Whether work of a timer is running (its box may be open).
+    bool busy() const { return m_unreadBusy || m_rejectedBusy; }
+
+    static constexpr int HourMs = 3600000;
+
+private:
+    using Work = std::function<int(TJUVAConnection&, const QString& userID)>;
+    // Runs work for the current user on a thread of its own; done gets the
+    // result on this object's thread, unless the user changed in between.
+    void runForUser(const Work& work, const std::function<void(int)>& done, const std::function<void()>& dropped);
+    void unreadFinished();
+    void rejectedFinished();
+
+    QWidget& m_window;
+    bool m_newDocumentsOn = false;
+    bool m_unreadBusy = false;
+    bool m_rejectedBusy = false;
+    QList<QPointer<QThread>> m_threads;
+};

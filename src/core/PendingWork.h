@@ -1,0 +1,108 @@
+#pragma once
+
+#include <QDate>
+#include <QString>
+#include <QStringList>
+
+#include <array>
+
+class TJUVAConnection;
+
+// What waits for the logged-on user, counted after each logon and by Change
+// Notification. The dashboard reads these; each keeps its value until the
+// next count run (a skipped count keeps the previous one, 0 before the first).
+extern int UnreadCount;
+extern int PendingDasCount;
+extern int RejectedDraftCount;
+extern int ExpiredDocCount;
+extern int PendingFormsCount;
+extern int OpenEventCount;
+extern int FutureTrainingCount;
+extern int FrequencyCount;
+extern int TrainingFrequencyCount;
+
+extern QString CurrentUserCommittee; // the user's first committee, from the change-request count
+extern bool ModuleTableRead;         // M_MODULE_V4 could be read
+extern bool EventModuleOn;
+extern bool TrainingModuleOn;
+
+// One day of the week table.
+struct WeekDayRecord
+{
+    QString DateText; // "yyyy/MM/dd"
+    int Year = 0;
+    int Month = 0;
+    QString MonthName;
+    int Day = 0;
+    QString DayName;
+    bool LastDay = false;  // the last day of its month
+    bool FirstDay = false; // the first day of its month
+    int WeekOfMonth = 0;
+};
+
+// The seven days, Monday to Sunday, of the week that holds a day; records
+// are numbered 1 (Monday) to 7 (Sunday).
+class TWeekTable
+{
+public:
+    static TWeekTable For(const QDate& day);
+    const WeekDayRecord& operator[](int k) const { return m_days.at(size_t(k - 1)); }
+    QDate date(int k) const;
+
+private:
+    std::array<WeekDayRecord, 7> m_days;
+};
+
+// The week of the last re-reading and training reminder counts.
+extern TWeekTable WeekTable;
+extern TWeekTable TrainingWeekTable;
+
+// 1 for Monday up to 7 for Sunday.
+int MondayBasedDayOfWeek(const QDate& date);
+
+namespace PendingWork {
+
+// The counts, each on the shared query for CurrentUserID. A count whose
+// statement fails tells the user ("Error getting count from <table>") and
+// leaves 0; CountUnread keeps its previous value.
+void CountUnread();
+void CountPendingDasChecks();
+void CountRejectedDrafts();
+void CountExpiredDocuments();
+void CountPendingForms();
+void CountOpenSheqItems();
+void CheckFutureTraining();
+// Rule hits of the user's reminders in the week of day (not yet halved).
+void CountFrequencyReminders(const QDate& day);
+void CountTrainingReminders(const QDate& day);
+
+// The count run, in its order, with its skips and the halving of the two
+// reminder counts. Answers whether the dashboard asks to be shown: unread,
+// change-request votes, reminders, courses or event items wait.
+bool RunCounts(const QDate& today);
+
+// The person responsible for an open event item by its status ("CAPTURED",
+// "WORK PROG"); empty for other statuses.
+QString AuditResponsible(const QString& status, const QString& auditee, const QString& actionPerson,
+                         const QString& approvalManager);
+QString CaseResponsible(const QString& status, const QString& officialInCharge, const QString& investigator);
+QString InsuranceResponsible(const QString& status, const QString& officialInCharge, const QString& negName,
+                             const QString& noNegName, const QString& investigator);
+
+// Whether a course booked for courseDate warns on today: the warning date
+// moved back notifyPeriod days within its month (it stays where that leaves
+// the month), and the course not past. Dates as "yyyy/MM/dd" or "yyyy-MM-dd";
+// a date that does not read is not counted.
+bool CourseWarns(const QString& warnDate, const QString& courseDate, int notifyPeriod, const QDate& today);
+
+// The run halves the two reminder counts this way: above 1 halved, 0 and 1 kept.
+int Halved(int hits);
+
+// The reminder timers' work, on a connection of the caller's thread. A count
+// that fails answers 0; a mark answers whether it was written.
+int CountNewUnread(TJUVAConnection& connection, const QString& userID);
+bool MarkUnreadNotified(TJUVAConnection& connection, const QString& userID);
+int CountNewRejectedRequests(TJUVAConnection& connection, const QString& userID);
+bool MarkRejectedNotified(TJUVAConnection& connection, const QString& userID);
+
+} // namespace PendingWork

@@ -133,6 +133,8 @@ private slots:
 
     void changeOfAnExistingDocument()
     {
+        // The demo's earlier requests keep their numbers; this one takes the next.
+        const int next = count(QStringLiteral("SELECT MAX(ReqNo) FROM J_DAS_V4")) + 1;
         QString caseNumber;
         bool marked = false;
         QColor typed;
@@ -170,14 +172,16 @@ private slots:
         QVERIFY(marked);
         QCOMPARE(typed, WindowsColor::toQColor(255));
         QCOMPARE(linkTarget, QStringLiteral("***IMA***Document flow chart"));
-        QCOMPARE(caseNumber, QStringLiteral("DAS-00001"));
-        QCOMPARE(count(QStringLiteral("SELECT COUNT(*) FROM J_DASCHK_V4 WHERE ReqNo = 1 AND Comm = 'QUALITY' AND "
-                                      "Appr = 0 AND TheUserID IN ('ADMIN', 'JSMITH')")),
+        QCOMPARE(caseNumber, Das::DasCaseNumber(next));
+        QCOMPARE(count(QStringLiteral("SELECT COUNT(*) FROM J_DASCHK_V4 WHERE ReqNo = %1 AND Comm = 'QUALITY' AND "
+                                      "Appr = 0 AND TheUserID IN ('ADMIN', 'JSMITH')")
+                           .arg(next)),
                  2);
     }
 
     void draftOfANewDocument()
     {
+        const int requests = count(QStringLiteral("SELECT COUNT(*) FROM J_DAS_V4"));
         QVERIFY(frmDAS->FormActivate());
         frmDAS->cbType->setCurrentIndex(0);
         frmDAS->cbTypeClick(0);
@@ -196,7 +200,7 @@ private slots:
         QCOMPARE(count(QStringLiteral("SELECT COUNT(*) FROM J_DasDraft_V4 WHERE TheUserID = 'JSMITH' AND "
                                       "FullKey = '[New Proc]' AND SeqNo = 1 AND Title = 'Supplier approval'")),
                  1);
-        QCOMPARE(count(QStringLiteral("SELECT COUNT(*) FROM J_DAS_V4")), 1);
+        QCOMPARE(count(QStringLiteral("SELECT COUNT(*) FROM J_DAS_V4")), requests); // a draft, no request
     }
 };
 

@@ -7,28 +7,15 @@
 
 namespace {
 
-QString rightTrimmed(const QString& s)
-{
-    int end = int(s.size());
-    while (end > 0 && s.at(end - 1).isSpace())
-        --end;
-    return s.left(end);
-}
-
 QString textOr(const TJUVAQuery& q, int column, const QString& whenEmpty)
 {
-    const QString s = rightTrimmed(q.GetFieldString(column));
+    const QString s = RightTrimmed(q.GetFieldString(column));
     return s.isEmpty() ? whenEmpty : s;
 }
 
 bool isY(const TJUVAQuery& q, int column)
 {
-    return rightTrimmed(q.GetFieldString(column)) == QLatin1String("Y");
-}
-
-QString yn(bool on)
-{
-    return on ? QStringLiteral("Y") : QStringLiteral("N");
+    return RightTrimmed(q.GetFieldString(column)) == QLatin1String("Y");
 }
 
 TGAFFlowDataRecord recordFrom(const TJUVAQuery& q, const QString& flwKey)
@@ -56,7 +43,7 @@ TGAFFlowDataRecord recordFrom(const TJUVAQuery& q, const QString& flwKey)
     r.FStrike = isY(q, 20);
     r.SecLvl = q.GetFieldInteger(21);
     r.PurgeArray = isY(q, 22);
-    r.TextData2 = rightTrimmed(q.GetFieldString(23));
+    r.TextData2 = RightTrimmed(q.GetFieldString(23));
     return r;
 }
 
@@ -73,7 +60,7 @@ void writeLocal(TJUVAQuery& q, const TGAFFlowDataRecord& r)
     q.SetParamInteger(4, r.X2);
     q.SetParamInteger(5, r.Y2);
     q.SetParamInteger(6, r.TheType);
-    q.SetParamString(7, yn(r.Flag));
+    q.SetParamString(7, YNText(r.Flag));
     q.SetParamString(8, r.LnkKey);
     q.SetParamString(9, r.TextData);
     q.SetParamInteger(10, r.Shadow);
@@ -83,12 +70,12 @@ void writeLocal(TJUVAQuery& q, const TGAFFlowDataRecord& r)
     q.SetParamInteger(14, r.FCol);
     q.SetParamInteger(15, r.FSize);
     q.SetParamString(16, r.FName);
-    q.SetParamString(17, yn(r.FBold));
-    q.SetParamString(18, yn(r.FItalic));
-    q.SetParamString(19, yn(r.FUnderline));
-    q.SetParamString(20, yn(r.FStrike));
+    q.SetParamString(17, YNText(r.FBold));
+    q.SetParamString(18, YNText(r.FItalic));
+    q.SetParamString(19, YNText(r.FUnderline));
+    q.SetParamString(20, YNText(r.FStrike));
     q.SetParamInteger(21, r.SecLvl);
-    q.SetParamString(22, yn(r.PurgeArray));
+    q.SetParamString(22, YNText(r.PurgeArray));
     q.SetParamMemo(23, r.TextData2);
     q.Execute();
 }

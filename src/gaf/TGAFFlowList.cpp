@@ -40,14 +40,6 @@ bool readVersion(TJUVAQuery& q, const QString& key, int* version)
     return found;
 }
 
-QString rightTrimmed(const QString& s)
-{
-    int end = int(s.size());
-    while (end > 0 && s.at(end - 1).isSpace())
-        --end;
-    return s.left(end);
-}
-
 // The remote user's local header row is replaced by the one read centrally.
 void replaceLocalHeader(const TGAFFlowRecord& h, int serverVer)
 {
@@ -106,16 +98,16 @@ void TGAFFlow::LoadHeader()
             q.CloseQuery();
             return;
         }
-        Header.TheImage = rightTrimmed(q.GetFieldString(1));
+        Header.TheImage = RightTrimmed(q.GetFieldString(1));
         if (Header.TheImage.isEmpty())
             Header.TheImage = QStringLiteral(" ");
-        Header.Title = rightTrimmed(q.GetFieldString(2));
-        Header.GafAnimate = rightTrimmed(q.GetFieldString(3));
+        Header.Title = RightTrimmed(q.GetFieldString(2));
+        Header.GafAnimate = RightTrimmed(q.GetFieldString(3));
         Header.RevNo = q.GetFieldInteger(4);
         Header.RevDate = q.GetFieldDateStr(5);
-        Header.LibUser = rightTrimmed(q.GetFieldString(6));
+        Header.LibUser = RightTrimmed(q.GetFieldString(6));
         Header.LinNo = q.GetFieldInteger(7);
-        Header.AdjustResolution = rightTrimmed(q.GetFieldString(8)) == QLatin1String("Y");
+        Header.AdjustResolution = RightTrimmed(q.GetFieldString(8)) == QLatin1String("Y");
         q.CloseQuery();
     } catch (const DatabaseError& e) {
         // The fields read so far stay; a header read only in part never

@@ -32,14 +32,6 @@ TJUVAQuery& localQuery()
     return DataWrapper->Query(12);
 }
 
-QString rightTrimmed(const QString& s)
-{
-    int end = int(s.size());
-    while (end > 0 && s.at(end - 1).isSpace())
-        --end;
-    return s.left(end);
-}
-
 // A text column that is empty counts as one blank.
 QString blankWhenEmpty(const TJUVAQuery& q, int column)
 {
@@ -50,11 +42,6 @@ QString blankWhenEmpty(const TJUVAQuery& q, int column)
 bool isY(const TJUVAQuery& q, int column)
 {
     return q.GetFieldString(column) == QLatin1String("Y");
-}
-
-QString yn(bool on)
-{
-    return on ? QStringLiteral("Y") : QStringLiteral("N");
 }
 
 void bindDate(TJUVAQuery& q, int n, const QString& text)
@@ -190,7 +177,7 @@ bool Level3Loader::HasOpenDASRequest(const QString& key)
         runKeyed(q,
                  QStringLiteral("SELECT * FROM J_DAS_V4  WHERE FullKey = ? AND ((Status = 0) or (Status = 1) or "
                                 "(Status = 2)) AND IsDel <> 'C' "),
-                 rightTrimmed(key));
+                 RightTrimmed(key));
         const bool found = q.Fetch();
         q.CloseQuery();
         return found;
@@ -383,7 +370,7 @@ void Level3Loader::refreshLocalCopy(const Row& row)
         bindDate(q, 18, d.Shelf);
         q.SetParamInteger(19, d.ShelfStat);
         q.SetParamInteger(20, row.remoteVer);
-        q.SetParamString(21, yn(d.USESELECT));
+        q.SetParamString(21, YNText(d.USESELECT));
         q.SetParamString(22, d.TheFileType);
         q.SetParamInteger(23, d.ExcelSheets);
         q.SetParamString(24, d.ExcelDisplay);
@@ -395,7 +382,7 @@ void Level3Loader::refreshLocalCopy(const Row& row)
         q.SetParamString(30, d.FooterDistance);
         q.SetParamString(31, d.Orientation);
         q.SetParamString(32, d.PaperSize);
-        q.SetParamString(33, yn(d.prn_UseProcSettings));
+        q.SetParamString(33, YNText(d.prn_UseProcSettings));
         q.SetParamString(34, QStringLiteral("N"));
         q.Execute();
         q.CloseQuery();

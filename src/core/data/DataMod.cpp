@@ -83,15 +83,6 @@ QDateTime toDateTime(const QVariant& v)
     return calendarDateTime(date, time);
 }
 
-QString rightTrimmed(QString s)
-{
-    int end = int(s.size());
-    while (end > 0 && s.at(end - 1).unicode() <= 0x20)
-        --end;
-    s.truncate(end);
-    return s;
-}
-
 struct PasswordSettings
 {
     QString login = DatabasePasswords::defaultLogin();
@@ -130,6 +121,15 @@ bool readsOnly(const QString& sql)
 }
 
 } // namespace
+
+QString RightTrimmed(QString s)
+{
+    int end = int(s.size());
+    while (end > 0 && s.at(end - 1).unicode() <= 0x20)
+        --end;
+    s.truncate(end);
+    return s;
+}
 
 // --- DatabaseError -------------------------------------------------------
 
@@ -795,7 +795,7 @@ QString TJUVAQuery::GetFieldString(int c) const
         return QString();
     switch (v.metaType().id()) {
     case QMetaType::QByteArray:
-        return rightTrimmed(QString::fromUtf8(v.toByteArray()));
+        return RightTrimmed(QString::fromUtf8(v.toByteArray()));
     case QMetaType::QDateTime: {
         const QDateTime dt = toDateTime(v);
         return dt.time() == QTime(0, 0) ? dt.toString(DateFormats::ShortDate)
@@ -804,7 +804,7 @@ QString TJUVAQuery::GetFieldString(int c) const
     case QMetaType::QDate:
         return v.toDate().toString(DateFormats::ShortDate);
     default:
-        return rightTrimmed(v.toString());
+        return RightTrimmed(v.toString());
     }
 }
 

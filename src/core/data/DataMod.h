@@ -303,6 +303,16 @@ inline const QString ShortDate = QStringLiteral("yyyy/MM/dd");
 inline const QString LongTime = QStringLiteral("HH:mm:ss");
 } // namespace DateFormats
 
+// A stored text without the blanks (and control characters) that pad it on the
+// right; leading blanks are data.
+QString RightTrimmed(QString s);
+
+// 'Y' or 'N', as flags are stored.
+inline QString YNText(bool on)
+{
+    return on ? QStringLiteral("Y") : QStringLiteral("N");
+}
+
 // Runs transition as one transaction on connection: a change of state that
 // other clients may make at the same moment (a vote, a counter, a copy number).
 // The transition locks the rows it depends on first (LockRows), reads

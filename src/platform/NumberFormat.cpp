@@ -24,7 +24,9 @@ QDateTime fromSerial(double serial, bool date1904, bool* ok)
         if (days == 60)
             days = 59;
     }
-    return QDateTime(base.addDays(days), QTime(0, 0).addSecs(int(totalSeconds % 86400)));
+    // A calendar value, not a moment of this machine's zone: a local midnight
+    // that a change to summer time skips would make the date invalid.
+    return QDateTime(base.addDays(days), QTime(0, 0).addSecs(int(totalSeconds % 86400)), Qt::UTC);
 }
 
 } // namespace

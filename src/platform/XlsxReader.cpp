@@ -336,7 +336,14 @@ bool cellText(const WorkbookContext& wb, const CellContent& c, QString* text, QS
     const std::optional<Parts> format =
         c.style >= 0 && c.style < wb.cellFormats.size() ? wb.cellFormats.at(c.style) : std::nullopt;
     if (c.type == u"d") {
-        const QDateTime moment = QDateTime::fromString(c.value.trimmed(), Qt::ISODate);
+        // Read as written, as a calendar value (see NumberFormat): a value
+        // without a zone is taken as UTC rather than as local time.
+        QString iso = c.value.trimmed();
+        if (iso.size() == 10)
+            iso += QStringLiteral("T00:00:00");
+        if (iso.size() > 10 && !iso.endsWith(u'Z') && !iso.mid(19).contains(u'+') && !iso.mid(19).contains(u'-'))
+            iso += u'Z';
+        const QDateTime moment = QDateTime::fromString(iso, Qt::ISODate);
         *text = moment.isValid() ? Spreadsheet::dateTimeText(moment, format.value_or(Parts::DateTime)) : c.value;
         return true;
     }

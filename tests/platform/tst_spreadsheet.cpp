@@ -1,6 +1,7 @@
 #include "platform/ShellOpener.h"
 #include "platform/Spreadsheet.h"
 #include "platform/SpreadsheetModel.h"
+#include "platform/SpreadsheetReaders.h"
 #include "platform/ZipArchive.h"
 
 #include "XlsxWriter.h"
@@ -8,12 +9,14 @@
 #include <QDir>
 #include <QFile>
 #include <QStringEncoder>
+#include <QScopeGuard>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QtEndian>
 
 #include <algorithm>
 #include <bit>
+#include <ctime>
 #include <optional>
 
 class TestSpreadsheet : public QObject
@@ -21,6 +24,7 @@ class TestSpreadsheet : public QObject
     Q_OBJECT
 
 private slots:
+    void datesWhereSummerTimeStartsAtMidnight();
     void columnNames_data();
     void columnNames();
     void cellReferences_data();
@@ -338,6 +342,27 @@ SpreadsheetBook readOrFail(const QByteArray& contents)
 
 } // namespace
 
+
+// Where summer time starts at midnight, that day has no local midnight: a
+// date cell must still show its date.
+void TestSpreadsheet::datesWhereSummerTimeStartsAtMidnight()
+{
+    const QByteArray previousZone = qgetenv("TZ");
+    const bool hadZone = qEnvironmentVariableIsSet("TZ");
+    qputenv("TZ", "America/Havana");
+    tzset();
+    const auto restoreZone = qScopeGuard([&] {
+        if (hadZone)
+            qputenv("TZ", previousZone);
+        else
+            qunsetenv("TZ");
+        tzset();
+    });
+    QVERIFY2(!QDateTime(QDate(2023, 3, 12), QTime(0, 0)).isValid(), "the zone should have no local midnight that day");
+    QCOMPARE(NumberFormat::valueText(44997, Spreadsheet::DateTimeParts::Date, false), QStringLiteral("2023/03/12"));
+    QCOMPARE(NumberFormat::valueText(44997.5, Spreadsheet::DateTimeParts::DateTime, false),
+             QStringLiteral("2023/03/12 12:00"));
+}
 
 void TestSpreadsheet::columnNames_data()
 {

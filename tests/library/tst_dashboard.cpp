@@ -6,6 +6,8 @@
 #include <QLabel>
 #include <QTemporaryDir>
 
+#include "app/MainWindowCommands.h"
+#include "app/TfrmJread.h"
 #include "core/CurrentUser.h"
 #include "core/PendingWork.h"
 #include "core/TfrmJBase.h"
@@ -121,6 +123,7 @@ private slots:
     void siblingPrograms_data();
     void siblingPrograms();
     void closeAreas();
+    void changeNotificationRecountsThenShowsTheDashboard();
 
 private:
     std::unique_ptr<TestDatabase> m_db;
@@ -423,6 +426,32 @@ void TestDashboard::closeAreas()
         clickOn(w.findChild<QLabel*>(QLatin1String(closer)));
         QVERIFY(!w.isVisible());
     }
+}
+
+void TestDashboard::changeNotificationRecountsThenShowsTheDashboard()
+{
+    setCounters({-5, 0, 9, 0, 0, 9, 0, 0, 0});
+    TfrmUnrd dashboard;
+    frmUnrd = &dashboard;
+    QStringList shownNumbers;
+    bool modal = false;
+    {
+        TfrmJread window;
+        QTimer::singleShot(0, &dashboard, [&] {
+            modal = dashboard.isVisible() && dashboard.isModal() && QTest::qWaitForWindowActive(&dashboard);
+            shownNumbers = numbers(dashboard);
+            dashboard.close();
+        });
+        window.Commands().SpeedButton16Click();
+    }
+    m_db->installGlobalWrapper(); // the main window frees the data-access wrapper
+    frmUnrd = nullptr;
+    QVERIFY(modal);
+    // Nothing waits in this database and it has no module row: the recount cleared
+    // the counters, and the event and training rows read "N/A.".
+    QCOMPARE(shownNumbers, (QStringList{"0", "0", "0", "N/A.", "N/A.", "0", "0", "0"}));
+    QCOMPARE(auditDetails().size(), 1);
+    QVERIFY(MessageBox::takeShown().isEmpty());
 }
 
 JUVA_TEST_MAIN(TestDashboard)

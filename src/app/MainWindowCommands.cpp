@@ -31,6 +31,7 @@
 #include "library/Level3Document.h"
 #include "library/Level3Joins.h"
 #include "library/TfrmLevel3.h"
+#include "library/TfrmUnrd.h"
 #include "library/TfrmZoom.h"
 #include "platform/Clock.h"
 #include "platform/MessageBox.h"
@@ -136,6 +137,10 @@ MainWindowCommands::MainWindowCommands(TfrmJread& window)
         const bool dashboardAsked = PendingWork::RunCounts(Clock::today());
         if (showDashboard && dashboardAsked && Joins().openDashboard)
             Joins().openDashboard();
+    };
+    joins.openDashboard = [] {
+        if (frmUnrd)
+            frmUnrd->exec();
     };
     joins.openGaf = [self = QPointer<MainWindowCommands>(this)](const QString& key) {
         QString text = key;
@@ -370,7 +375,7 @@ void MainWindowCommands::SpeedButton16Click()
     if (Joins().countPendingWork)
         Joins().countPendingWork(false);
     m_window.setStatusPanelText(3, remembered);
-    notAvailable(QStringLiteral("The alert dashboard"));
+    CallJoin(Joins().openDashboard, &m_window, QStringLiteral("The alert dashboard"));
 }
 
 void MainWindowCommands::sbExpirySummaryClick()

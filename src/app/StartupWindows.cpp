@@ -15,6 +15,7 @@
 #include "core/TfrmChgPswd.h"
 #include "core/TfrmSystemInfo.h"
 #include "library/TfrmPrintNoCopies.h"
+#include "library/TfrmUnrd.h"
 #include "library/TfrmZoom.h"
 #include "printing/TfrmPrintL3.h"
 #include "printing/TfrmPrintL3A3.h"
@@ -106,7 +107,7 @@ const QList<Entry>& BehindLoading()
         {"TfrmDASpmt", 44, nullptr},
         {"TfrmDASapp", 45, nullptr},
         {"TfrmDASstr", 48, nullptr},
-        {"TfrmUnrd", 49, nullptr},
+        {"TfrmUnrd", 49, [] { return static_cast<QWidget*>(frmUnrd = new TfrmUnrd); }},
         {"TfrmUnread", 50, nullptr},
         {"TfrmCoInfo", 51, [] { return static_cast<QWidget*>(frmCoInfo = new TfrmCoInfo); }},
         {"TAboutBox", 52, [] { return static_cast<QWidget*>(AboutBox = new TAboutBox); }},

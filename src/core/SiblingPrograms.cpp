@@ -1,5 +1,7 @@
 #include "core/SiblingPrograms.h"
 
+#include <QFileInfo>
+
 #include "core/data/CIni.h"
 #include "core/data/CParm.h"
 #include "platform/MessageBox.h"
@@ -30,6 +32,32 @@ bool startOrTell(QWidget* parent, const Command& command, const QString& name)
     return false;
 }
 
+// A program named by a global parameter: only a bare file name is taken, so
+// that the parameter cannot point outside the program folder; anything else
+// names no program.
+QString namedProgramFile(const QString& name)
+{
+    const QString bare = name.trimmed();
+    if (bare.isEmpty() || bare == QLatin1String(".") || bare == QLatin1String("..") || bare.contains(QLatin1Char('/'))
+        || bare.contains(QLatin1Char('\\')) || bare.contains(QLatin1Char(':')))
+        return QString();
+    return programFile(bare);
+}
+
+// The event-manager and training programs start only as executable files of
+// the program folder.
+bool startNamedOrTell(QWidget* parent, const Command& command, const QString& name)
+{
+    const QFileInfo file(command.program);
+    if (command.program.isEmpty() || !file.isFile() || !file.isExecutable()) {
+        MessageBox::error(parent, QStringLiteral("The %1 program could not be started.\nIts program file is not an "
+                                                 "executable file of the program folder.")
+                                      .arg(name));
+        return false;
+    }
+    return startOrTell(parent, command, name);
+}
+
 } // namespace
 
 Command librarian(const QString& userId)
@@ -39,12 +67,12 @@ Command librarian(const QString& userId)
 
 Command eventManager(const QString& userId)
 {
-    return {programFile(GlobalParms ? GlobalParms->EMAPPNAME.trimmed() : QString()), {userSwitch(userId)}};
+    return {namedProgramFile(GlobalParms ? GlobalParms->EMAPPNAME : QString()), {userSwitch(userId)}};
 }
 
 Command training(const QString& userId)
 {
-    return {programFile(GlobalParms ? GlobalParms->TRNAPPNAME.trimmed() : QString()),
+    return {namedProgramFile(GlobalParms ? GlobalParms->TRNAPPNAME : QString()),
             {QStringLiteral("/SHOWCALENDAR"), userSwitch(userId)}};
 }
 
@@ -66,12 +94,12 @@ void StartLibrarianAtLogon(QWidget* parent, const QString& userId)
 
 bool StartEventManager(QWidget* parent, const QString& userId)
 {
-    return startOrTell(parent, eventManager(userId), QStringLiteral("Event Manager"));
+    return startNamedOrTell(parent, eventManager(userId), QStringLiteral("Event Manager"));
 }
 
 bool StartTraining(QWidget* parent, const QString& userId)
 {
-    return startOrTell(parent, training(userId), QStringLiteral("Training"));
+    return startNamedOrTell(parent, training(userId), QStringLiteral("Training"));
 }
 
 } // namespace SiblingPrograms

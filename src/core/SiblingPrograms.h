@@ -27,7 +27,8 @@ bool start(const Command& command, QString* error = nullptr);
 // The librarian at logon: a failure shows "System error attempting to execute
 // Librarian" and the logon goes on.
 void StartLibrarianAtLogon(QWidget* parent, const QString& userId);
-// From the dashboard: a failure shows the reason.
+// From the dashboard: a failure shows the reason. EMAPPNAME and TRNAPPNAME
+// must be bare file names of executable files in ApplicationPath.
 bool StartEventManager(QWidget* parent, const QString& userId);
 bool StartTraining(QWidget* parent, const QString& userId);
 

@@ -13,7 +13,6 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
-#include <QMainWindow>
 #include <QMimeData>
 #include <QMouseEvent>
 #include <QPainter>
@@ -369,25 +368,13 @@ QWidget* TfrmLevel3::buildDrawingPage()
 void TfrmLevel3::FormShow()
 {
     TfrmJBase::FormShow();
-    m_activatedOnce = false;
+    m_activation.reset();
 }
 
 void TfrmLevel3::changeEvent(QEvent* event)
 {
     TfrmJBase::changeEvent(event);
-    if (event->type() != QEvent::ActivationChange)
-        return;
-    if (!isActiveWindow()) {
-        // Message boxes and the platform's own dialogs do not count as a
-        // return to the viewer; the program's windows do.
-        QWidget* next = QApplication::activeWindow();
-        m_lostToProgramWindow = qobject_cast<TfrmJSuperBase*>(next) || qobject_cast<QMainWindow*>(next);
-        return;
-    }
-    const bool returning = !m_activatedOnce || m_lostToProgramWindow;
-    m_activatedOnce = true;
-    m_lostToProgramWindow = false;
-    if (returning)
+    if (event->type() == QEvent::ActivationChange && m_activation.activationChanged(*this))
         FormActivate();
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/ReturnActivation.h"
 #include "core/TfrmJBase.h"
 #include "library/Level3Loader.h"
 
@@ -141,6 +142,5 @@ private:
 
     Level3Loader m_loader;
     Level3Loader::Result m_load;
-    bool m_activatedOnce = false;
-    bool m_lostToProgramWindow = false;
+    ReturnActivation m_activation;
 };

@@ -304,6 +304,13 @@ private slots:
         QVERIFY(IniSettings->Load());
         GlobalParms = new CParm;
         ProcessLauncher::setRecording(true);
+        // The two programs named by parameters start only as executable files of the folder.
+        for (const QString& name : {QStringLiteral("VerodIde.exe"), QStringLiteral("Training.exe")}) {
+            QFile program(IniSettings->ApplicationPath + name);
+            QVERIFY(program.open(QIODevice::WriteOnly));
+            program.close();
+            QVERIFY(program.setPermissions(program.permissions() | QFileDevice::ExeOwner));
+        }
 
         QVERIFY(SiblingPrograms::StartEventManager(nullptr, QStringLiteral("ANNA")));
         QVERIFY(SiblingPrograms::StartTraining(nullptr, QStringLiteral("ANNA")));

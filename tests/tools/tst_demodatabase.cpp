@@ -334,8 +334,10 @@ void TestDemoDatabase::usersFindTheirPendingWork()
     for (const Expected& e : {Expected {"JSMITH", 7, 2, 1, 2}, Expected {"MBROWN", 2, 1, 1, 1},
                               Expected {"ADMIN", 0, 0, 2, 0}}) {
         CurrentUserID = QString::fromLatin1(e.user);
-        PendingWork::RunCounts(QDate::currentDate());
+        const bool dashboardAsked = PendingWork::RunCounts(QDate::currentDate());
         QCOMPARE(UnreadCount, e.unread);
+        // Unread documents open the dashboard at logon.
+        QVERIFY(dashboardAsked || e.unread == 0);
         QCOMPARE(RejectedDraftCount, e.rejectedDrafts);
         QCOMPARE(ExpiredDocCount, e.expired);
         QCOMPARE(PendingWork::CountNewRejectedRequests(DataWrapper->Connection(2), CurrentUserID), e.newRejected);

@@ -1,0 +1,7 @@
+#include "library/DashboardJoins.h"
+
+DashboardJoins& DashboardJoins::Get()
+{
+    static DashboardJoins joins;
+    return joins;
+}

@@ -12,11 +12,6 @@ namespace FrequencyEditor {
 namespace {
 const char* const kRuleTables[] = {"J_FREQDAILY", "J_FREQWEEKLY", "J_FREQMONTHLY", "J_FREQYEARLY"};
 
-QString dayName(int weekDay)
-{
-    return FrequencyRules::DayName(QDate(2024, 1, 1).addDays(weekDay));
-}
-
 void run(TJUVAQuery& q, const QString& sql, const QVariantList& values)
 {
     q.CloseQuery();
@@ -95,7 +90,7 @@ void insertChoice(TJUVAQuery& q, int freqNo, const MonthChoice& c, const QString
         return;
     case MonthChoice::Week:
         columns << QStringLiteral("WeekNo") << QStringLiteral("TheWeekDay");
-        values << c.weekNo << dayName(c.weekDay);
+        values << c.weekNo << FrequencyView::WeekdayName(c.weekDay);
         break;
     case MonthChoice::LastDay:
         columns << QStringLiteral("LastDay");
@@ -252,12 +247,12 @@ bool Save(int freqNo, const QString& type, const Definition& d)
             for (int day = 0; day < 7; ++day)
                 if (d.daily[size_t(day)])
                     run(q, QStringLiteral("INSERT INTO J_FREQDAILY (FreqNo, TheWeekDay) VALUES(?,?) "),
-                        {freqNo, dayName(day)});
+                        {freqNo, FrequencyView::WeekdayName(day)});
             break;
         case FrequencyRules::Kind::Weekly:
             if (d.weekly >= 0 && d.weekly < 7)
                 run(q, QStringLiteral("INSERT INTO J_FREQWEEKLY (FreqNo, TheWeekDay) VALUES(?,?) "),
-                    {freqNo, dayName(d.weekly)});
+                    {freqNo, FrequencyView::WeekdayName(d.weekly)});
             break;
         case FrequencyRules::Kind::Monthly:
             insertChoice(q, freqNo, d.monthly, QString(), YearTest());

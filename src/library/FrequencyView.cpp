@@ -17,10 +17,15 @@ struct Reminder
 };
 } // namespace
 
+QString WeekdayName(int index)
+{
+    return FrequencyRules::DayName(QDate(2024, 1, 1).addDays(index)); // a Monday
+}
+
 int WeekdayIndex(const QString& weekdayName)
 {
     for (int i = 0; i < 7; ++i)
-        if (FrequencyRules::DayName(QDate(2024, 1, 1).addDays(i)) == weekdayName)
+        if (WeekdayName(i) == weekdayName)
             return i;
     return -1;
 }

@@ -23,6 +23,8 @@ struct WeekRow
 
 // 0 for "Monday" up to 6 for "Sunday"; -1 for anything else.
 int WeekdayIndex(const QString& weekdayName);
+// The other way round: "Monday" for 0 up to "Sunday" for 6.
+QString WeekdayName(int index);
 
 // The rows of the week view, one per reference, in the order of first
 // occurrence; a later reminder for the same reference keeps the row's title

@@ -14,6 +14,10 @@
 #include "core/Common.h"
 #include "core/TfrmChgPswd.h"
 #include "core/TfrmSystemInfo.h"
+#include "library/TfrmFreq.h"
+#include "library/TfrmFreqDef.h"
+#include "library/TfrmFreqType.h"
+#include "library/TfrmFrequencyDisplay.h"
 #include "library/TfrmPrintNoCopies.h"
 #include "library/TfrmUnrd.h"
 #include "library/TfrmZoom.h"
@@ -92,10 +96,10 @@ const QList<Entry>& BehindLoading()
         {"TQRUserComm", 27, nullptr},
         {"TfrmMprnt", 28, nullptr},
         {"TfrmUC", 29, nullptr},
-        {"TfrmFrequencyDisplay", 30, nullptr},
-        {"TfrmFreq", 31, nullptr},
-        {"TfrmFreqType", 32, nullptr},
-        {"TfrmFreqDef", 34, nullptr},
+        {"TfrmFrequencyDisplay", 30, [] { return static_cast<QWidget*>(frmFrequencyDisplay = new TfrmFrequencyDisplay); }},
+        {"TfrmFreq", 31, [] { return static_cast<QWidget*>(frmFreq = new TfrmFreq); }},
+        {"TfrmFreqType", 32, [] { return static_cast<QWidget*>(frmFreqType = new TfrmFreqType); }},
+        {"TfrmFreqDef", 34, [] { return static_cast<QWidget*>(frmFreqDef = new TfrmFreqDef); }},
         {"TfrmStretchToFit", 35, [] { return static_cast<QWidget*>(frmStretchToFit = new TfrmStretchToFit); }},
         {"TfrmGetServerName", 37, nullptr},
         {"TfrmWordSave", 38, nullptr},

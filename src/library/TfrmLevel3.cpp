@@ -43,6 +43,7 @@
 #include "library/Level3Document.h"
 #include "library/Level3FindDialog.h"
 #include "library/Level3Joins.h"
+#include "library/TfrmFreq.h"
 #include "library/TfrmPrintNoCopies.h"
 #include "platform/DrawingView.h"
 #include "platform/FileDialog.h"
@@ -195,7 +196,7 @@ TfrmLevel3::TfrmLevel3(QWidget* parent)
         {Assoc, &TfrmLevel3::AssocClick},                 {DASInfoButton, &TfrmLevel3::DASInfoButtonClick},
         {sbFormsOnline, &TfrmLevel3::sbFormsOnlineClick}, {fnRet, &TfrmLevel3::fnRetClick},
         {Next, &TfrmLevel3::NextClick},                   {Prev, &TfrmLevel3::PrevClick},
-        {Search, &TfrmLevel3::SearchClick}};
+        {Search, &TfrmLevel3::SearchClick},               {FrequenciesButton, &TfrmLevel3::ShowFrequencies}};
     for (const auto& [button, action] : actions)
         connect(button, &QToolButton::clicked, this, action);
     connect(SearchContinue, &QToolButton::clicked, this, [this] {
@@ -231,10 +232,13 @@ void TfrmLevel3::buildTopPanel(QVBoxLayout* layout)
     DASInfoButton = speedButton(panel, QStringLiteral("DASInfoButton"), QStringLiteral("DAS Info"), QStringLiteral("dialog-information"));
     PrintAsPDFButton = speedButton(panel, QStringLiteral("PrintAsPDFButton"), QStringLiteral("Save as PDF"),
                                    QStringLiteral("application-pdf"));
+    FrequenciesButton = speedButton(panel, QStringLiteral("FrequenciesButton"), QStringLiteral("Frequencies"),
+                                    QStringLiteral("appointment-recurring"));
     sbFormsOnline = speedButton(panel, QStringLiteral("sbFormsOnline"), QStringLiteral("Forms Online campaign available"),
                                 QStringLiteral("view-form"));
     for (QToolButton* b : {Prev, Next, Assoc, Search, Hdr, PrintButton, PrintPreviewButton, EmailButton, DASButton,
-                           ExitButton, fnRet, SearchContinue, btnPrSetup, DASInfoButton, PrintAsPDFButton, sbFormsOnline})
+                           ExitButton, fnRet, SearchContinue, btnPrSetup, DASInfoButton, PrintAsPDFButton, FrequenciesButton,
+                           sbFormsOnline})
         buttons->addWidget(b);
     buttons->addStretch(1);
     PrintPreviewButton->hide();
@@ -847,6 +851,14 @@ void TfrmLevel3::DASInfoButtonClick()
 {
     if (!blockedByRequestLink())
         CallJoin(Level3Joins::Get().DASInfo, this, QStringLiteral("DAS Info"), *this);
+}
+
+void TfrmLevel3::ShowFrequencies()
+{
+    if (!frmFreq)
+        frmFreq = new TfrmFreq;
+    frmFreq->SetDocument(Level3Document.FullKey, Level3Document.Title);
+    frmFreq->exec();
 }
 
 void TfrmLevel3::sbFormsOnlineClick()

@@ -51,6 +51,8 @@ public:
     void HdrClick();
     void AssocClick();
     void DASInfoButtonClick();
+    // The frequency list for the shown document ("Frequencies").
+    void ShowFrequencies();
     void sbFormsOnlineClick();
     // The document's open Forms Online campaign, and the button that offers it.
     void CheckFormsOnline();
@@ -83,6 +85,7 @@ public:
     QToolButton* SearchContinue;
     QToolButton* btnPrSetup;
     QToolButton* DASInfoButton;
+    QToolButton* FrequenciesButton;
     QToolButton* PrintAsPDFButton;
     QToolButton* sbFormsOnline;
     QLineEdit* dfTitle;

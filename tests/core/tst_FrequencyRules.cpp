@@ -117,6 +117,62 @@ private slots:
         QCOMPARE(dueDays(Kind(kind), rule, from, to), due);
     }
 
+    // Each of the 62 rules the frequency editor writes (week 1-4 with a weekday,
+    // last day, first day, day 1-31) falls due on exactly one day of every month.
+    void editorRulesOncePerMonth()
+    {
+        QList<Rule> rules;
+        for (int week = 1; week <= 4; ++week)
+            for (int d = 0; d < 7; ++d)
+                rules.append(weekRule(week, FrequencyRules::DayName(QDate(2024, 1, 1).addDays(d))));
+        Rule last;
+        last.lastDay = true;
+        Rule first;
+        first.firstDay = true;
+        rules << last << first;
+        for (int day = 1; day <= 31; ++day) {
+            Rule r;
+            r.dayOfMonth = day;
+            rules.append(r);
+        }
+        for (const Rule& rule : rules) {
+            for (QDate month(2020, 1, 1); month.year() <= 2030; month = month.addMonths(1)) {
+                const QStringList due = dueDays(Kind::Monthly, rule, month, month.addDays(month.daysInMonth() - 1));
+                QVERIFY2(due.size() == 1, qPrintable(QStringLiteral("week %1 %2 last %3 first %4 day %5 in %6")
+                                                         .arg(rule.weekNo)
+                                                         .arg(rule.weekDay)
+                                                         .arg(rule.lastDay)
+                                                         .arg(rule.firstDay)
+                                                         .arg(rule.dayOfMonth)
+                                                         .arg(month.toString(QStringLiteral("yyyy-MM")))));
+            }
+        }
+    }
+
+    // A yearly "October, week 1, Monday" moves with the calendar; every second
+    // year from a start year S is due in S+2 ... S+20 and never after.
+    void yearlyAcrossYears()
+    {
+        Rule october = weekRule(1, QStringLiteral("Monday"));
+        october.month = QStringLiteral("October");
+        QStringList days;
+        for (int year = 2023; year <= 2027; ++year)
+            days += dueDays(Kind::Yearly, october, QDate(year, 1, 1), QDate(year, 12, 31));
+        QCOMPARE(days, QStringList({"10-02", "10-07", "10-06", "10-05", "10-04"}));
+
+        Rule first;
+        first.firstDay = true;
+        first.month = QStringLiteral("March");
+        first.useYears = QStringLiteral("Y");
+        first.yearInterval = 2;
+        first.startYear = 2000;
+        QList<int> dueYears;
+        for (int year = 1998; year <= 2030; ++year)
+            if (FrequencyRules::RuleHits(Kind::Yearly, first, QDate(year, 3, 1)) > 0)
+                dueYears.append(year);
+        QCOMPARE(dueYears, QList<int>({2002, 2004, 2006, 2008, 2010, 2012, 2014, 2016, 2018, 2020}));
+    }
+
     // Every test of a row counts: a first day that is also day 1 and week 1's Wednesday hits three times.
     void hitsAddUp()
     {

@@ -14,6 +14,7 @@
 #include "core/data/DataMod.h"
 #include "gaf/GafScreen.h"
 #include "gaf/TGAFFlowData.h"
+#include "library/FrequencyView.h"
 #include "platform/IniFile.h"
 #include "platform/RichText.h"
 #include "platform/Spreadsheet.h"
@@ -29,6 +30,7 @@ private slots:
     void gafScreensLinkAndShow();
     void changeRequestSetUp();
     void usersFindTheirPendingWork();
+    void remindersOfEachKindDueEveryWeek();
 };
 
 void TestDemoDatabase::createsAReadableInstallation()
@@ -345,6 +347,46 @@ void TestDemoDatabase::usersFindTheirPendingWork()
     }
     delete GlobalParms;
     GlobalParms = nullptr;
+    delete DataWrapper;
+    DataWrapper = nullptr;
+}
+
+// JSMITH's week view holds a daily, a weekly, a monthly and a yearly reminder
+// in any week, one of them concerning MBROWN; the undefined one never shows.
+void TestDemoDatabase::remindersOfEachKindDueEveryWeek()
+{
+    QTemporaryDir dir;
+    DemoDatabase::create(dir.path());
+    const IniFile ini(dir.filePath(QStringLiteral("JUVA.INI")));
+    const QString dbFile = ini.value(QStringLiteral("Database"), QStringLiteral("Database"));
+    DataWrapper = new TJUVADataWrapper;
+    for (int c : {1, 2}) {
+        DataWrapper->Connection(c).SetupConnection(QStringLiteral("ACCESS"), QString(), dbFile, QString());
+        DataWrapper->Connection(c).Connect();
+    }
+    const QList<QDate> weeks = {QDate(2024, 1, 1),   QDate(2024, 9, 30), QDate(2023, 9, 25), QDate(2023, 10, 30),
+                                QDate(2024, 12, 30), QDate(2025, 12, 29), QDate(2024, 2, 26), QDate(2025, 2, 24),
+                                QDate(2025, 8, 25),  QDate(2025, 10, 27)};
+    for (const QDate& monday : weeks) {
+        CurrentUserID = QStringLiteral("JSMITH");
+        FrequencyView::WeekRows rows;
+        FrequencyView::CollectDue(TWeekTable::For(monday), rows);
+        QSet<QString> types;
+        bool forMarkBrown = false;
+        for (const FrequencyView::WeekRow& r : rows.rows()) {
+            for (const QString& type : r.types.split(QStringLiteral(", ")))
+                types.insert(type);
+            forMarkBrown |= r.employee == QLatin1String("MBROWN") && r.title.endsWith(QLatin1String("[Mark Brown]"));
+        }
+        QCOMPARE(types, (QSet<QString>{"Daily", "Weekly", "Monthly", "Yearly"}));
+        QVERIFY(forMarkBrown);
+
+        CurrentUserID = QStringLiteral("MBROWN");
+        FrequencyView::WeekRows theirs;
+        FrequencyView::CollectDue(TWeekTable::For(monday), theirs);
+        QVERIFY(!theirs.rows().isEmpty());
+        QCOMPARE(theirs.rows().first().types.left(5), QStringLiteral("Daily"));
+    }
     delete DataWrapper;
     DataWrapper = nullptr;
 }

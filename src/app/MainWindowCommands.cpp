@@ -28,8 +28,10 @@
 #include "core/TfrmSystemInfo.h"
 #include "gaf/GafJoins.h"
 #include "gaf/TfrmGAF.h"
+#include "library/DashboardJoins.h"
 #include "library/Level3Document.h"
 #include "library/Level3Joins.h"
+#include "library/TfrmFrequencyDisplay.h"
 #include "library/TfrmLevel3.h"
 #include "library/TfrmUnrd.h"
 #include "library/TfrmZoom.h"
@@ -53,6 +55,7 @@ MainWindowCommands::MainWindowCommands(TfrmJread& window)
     };
     m_gafs.ThumbnailChanged = [this] { showThumbnail(); };
     Level3Joins::Get().DAS = [](TfrmLevel3& viewer) { DasRaise::RaiseFromViewer(viewer); };
+    DashboardJoins::Get().FrequencyWeek = [] { FrequencyDisplay::Show(); };
     GafWindowJoins().changeRequest = [](QWidget*) { DasRaise::OpenRequestForm(); };
     GafWindowJoins().draftFromGaf = [](QWidget*, const QString& gafTitle, const QString&) {
         DasRaise::DraftFromGaf(gafTitle);

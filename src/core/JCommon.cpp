@@ -119,6 +119,9 @@ bool IsYearlyRecurrenceYear(const QString& useYears, int yearInterval, int start
 {
     if (useYears != QLatin1String("Y"))
         return true;
+    // A step of no years or backwards names no year to come.
+    if (yearInterval <= 0)
+        return false;
     for (int k = 1; k <= 10; ++k) {
         if (year == startYear + k * yearInterval)
             return true;

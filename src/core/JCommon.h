@@ -45,7 +45,8 @@ int AddCalendarItem(const QString& calendarType, const QString& calendarDate, co
                     const QString& title, const QString& originatedFrom, const QString& extraText);
 
 // Whether the yearly rule applies in year: always when useYears is not exactly
-// "Y"; otherwise only in startYear + k x yearInterval for k from 1 to 10.
+// "Y"; otherwise only in startYear + k x yearInterval for k from 1 to 10 (never
+// when the interval is not a positive number of years).
 bool IsYearlyRecurrenceYear(const QString& useYears, int yearInterval, int startYear, int year);
 
 // Change requests: whether the committee has at least one member, and whether a

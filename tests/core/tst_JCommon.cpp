@@ -150,6 +150,8 @@ private slots:
         QTest::newRow("between steps") << "Y" << 2 << 2020 << 2023 << false;
         QTest::newRow("tenth step") << "Y" << 1 << 2000 << 2010 << true;
         QTest::newRow("eleventh step") << "Y" << 1 << 2000 << 2011 << false;
+        QTest::newRow("no interval") << "Y" << 0 << 2024 << 2024 << false;
+        QTest::newRow("backwards interval") << "Y" << -2 << 2026 << 2024 << false;
     }
 
     void isYearlyRecurrenceYear()

@@ -144,13 +144,18 @@ QList<Reminder> UserReminders()
 
 int CreateReminder(const QString& refNo, const QString& title, const QString& type)
 {
-    TJUVAQuery& q = DataWrapper->Query(1);
+    return CreateReminder(DataWrapper->Query(1), CurrentUserID, refNo, title, type);
+}
+
+int CreateReminder(TJUVAQuery& q, const QString& userID, const QString& refNo, const QString& title,
+                   const QString& type)
+{
     return InsertWithNextKey(q, QStringLiteral("J_FREQUENCY_V4"), QStringLiteral("FreqNo"), [&](TJUVAQuery& query, int key) {
         deleteRuleRows(query, key);
         run(query,
             QStringLiteral("INSERT INTO J_FREQUENCY_V4 (FreqNo, RefNo, Title, TheUserID, Div, Dep, Wfl, FreqType, "
                            "FreqDefined) VALUES(?,?,?,?,?,?,?,?,?)"),
-            {key, refNo, title, CurrentUserID, refNo.mid(0, 3), refNo.mid(4, 3), refNo.mid(8, 3), type,
+            {key, refNo, title, userID, refNo.mid(0, 3), refNo.mid(4, 3), refNo.mid(8, 3), type,
              QStringLiteral("N")});
     });
 }

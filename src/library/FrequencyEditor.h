@@ -5,6 +5,8 @@
 
 #include <array>
 
+class TJUVAQuery;
+
 // The stored side of the frequency editor: the user's reminders and the rule
 // rows of one reminder, read into and written from a plain definition.
 namespace FrequencyEditor {
@@ -53,6 +55,9 @@ QList<Reminder> UserReminders();
 // (FreqDefined 'N'); rule rows left under its number by an earlier reminder
 // go. Returns the new FreqNo.
 int CreateReminder(const QString& refNo, const QString& title, const QString& type);
+// The same for userID through query (another client's connection).
+int CreateReminder(TJUVAQuery& query, const QString& userID, const QString& refNo, const QString& title,
+                   const QString& type);
 
 // The reminder and its rule rows, in one transaction.
 void DeleteReminder(int freqNo);

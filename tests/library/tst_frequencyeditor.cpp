@@ -9,6 +9,8 @@
 #include <QTabWidget>
 #include <QSqlQuery>
 #include <QTableWidget>
+#include <QMutex>
+#include <QThread>
 
 #include "core/CurrentUser.h"
 #include "core/data/CParm.h"
@@ -345,6 +347,39 @@ private slots:
         QCOMPARE(count(QStringLiteral("SELECT COUNT(*) FROM J_FREQDAILY WHERE FreqNo = 6 AND TheWeekDay = 'Tuesday'")),
                  1);
         QCOMPARE(count(QStringLiteral("SELECT COUNT(*) FROM J_FREQDAILY")), 1);
+    }
+    // Several clients creating reminders at once each get a number of their own.
+    void concurrentCreates()
+    {
+        constexpr int clients = 4, each = 10;
+        QList<QList<int>> numbers(clients);
+        QStringList errors;
+        QMutex errorLock;
+        std::vector<std::unique_ptr<QThread>> threads;
+        for (int c = 0; c < clients; ++c)
+            threads.emplace_back(QThread::create([&, c] {
+                try {
+                    TJUVADataWrapper wrapper;
+                    m_db->connect(wrapper);
+                    for (int i = 0; i < each; ++i)
+                        numbers[c] << FrequencyEditor::CreateReminder(wrapper.Query(1), QStringLiteral("USER%1").arg(c),
+                                                                      kKey, QStringLiteral("Title"),
+                                                                      QStringLiteral("Daily"));
+                } catch (const DatabaseError& e) {
+                    QMutexLocker lock(&errorLock);
+                    errors << e.message();
+                }
+            }));
+        for (auto& t : threads)
+            t->start();
+        QSet<int> all;
+        for (int c = 0; c < clients; ++c) {
+            QVERIFY(threads[c]->wait(120000));
+            all.unite(QSet<int>(numbers[c].cbegin(), numbers[c].cend()));
+        }
+        QCOMPARE(errors, QStringList());
+        QCOMPARE(all.size(), clients * each);
+        QCOMPARE(count(QStringLiteral("SELECT COUNT(DISTINCT FreqNo) FROM J_FREQUENCY_V4")), clients * each);
     }
 };
 

@@ -31,6 +31,9 @@
 #include "library/Level3Document.h"
 #include "library/Level3Joins.h"
 #include "library/TfrmLevel3.h"
+#include "library/TfrmListFormsOnline.h"
+#include "library/TfrmUnread.h"
+#include "library/TfrmUnreadExpirySummary.h"
 #include "library/TfrmZoom.h"
 #include "platform/Clock.h"
 #include "platform/MessageBox.h"
@@ -91,7 +94,7 @@ MainWindowCommands::MainWindowCommands(TfrmJread& window)
     later("cmdDasEnq", QStringLiteral("DAS Enquiry"));
     act("ImageLibrarian", &MainWindowCommands::ImageLibrarianClick);
     act("SpeedButton16", &MainWindowCommands::SpeedButton16Click);
-    later("SpeedButton15", QStringLiteral("Forms Online"));
+    act("SpeedButton15", &MainWindowCommands::SpeedButton15Click);
     act("sbExpirySummary", &MainWindowCommands::sbExpirySummaryClick);
     act("CoInfo", &MainWindowCommands::CoInfoClick);
     act("Image2", &MainWindowCommands::Image2Click);
@@ -137,6 +140,12 @@ MainWindowCommands::MainWindowCommands(TfrmJread& window)
         if (showDashboard && dashboardAsked && Joins().openDashboard)
             Joins().openDashboard();
     };
+    // The unread list made at start-up; a window not made says so.
+    joins.showUnreadList = [self = QPointer<MainWindowCommands>(this)] {
+        if (self)
+            self->showListWindow(frmUnread, QStringLiteral("The unread documents list"));
+    };
+    joins.unreadListOpen = [] { return frmUnread && frmUnread->isVisible(); };
     joins.openGaf = [self = QPointer<MainWindowCommands>(this)](const QString& key) {
         QString text = key;
         if (self)
@@ -380,7 +389,20 @@ void MainWindowCommands::sbExpirySummaryClick()
         MessageBox::warning(&m_window, MainToolbar::ExpirySummaryRefusal);
         return;
     }
-    notAvailable(QStringLiteral("The expiry summary of all users"));
+    showListWindow(frmUnreadExpirySummary, QStringLiteral("The expiry summary of all users"));
+}
+
+void MainWindowCommands::SpeedButton15Click()
+{
+    showListWindow(frmListFormsOnline, QStringLiteral("Forms Online"));
+}
+
+void MainWindowCommands::showListWindow(QDialog* window, const QString& function)
+{
+    if (window)
+        window->exec();
+    else
+        notAvailable(function);
 }
 
 void MainWindowCommands::Image2Click()

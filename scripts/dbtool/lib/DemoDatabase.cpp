@@ -8,6 +8,7 @@
 
 #include "DemoChangeRequests.h"
 #include "DemoCounters.h"
+#include "DemoFormsCampaign.h"
 #include "DemoDocuments.h"
 #include "DemoGaf.h"
 #include "DemoViewer.h"
@@ -254,6 +255,7 @@ void create(const QString& folder)
     seedGaf(q, dir);
     DemoChangeRequests::seed(q, dir);
     seedCounters(q);
+    seedFormsCampaign(q);
     connection.Commit();
     writeWhatsNew(dir.absoluteFilePath(QStringLiteral("DATA/WNfeat.RTF")), QStringLiteral("New in version 5"),
                   {QStringLiteral("Documents open in the program's own viewer, drawings included."),

@@ -9,6 +9,7 @@
 #include "changerequests/PendingDasRequest.h"
 #include "core/CurrentUser.h"
 #include "core/PendingWork.h"
+#include "library/UnreadLists.h"
 #include "core/data/CIni.h"
 #include "core/data/CParm.h"
 #include "core/data/DataMod.h"
@@ -338,9 +339,13 @@ void TestDemoDatabase::usersFindTheirPendingWork()
         QCOMPARE(UnreadCount, e.unread);
         QCOMPARE(RejectedDraftCount, e.rejectedDrafts);
         QCOMPARE(ExpiredDocCount, e.expired);
+        QCOMPARE(UnreadLists::ExpiredRows(CurrentUserID).size(), e.expired);
         QCOMPARE(PendingWork::CountNewRejectedRequests(DataWrapper->Connection(2), CurrentUserID), e.newRejected);
         QCOMPARE(PendingWork::CountNewUnread(DataWrapper->Connection(2), CurrentUserID), e.unread);
     }
+    QList<UnreadLists::FormsCampaignRow> campaigns;
+    UnreadLists::PreparedCampaigns(campaigns);
+    QCOMPARE(campaigns.size(), 1);
     delete GlobalParms;
     GlobalParms = nullptr;
     delete DataWrapper;

@@ -142,7 +142,6 @@ Summary ExpirySummary(const std::function<void(int done, int total)>& progress,
             for (const ExpiryRow& row : expiredRows(DataWrapper->Query(1), userID))
                 summary.rows.append({name, row});
         } catch (const DatabaseError&) {
-            ++summary.failedUsers;
             failed(userID);
         }
         progress(++done, summary.userCount);

@@ -58,7 +58,6 @@ struct Summary
 {
     QList<SummaryRow> rows;
     int userCount = 0;
-    int failedUsers = 0;
 };
 
 // Every user's waiting documents, users by display name. progress is called

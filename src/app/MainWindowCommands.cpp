@@ -33,7 +33,11 @@
 #include "library/Level3Joins.h"
 #include "library/TfrmFrequencyDisplay.h"
 #include "library/TfrmLevel3.h"
+#include "library/TfrmListFormsOnline.h"
 #include "library/TfrmUnrd.h"
+#include "library/TfrmUnread.h"
+#include "library/TfrmUnreadExpiry.h"
+#include "library/TfrmUnreadExpirySummary.h"
 #include "library/TfrmZoom.h"
 #include "platform/Clock.h"
 #include "platform/MessageBox.h"
@@ -56,6 +60,19 @@ MainWindowCommands::MainWindowCommands(TfrmJread& window)
     m_gafs.ThumbnailChanged = [this] { showThumbnail(); };
     Level3Joins::Get().DAS = [](TfrmLevel3& viewer) { DasRaise::RaiseFromViewer(viewer); };
     DashboardJoins::Get().FrequencyWeek = [] { FrequencyDisplay::Show(); };
+    DashboardJoins::Get().UnreadList = [](int& count) {
+        if (!frmUnread)
+            return;
+        UnreadListCount = count;
+        frmUnread->exec();
+        count = UnreadListCount;
+    };
+    DashboardJoins::Get().ExpiredList = [](int& count) {
+        if (!frmUnreadExpiry)
+            return;
+        frmUnreadExpiry->exec();
+        count = frmUnreadExpiry->RemainingCount;
+    };
     GafWindowJoins().changeRequest = [](QWidget*) { DasRaise::OpenRequestForm(); };
     GafWindowJoins().draftFromGaf = [](QWidget*, const QString& gafTitle, const QString&) {
         DasRaise::DraftFromGaf(gafTitle);
@@ -95,7 +112,7 @@ MainWindowCommands::MainWindowCommands(TfrmJread& window)
     later("cmdDasEnq", QStringLiteral("DAS Enquiry"));
     act("ImageLibrarian", &MainWindowCommands::ImageLibrarianClick);
     act("SpeedButton16", &MainWindowCommands::SpeedButton16Click);
-    later("SpeedButton15", QStringLiteral("Forms Online"));
+    act("SpeedButton15", &MainWindowCommands::SpeedButton15Click);
     act("sbExpirySummary", &MainWindowCommands::sbExpirySummaryClick);
     act("CoInfo", &MainWindowCommands::CoInfoClick);
     act("Image2", &MainWindowCommands::Image2Click);
@@ -145,6 +162,12 @@ MainWindowCommands::MainWindowCommands(TfrmJread& window)
         if (frmUnrd)
             frmUnrd->exec();
     };
+    // The unread list made at start-up; a window not made says so.
+    joins.showUnreadList = [self = QPointer<MainWindowCommands>(this)] {
+        if (self)
+            self->showListWindow(frmUnread, QStringLiteral("The unread documents list"));
+    };
+    joins.unreadListOpen = [] { return frmUnread && frmUnread->isVisible(); };
     joins.openGaf = [self = QPointer<MainWindowCommands>(this)](const QString& key) {
         QString text = key;
         if (self)
@@ -388,7 +411,20 @@ void MainWindowCommands::sbExpirySummaryClick()
         MessageBox::warning(&m_window, MainToolbar::ExpirySummaryRefusal);
         return;
     }
-    notAvailable(QStringLiteral("The expiry summary of all users"));
+    showListWindow(frmUnreadExpirySummary, QStringLiteral("The expiry summary of all users"));
+}
+
+void MainWindowCommands::SpeedButton15Click()
+{
+    showListWindow(frmListFormsOnline, QStringLiteral("Forms Online"));
+}
+
+void MainWindowCommands::showListWindow(QDialog* window, const QString& function)
+{
+    if (window)
+        window->exec();
+    else
+        notAvailable(function);
 }
 
 void MainWindowCommands::Image2Click()

@@ -10,6 +10,7 @@
 
 class JreadToolbar;
 class QAction;
+class QDialog;
 class QGroupBox;
 class QLabel;
 class QMenu;
@@ -54,6 +55,7 @@ public:
     void ImageLibrarianClick();
     void SpeedButton16Click();
     void sbExpirySummaryClick();
+    void SpeedButton15Click();
     void Image2Click();
     void CoInfoClick();
     void cmdChgClick();
@@ -69,6 +71,8 @@ private:
     void buildThumbnail();
     void showThumbnail();
     void notAvailable(const QString& function);
+    // A list window made at start-up, modally; "not available" when it was not made.
+    void showListWindow(QDialog* window, const QString& function);
 
     TfrmJread& m_window;
     std::unique_ptr<TGAFFlowList> m_flows;

@@ -18,8 +18,12 @@
 #include "library/TfrmFreqDef.h"
 #include "library/TfrmFreqType.h"
 #include "library/TfrmFrequencyDisplay.h"
+#include "library/TfrmListFormsOnline.h"
 #include "library/TfrmPrintNoCopies.h"
 #include "library/TfrmUnrd.h"
+#include "library/TfrmUnread.h"
+#include "library/TfrmUnreadExpiry.h"
+#include "library/TfrmUnreadExpirySummary.h"
 #include "library/TfrmZoom.h"
 #include "printing/TfrmPrintL3.h"
 #include "printing/TfrmPrintL3A3.h"
@@ -56,9 +60,9 @@ const QList<Entry>& BeforeLoading()
         {"TfrmDraftRejects", 0, nullptr},
         {"TfrmUnreadFormsOnline", 0, nullptr},
         {"TfrmL3FormsOnline", 0, nullptr},
-        {"TfrmListFormsOnline", 0, nullptr},
-        {"TfrmUnreadExpiry", 0, nullptr},
-        {"TfrmUnreadExpirySummary", 0, nullptr},
+        {"TfrmListFormsOnline", 0, [] { return static_cast<QWidget*>(frmListFormsOnline = new TfrmListFormsOnline); }},
+        {"TfrmUnreadExpiry", 0, [] { return static_cast<QWidget*>(frmUnreadExpiry = new TfrmUnreadExpiry); }},
+        {"TfrmUnreadExpirySummary", 0, [] { return static_cast<QWidget*>(frmUnreadExpirySummary = new TfrmUnreadExpirySummary); }},
         {"TfrmDialGrid", 0, nullptr},
     };
     return entries;
@@ -112,7 +116,7 @@ const QList<Entry>& BehindLoading()
         {"TfrmDASapp", 45, nullptr},
         {"TfrmDASstr", 48, nullptr},
         {"TfrmUnrd", 49, [] { return static_cast<QWidget*>(frmUnrd = new TfrmUnrd); }},
-        {"TfrmUnread", 50, nullptr},
+        {"TfrmUnread", 50, [] { return static_cast<QWidget*>(frmUnread = new TfrmUnread); }},
         {"TfrmCoInfo", 51, [] { return static_cast<QWidget*>(frmCoInfo = new TfrmCoInfo); }},
         {"TAboutBox", 52, [] { return static_cast<QWidget*>(AboutBox = new TAboutBox); }},
         {"TfrmLevel3", 53, nullptr},

@@ -260,35 +260,42 @@ void CountRejectedDrafts()
     });
 }
 
+void RunExpiredDocuments(TJUVAQuery& q, const QString& columns, const QString& userID, const QString& orderBy)
+{
+    // A document with a fixed shelf date that has passed, in the scope of a
+    // committee of the user at its division, department, workflow or own
+    // level (a wider level leaves the columns below it blank), and whose
+    // expiry for this shelf date the user has not acknowledged.
+    q.CloseQuery();
+    q.SetSQLText(QStringLiteral("SELECT ") + columns
+                 + QStringLiteral(
+                     " FROM J_PROC_V4 p "
+                     "WHERE p.ShelfDateStatic = 'Y' AND p.Shelf < ? "
+                     "AND EXISTS (SELECT 1 FROM J_DASCOM dc JOIN J_USRCOM_V4 uc ON uc.Comm = dc.Comm "
+                     "  WHERE uc.TheUserID = ? AND dc.Div = p.Div AND ("
+                     "    (COALESCE(RTRIM(dc.Dep), '') = '' AND COALESCE(RTRIM(dc.Wfl), '') = '' AND COALESCE(RTRIM(dc.FullKey), '') = '') "
+                     " OR (dc.Dep = p.Dep AND COALESCE(RTRIM(dc.Wfl), '') = '' AND COALESCE(RTRIM(dc.FullKey), '') = '') "
+                     " OR (dc.Dep = p.Dep AND dc.Wfl = p.Wfl AND COALESCE(RTRIM(dc.FullKey), '') = '') "
+                     " OR (dc.Dep = p.Dep AND dc.Wfl = p.Wfl AND dc.FullKey = p.FullKey))) "
+                     "AND NOT EXISTS (SELECT 1 FROM J_USER_EXPIRY ue "
+                     "  WHERE ue.FullKey = p.FullKey AND ue.ExpiryDate = p.Shelf AND ue.TheUserID = ?)")
+                 + (orderBy.isEmpty() ? QString() : QStringLiteral(" ORDER BY ") + orderBy));
+    q.PrepareSQL();
+    const QDateTime now = Clock::now();
+    q.SetParamDateTime(1, TDateTimeParts {quint16(now.date().year()), quint16(now.date().month()),
+                                          quint16(now.date().day()), quint16(now.time().hour()),
+                                          quint16(now.time().minute()), quint16(now.time().second()), 0});
+    q.SetParamString(2, userID);
+    q.SetParamString(3, userID);
+    q.Execute();
+}
+
 void CountExpiredDocuments()
 {
     ExpiredDocCount = 0;
     ExpiredDocCount = guardedCount(QStringLiteral("Expiry"), [] {
-        // A document with a fixed shelf date that has passed, in the scope of a
-        // committee of the user at its division, department, workflow or own
-        // level (a wider level leaves the columns below it blank), and whose
-        // expiry for this shelf date the user has not acknowledged.
         TJUVAQuery& q = DataWrapper->Query(1);
-        q.CloseQuery();
-        q.SetSQLText(QStringLiteral(
-            "SELECT COUNT(*) FROM J_PROC_V4 p "
-            "WHERE p.ShelfDateStatic = 'Y' AND p.Shelf < ? "
-            "AND EXISTS (SELECT 1 FROM J_DASCOM dc JOIN J_USRCOM_V4 uc ON uc.Comm = dc.Comm "
-            "  WHERE uc.TheUserID = ? AND dc.Div = p.Div AND ("
-            "    (COALESCE(RTRIM(dc.Dep), '') = '' AND COALESCE(RTRIM(dc.Wfl), '') = '' AND COALESCE(RTRIM(dc.FullKey), '') = '') "
-            " OR (dc.Dep = p.Dep AND COALESCE(RTRIM(dc.Wfl), '') = '' AND COALESCE(RTRIM(dc.FullKey), '') = '') "
-            " OR (dc.Dep = p.Dep AND dc.Wfl = p.Wfl AND COALESCE(RTRIM(dc.FullKey), '') = '') "
-            " OR (dc.Dep = p.Dep AND dc.Wfl = p.Wfl AND dc.FullKey = p.FullKey))) "
-            "AND NOT EXISTS (SELECT 1 FROM J_USER_EXPIRY ue "
-            "  WHERE ue.FullKey = p.FullKey AND ue.ExpiryDate = p.Shelf AND ue.TheUserID = ?)"));
-        q.PrepareSQL();
-        const QDateTime now = Clock::now();
-        q.SetParamDateTime(1, TDateTimeParts {quint16(now.date().year()), quint16(now.date().month()),
-                                              quint16(now.date().day()), quint16(now.time().hour()),
-                                              quint16(now.time().minute()), quint16(now.time().second()), 0});
-        q.SetParamString(2, CurrentUserID);
-        q.SetParamString(3, CurrentUserID);
-        q.Execute();
+        RunExpiredDocuments(q, QStringLiteral("COUNT(*)"), CurrentUserID);
         const int n = q.Fetch() ? q.GetFieldInteger(1) : 0;
         q.CloseQuery();
         return n;

@@ -7,6 +7,7 @@
 #include <array>
 
 class TJUVAConnection;
+class TJUVAQuery;
 
 // What waits for the logged-on user, counted after each logon and by Change
 // Notification. The dashboard reads these; each keeps its value until the
@@ -69,6 +70,12 @@ void CountUnread();
 void CountPendingDasChecks();
 void CountRejectedDrafts();
 void CountExpiredDocuments();
+// Runs on q the statement of the documents whose expiry waits for userID (a
+// fixed shelf date before now, in the scope of one of the user's committees,
+// not acknowledged for that shelf date), selecting columns of J_PROC_V4 p,
+// each document once. Database errors reach the caller.
+void RunExpiredDocuments(TJUVAQuery& q, const QString& columns, const QString& userID,
+                         const QString& orderBy = QString());
 void CountPendingForms();
 void CountOpenSheqItems();
 void CheckFutureTraining();

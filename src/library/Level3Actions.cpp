@@ -48,7 +48,18 @@ QString firstString(const QString& sql, const QStringList& values)
 
 void Level3Actions::DeleteUnreadRow(const QString& key, const QString& userId)
 {
-    run(QStringLiteral("DELETE FROM J_LATEST_V4  WHERE RefNo = ?  AND   ReadUsr = ? "), {key, userId}).CloseQuery();
+    DeleteUnreadRow(sharedQuery(), key, userId);
+}
+
+void Level3Actions::DeleteUnreadRow(TJUVAQuery& query, const QString& key, const QString& userId)
+{
+    query.CloseQuery();
+    query.SetSQLText(QStringLiteral("DELETE FROM J_LATEST_V4  WHERE RefNo = ?  AND   ReadUsr = ? "));
+    query.PrepareSQL();
+    query.SetParamString(1, key);
+    query.SetParamString(2, userId);
+    query.Execute();
+    query.CloseQuery();
 }
 
 void Level3Actions::RemoveWorkingCopies(const QString& workFolder)

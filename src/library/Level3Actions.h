@@ -12,6 +12,7 @@
 #include "printing/Printer.h"
 
 class CParm;
+class TJUVAQuery;
 
 // What the Level-3 viewer's actions decide, without a screen: the checks
 // before a print, the texts of its messages and audit rows, the page set-ups,
@@ -28,6 +29,8 @@ public:
     // ---- Close Me -----------------------------------------------------------------
     // Removes the user's unread row of the document.
     static void DeleteUnreadRow(const QString& key, const QString& userId);
+    // The same on query (and so inside a transaction open on its connection).
+    static void DeleteUnreadRow(TJUVAQuery& query, const QString& key, const QString& userId);
     // Deletes HEPROC.RTF, .XLS, .XLSX, .DOC, .PPT and .PPS in the working folder.
     static void RemoveWorkingCopies(const QString& workFolder);
 

@@ -16,6 +16,7 @@
 
 #include "SeedData.h"
 #include "app/MainWindowCommands.h"
+#include "app/StartupSequence.h"
 #include "app/TfrmJread.h"
 #include "core/CurrentUser.h"
 #include "core/HelpTopics.h"
@@ -24,6 +25,8 @@
 #include "core/TfrmJLogon.h"
 #include "core/data/DataMod.h"
 #include "library/TfrmLevel3.h"
+#include "library/TfrmListFormsOnline.h"
+#include "library/TfrmUnread.h"
 #include "library/TfrmZoom.h"
 #include "platform/MessageBox.h"
 #include "support/JuvaTestMain.h"
@@ -251,6 +254,25 @@ void TestReadingSession::toolbarOf(TfrmJread& main)
     QVERIFY(!button("sbExpirySummary")->isVisible());
     main.Commands().sbExpirySummaryClick();
     QCOMPARE(MessageBox::lastText(), MainToolbar::ExpirySummaryRefusal);
+
+    // The forms workflow button and the unread timer's join open the lists made at start-up.
+    MessageBox::takeShown();
+    const std::unique_ptr<TfrmListFormsOnline> campaigns(frmListFormsOnline = new TfrmListFormsOnline);
+    const std::unique_ptr<TfrmUnread> unread(frmUnread = new TfrmUnread);
+    QStringList listsShown;
+    whenShown<TfrmListFormsOnline>([&](TfrmListFormsOnline* list) {
+        listsShown << list->windowTitle();
+        list->Exit->click();
+    });
+    main.Commands().SpeedButton15Click();
+    whenShown<TfrmUnread>([&](TfrmUnread* list) {
+        listsShown << list->windowTitle();
+        list->reject();
+    });
+    Joins().showUnreadList();
+    QCOMPARE(listsShown, (QStringList {"Available Forms Online", "Unread Documents"}));
+    QVERIFY(!Joins().unreadListOpen());
+    QVERIFY(MessageBox::takeShown().isEmpty());
 }
 
 // The program's own application object, as main.cpp makes it.

@@ -9,6 +9,7 @@
 #include "changerequests/PendingDasRequest.h"
 #include "core/CurrentUser.h"
 #include "core/PendingWork.h"
+#include "library/UnreadLists.h"
 #include "core/data/CIni.h"
 #include "core/data/CParm.h"
 #include "core/data/DataMod.h"
@@ -342,9 +343,13 @@ void TestDemoDatabase::usersFindTheirPendingWork()
         QVERIFY(dashboardAsked || e.unread == 0);
         QCOMPARE(RejectedDraftCount, e.rejectedDrafts);
         QCOMPARE(ExpiredDocCount, e.expired);
+        QCOMPARE(UnreadLists::ExpiredRows(CurrentUserID).size(), e.expired);
         QCOMPARE(PendingWork::CountNewRejectedRequests(DataWrapper->Connection(2), CurrentUserID), e.newRejected);
         QCOMPARE(PendingWork::CountNewUnread(DataWrapper->Connection(2), CurrentUserID), e.unread);
     }
+    QList<UnreadLists::FormsCampaignRow> campaigns;
+    UnreadLists::PreparedCampaigns(campaigns);
+    QCOMPARE(campaigns.size(), 1);
     delete GlobalParms;
     GlobalParms = nullptr;
     delete DataWrapper;

@@ -8,8 +8,9 @@
 
 #include "DemoChangeRequests.h"
 #include "DemoCounters.h"
-#include "DemoFrequencies.h"
 #include "DemoDocuments.h"
+#include "DemoFormsCampaign.h"
+#include "DemoFrequencies.h"
 #include "DemoGaf.h"
 #include "DemoViewer.h"
 #include "SchemaLoader.h"
@@ -256,6 +257,7 @@ void create(const QString& folder)
     DemoChangeRequests::seed(q, dir);
     seedCounters(q);
     seedFrequencies(q);
+    seedFormsCampaign(q);
     connection.Commit();
     writeWhatsNew(dir.absoluteFilePath(QStringLiteral("DATA/WNfeat.RTF")), QStringLiteral("New in version 5"),
                   {QStringLiteral("Documents open in the program's own viewer, drawings included."),

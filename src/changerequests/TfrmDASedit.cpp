@@ -737,45 +737,15 @@ void TfrmDASedit::followGafLink(const QString& name)
 
 void TfrmDASedit::followExternalFile(const QString& name)
 {
-    QString path;
-    QString params;
-    int kind = 0;
+    std::optional<Level3Actions::ExternalLink> link;
     try {
-        TJUVAQuery& q = DataWrapper->Query(1);
-        q.CloseQuery();
-        q.SetSQLText(QStringLiteral("SELECT * FROM J_OLE_V4 \n WHERE LnkKey  = ? \n AND   LnkName = ?"));
-        q.PrepareSQL();
-        q.SetParamString(1, CurrentDocKey);
-        q.SetParamString(2, name);
-        q.Execute();
-        if (!q.Fetch()) {
-            q.CloseQuery();
-            return;
-        }
-        path = q.GetFieldString(3).trimmed();
-        params = q.GetFieldString(4).trimmed();
-        kind = q.GetFieldInteger(6);
-        q.CloseQuery();
+        link = Level3Actions::ReadExternalLink(CurrentDocKey, name);
     } catch (const DatabaseError& e) {
-        DataWrapper->Query(1).CloseQuery();
         MessageBox::error(this, e.message());
         return;
     }
-    if (kind == 1) {
-        // A program: only an existing executable, started with an argument
-        // vector, never through a shell.
-        const QString program = PathResolver::toLocal(Common::MapUNCPath(path));
-        const QFileInfo info(program);
-        if (!info.isFile() || !info.isExecutable()
-            || !ProcessLauncher::startDetached(program, ProcessLauncher::splitCommand(params)))
-            MessageBox::error(this, QStringLiteral("System error attempting to fire your App link"));
-        return;
-    }
-    try {
-        ShellOpenFile(PathResolver::toLocal(Common::MapUNCPath(path.toUpper())));
-    } catch (const ShellOpenError& e) {
-        MessageBox::error(this, e.message());
-    }
+    if (link)
+        Level3Actions::OpenExternalLink(this, *link);
 }
 
 void TfrmDASedit::fnRetClick()

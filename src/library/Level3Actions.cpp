@@ -2,13 +2,19 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QRegularExpression>
 
 #include <cmath>
 
+#include "core/Common.h"
+#include "core/DocumentOpening.h"
 #include "core/JCommon.h"
 #include "core/data/CParm.h"
 #include "core/data/DataMod.h"
+#include "platform/MessageBox.h"
+#include "platform/PathResolver.h"
+#include "platform/ProcessLauncher.h"
 #include "printing/ControlledCopies.h"
 #include "printing/Level3Pdf.h"
 
@@ -239,6 +245,23 @@ std::optional<Level3Actions::ExternalLink> Level3Actions::ReadExternalLink(const
         link = ExternalLink{q.GetFieldString(3), q.GetFieldString(4), q.IsFieldNull(6) ? 0 : q.GetFieldInteger(6)};
     q.CloseQuery();
     return link;
+}
+
+void Level3Actions::OpenExternalLink(QWidget* parent, const ExternalLink& link)
+{
+    if (link.kind == 1) {
+        const QString program = PathResolver::toLocal(Common::MapUNCPath(link.path));
+        const QFileInfo info(program);
+        if (!info.isFile() || !info.isExecutable()
+            || !ProcessLauncher::startDetached(program, ProcessLauncher::splitCommand(link.arguments)))
+            MessageBox::error(parent, QStringLiteral("System error attempting to fire your App link"));
+        return;
+    }
+    try {
+        ShellOpenFile(PathResolver::toLocal(Common::MapUNCPath(link.path.toUpper())));
+    } catch (const ShellOpenError& e) {
+        MessageBox::error(parent, e.message());
+    }
 }
 
 QString Level3Actions::NeighbourKey(const TLevel3Document& doc, bool next)

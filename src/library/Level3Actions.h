@@ -90,6 +90,11 @@ public:
         int kind = 0; // 1: a program to start
     };
     static std::optional<ExternalLink> ReadExternalLink(const QString& key, const QString& name);
+    // Opens the link: a program (kind 1) starts with its arguments as an
+    // argument vector, never through a shell, and only when it is an existing
+    // executable where the stored path leads ("System error attempting to fire
+    // your App link" otherwise); any other file opens with its own program.
+    static void OpenExternalLink(QWidget* parent, const ExternalLink& link);
 
     // The next (or previous) document of the workflow that is not deleted;
     // empty when there is none.

@@ -990,23 +990,8 @@ void TfrmLevel3::followExternalFile(const QString& name, const QString& failureT
         MessageBox::error(this, failureText);
         return;
     }
-    if (!link)
-        return;
-    if (link->kind == 1) {
-        // A program with its arguments, never a shell command line; the
-        // program must exist where the stored path leads.
-        const QString program = PathResolver::toLocal(Common::MapUNCPath(link->path));
-        const QFileInfo info(program);
-        if (!info.isFile() || !info.isExecutable()
-            || !ProcessLauncher::startDetached(program, ProcessLauncher::splitCommand(link->arguments)))
-            MessageBox::error(this, QStringLiteral("System error attempting to fire your App link"));
-        return;
-    }
-    try {
-        ShellOpenFile(PathResolver::toLocal(Common::MapUNCPath(link->path.toUpper())));
-    } catch (const ShellOpenError& e) {
-        MessageBox::error(this, e.message());
-    }
+    if (link)
+        Level3Actions::OpenExternalLink(this, *link);
 }
 
 void TfrmLevel3::fnRetClick()

@@ -37,6 +37,7 @@
 #include "core/Common.h"
 #include "core/CurrentUser.h"
 #include "core/DocumentOpening.h"
+#include "core/MainToolbar.h"
 #include "core/NotAvailable.h"
 #include "core/TJreadMessageHandler.h"
 #include "core/data/CIni.h"
@@ -731,7 +732,7 @@ void TfrmDASedit::followGafLink(const QString& name)
         if (MessageHandler)
             MessageHandler->SendMessage(this, GafCommand::Open, nullptr, -1, flowKey);
     } else {
-        MessageBox::information(this, QStringLiteral("You can only view MQX GAF's "));
+        MessageBox::information(this, MainToolbar::OnlyMqxGafs);
     }
 }
 

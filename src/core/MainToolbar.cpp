@@ -9,10 +9,6 @@
 
 namespace MainToolbar {
 
-namespace {
-const QString OnlyMqxGafs = QStringLiteral("You can only view MQX GAF's ");
-}
-
 const QList<Button>& Buttons()
 {
     static const QList<Button> all = {

@@ -32,6 +32,9 @@ bool RouteHelpClick(int context);
 // contents topic and the mode is left; outside it nothing.
 void BackgroundClick();
 
+// The refusal of a GAF whose asterisk code is not registered.
+inline const QString OnlyMqxGafs = QStringLiteral("You can only view MQX GAF's ");
+
 // The GAF the Home GAF button opens: CurrentGafKey := the user's home GAF, else
 // the global main-menu GAF. Answers that key, or empty with *refusal set when
 // there is none or its asterisk code is not registered.

@@ -568,7 +568,7 @@ void TfrmGAF::runObject(const TGAFFlowData& object, int kind)
         if (GlobalParms && GlobalParms->AsteriskValues.IsAllowed(FlwKey.left(3)))
             sendKey(GafCommand::Open, r.LnkKey);
         else
-            MessageBox::information(this, QStringLiteral("You can only view MQX GAF's "));
+            MessageBox::information(this, MainToolbar::OnlyMqxGafs);
         break;
     case GafKind::IconDocument:
     case GafKind::LabelDocument:

@@ -35,6 +35,7 @@
 #include "core/Common.h"
 #include "core/CurrentUser.h"
 #include "core/DocumentOpening.h"
+#include "core/MainToolbar.h"
 #include "core/NotAvailable.h"
 #include "core/TJreadMessageHandler.h"
 #include "core/data/CParm.h"
@@ -974,7 +975,7 @@ void TfrmLevel3::followGafLink(const QString& name)
         if (MessageHandler)
             MessageHandler->SendMessage(this, GafCommand::OpenFromViewer, this, -1, CurrentGafKey);
     } else {
-        MessageBox::information(this, QStringLiteral("You can only view MQX GAF's "));
+        MessageBox::information(this, MainToolbar::OnlyMqxGafs);
     }
     CurrentDocKey = Level3ReturnKey;
     MinimizeOwnWindow();

@@ -11,6 +11,7 @@
 #include "changerequests/TfrmDASedit.h"
 #include "changerequests/TfrmDASrsn.h"
 #include "changerequests/TfrmSelectTemplate.h"
+#include "changerequests/TfrmShowMemo.h"
 #include "core/Common.h"
 #include "core/TfrmChgPswd.h"
 #include "core/TfrmSystemInfo.h"
@@ -142,7 +143,7 @@ const QList<Entry>& BehindLoading()
         {"TfrmReports", 71, nullptr},
         {"TfrmProjectDet", 72, nullptr},
         {"TfrmHdrDetGAF", 73, nullptr},
-        {"TfrmShowMemo", 74, nullptr},
+        {"TfrmShowMemo", 74, [] { return static_cast<QWidget*>(frmShowMemo = new TfrmShowMemo); }},
     };
     return entries;
 }

@@ -1,6 +1,7 @@
 #include "gaf/TfrmGAFRoutes.h"
 
 #include <QHBoxLayout>
+#include <QStandardItemModel>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -105,11 +106,15 @@ void TfrmGAFRoutes::FillGrid()
 {
     ProfGrid1->ClearRows();
     try {
-        for (const GafRoutes::Route& route : GafRoutes::UserRoutes(CurrentUserID))
-            ProfGrid1->AddRow({QString::number(route.id), route.description});
+        for (const GafRoutes::Route& route : GafRoutes::UserRoutes(CurrentUserID)) {
+            ProfGrid1->AddRow({QString(), route.description});
+            // A number, so that a sort by the heading sorts by value.
+            ProfGrid1->model()->item(ProfGrid1->model()->rowCount() - 1, 0)->setData(route.id, Qt::DisplayRole);
+        }
     } catch (const DatabaseError& e) {
         MessageBox::error(this, e.describe(QStringLiteral("Error reading M_GAF_ROUTE")));
     }
+    ProfGrid1->KeepAddedOrder();
     JCommon::ApplyGridColours(ProfGrid1, true);
 }
 

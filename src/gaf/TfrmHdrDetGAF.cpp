@@ -138,5 +138,6 @@ void TfrmHdrDetGAF::FillHistory()
     } catch (const DatabaseError& e) {
         MessageBox::error(this, e.describe(QStringLiteral("Error reading J_AUD_GAF")));
     }
+    ProfGrid1->KeepAddedOrder();
     JCommon::ApplyGridColours(ProfGrid1, true);
 }

@@ -7,6 +7,7 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QPushButton>
+#include <QStandardItemModel>
 #include <QTabWidget>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -193,8 +194,12 @@ void TfrmLibrarianGAF::FillProjectGrid()
     } catch (const DatabaseError& e) {
         MessageBox::error(this, e.describe(QStringLiteral("Error reading J_LBR_PROJECTS")));
     }
-    for (const LibrarianProjects::Project& p : m_projects)
-        ProjectGrid->AddRow({p.id, p.name, QString::number(p.pages), p.createdBy});
+    for (const LibrarianProjects::Project& p : m_projects) {
+        ProjectGrid->AddRow({p.id, p.name, QString(), p.createdBy});
+        // A number, so that a sort by the heading sorts by value.
+        ProjectGrid->model()->item(ProjectGrid->model()->rowCount() - 1, 2)->setData(p.pages, Qt::DisplayRole);
+    }
+    ProjectGrid->KeepAddedOrder();
     // A list without projects selects none: nothing is shown as selected and
     // no page can be added until a project is listed again.
     ProjectGridSelectCell(0);

@@ -355,6 +355,8 @@ void TestRemoteUserSetup::unusableFolderSwitchesOff()
     if (kind == QLatin1String("file")) {
         QFile f(m_folder);
         QVERIFY(f.open(QIODevice::WriteOnly));
+        // No folder there: the user is asked and wants to work as remote.
+        MessageBox::setNextAnswer(MessageBox::Yes);
     } else {
         QVERIFY(QDir().mkpath(m_folder));
         if (::geteuid() == 0) {

@@ -135,7 +135,11 @@ void TestGafDetails::historyOfTheGaf()
     window.PageControl1->setCurrentIndex(1);
     window.show();
     QCOMPARE(window.PageControl1->currentIndex(), 0);
+    // The rows in the order the database gives them.
+    const QList<QStringList> given = TfrmHdrDetGAF::HistoryRows(QStringLiteral("GAF1"));
     QCOMPARE(window.ProfGrid1->model()->rowCount(), 2);
+    for (int row = 0; row < 2; ++row)
+        QCOMPARE(window.ProfGrid1->Cell(row, 0), given.at(row).at(0));
     window.HdrGafFlwKey = QStringLiteral("NONE");
     window.hide();
     window.show();

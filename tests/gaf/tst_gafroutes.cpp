@@ -1,4 +1,5 @@
 // JUVA_DB_TEST: runs on SQLite and on MariaDB.
+#include <QDateEdit>
 #include <QDir>
 #include <QImage>
 #include <QLineEdit>

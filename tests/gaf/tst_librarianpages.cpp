@@ -52,6 +52,7 @@ private slots:
     void projectsOfAClassification();
     void windowHiddenWithoutProjects();
     void windowListsProjectsAndSelects();
+    void projectsKeepTheirNameOrderAndSortPagesByValue();
     void classificationWithoutProjectsSelectsNone();
     void doubleClickOpensTheFirstPage();
     void addingPages();
@@ -219,6 +220,32 @@ void TestLibrarianPages::windowListsProjectsAndSelects()
     QCOMPARE(window.LabelSubProjectID->text(), QStringLiteral("P1A"));
     QCOMPARE(window.SubProjectGrid->Cell(0, 2), QStringLiteral("0"));
     QVERIFY(window.SpeedButton1->isEnabled());
+    window.hide();
+}
+
+void TestLibrarianPages::projectsKeepTheirNameOrderAndSortPagesByValue()
+{
+    insertProject(QStringLiteral("A1"), QStringLiteral("Alpha"), QStringLiteral("ANNA"), QString(), QStringLiteral("N"),
+                  QString(), QStringLiteral("Engineering"));
+    for (int i = 0; i < 10; ++i)
+        QVERIFY(!Common::CreateProjectPage(QStringLiteral("P1"), QStringLiteral("Roof")).isEmpty());
+    QVERIFY(!Common::CreateProjectPage(QStringLiteral("P2"), QStringLiteral("Audit")).isEmpty());
+    QVERIFY(!Common::CreateProjectPage(QStringLiteral("P2"), QStringLiteral("Audit")).isEmpty());
+    TfrmLibrarianGAF window;
+    window.show();
+    QStringList ids;
+    for (int row = 0; row < window.ProjectGrid->model()->rowCount(); ++row)
+        ids << window.ProjectGrid->Cell(row, 0);
+    QCOMPARE(ids, (QStringList{"A1", "P2", "P1"}));
+    QCOMPARE(window.LabelProjectID->text(), QStringLiteral("A1"));
+    window.ProjectGrid->sortByColumn(2, Qt::AscendingOrder);
+    ids.clear();
+    for (int row = 0; row < window.ProjectGrid->model()->rowCount(); ++row)
+        ids << window.ProjectGrid->Cell(row, 2);
+    QCOMPARE(ids, (QStringList{"0", "2", "10"}));
+    // Clicking a sorted row selects the project shown there.
+    window.ProjectGridSelectCell(2);
+    QCOMPARE(window.LabelProjectID->text(), QStringLiteral("P1"));
     window.hide();
 }
 

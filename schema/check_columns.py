@@ -6,6 +6,11 @@ statements, each ending with ";" at a line end. The tables must appear in
 alphabetical order (case-insensitive), and all three files must list the same
 tables with the same columns in the same order, and the same indexes.
 
+The remote user's local database (local-sqlite.sql) is checked against the
+SQLite schema: each of its tables that the central schema has keeps the
+central columns in their order (J_PROC_V4 a leading part of them); tables of
+its own are named LITE_*.
+
 Usage: check_columns.py [schema-folder]   (default: the folder of this script)
 Exit status 0 when the files agree, 1 otherwise (the differences are printed).
 """
@@ -92,6 +97,27 @@ def columns(body):
     return names
 
 
+# Local tables whose columns are a leading part of the central table's.
+LOCAL_PREFIX_TABLES = {'J_PROC_V4'}
+
+
+def check_local(folder, central_tables, errors):
+    local_tables, _ = parse(os.path.join(folder, 'local-sqlite.sql'), errors)
+    central = {t.upper(): cols for t, cols in central_tables}
+    for table, cols in local_tables:
+        if table.upper().startswith('LITE_'):
+            continue
+        if table.upper() not in central:
+            errors.append('local-sqlite: %s is neither a central table nor a LITE_ table' % table)
+            continue
+        expected = central[table.upper()]
+        if table.upper() in LOCAL_PREFIX_TABLES:
+            expected = expected[:len(cols)]
+        if cols != expected:
+            errors.append('local-sqlite: columns of %s differ from sqlite:\n  %s\n  %s' % (
+                table, ', '.join(expected), ', '.join(cols)))
+
+
 def main():
     folder = sys.argv[1] if len(sys.argv) > 1 else os.path.dirname(os.path.abspath(__file__))
     errors, parsed = [], {}
@@ -120,6 +146,8 @@ def main():
                           if indexes.get(k) != ref_indexes.get(k))
             errors.append('%s: indexes differ from %s: %s' % (
                 engine, reference, ', '.join('.'.join(k) for k in diff)))
+
+    check_local(folder, ref_tables, errors)
 
     if errors:
         print('\n'.join(errors))

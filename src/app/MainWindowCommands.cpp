@@ -10,6 +10,9 @@
 #include <QPointer>
 #include <QToolButton>
 
+#include <functional>
+#include <type_traits>
+
 #include "app/JreadToolbar.h"
 #include "app/ReminderTimers.h"
 #include "app/StartupSequence.h"
@@ -26,8 +29,13 @@
 #include "core/PendingWork.h"
 #include "core/TfrmChgPswd.h"
 #include "core/TfrmSystemInfo.h"
+#include "core/RemoteUserSetup.h"
 #include "gaf/GafJoins.h"
 #include "gaf/TfrmGAF.h"
+#include "gaf/TfrmGAFRoutes.h"
+#include "gaf/TfrmHdrDetGAF.h"
+#include "gaf/TfrmLibrarianGAF.h"
+#include "gaf/TfrmLkImg.h"
 #include "library/DashboardJoins.h"
 #include "library/Level3Document.h"
 #include "library/Level3Joins.h"
@@ -42,6 +50,27 @@
 #include "platform/Clock.h"
 #include "platform/MessageBox.h"
 #include "platform/WorkFolder.h"
+
+namespace {
+
+// Shows the window made at start-up, or one made for the occasion, after
+// prepare has given it its inputs.
+template <typename Window>
+void showModal(Window* created, QWidget* owner, const std::function<void(std::type_identity_t<Window>&)>& prepare = {})
+{
+    if (created) {
+        if (prepare)
+            prepare(*created);
+        created->exec();
+        return;
+    }
+    Window window(owner);
+    if (prepare)
+        prepare(window);
+    window.exec();
+}
+
+} // namespace
 
 MainWindowCommands::MainWindowCommands(TfrmJread& window)
     : QObject(&window)
@@ -76,6 +105,23 @@ MainWindowCommands::MainWindowCommands(TfrmJread& window)
     GafWindowJoins().changeRequest = [](QWidget*) { DasRaise::OpenRequestForm(); };
     GafWindowJoins().draftFromGaf = [](QWidget*, const QString& gafTitle, const QString&) {
         DasRaise::DraftFromGaf(gafTitle);
+    };
+    GafWindowJoins().librarianPages = [](QWidget* gafWindow) { showModal(frmLibrarianGAF, gafWindow); };
+    GafWindowJoins().headerDetails = [](QWidget* gafWindow, const QString& flwKey, int revNo, int year, int month,
+                                        int day) {
+        showModal(frmHdrDetGAF, gafWindow, [&](TfrmHdrDetGAF& w) {
+            w.HdrGafFlwKey = flwKey;
+            w.SetRevision(revNo, year, month, day);
+        });
+    };
+    GafWindowJoins().pictureViewer = [](QWidget* gafWindow, const QString& pictureFile, const QString& title) {
+        const auto* gaf = qobject_cast<TfrmGAF*>(gafWindow);
+        const QString gafKey = gaf ? gaf->FlwKey : CurrentGafKey;
+        showModal(frmLkImg, gafWindow, [&](TfrmLkImg& w) {
+            w.PictureFile = pictureFile;
+            w.PictureTitle = title;
+            w.GafKey = gafKey;
+        });
     };
 
     auto* outer = qobject_cast<QBoxLayout*>(window.contentArea()->layout());
@@ -168,6 +214,13 @@ MainWindowCommands::MainWindowCommands(TfrmJread& window)
             self->showListWindow(frmUnread, QStringLiteral("The unread documents list"));
     };
     joins.unreadListOpen = [] { return frmUnread && frmUnread->isVisible(); };
+    joins.remoteUserSetup = [self = QPointer<MainWindowCommands>(this)] {
+        if (!self)
+            return false;
+        const StartupSequence& sequence = self->m_window.Sequence();
+        return RemoteUserSetup::Run({Workstation::GetDatabaseType(sequence.SvrIniPath),
+                                     sequence.Environment.liteServerVariable, sequence.Server.serverFound});
+    };
     joins.openGaf = [self = QPointer<MainWindowCommands>(this)](const QString& key) {
         QString text = key;
         if (self)
@@ -212,6 +265,8 @@ void MainWindowCommands::buildMenu()
          handler(&MainWindowCommands::SrchClick));
     item(QStringLiteral("mnMprt"), QStringLiteral("&Macro Print"), QStringLiteral("cmdMprt"),
          [this] { notAvailable(QStringLiteral("Macro Print")); });
+    item(QStringLiteral("mnGafRoutes"), QStringLiteral("GAF &Routes"), QString(),
+         [this] { showModal(frmGAFRoutes, &m_window); });
     PopupMenu->addSeparator();
     item(QStringLiteral("Help1"), QStringLiteral("&Help"), QString(), handler(&MainWindowCommands::Help1Click));
 
@@ -301,20 +356,6 @@ void MainWindowCommands::mnLogonClick()
     m_window.FormActivate();
 }
 
-namespace {
-
-// Shows the window made at start-up, or one made for the occasion.
-template <typename Window>
-void showModal(Window* created, QWidget* owner)
-{
-    if (created)
-        created->exec();
-    else
-        Window(owner).exec();
-}
-
-} // namespace
-
 void MainWindowCommands::ChgPswdClick()
 {
     showModal(frmChgPswd, &m_window);
@@ -391,7 +432,7 @@ void MainWindowCommands::ImageLibrarianClick()
         MessageBox::information(&m_window, MainToolbar::LibrarianOffMessage);
         return;
     }
-    notAvailable(QStringLiteral("Librarian Documents"));
+    showModal(frmLibrarianGAF, &m_window);
 }
 
 void MainWindowCommands::SpeedButton16Click()

@@ -201,7 +201,7 @@ StartupSequence::Outcome StartupSequence::LogonAndStartSession()
             joins.setUserSetupTexts(QString(), CurrentUserName, QString());
     }
     if (parms.RUNLIBRARIAN.Value)
-        SiblingPrograms::StartLibrarianAtLogon(nullptr, CurrentUserID);
+        SiblingPrograms::StartLibrarian(nullptr, CurrentUserID);
     if (LogonCancelled)
         return ReLogonRunning ? Outcome::Completed : Outcome::CloseWindow;
     LogonDue = false;
@@ -256,9 +256,9 @@ StartupSequence::Outcome StartupSequence::LogonAndStartSession()
     q.PrepareSQL();
     q.SetParamString(1, CurrentUserID);
     q.Execute();
-    RemoteUserOn = q.Fetch() && q.GetFieldString(1) == QLatin1String("Y");
+    const bool flaggedRemote = q.Fetch() && q.GetFieldString(1) == QLatin1String("Y");
     q.CloseQuery();
-    RemoteUser::StartSession(joins.remoteUserSetup);
+    RemoteUser::StartSession(flaggedRemote, joins.remoteUserSetup);
     if (joins.setNewDocumentsTimer)
         joins.setNewDocumentsTimer(parms.TimeOn.Value, qint64(parms.TimeProc) * 60000);
     Toolbar.companyCaption = parms.Company;

@@ -48,8 +48,9 @@ struct SessionJoins
     std::function<void()> resetSessionMarks;
     // The three session texts of the user set-up window.
     std::function<void(const QString&, const QString&, const QString&)> setUserSetupTexts;
-    // The remote user's local database, when the user is a remote user.
-    std::function<void()> remoteUserSetup;
+    // The remote user's local database, when the user is a remote user;
+    // answers whether connections 13 and 14 are open on the checked local file.
+    std::function<bool()> remoteUserSetup;
     // The new-documents timer: on with the interval, or off.
     std::function<void(bool on, qint64 intervalMs)> setNewDocumentsTimer;
     // The counts of pending work and, when showDashboard and a count asks for

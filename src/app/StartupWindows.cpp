@@ -14,7 +14,14 @@
 #include "changerequests/TfrmShowMemo.h"
 #include "core/Common.h"
 #include "core/TfrmChgPswd.h"
+#include "core/TfrmGetServerName.h"
 #include "core/TfrmSystemInfo.h"
+#include "gaf/TfrmGAFRoutes.h"
+#include "gaf/TfrmGAFsOnRoute.h"
+#include "gaf/TfrmGAFsVisited.h"
+#include "gaf/TfrmHdrDetGAF.h"
+#include "gaf/TfrmLibrarianGAF.h"
+#include "gaf/TfrmLkImg.h"
 #include "library/TfrmFreq.h"
 #include "library/TfrmFreqDef.h"
 #include "library/TfrmFreqType.h"
@@ -77,9 +84,9 @@ const QList<Entry>& BehindLoading()
         {"TfrmJSelectAsterisk", 4, nullptr},
         {"TfrmUserSetup", 5, nullptr},
         {"TfrmCalendar", 6, nullptr},
-        {"TfrmGAFRoutes", 7, nullptr},
-        {"TfrmGAFsVisited", 8, nullptr},
-        {"TfrmGAFsOnRoute", 9, nullptr},
+        {"TfrmGAFRoutes", 7, [] { return static_cast<QWidget*>(frmGAFRoutes = new TfrmGAFRoutes); }},
+        {"TfrmGAFsVisited", 8, [] { return static_cast<QWidget*>(frmGAFsVisited = new TfrmGAFsVisited); }},
+        {"TfrmGAFsOnRoute", 9, [] { return static_cast<QWidget*>(frmGAFsOnRoute = new TfrmGAFsOnRoute); }},
         {"TfrmCommon", 10, nullptr},
         {"TrvActionsResource", 11, nullptr},
         {"TfrmRDivDepWfl", 12, nullptr},
@@ -95,7 +102,7 @@ const QList<Entry>& BehindLoading()
         {"TfrmDates", 21, nullptr},
         {"TfrmRDiv", 22, nullptr},
         {"TfrmDrafts", 23, nullptr},
-        {"TfrmLkImg", 24, nullptr},
+        {"TfrmLkImg", 24, [] { return static_cast<QWidget*>(frmLkImg = new TfrmLkImg); }},
         {"TfrmTo", 25, nullptr},
         {"TfrmPrintScreen", 26, nullptr},
         {"TQRUserComm", 27, nullptr},
@@ -106,10 +113,10 @@ const QList<Entry>& BehindLoading()
         {"TfrmFreqType", 32, [] { return static_cast<QWidget*>(frmFreqType = new TfrmFreqType); }},
         {"TfrmFreqDef", 34, [] { return static_cast<QWidget*>(frmFreqDef = new TfrmFreqDef); }},
         {"TfrmStretchToFit", 35, [] { return static_cast<QWidget*>(frmStretchToFit = new TfrmStretchToFit); }},
-        {"TfrmGetServerName", 37, nullptr},
+        {"TfrmGetServerName", 37, [] { return static_cast<QWidget*>(frmGetServerName = new TfrmGetServerName); }},
         {"TfrmWordSave", 38, nullptr},
         {"TfrmGafPrint", 39, nullptr},
-        {"TfrmLibrarianGAF", 40, nullptr},
+        {"TfrmLibrarianGAF", 40, [] { return static_cast<QWidget*>(frmLibrarianGAF = new TfrmLibrarianGAF); }},
         {"TfrmGAFDetails", 41, nullptr},
         {"TfrmSelUserAdm", 42, nullptr},
         {"TfrmDASchk", 43, nullptr},
@@ -142,7 +149,7 @@ const QList<Entry>& BehindLoading()
         {"TQRProcCover", 70, nullptr},
         {"TfrmReports", 71, nullptr},
         {"TfrmProjectDet", 72, nullptr},
-        {"TfrmHdrDetGAF", 73, nullptr},
+        {"TfrmHdrDetGAF", 73, [] { return static_cast<QWidget*>(frmHdrDetGAF = new TfrmHdrDetGAF); }},
         {"TfrmShowMemo", 74, [] { return static_cast<QWidget*>(frmShowMemo = new TfrmShowMemo); }},
     };
     return entries;

@@ -246,31 +246,23 @@ QString pageKey(const QString& owner, int pageNo)
     return GlobalParms->Librarian_DIV + QStringLiteral("LBRLBR") + owner + QString::number(pageNo);
 }
 
-// The highest page number of the owner (of one kind when pubPriv is given), 0
-// when the owner has no page.
+// The highest page number of the owner's pages of one kind, 0 when there is none.
 int highestPageNo(const QString& owner, const QString& pubPriv)
 {
     TJUVAQuery& q = DataWrapper->Query(2);
     q.CloseQuery();
-    if (pubPriv.isEmpty()) {
-        q.SetSQLText(QStringLiteral("SELECT MAX(LinNo) FROM J_FLOW_V4 WHERE LibUser = ? "));
-        q.PrepareSQL();
-        q.SetParamString(1, owner);
-    } else {
-        q.SetSQLText(QStringLiteral("SELECT MAX(LinNo) FROM J_FLOW_V4 WHERE LibUser = ? AND PubPriv = ?"));
-        q.PrepareSQL();
-        q.SetParamString(1, owner);
-        q.SetParamString(2, pubPriv);
-    }
+    q.SetSQLText(QStringLiteral("SELECT MAX(LinNo) FROM J_FLOW_V4 WHERE LibUser = ? AND PubPriv = ?"));
+    q.PrepareSQL();
+    q.SetParamString(1, owner);
+    q.SetParamString(2, pubPriv);
     q.Execute();
     const int n = q.Fetch() && !q.IsFieldNull(1) ? q.GetFieldInteger(1) : 0;
     q.CloseQuery();
     return n;
 }
 
-bool pageExists(const QString& key)
+bool pageExists(TJUVAQuery& q, const QString& key)
 {
-    TJUVAQuery& q = DataWrapper->Query(2);
     q.CloseQuery();
     q.SetSQLText(QStringLiteral("SELECT LibUser FROM J_FLOW_V4 WHERE FlwKey = ? "));
     q.PrepareSQL();
@@ -281,39 +273,46 @@ bool pageExists(const QString& key)
     return found;
 }
 
+// Inserts the page on the query's connection.
+void insertPageOn(TJUVAQuery& q, const QString& key, const QString& title, const QString& owner,
+                  const QString& pubPriv, int pageNo, const QString& preparedBy)
+{
+    const QDate today = Clock::today();
+    const TDateParts date {quint16(today.year()), quint16(today.month()), quint16(today.day())};
+    q.CloseQuery();
+    q.SetSQLText(QStringLiteral(
+        "INSERT INTO J_FLOW_V4 (FlwKey, TheImage, EffDate, PrepBy, AppBy, NoObj, Title, Div, Dep, Wfl, "
+        "GafAnimate, RevNo, RevDate, RemoteVer, LibUser, PubPriv, LinNo) "
+        "VALUES(?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?)"));
+    q.PrepareSQL();
+    q.SetParamString(1, key);
+    q.SetParamString(2, GlobalParms->Librarian_Image);
+    q.SetParamDate(3, date);
+    q.SetParamString(4, preparedBy);
+    q.SetParamString(5, preparedBy);
+    q.SetParamInteger(6, -1);
+    q.SetParamString(7, title);
+    q.SetParamString(8, GlobalParms->Librarian_DIV);
+    q.SetParamString(9, QStringLiteral("LBR"));
+    q.SetParamString(10, QStringLiteral("LBR"));
+    q.SetParamString(11, QStringLiteral("N"));
+    q.SetParamInteger(12, 0);
+    q.SetParamDate(13, date);
+    q.SetParamInteger(14, 1);
+    q.SetParamString(15, owner);
+    q.SetParamString(16, pubPriv);
+    q.SetParamInteger(17, pageNo);
+    q.Execute();
+    q.CloseQuery();
+}
+
 // Inserts the page; false when another client created a page of that key first.
 bool insertPage(const QString& key, const QString& title, const QString& owner, const QString& pubPriv, int pageNo,
                 const QString& preparedBy)
 {
-    const QDate today = Clock::today();
-    const TDateParts date {quint16(today.year()), quint16(today.month()), quint16(today.day())};
     TJUVAQuery& q = DataWrapper->Query(2);
     try {
-        q.CloseQuery();
-        q.SetSQLText(QStringLiteral(
-            "INSERT INTO J_FLOW_V4 (FlwKey, TheImage, EffDate, PrepBy, AppBy, NoObj, Title, Div, Dep, Wfl, "
-            "GafAnimate, RevNo, RevDate, RemoteVer, LibUser, PubPriv, LinNo) "
-            "VALUES(?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?)"));
-        q.PrepareSQL();
-        q.SetParamString(1, key);
-        q.SetParamString(2, GlobalParms->Librarian_Image);
-        q.SetParamDate(3, date);
-        q.SetParamString(4, preparedBy);
-        q.SetParamString(5, preparedBy);
-        q.SetParamInteger(6, -1);
-        q.SetParamString(7, title);
-        q.SetParamString(8, GlobalParms->Librarian_DIV);
-        q.SetParamString(9, QStringLiteral("LBR"));
-        q.SetParamString(10, QStringLiteral("LBR"));
-        q.SetParamString(11, QStringLiteral("N"));
-        q.SetParamInteger(12, 0);
-        q.SetParamDate(13, date);
-        q.SetParamInteger(14, 1);
-        q.SetParamString(15, owner);
-        q.SetParamString(16, pubPriv);
-        q.SetParamInteger(17, pageNo);
-        q.Execute();
-        q.CloseQuery();
+        insertPageOn(q, key, title, owner, pubPriv, pageNo, preparedBy);
         return true;
     } catch (const DatabaseError& e) {
         q.CloseQuery();
@@ -337,21 +336,46 @@ QString CreateLibrarianPage(const QString& pubPriv)
     const QString title = (isPublic ? QStringLiteral("Public Page for ") : QStringLiteral("Private Page for ")) + user
         + QStringLiteral(" Page ") + QString::number(pageNo);
     const QString key = pageKey(user, pageNo);
-    if (pageExists(key) || !insertPage(key, title, user, pubPriv, pageNo, user))
+    if (pageExists(DataWrapper->Query(2), key) || !insertPage(key, title, user, pubPriv, pageNo, user))
         return QString();
     return key;
 }
 
-QString CreateProjectPage(const QString& projectKey, const QString& title)
+QString CreateProjectPage(const QString& projectKey, const QString& title, QString* whyNot)
 {
-    if (GlobalParms->Librarian_Image.isEmpty())
+    return AddProjectPage(DataWrapper->Query(2), projectKey, title, CurrentUserID, whyNot);
+}
+
+QString AddProjectPage(TJUVAQuery& query, const QString& projectKey, const QString& title, const QString& userId,
+                       QString* whyNot)
+{
+    if (GlobalParms->Librarian_Image.isEmpty()) {
+        if (whyNot)
+            *whyNot = QStringLiteral("No picture is set for librarian pages (global parameter Librarian_Image).");
         return QString();
-    const int pageNo = highestPageNo(projectKey, QString()) + 1;
-    const QString pageTitle = QStringLiteral("Project Page for [") + projectKey + QStringLiteral("] ") + title
-        + QStringLiteral(" - Page ") + QString::number(pageNo);
-    const QString key = pageKey(projectKey, pageNo);
-    if (pageExists(key) || !insertPage(key, pageTitle, projectKey, QStringLiteral("PUB"), pageNo, CurrentUserID))
-        return QString();
+    }
+    QString key;
+    QString existing;
+    // The page number is the project's highest plus one, taken in one
+    // transaction; a number another client took first is taken again.
+    InsertWithNextKey(
+        query, QStringLiteral("J_FLOW_V4"), QStringLiteral("LinNo"),
+        [&](TJUVAQuery& q, int pageNo) {
+            key.clear();
+            existing.clear();
+            const QString candidate = pageKey(projectKey, pageNo);
+            if (pageExists(q, candidate)) {
+                existing = candidate;
+                return;
+            }
+            const QString pageTitle = QStringLiteral("Project Page for [") + projectKey + QStringLiteral("] ") + title
+                + QStringLiteral(" - Page ") + QString::number(pageNo);
+            insertPageOn(q, candidate, pageTitle, projectKey, QStringLiteral("PUB"), pageNo, userId);
+            key = candidate;
+        },
+        QStringLiteral("LibUser = ?"), [&](TJUVAQuery& q) { q.SetParamString(1, projectKey); });
+    if (key.isEmpty() && whyNot)
+        *whyNot = QStringLiteral("A GAF with the key %1 exists already.").arg(existing);
     return key;
 }
 
@@ -387,7 +411,7 @@ int CreateLibrarianPagesForAllUsers()
                      {QStringLiteral("Private Page for ") + u.displayName, QStringLiteral("PRI"), 2}};
         for (const auto& page : pages) {
             const QString key = pageKey(u.id, page.pageNo);
-            if (!pageExists(key) && insertPage(key, page.title, u.id, page.pubPriv, page.pageNo, admin))
+            if (!pageExists(DataWrapper->Query(2), key) && insertPage(key, page.title, u.id, page.pubPriv, page.pageNo, admin))
                 ++created;
         }
     }

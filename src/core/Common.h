@@ -7,6 +7,7 @@
 #include <functional>
 
 class QWidget;
+class TJUVAQuery;
 
 // Common routines: redirected documents, network paths, a line of input, and
 // librarian and project pages (printing behind a cover page and the export under
@@ -86,8 +87,13 @@ QString GetLibrarianFlowKey(const QString& owner);
 // new page's key, or "" when no page was created (no librarian picture is set,
 // or the page exists already).
 QString CreateLibrarianPage(const QString& pubPriv);
-// Adds the next page of a project; its key, or "" when no page was created.
-QString CreateProjectPage(const QString& projectKey, const QString& title);
+// Adds the next page of a project (its highest page number plus one) for the
+// logged-on user; its key, or "" when no page was created, *whyNot then
+// saying why (no librarian picture is set, or a GAF of that key exists).
+QString CreateProjectPage(const QString& projectKey, const QString& title, QString* whyNot = nullptr);
+// The same on the query's connection for the given user.
+QString AddProjectPage(TJUVAQuery& query, const QString& projectKey, const QString& title, const QString& userId,
+                       QString* whyNot = nullptr);
 // Gives every user the membership and the public page 1 and private page 2.
 // Answers the number of pages created.
 int CreateLibrarianPagesForAllUsers();

@@ -43,17 +43,30 @@ bool LocalCopiesOn()
     return RemoteUserOn && DataWrapper && LocalDatabaseOpen(*DataWrapper);
 }
 
-void StartSession(const std::function<void()>& setUp)
+void StartSession(bool flaggedRemote, const std::function<bool()>& setUp)
 {
-    if (!RemoteUserOn)
-        return;
-    if (setUp)
-        setUp();
-    if (!RemoteUserOn || LocalDatabaseOpen(*DataWrapper))
-        return;
-    // Switched off before the audit row, so that no local copy is ever
-    // written to the central database, whatever happens to the row.
     RemoteUserOn = false;
+    if (!flaggedRemote)
+        return;
+    const bool open = setUp && setUp();
+    if (open && DataWrapper->Connection(13).isLocalFile() && LocalDatabaseOpen(*DataWrapper)) {
+        RemoteUserOn = true;
+        return;
+    }
+    // Back on the central database, as for every other user: a local copy is
+    // never written there.
+    const TJUVAConnection::Setup central = DataWrapper->Connection(1).CurrentSetup();
+    for (int n : {13, 14}) {
+        TJUVAConnection& c = DataWrapper->Connection(n);
+        c.SetupConnection(central);
+        try {
+            c.Connect();
+        } catch (const DatabaseError&) {
+            // Opened again by the next action on it.
+        }
+    }
+    if (setUp)
+        return;
     WriteSystemAudit(QStringLiteral("JReadV4"), QStringLiteral("Logon"), QStringLiteral("Remote Logon"),
                      QStringLiteral("User ") + CurrentUserID
                          + QStringLiteral(" logged on as Remote. Remote Functionality Switched OFF for this session: "

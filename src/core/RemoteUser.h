@@ -17,10 +17,12 @@ bool LocalDatabaseOpen(TJUVADataWrapper& wrapper);
 // and the local database is open.
 bool LocalCopiesOn();
 
-// The logon's step for a user flagged as remote (RemoteUserOn set): runs
-// setUp, the set-up of the local database, when there is one. When no local
-// database is open afterwards the user works as a central user for this
-// session: RemoteUserOn is cleared and one audit row says why.
-void StartSession(const std::function<void()>& setUp);
+// The logon's step: RemoteUserOn is cleared, and for a user flagged as remote
+// setUp, the set-up of the local database, runs when there is one. Only when
+// it answers that connections 13 and 14 are open on the checked local file
+// does RemoteUserOn become set. Otherwise the user works as a central user for
+// this session: connections 13 and 14 lead to the central database again, and
+// without a set-up one audit row says why (the set-up writes its own).
+void StartSession(bool flaggedRemote, const std::function<bool()>& setUp);
 
 } // namespace RemoteUser

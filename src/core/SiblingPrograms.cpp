@@ -86,10 +86,14 @@ bool start(const Command& command, QString* error)
     return ProcessLauncher::startDetached(command.program, command.arguments, QString(), error);
 }
 
-void StartLibrarianAtLogon(QWidget* parent, const QString& userId)
+bool StartLibrarian(QWidget* parent, const QString& userId)
 {
-    if (!start(librarian(userId)))
-        MessageBox::error(parent, QStringLiteral("System error attempting to execute Librarian"));
+    const Command command = librarian(userId);
+    const int length = int(command.program.size() + 1 + command.arguments.join(QLatin1Char(' ')).size());
+    if (length <= CommandLineLimit && start(command))
+        return true;
+    MessageBox::error(parent, QStringLiteral("System error attempting to execute Librarian"));
+    return false;
 }
 
 bool StartEventManager(QWidget* parent, const QString& userId)

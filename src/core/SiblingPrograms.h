@@ -24,9 +24,11 @@ Command training(const QString& userId);
 // Starts the command; answers false, with the reason, when it cannot start.
 bool start(const Command& command, QString* error = nullptr);
 
-// The librarian at logon: a failure shows "System error attempting to execute
-// Librarian" and the logon goes on.
-void StartLibrarianAtLogon(QWidget* parent, const QString& userId);
+// The librarian (at logon and from the librarian pages): a command line of
+// more than CommandLineLimit characters is not started; that and any failure
+// show "System error attempting to execute Librarian". Answers whether it started.
+constexpr int CommandLineLimit = 256;
+bool StartLibrarian(QWidget* parent, const QString& userId);
 // From the dashboard: a failure shows the reason. EMAPPNAME and TRNAPPNAME
 // must be bare file names of executable files in ApplicationPath.
 bool StartEventManager(QWidget* parent, const QString& userId);

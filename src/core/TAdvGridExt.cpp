@@ -50,6 +50,11 @@ void TAdvGridExt::ClearRows()
     m_model->removeRows(0, m_model->rowCount());
 }
 
+void TAdvGridExt::KeepAddedOrder()
+{
+    horizontalHeader()->setSortIndicator(-1, Qt::AscendingOrder);
+}
+
 void TAdvGridExt::AddRow(const QStringList& cells)
 {
     QList<QStandardItem*> items;

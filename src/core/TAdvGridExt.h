@@ -28,6 +28,9 @@ public:
 
     // Removes every data row (the header stays).
     void ClearRows();
+    // Forgets the sort column, so that the rows keep the order they were added
+    // in (until the user sorts by a click on a heading).
+    void KeepAddedOrder();
     void AddRow(const QStringList& cells);
     // The text of a cell of the data row (0-based), "" outside the grid.
     QString Cell(int row, int column) const;

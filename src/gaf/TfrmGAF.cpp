@@ -9,6 +9,7 @@
 #include <QIcon>
 #include <QLabel>
 #include <QMenu>
+#include <QPainter>
 #include <QMenuBar>
 #include <QMouseEvent>
 #include <QPrinter>
@@ -240,9 +241,9 @@ bool TfrmGAF::SaveImage(const GafCommandEvent& onCommand, int secLvl, const QStr
     if (!beginLoad(onCommand, secLvl, userId, workFolder))
         return false;
     LoadGaf();
-    setWindowState(Qt::WindowMaximized);
-    resize(screenSize());
+    resize(SavedImageSize);
     layout()->activate();
+    m_hiddenClient = SavedImageSize;
     return ClientImage().save(fileName, "BMP");
 }
 
@@ -686,10 +687,21 @@ QImage TfrmGAF::ClientImage()
     const bool toolbarShown = !pToolbar->isHidden();
     pToolbar->hide();
     const QPoint offset(ScrollBox->horizontalScrollBar()->value(), ScrollBox->verticalScrollBar()->value());
-    const QSize visible = isVisible() ? ScrollBox->viewport()->size() : screenSize();
-    const QImage image = Canvas->grab(QRect(offset, visible.boundedTo(Canvas->size() - QSize(offset.x(), offset.y()))))
-                             .toImage();
+    const bool saved = !isVisible() && m_hiddenClient.isValid();
+    const QSize visible = isVisible() ? ScrollBox->viewport()->size() : (saved ? m_hiddenClient : screenSize());
+    QImage image = Canvas->grab(QRect(offset, visible.boundedTo(Canvas->size() - QSize(offset.x(), offset.y()))))
+                       .toImage();
     pToolbar->setVisible(toolbarShown);
+    if (saved) {
+        // A saved picture has the client's size whatever the screen's extent;
+        // the window's background fills what the screen does not cover.
+        QImage client(m_hiddenClient, QImage::Format_RGB32);
+        client.fill(ScrollBox->viewport()->palette().color(QPalette::Window));
+        QPainter painter(&client);
+        painter.drawImage(0, 0, image);
+        painter.end();
+        image = client;
+    }
     return image;
 }
 

@@ -141,4 +141,6 @@ private:
     bool m_screenBuilt = false;
     bool m_animating = false;
     QSize m_screen;
+    // The client size of a picture saved without showing the window.
+    QSize m_hiddenClient;
 };

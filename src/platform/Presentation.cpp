@@ -161,8 +161,34 @@ bool readPicture(const QString& fileName, QByteArray* png, QString* error)
 
 bool Presentation::write(const QString& fileName, const QStringList& pictureFiles, Format format, QString* error)
 {
-    QString reason;
-    const int slides = int(pictureFiles.size());
+    return write(fileName, pictureFiles, format, Unreadable::Refuse, nullptr, error);
+}
+
+bool Presentation::write(const QString& fileName, const QStringList& pictureFiles, Format format, Unreadable mode,
+                         QStringList* skipped, QString* error)
+{
+    QList<QByteArray> pictures;
+    for (const QString& file : pictureFiles) {
+        QByteArray png;
+        QString reason;
+        if (readPicture(file, &png, &reason)) {
+            pictures.append(png);
+            continue;
+        }
+        if (mode == Unreadable::Refuse) {
+            if (error)
+                *error = reason;
+            return false;
+        }
+        if (skipped)
+            skipped->append(reason);
+    }
+    if (pictures.isEmpty() && !pictureFiles.isEmpty()) {
+        if (error)
+            *error = QStringLiteral("None of the pictures can be read.");
+        return false;
+    }
+    const int slides = int(pictures.size());
     QList<ZipArchive::Entry> entries = {
         {QStringLiteral("[Content_Types].xml"), contentTypes(slides, format)},
         {QStringLiteral("_rels/.rels"),
@@ -181,13 +207,7 @@ bool Presentation::write(const QString& fileName, const QStringList& pictureFile
     QList<std::pair<QString, QString>> presentationRelationships = {
         {QStringLiteral("slideMaster"), QStringLiteral("slideMasters/slideMaster1.xml")}};
     for (int i = 1; i <= slides; ++i) {
-        QByteArray png;
-        if (!readPicture(pictureFiles.at(i - 1), &png, &reason)) {
-            if (error)
-                *error = reason;
-            return false;
-        }
-        entries.append({QStringLiteral("ppt/media/image%1.png").arg(i), png});
+        entries.append({QStringLiteral("ppt/media/image%1.png").arg(i), pictures.at(i - 1)});
         entries.append({QStringLiteral("ppt/slides/slide%1.xml").arg(i), slide(i)});
         entries.append({QStringLiteral("ppt/slides/_rels/slide%1.xml.rels").arg(i),
                         relationships({{QStringLiteral("slideLayout"), QStringLiteral("../slideLayouts/slideLayout1.xml")},

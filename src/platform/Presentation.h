@@ -24,4 +24,13 @@ public:
     // an existing file is replaced only by a complete one.
     static bool write(const QString& fileName, const QStringList& pictureFiles, Format format,
                       QString* error = nullptr);
+
+    // What becomes of a picture that cannot be read.
+    enum class Unreadable {
+        Refuse, // nothing is written
+        Skip,   // the presentation is made of the others; skipped names each one and its cause
+                // (when pictures were given and none can be read, nothing is written)
+    };
+    static bool write(const QString& fileName, const QStringList& pictureFiles, Format format, Unreadable mode,
+                      QStringList* skipped, QString* error = nullptr);
 };

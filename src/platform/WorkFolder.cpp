@@ -51,6 +51,15 @@ bool ensurePrivateFolder(const QString& folder, QString* reason)
 
 } // namespace
 
+bool WorkFolder::ensurePrivate(const QString& folder, QString* reason)
+{
+    QString why;
+    const bool ok = ensurePrivateFolder(folder, &why);
+    if (!ok && reason)
+        *reason = why;
+    return ok;
+}
+
 const QStringList& WorkFolder::SubFolders()
 {
     static const QStringList folders = {

@@ -24,6 +24,11 @@ public:
     // A sub-folder (for example "DAS/HEPROC_files") with a trailing "/".
     static QString subFolder(const QString& name);
 
+    // Makes a folder private to this user (mode 0700), or accepts it when it
+    // exists already as a real folder (not a link) of this user; a folder that
+    // someone else owns is refused. False, with the reason, when it cannot be had.
+    static bool ensurePrivate(const QString& folder, QString* reason = nullptr);
+
     // True when a file can be created and removed in the folder.
     static bool isWritable(const QString& folder);
 };

@@ -18,11 +18,18 @@
 #include "core/CurrentUser.h"
 #include "core/LogonRules.h"
 #include "core/TfrmChgPswd.h"
+#include "core/TfrmGetServerName.h"
 #include "core/TfrmJLogon.h"
 #include "core/TfrmSystemInfo.h"
 #include "core/data/CIni.h"
 #include "core/data/CParm.h"
 #include "core/data/DataMod.h"
+#include "gaf/TfrmGAFRoutes.h"
+#include "gaf/TfrmGAFsOnRoute.h"
+#include "gaf/TfrmGAFsVisited.h"
+#include "gaf/TfrmHdrDetGAF.h"
+#include "gaf/TfrmLibrarianGAF.h"
+#include "gaf/TfrmLkImg.h"
 #include "platform/MessageBox.h"
 #include "platform/SystemInfo.h"
 #include "platform/WorkFolder.h"
@@ -241,8 +248,12 @@ private slots:
         });
         QCOMPARE(loading.ProgressBar1()->value(), 74);
         QVERIFY(frmChgPswd);
+        const QList<QWidget*> routesAndPages = {frmGAFRoutes, frmGAFsVisited, frmGAFsOnRoute, frmLkImg,
+                                                frmGetServerName, frmLibrarianGAF, frmHdrDetGAF};
+        QVERIFY(!routesAndPages.contains(nullptr));
         StartupWindows::DestroyAll();
         QVERIFY(!frmChgPswd);
+        QVERIFY(!frmGAFRoutes && !frmLkImg && !frmGetServerName && !frmLibrarianGAF && !frmHdrDetGAF);
     }
 
     void changePasswordDialog()

@@ -24,6 +24,7 @@
 #include "core/TJreadMessageHandler.h"
 #include "core/TfrmJLogon.h"
 #include "core/data/DataMod.h"
+#include "gaf/GafJoins.h"
 #include "library/TfrmLevel3.h"
 #include "library/TfrmListFormsOnline.h"
 #include "library/TfrmUnread.h"
@@ -242,6 +243,12 @@ void TestReadingSession::toolbarOf(TfrmJread& main)
     main.findChild<QAction*>(QStringLiteral("Help1"))->trigger();
     QCOMPARE(HelpTopics::takeRecorded(), QList<int>{0});
     HelpTopics::setRecording(false);
+
+    // The routes have their menu item; the GAF windows' pages, details and
+    // pictures and the remote user's set-up have their windows.
+    QCOMPARE(main.findChild<QAction*>(QStringLiteral("mnGafRoutes"))->text(), QStringLiteral("GAF &Routes"));
+    QVERIFY(GafWindowJoins().librarianPages && GafWindowJoins().headerDetails && GafWindowJoins().pictureViewer);
+    QVERIFY(Joins().remoteUserSetup);
 
     // The user has no home GAF and the system no main-menu GAF.
     QVERIFY(button("Image4")->isVisible());

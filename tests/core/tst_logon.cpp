@@ -314,7 +314,7 @@ private slots:
 
         QVERIFY(SiblingPrograms::StartEventManager(nullptr, QStringLiteral("ANNA")));
         QVERIFY(SiblingPrograms::StartTraining(nullptr, QStringLiteral("ANNA")));
-        SiblingPrograms::StartLibrarianAtLogon(nullptr, QStringLiteral("ANNA"));
+        SiblingPrograms::StartLibrarian(nullptr, QStringLiteral("ANNA"));
         auto launches = ProcessLauncher::takeRecorded();
         QCOMPARE(launches.size(), 3);
         const QString folder = IniSettings->ApplicationPath;
@@ -328,7 +328,7 @@ private slots:
 
         ProcessLauncher::setRecordedResult(false);
         QVERIFY(!SiblingPrograms::StartTraining(nullptr, QStringLiteral("ANNA")));
-        SiblingPrograms::StartLibrarianAtLogon(nullptr, QStringLiteral("ANNA"));
+        SiblingPrograms::StartLibrarian(nullptr, QStringLiteral("ANNA"));
         const auto shown = MessageBox::takeShown();
         QCOMPARE(shown.size(), 2);
         QVERIFY(shown.at(0).text.startsWith(QStringLiteral("The Training program could not be started.")));

@@ -4,8 +4,8 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
-#include "SchemaLoader.h"
 #include "core/CurrentUser.h"
+#include "core/LocalDatabase.h"
 #include "core/data/DataMod.h"
 #include "gaf/TGAFFlowList.h"
 #include "platform/MessageBox.h"
@@ -88,7 +88,8 @@ void TestGafFlow::openLocalCopy()
 {
     m_dir = std::make_unique<QTemporaryDir>();
     const QString file = m_dir->filePath(QStringLiteral("local.db"));
-    SchemaLoader::createSqliteFile(file);
+    // The layout a remote user's local database really has.
+    QVERIFY(LocalDatabase::Rebuild(file, QStringLiteral("central")));
     for (int n : {13, 14}) {
         DataWrapper->Connection(n).SetupConnection(QStringLiteral("ACCESS"), QString(), file, QString());
         DataWrapper->Connection(n).Connect();

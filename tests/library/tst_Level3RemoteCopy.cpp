@@ -6,29 +6,12 @@
 #include <QtTest>
 
 #include "Level3Fixture.h"
+#include "core/LocalDatabase.h"
 #include "library/Level3Loader.h"
 
 using namespace Level3Fixture;
 
 namespace {
-
-// The remote user's local document table as the logon creates it: the first
-// 37 columns of the central table, unique on PrcKey and RefNo.
-const char* const localSchema[] = {
-    "CREATE TABLE J_PROC_V4 (PrcKey  CHAR(9),RefNo  SMALLINT,ISO  CHAR(20), "
-    " EffDate  DATETIME,RevDate  DATETIME,RevNo  SMALLINT,PrepBy  CHAR(20), "
-    " AppBy  CHAR(20),Hdr1  CHAR(100),Hdr2  CHAR(100),Title  VARCHAR(100), "
-    " TheFileData  BLOB, "
-    " Deleted  CHAR(1),Div  CHAR(3),Dep  CHAR(3),Wfl  CHAR(3), "
-    " FullKey  CHAR(20),ReadOnly  CHAR(1),Shelf  DATETIME,ShelfStat  INTEGER, "
-    " RemoteVer  INTEGER,USESELECT  CHAR(1), THEFILETYPE CHAR(10), CONVERTSTATUS CHAR(10), "
-    " ExcelSheets INTEGER, ExcelDisplay CHAR(1), KEYWORDS CHAR(10), RightMargin  CHAR(1), "
-    " LeftMargin CHAR(1), BottomMargin CHAR(1), TopMargin CHAR(1), HeaderDistance CHAR(1), "
-    " FooterDistance CHAR(1), Orientation CHAR(1), PaperSize CHAR(1), prn_UseProcSettings CHAR(1), "
-    " ShowHTMLInWORD CHAR(1) ) ",
-    "CREATE UNIQUE INDEX JPROC ON J_PROC_V4 (PrcKey ASC,RefNo ASC)",
-    "CREATE INDEX FullKey ON J_PROC_V4 (FullKey ASC)",
-};
 
 const QByteArray centralFile = QByteArrayLiteral("{\\rtf1 central text\\par}");
 const QByteArray localFile = QByteArrayLiteral("{\\rtf1 local text\\par}");
@@ -66,16 +49,8 @@ void TestLevel3RemoteCopy::init()
     RemoteUserOn = true;
     m_dir = std::make_unique<QTemporaryDir>();
     const QString localPath = m_dir->filePath(QStringLiteral("lite.db"));
-    {
-        QSqlDatabase create = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("lite-create"));
-        create.setDatabaseName(localPath);
-        QVERIFY(create.open());
-        QSqlQuery q(create);
-        for (const char* sql : localSchema)
-            QVERIFY2(q.exec(QString::fromLatin1(sql)), sql);
-        create.close();
-    }
-    QSqlDatabase::removeDatabase(QStringLiteral("lite-create"));
+    // The layout a remote user's local database really has.
+    QVERIFY(LocalDatabase::Rebuild(localPath, QStringLiteral("central")));
     for (int n : {13, 14}) {
         DataWrapper->Connection(n).SetupConnection(QStringLiteral("ACCESS"), QString(), localPath, QString());
         DataWrapper->Connection(n).Connect();

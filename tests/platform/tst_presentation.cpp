@@ -19,6 +19,8 @@ private slots:
     void threePictures();
     void noPictures();
     void unreadablePictureWritesNothing();
+    void skipModeLeavesOutUnreadablePictures();
+    void skipModeWithNoReadablePictureWritesNothing();
 
 private:
     QStringList makePictures();
@@ -204,6 +206,46 @@ void TestPresentation::unreadablePictureWritesNothing()
     QVERIFY2(error.contains(QStringLiteral("broken.BMP")), qPrintable(error));
     QVERIFY(existing.open(QIODevice::ReadOnly));
     QCOMPARE(existing.readAll(), QByteArray("previous presentation"));
+}
+
+void TestPresentation::skipModeLeavesOutUnreadablePictures()
+{
+    QStringList pictures = makePictures();
+    QFile broken(m_dir.filePath(QStringLiteral("broken.BMP")));
+    QVERIFY(broken.open(QIODevice::WriteOnly));
+    broken.write("BM not really a bitmap");
+    broken.close();
+    pictures.insert(1, broken.fileName());
+    pictures.append(m_dir.filePath(QStringLiteral("missing.BMP")));
+
+    const QString path = m_dir.filePath(QStringLiteral("skipped.pptx"));
+    QStringList skipped;
+    QString error;
+    QVERIFY2(Presentation::write(path, pictures, Presentation::Format::Presentation, Presentation::Unreadable::Skip,
+                                 &skipped, &error),
+             qPrintable(error));
+    QCOMPARE(skipped.size(), 2);
+    QVERIFY(skipped.at(0).contains(QStringLiteral("broken.BMP")));
+    QVERIFY(skipped.at(1).contains(QStringLiteral("missing.BMP")));
+    const QMap<QString, QByteArray> parts = unpack(path);
+    QCOMPARE(elements(parts.value(QStringLiteral("ppt/presentation.xml")), QStringLiteral("sldId")).size(), 3);
+    // The readable pictures keep their order on slides 1 to 3.
+    for (int i = 0; i < 3; ++i) {
+        const QImage image = QImage::fromData(parts.value(QStringLiteral("ppt/media/image%1.png").arg(i + 1)));
+        QCOMPARE(image.pixelColor(0, 0), m_pictures.at(i).second);
+    }
+}
+
+void TestPresentation::skipModeWithNoReadablePictureWritesNothing()
+{
+    const QString path = m_dir.filePath(QStringLiteral("none.pptx"));
+    QStringList skipped;
+    QString error;
+    QVERIFY(!Presentation::write(path, {m_dir.filePath(QStringLiteral("missing.BMP"))}, Presentation::Format::Show,
+                                 Presentation::Unreadable::Skip, &skipped, &error));
+    QCOMPARE(skipped.size(), 1);
+    QVERIFY(!error.isEmpty());
+    QVERIFY(!QFile::exists(path));
 }
 
 QTEST_MAIN(TestPresentation)

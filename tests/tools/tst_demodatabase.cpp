@@ -13,7 +13,10 @@
 #include "core/data/CIni.h"
 #include "core/data/CParm.h"
 #include "core/data/DataMod.h"
+#include "gaf/GafRoutes.h"
 #include "gaf/GafScreen.h"
+#include "gaf/LibrarianProjects.h"
+#include "gaf/TfrmHdrDetGAF.h"
 #include "gaf/TGAFFlowData.h"
 #include "library/FrequencyView.h"
 #include "platform/IniFile.h"
@@ -32,6 +35,7 @@ private slots:
     void changeRequestSetUp();
     void usersFindTheirPendingWork();
     void remindersOfEachKindDueEveryWeek();
+    void routesProjectsHistoryAndRemoteUser();
 };
 
 void TestDemoDatabase::createsAReadableInstallation()
@@ -205,7 +209,8 @@ void TestDemoDatabase::gafScreensLinkAndShow()
     const QStringList gafs = column(q, QStringLiteral("SELECT FlwKey FROM J_FLOW_V4"));
     const QStringList documents = column(q, QStringLiteral("SELECT FullKey FROM J_PROC_V4 WHERE Deleted = 'N'"));
     const QStringList workflows = column(q, QStringLiteral("SELECT Div || Dep || Abbr FROM J_WFL ORDER BY SeqNo"));
-    QCOMPARE(gafs.size(), 7);
+    // The main menu and one GAF per workflow; the others are librarian pages.
+    QCOMPARE(column(q, QStringLiteral("SELECT COUNT(*) FROM J_FLOW_V4 WHERE Div <> 'LBR'")), QStringList{"7"});
     for (const QString& image : column(q, QStringLiteral("SELECT TheImage FROM J_FLOW_V4"))) {
         QString expected;
         const QString file = GafScreen::BackgroundFile(flowFolder, image, &expected);
@@ -243,6 +248,10 @@ void TestDemoDatabase::gafScreensLinkAndShow()
         } else if (kind == GafKind::IconDocument || kind == GafKind::LabelDocument || kind == GafKind::HotSpotDocument) {
             QVERIFY2(documents.contains(r.LnkKey), qPrintable(r.LnkKey));
             linkedDocuments.insert(r.LnkKey);
+        } else if (kind == GafKind::HotSpotPicture) {
+            const QString picture = ini.value(QStringLiteral("DataPaths"), QStringLiteral("BMPpath")) + QLatin1Char('/')
+                + r.LnkKey;
+            QVERIFY2(!QImage(picture).isNull(), qPrintable(picture));
         } else {
             QCOMPARE(kind, GafKind::Label);
         }
@@ -394,6 +403,57 @@ void TestDemoDatabase::remindersOfEachKindDueEveryWeek()
     }
     delete DataWrapper;
     DataWrapper = nullptr;
+}
+
+// Routes to export, GAFs visited today, librarian projects to open and add
+// to, a GAF with history, a picture to show and a remote user.
+void TestDemoDatabase::routesProjectsHistoryAndRemoteUser()
+{
+    QTemporaryDir dir;
+    DemoDatabase::create(dir.path());
+    const IniFile ini(dir.filePath(QStringLiteral("JUVA.INI")));
+    TJUVADataWrapper wrapper;
+    TJUVADataWrapper* previous = DataWrapper;
+    DataWrapper = &wrapper;
+    for (int n : {1, 2, 3}) {
+        wrapper.Connection(n).SetupConnection(QStringLiteral("ACCESS"), QString(),
+                                              ini.value(QStringLiteral("Database"), QStringLiteral("Database")),
+                                              QString());
+        wrapper.Connection(n).Connect();
+    }
+    CParm* previousParms = GlobalParms;
+    GlobalParms = new CParm;
+    QVERIFY(GlobalParms->ActivateProject.Value);
+    QVERIFY(QFileInfo::exists(ini.value(QStringLiteral("DataPaths"), QStringLiteral("FLOWpath")) + QLatin1Char('/')
+                              + GlobalParms->Librarian_Image));
+
+    QCOMPARE(GafRoutes::UserRoutes(QStringLiteral("JSMITH")).size(), 2);
+    QCOMPARE(GafRoutes::UserRoutes(QStringLiteral("MBROWN")).size(), 1);
+    QCOMPARE(GafRoutes::RouteKeys(1, QStringLiteral("JSMITH")),
+             (QStringList{"MNUMNUMNU", "QUADOCPRC", "QUAAUDPLN"}));
+    QCOMPARE(GafRoutes::VisitsOn(QStringLiteral("JSMITH"), QDate::currentDate()).size(), 4);
+
+    QCOMPARE(LibrarianProjects::Classifications().size(), 2);
+    const QList<LibrarianProjects::Project> projects = LibrarianProjects::MainProjects(QString());
+    QCOMPARE(projects.size(), 2);
+    QCOMPARE(projects.at(0).id, QStringLiteral("PRJ001"));
+    QCOMPARE(projects.at(0).createdBy, QStringLiteral("JSMITH"));
+    QCOMPARE(projects.at(0).pages, 2);
+    QCOMPARE(projects.at(1).pages, 0);
+    QCOMPARE(LibrarianProjects::SubProjects(QStringLiteral("PRJ001")).size(), 1);
+    QVERIFY(LibrarianProjects::PageRefusal(QStringLiteral("PRJ001"), QStringLiteral("MBROWN")).isEmpty());
+    QVERIFY(!LibrarianProjects::PageRefusal(QStringLiteral("PRJ001"), QStringLiteral("GUEST")).isEmpty());
+
+    QCOMPARE(TfrmHdrDetGAF::HistoryRows(QStringLiteral("QUADOCPRC")).size(), 2);
+    TJUVAQuery q;
+    q.DBConnection = &wrapper.Connection(1);
+    QCOMPARE(column(q, QStringLiteral("SELECT RemoteUser FROM J_USER_V4 WHERE TheUserID = 'RWEST'")), QStringList{"Y"});
+    QCOMPARE(column(q, QStringLiteral("SELECT COUNT(*) FROM J_FLDATA_V4 WHERE TheType = 12 AND Shadow = 4")),
+             QStringList{"1"});
+
+    delete GlobalParms;
+    GlobalParms = previousParms;
+    DataWrapper = previous;
 }
 
 QTEST_MAIN(TestDemoDatabase)

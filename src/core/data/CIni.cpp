@@ -57,6 +57,7 @@ bool CIni::Load()
 
     DriveRoot = ini.value(QStringLiteral("Linux"), QStringLiteral("DriveRoot"), QStringLiteral("/mnt"));
     PathResolver::setDriveRoot(DriveRoot);
+    LiteFolder = ini.value(QStringLiteral("Linux"), QStringLiteral("LiteFolder"));
 
     const QString dp = QStringLiteral("DataPaths");
     DataPath = ini.value(dp, QStringLiteral("DataPath"), QStringLiteral("C:\\JUVA\\DATA"));

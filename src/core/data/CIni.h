@@ -63,6 +63,9 @@ public:
 
     // The folder that stands for drive letters of stored paths ([Linux] DriveRoot).
     QString DriveRoot;
+    // The folder of a remote user's local database ([Linux] LiteFolder); empty:
+    // the user's data folder (see LocalDatabase::Folder).
+    QString LiteFolder;
 
 private:
     static const std::array<QString CIni::*, 15> FolderSettings;

@@ -26,6 +26,7 @@
 #include "core/PendingWork.h"
 #include "core/TfrmChgPswd.h"
 #include "core/TfrmSystemInfo.h"
+#include "gaf/CallCentreFrames.h"
 #include "gaf/GafJoins.h"
 #include "gaf/TfrmGAF.h"
 #include "library/DashboardJoins.h"
@@ -73,6 +74,7 @@ MainWindowCommands::MainWindowCommands(TfrmJread& window)
         frmUnreadExpiry->exec();
         count = frmUnreadExpiry->RemainingCount;
     };
+    CallCentreFrames::Register();
     GafWindowJoins().changeRequest = [](QWidget*) { DasRaise::OpenRequestForm(); };
     GafWindowJoins().draftFromGaf = [](QWidget*, const QString& gafTitle, const QString&) {
         DasRaise::DraftFromGaf(gafTitle);

@@ -2,6 +2,7 @@
 
 #include <QWidget>
 
+#include "app/StartupSequence.h"
 #include "app/TAboutBox.h"
 #include "app/TfrmCoInfo.h"
 #include "app/TfrmWN.h"
@@ -14,6 +15,7 @@
 #include "core/Common.h"
 #include "core/TfrmChgPswd.h"
 #include "core/TfrmSystemInfo.h"
+#include "gaf/TfrmUserSetup.h"
 #include "library/TfrmFreq.h"
 #include "library/TfrmFreqDef.h"
 #include "library/TfrmFreqType.h"
@@ -74,7 +76,14 @@ const QList<Entry>& BehindLoading()
         {"TfrmUserCalendar", 2, nullptr},
         {"TfrmShowCalendarItem", 3, nullptr},
         {"TfrmJSelectAsterisk", 4, nullptr},
-        {"TfrmUserSetup", 5, nullptr},
+        {"TfrmUserSetup", 5, [] {
+             frmUserSetup = new TfrmUserSetup;
+             Joins().setUserSetupTexts = [](const QString& company, const QString& name, const QString& tel) {
+                 if (frmUserSetup)
+                     frmUserSetup->SetTexts(company, name, tel);
+             };
+             return static_cast<QWidget*>(frmUserSetup);
+         }},
         {"TfrmCalendar", 6, nullptr},
         {"TfrmGAFRoutes", 7, nullptr},
         {"TfrmGAFsVisited", 8, nullptr},

@@ -41,6 +41,12 @@ TfrmUserSetup::TfrmUserSetup(QWidget* parent)
     connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
 }
 
+TfrmUserSetup::~TfrmUserSetup()
+{
+    if (frmUserSetup == this)
+        frmUserSetup = nullptr;
+}
+
 void TfrmUserSetup::SetTexts(const QString& companyName, const QString& yourName, const QString& yourTel)
 {
     CompanyName = companyName;

@@ -13,6 +13,7 @@ class TfrmUserSetup : public TfrmJBase
     Q_OBJECT
 public:
     explicit TfrmUserSetup(QWidget* parent = nullptr);
+    ~TfrmUserSetup() override;
 
     QString CompanyName;
     QString YourName;

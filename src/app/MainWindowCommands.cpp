@@ -30,6 +30,7 @@
 #include "core/TfrmChgPswd.h"
 #include "core/TfrmSystemInfo.h"
 #include "core/RemoteUserSetup.h"
+#include "gaf/CallCentreFrames.h"
 #include "gaf/GafJoins.h"
 #include "gaf/TfrmGAF.h"
 #include "gaf/TfrmGAFRoutes.h"
@@ -102,6 +103,7 @@ MainWindowCommands::MainWindowCommands(TfrmJread& window)
         frmUnreadExpiry->exec();
         count = frmUnreadExpiry->RemainingCount;
     };
+    CallCentreFrames::Register();
     GafWindowJoins().changeRequest = [](QWidget*) { DasRaise::OpenRequestForm(); };
     GafWindowJoins().draftFromGaf = [](QWidget*, const QString& gafTitle, const QString&) {
         DasRaise::DraftFromGaf(gafTitle);

@@ -2,6 +2,7 @@
 
 #include <QWidget>
 
+#include "app/StartupSequence.h"
 #include "app/TAboutBox.h"
 #include "app/TfrmCoInfo.h"
 #include "app/TfrmWN.h"
@@ -22,6 +23,7 @@
 #include "gaf/TfrmHdrDetGAF.h"
 #include "gaf/TfrmLibrarianGAF.h"
 #include "gaf/TfrmLkImg.h"
+#include "gaf/TfrmUserSetup.h"
 #include "library/TfrmFreq.h"
 #include "library/TfrmFreqDef.h"
 #include "library/TfrmFreqType.h"
@@ -82,7 +84,14 @@ const QList<Entry>& BehindLoading()
         {"TfrmUserCalendar", 2, nullptr},
         {"TfrmShowCalendarItem", 3, nullptr},
         {"TfrmJSelectAsterisk", 4, nullptr},
-        {"TfrmUserSetup", 5, nullptr},
+        {"TfrmUserSetup", 5, [] {
+             frmUserSetup = new TfrmUserSetup;
+             Joins().setUserSetupTexts = [](const QString& company, const QString& name, const QString& tel) {
+                 if (frmUserSetup)
+                     frmUserSetup->SetTexts(company, name, tel);
+             };
+             return static_cast<QWidget*>(frmUserSetup);
+         }},
         {"TfrmCalendar", 6, nullptr},
         {"TfrmGAFRoutes", 7, [] { return static_cast<QWidget*>(frmGAFRoutes = new TfrmGAFRoutes); }},
         {"TfrmGAFsVisited", 8, [] { return static_cast<QWidget*>(frmGAFsVisited = new TfrmGAFsVisited); }},

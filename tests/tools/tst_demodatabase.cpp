@@ -14,6 +14,9 @@
 #include "core/data/CParm.h"
 #include "core/data/DataMod.h"
 #include "gaf/GafRoutes.h"
+#include "gaf/CallCentreScripts.h"
+#include "gaf/FrameParams.h"
+#include "gaf/GafFrames.h"
 #include "gaf/GafScreen.h"
 #include "gaf/LibrarianProjects.h"
 #include "gaf/TfrmHdrDetGAF.h"
@@ -36,6 +39,7 @@ private slots:
     void usersFindTheirPendingWork();
     void remindersOfEachKindDueEveryWeek();
     void routesProjectsHistoryAndRemoteUser();
+    void serviceDesk();
 };
 
 void TestDemoDatabase::createsAReadableInstallation()
@@ -208,9 +212,9 @@ void TestDemoDatabase::gafScreensLinkAndShow()
 
     const QStringList gafs = column(q, QStringLiteral("SELECT FlwKey FROM J_FLOW_V4"));
     const QStringList documents = column(q, QStringLiteral("SELECT FullKey FROM J_PROC_V4 WHERE Deleted = 'N'"));
-    const QStringList workflows = column(q, QStringLiteral("SELECT Div || Dep || Abbr FROM J_WFL ORDER BY SeqNo"));
+    QStringList workflows = column(q, QStringLiteral("SELECT Div || Dep || Abbr FROM J_WFL ORDER BY SeqNo"));
     // The main menu and one GAF per workflow; the others are librarian pages.
-    QCOMPARE(column(q, QStringLiteral("SELECT COUNT(*) FROM J_FLOW_V4 WHERE Div <> 'LBR'")), QStringList{"7"});
+    QCOMPARE(column(q, QStringLiteral("SELECT COUNT(*) FROM J_FLOW_V4 WHERE Div <> 'LBR'")), QStringList{"8"});
     for (const QString& image : column(q, QStringLiteral("SELECT TheImage FROM J_FLOW_V4"))) {
         QString expected;
         const QString file = GafScreen::BackgroundFile(flowFolder, image, &expected);
@@ -252,7 +256,7 @@ void TestDemoDatabase::gafScreensLinkAndShow()
             const QString picture = ini.value(QStringLiteral("DataPaths"), QStringLiteral("BMPpath")) + QLatin1Char('/')
                 + r.LnkKey;
             QVERIFY2(!QImage(picture).isNull(), qPrintable(picture));
-        } else {
+        } else if (!GafKind::isFrame(kind)) {
             QCOMPARE(kind, GafKind::Label);
         }
         if (r.SecLvl == 7)
@@ -267,7 +271,10 @@ void TestDemoDatabase::gafScreensLinkAndShow()
     QCOMPARE(kinds.value(GafKind::IconDocument), documents.size());
     QCOMPARE(kinds.value(GafKind::LabelDocument), documents.size());
     QCOMPARE(kinds.value(GafKind::HotSpotDocument), documents.size());
-    // Each workflow has its GAF, which leads back to the main menu and on to the next workflow.
+    // Each workflow of documents has its GAF, which leads back to the main menu and on to the next one.
+    QVERIFY(gafLinks.value(QStringLiteral("MNUMNUMNU")).contains(QStringLiteral("OPSMNTSDK")));
+    QCOMPARE(gafLinks.value(QStringLiteral("OPSMNTSDK")), QSet<QString>{QStringLiteral("MNUMNUMNU")});
+    workflows.removeAll(QStringLiteral("OPSMNTSDK")); // the Service Desk holds frames (serviceDesk)
     for (int i = 0; i < workflows.size(); ++i) {
         QVERIFY(gafLinks.value(QStringLiteral("MNUMNUMNU")).contains(workflows.at(i)));
         QCOMPARE(gafLinks.value(workflows.at(i)),
@@ -454,6 +461,77 @@ void TestDemoDatabase::routesProjectsHistoryAndRemoteUser()
     delete GlobalParms;
     GlobalParms = previousParms;
     DataWrapper = previous;
+}
+
+// The Service Desk: every frame's texts parse, its scripts exist, the picker
+// offers three, and the user set-up icon loads.
+void TestDemoDatabase::serviceDesk()
+{
+    QTemporaryDir dir;
+    DemoDatabase::create(dir.path());
+    const IniFile ini(dir.filePath(QStringLiteral("JUVA.INI")));
+    const QString bitmapFolder = ini.value(QStringLiteral("DataPaths"), QStringLiteral("BitmapPath")) + QLatin1Char('/');
+    TJUVAConnection connection(QStringLiteral("demo-desk-check"));
+    connection.SetupConnection(QStringLiteral("ACCESS"), QString(),
+                               ini.value(QStringLiteral("Database"), QStringLiteral("Database")), QString());
+    connection.Connect();
+    TJUVAQuery q;
+    q.DBConnection = &connection;
+
+    q.SetSQLText(QStringLiteral("SELECT TheType, Y2, LnkKey, Shadow, Fill, ThreeD, TextData, TextData2, Title "
+                                "FROM J_FLDATA_V4 WHERE FlwKey = 'OPSMNTSDK'"));
+    q.PrepareSQL();
+    q.Execute();
+    QList<GafFrameInputs> frames;
+    while (q.Fetch()) {
+        TGAFFlowData object;
+        TGAFFlowDataRecord& r = object.Record;
+        r.TheType = q.GetFieldInteger(1);
+        r.Y2 = q.GetFieldInteger(2);
+        r.Shadow = q.GetFieldInteger(4);
+        r.Fill = q.GetFieldInteger(5);
+        r.ThreeD = q.GetFieldInteger(6);
+        if (!GafKind::isFrame(object.ElementKind()))
+            continue;
+        GafFrameInputs in;
+        in.Kind = object.ElementKind();
+        in.GafFlwKey = QStringLiteral("OPSMNTSDK");
+        in.StartScriptText = q.GetFieldString(3).mid(9, 5);
+        in.ParamText = q.GetFieldString(7);
+        in.ParamText2 = q.GetFieldString(8);
+        in.FrameTitle = q.GetFieldString(9);
+        frames << in;
+    }
+    q.CloseQuery();
+    QList<int> kinds;
+    for (const GafFrameInputs& in : frames) {
+        kinds << in.Kind;
+        const FrameParams::FrameSettings s = FrameParams::parse(in);
+        if (in.Kind == 13) {
+            QVERIFY(s.PickerMode);
+            QCOMPARE(CallCentreScripts::PickScripts(q, s.Level1, s.Level2, s.Level3).size(), 3);
+        }
+        if (in.Kind == 13 || in.Kind == 14)
+            QVERIFY(CallCentreScripts::FindScript(q, FrameParams::StartScriptID(in)));
+        if (in.Kind == 14)
+            QCOMPARE(s.ObjColor, 2);
+        if (in.Kind == 18)
+            QVERIFY(s.RetrieveFlow && s.SeeAll);
+    }
+    std::sort(kinds.begin(), kinds.end());
+    QCOMPARE(kinds, (QList<int>{13, 14, 18, 19}));
+    QCOMPARE(QImage(bitmapFolder + QStringLiteral("UserSetup.bmp")).size(), QSize(57, 57));
+    // The graphical script's opening question offers four groups, the first three of four answers.
+    const CallCentreScripts::GraphicalAnswers answers = CallCentreScripts::LoadAnswerGroups(q, 1);
+    QStringList offered;
+    for (const CallCentreScripts::AnswerSlot& a : answers)
+        offered << a.TheAnswer;
+    QCOMPARE(offered, (QStringList{"Hardware fault", "Printer out of paper", "Network down", "Software question", "",
+                                   "", "Account locked", "", "", "Wrong number", "", ""}));
+    QVERIFY(answers[6].NotesMandatory);
+    QCOMPARE(answers[6].FollowScriptFirstQuestionText, QStringLiteral("Has the caller's identity been verified?"));
+    QCOMPARE(column(q, QStringLiteral("SELECT DISTINCT TheUserID FROM M_CC_SCRIPT_RESULT ORDER BY TheUserID")),
+             (QStringList{"JSMITH", "MBROWN"}));
 }
 
 QTEST_MAIN(TestDemoDatabase)

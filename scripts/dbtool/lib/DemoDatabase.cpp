@@ -13,6 +13,7 @@
 #include "DemoFrequencies.h"
 #include "DemoGaf.h"
 #include "DemoRoutes.h"
+#include "DemoServiceDesk.h"
 #include "DemoViewer.h"
 #include "SchemaLoader.h"
 #include "SeedData.h"
@@ -260,6 +261,7 @@ void create(const QString& folder)
     seedFrequencies(q);
     seedFormsCampaign(q);
     seedRoutes(q, dir);
+    seedServiceDesk(q, dir);
     connection.Commit();
     writeWhatsNew(dir.absoluteFilePath(QStringLiteral("DATA/WNfeat.RTF")), QStringLiteral("New in version 5"),
                   {QStringLiteral("Documents open in the program's own viewer, drawings included."),

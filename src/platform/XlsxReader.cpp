@@ -62,7 +62,8 @@ public:
         // The sizes in the zip directory refuse an honest bomb at once; the
         // count below catches one that lies about its size.
         QuaZipFileInfo64 info;
-        if (m_zip.getCurrentFileInfo(&info)
+        const bool sizeKnown = m_zip.getCurrentFileInfo(&info);
+        if (sizeKnown
             && (info.uncompressedSize > quint64(Spreadsheet::MaxPartSize)
                 || m_unpacked + qint64(info.uncompressedSize) > Spreadsheet::MaxUnpackedSize)) {
             *error = tooMuchData();
@@ -74,6 +75,8 @@ public:
             return false;
         }
         data->clear();
+        if (sizeKnown && info.uncompressedSize > 0)
+            data->reserve(qsizetype(info.uncompressedSize)); // as claimed, within the limit
         char chunk[65536];
         for (;;) {
             const qint64 n = file.read(chunk, sizeof chunk);

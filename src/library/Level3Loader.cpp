@@ -1,14 +1,12 @@
 #include "library/Level3Loader.h"
 
 #include <QDir>
-#include <QEventLoop>
 #include <QFile>
 #include <QRegularExpression>
 #include <QStringList>
 #include <QTextBlock>
 #include <QTextCursor>
 #include <QTextDocument>
-#include <QThread>
 
 #include "core/AuditTrail.h"
 #include "core/CurrentUser.h"
@@ -496,37 +494,13 @@ bool Level3Loader::readSheets(Result* result)
     return true;
 }
 
-// Reads the text on a thread of its own: a large document takes a moment, and
-// meanwhile the window's thread goes on painting (input waits until the text
-// is there). The document is handed to the window's thread when it is read.
-std::unique_ptr<QTextDocument> Level3Loader::readRichTextAside(const QByteArray& file, QString* error)
-{
-    QThread* const home = QThread::currentThread();
-    std::unique_ptr<QTextDocument> doc;
-    QEventLoop waiting;
-    QThread* reader = QThread::create([&] {
-        auto read = std::make_unique<QTextDocument>();
-        const bool ok = RichText::read(file, read.get(), error);
-        read->moveToThread(home);
-        if (ok)
-            doc = std::move(read);
-    });
-    QObject::connect(reader, &QThread::finished, &waiting, &QEventLoop::quit);
-    reader->start();
-    if (!reader->isFinished())
-        waiting.exec(QEventLoop::ExcludeUserInputEvents);
-    reader->wait();
-    delete reader;
-    return doc;
-}
-
 bool Level3Loader::readRichText(Result* result, const QByteArray& file)
 {
     if (result->display.page != Level3Page::RichText)
         return true;
+    auto doc = std::make_unique<QTextDocument>();
     QString error;
-    std::unique_ptr<QTextDocument> doc = readRichTextAside(file, &error);
-    if (!doc) {
+    if (!RichText::read(file, doc.get(), &error)) {
         result->message = QStringLiteral("The document %1 cannot be shown: %2").arg(Level3Document.FullKey, error);
         return false;
     }

@@ -149,7 +149,6 @@ private:
     bool writeWorkingCopy(const QString& name, const QByteArray& file, Result* result) const;
     static bool readSheets(Result* result);
     static bool readRichText(Result* result, const QByteArray& file);
-    static std::unique_ptr<QTextDocument> readRichTextAside(const QByteArray& file, QString* error);
     static void refreshLocalCopy(const Row& row);
     static void publishRefused();
 

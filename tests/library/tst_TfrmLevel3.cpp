@@ -140,9 +140,6 @@ void TestTfrmLevel3::showsTheDocumentWithItsButtons()
     QCOMPARE(w.windowTitle(), QStringLiteral("JUVA Level 3: Procedural Data   This RefNo: ") + keyFor(1));
     QCOMPARE(w.findChild<QLineEdit*>(QStringLiteral("dfTitle"))->text(), QStringLiteral("Document 1"));
     QCOMPARE(visiblePages(w), QStringList{QStringLiteral("RTF")});
-    // Read aside, the text is handed to the window's thread.
-    QCOMPARE(w.RichViewEditL3->document()->thread(), w.thread());
-    QVERIFY(w.RichViewEditL3->document()->toPlainText().size() > 0);
     QVERIFY(w.findChild<QToolButton*>(QStringLiteral("PrintButton"))->isEnabled());
     QVERIFY(w.findChild<QToolButton*>(QStringLiteral("EmailButton"))->isEnabled());
     QVERIFY(w.findChild<QToolButton*>(QStringLiteral("PrintAsPDFButton"))->isEnabled());

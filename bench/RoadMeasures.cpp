@@ -7,7 +7,12 @@
 #include <QFile>
 #include <QImage>
 #include <QLabel>
+#include <QDeadlineTimer>
 #include <QPainter>
+#include <QTextBlock>
+#include <QTextDocument>
+#include <QTextEdit>
+#include <QTextLayout>
 #include <QProcess>
 #include <QSqlError>
 #include <QSqlQuery>
@@ -164,10 +169,18 @@ void RoadMeasures::run(const std::function<void(const Result&)>& report)
         const std::pair<const char*, int> documents[] = {{"open 1 MB rich text", BenchLayout::RichText1MbRefNo},
                                                          {"open 5 MB rich text", BenchLayout::RichText5MbRefNo},
                                                          {"open 10,000-row spreadsheet", BenchLayout::SpreadsheetRefNo}};
-        for (const auto& [name, refNo] : documents)
-            report(compare(QString::fromLatin1(name), QStringLiteral("read the file, write the working copy"),
-                           [this, refNo = refNo] { return viewerProgram(refNo); },
+        for (const auto& [name, refNo] : documents) {
+            const bool richText = refNo != BenchLayout::SpreadsheetRefNo;
+            report(compare(QString::fromLatin1(name) + (richText ? QStringLiteral(": first page shown") : QString()),
+                           QStringLiteral("read the file, write the working copy"),
+                           [this, refNo = refNo] { return viewerProgram(refNo, false); },
                            [this, refNo = refNo] { return viewerBaseline(refNo); }));
+            if (richText)
+                report(compare(QString::fromLatin1(name) + QStringLiteral(": fully laid out"),
+                               QStringLiteral("read the file, write the working copy"),
+                               [this, refNo = refNo] { return viewerProgram(refNo, true); },
+                               [this, refNo = refNo] { return viewerBaseline(refNo); }));
+        }
     }
     if (wanted("gaf")) {
         drawGafPictures();
@@ -187,7 +200,7 @@ void RoadMeasures::walkRoad(bool program)
         logonProgram();
         treeProgram();
         for (int refNo : {BenchLayout::RichText1MbRefNo, BenchLayout::RichText5MbRefNo, BenchLayout::SpreadsheetRefNo})
-            viewerProgram(refNo);
+            viewerProgram(refNo, true);
     } else {
         logonBaseline();
         treeBaseline();
@@ -341,8 +354,11 @@ double RoadMeasures::treeBaseline()
     return elapsedMs([&] { fetchAllDirect(LargestWorkflowDocuments, {prc.left(3), prc.mid(3, 3), prc.mid(6, 3)}); });
 }
 
-// Opening a document in the Level-3 viewer until it is painted.
-double RoadMeasures::viewerProgram(int refNo)
+// Opening a document in the Level-3 viewer until its first page is painted,
+// or, with laidOut, until the editor has laid out the whole text (Qt lays
+// out the rest of a long text in later passes of the event loop) and no
+// event waits.
+double RoadMeasures::viewerProgram(int refNo, bool laidOut)
 {
     const int before = maximumAuditId();
     CurrentDocKey = BenchLayout::documentKey({}, 0, refNo);
@@ -355,6 +371,16 @@ double RoadMeasures::viewerProgram(int refNo)
     const double ms = elapsedMs([&] {
         m_viewer->FormActivate();
         m_viewer->repaint();
+        if (!laidOut)
+            return;
+        const QTextBlock last = m_viewer->RichViewEditL3->document()->lastBlock();
+        const QDeadlineTimer deadline(std::chrono::minutes(2));
+        while (!last.layout() || last.layout()->lineCount() == 0) {
+            if (deadline.hasExpired())
+                throw std::runtime_error("the viewer did not finish laying out the text");
+            QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+        }
+        QCoreApplication::processEvents();
     });
     removeAuditRowsAbove(before);
     if (m_viewer->lastLoad().outcome != Level3Loader::Outcome::Shown)

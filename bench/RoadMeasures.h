@@ -66,7 +66,7 @@ private:
     double logonBaseline();
     double treeProgram();
     double treeBaseline();
-    double viewerProgram(int refNo);
+    double viewerProgram(int refNo, bool laidOut);
     double viewerBaseline(int refNo);
     double auditProgram();
     double auditBaseline();

@@ -3,7 +3,6 @@
 #include <QDir>
 #include <QFile>
 #include <QRegularExpression>
-#include <QSaveFile>
 #include <QStringList>
 #include <QTextBlock>
 #include <QTextCursor>
@@ -325,8 +324,9 @@ bool Level3Loader::writeWorkingCopy(const QString& name, const QByteArray& file,
 {
     QDir().mkpath(m_workFolder);
     const QString path = QDir(m_workFolder).filePath(name);
-    QSaveFile out(path);
-    if (!out.open(QIODevice::WriteOnly) || out.write(file) != file.size() || !out.commit()) {
+    // A scratch copy: written without waiting for the disk.
+    QFile out(path);
+    if (!out.open(QIODevice::WriteOnly | QIODevice::Truncate) || out.write(file) != file.size() || !out.flush()) {
         result->message = QStringLiteral("The working copy %1 could not be written: %2").arg(path, out.errorString());
         return false;
     }

@@ -161,7 +161,7 @@ QTableView* sheetGrid(QWidget* parent, const QString& name)
 
 void showSheet(QTableView* grid, const SpreadsheetSheet& sheet)
 {
-    static_cast<SpreadsheetModel*>(grid->model())->setSheet(sheet);
+    SpreadsheetModel::show(grid, sheet);
 }
 
 } // namespace

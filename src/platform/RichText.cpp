@@ -19,6 +19,38 @@ QByteArrayView content(const QByteArray& data)
     return v;
 }
 
+// Qt's HTML reader takes indents and margins in pixels only: lengths in
+// centimetres, millimetres, inches, points and picas become pixels (96 dpi).
+QString indentsInPixels(QString html)
+{
+    static const QRegularExpression property(
+        QStringLiteral("((?:margin|padding)(?:-(?:left|right|top|bottom))?|text-indent)(\\s*:\\s*)([^;\"'}>]*)"),
+        QRegularExpression::CaseInsensitiveOption);
+    static const QRegularExpression length(QStringLiteral("(-?\\d*\\.?\\d+)\\s*(cm|mm|in|pt|pc)\\b"),
+                                           QRegularExpression::CaseInsensitiveOption);
+    QString result;
+    qsizetype from = 0;
+    for (auto it = property.globalMatch(html); it.hasNext();) {
+        const QRegularExpressionMatch m = it.next();
+        QString value = m.captured(3);
+        QString converted;
+        qsizetype at = 0;
+        for (auto lengths = length.globalMatch(value); lengths.hasNext();) {
+            const QRegularExpressionMatch l = lengths.next();
+            const QString unit = l.captured(2).toLower();
+            const double perUnit = unit == u"cm" ? 96 / 2.54 : unit == u"mm" ? 96 / 25.4 : unit == u"in" ? 96.0
+                                   : unit == u"pt" ? 96 / 72.0 : 16.0;
+            converted += value.mid(at, l.capturedStart() - at)
+                         + QString::number(l.captured(1).toDouble() * perUnit, 'f', 2) + QStringLiteral("px");
+            at = l.capturedEnd();
+        }
+        converted += value.mid(at);
+        result += html.mid(from, m.capturedStart(3) - from) + converted;
+        from = m.capturedEnd(3);
+    }
+    return result + html.mid(from);
+}
+
 } // namespace
 
 namespace RichText {
@@ -47,7 +79,7 @@ bool read(const QByteArray& data, QTextDocument* doc, QString* error)
         QStringDecoder decoder = QStringDecoder::decoderForHtml(data);
         if (!decoder.isValid())
             decoder = QStringDecoder(QStringDecoder::Utf8);
-        doc->setHtml(decoder.decode(data));
+        doc->setHtml(indentsInPixels(decoder.decode(data)));
         return true;
     }
     doc->clear();

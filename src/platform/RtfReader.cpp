@@ -11,6 +11,7 @@
 #include <QTextTable>
 #include <QUrl>
 
+#include <algorithm>
 #include <map>
 #include <memory>
 
@@ -22,6 +23,7 @@ constexpr int MaxCells = 100000; // in all tables of a document
 constexpr qsizetype MaxPictureBytes = 32 * 1024 * 1024;
 constexpr qint64 MaxPicturePixels = 64LL * 1024 * 1024;
 constexpr double TwipsPerPixel = 15.0;
+constexpr double DefaultPointSize = 12.0; // \fs24, RTF's size where none is given
 
 const QString DamagedMessage = QStringLiteral("The document is damaged or truncated.");
 
@@ -32,6 +34,7 @@ enum class Destination {
     Object,        // an embedded object: skipped except for its \result
     FontTable,
     ColorTable,
+    StyleSheet,
     FieldInstruction,
     Picture,
     BookmarkStart,
@@ -41,18 +44,18 @@ enum class Destination {
 enum class Word {
     Unknown,
     // document
-    Ansi, Mac, Pc, Pca, AnsiCpg, Deff, Uc, U,
+    Ansi, Mac, Pc, Pca, AnsiCpg, Deff, Uc, U, DefaultTab,
     // destinations
-    FontTable, ColorTable, Field, FieldInst, FieldResult, Pict, ShapePict, Object, Result,
+    FontTable, ColorTable, StyleSheet, Field, FieldInst, FieldResult, Pict, ShapePict, Object, Result,
     BookmarkStart, BookmarkEnd, SkipDestination,
-    // font and colour tables
-    Font, FontCharset, CodePage, Red, Green, Blue,
+    // font, colour and style tables
+    Font, FontCharset, CodePage, Red, Green, Blue, Style, OtherStyle, BasedOn,
     // character format
     Plain, Bold, Italic, Underline, UnderlineNone, Strike, FontSize, Foreground, Background,
     Super, Sub, NoSuperSub, Hidden,
     // paragraph format
     Pard, AlignLeft, AlignRight, AlignCenter, AlignJustify, LeftIndent, RightIndent, FirstIndent,
-    SpaceBefore, SpaceAfter, TabPosition, TabRight, TabCenter, TabDecimal, PageBreakBefore,
+    SpaceBefore, SpaceAfter, LineSpacing, LineMultiple, TabPosition, TabRight, TabCenter, TabDecimal, PageBreakBefore,
     // special characters
     Par, Line, Tab, Page, Bin, EmDash, EnDash, Bullet, LQuote, RQuote, LDblQuote, RDblQuote,
     EmSpace, EnSpace,
@@ -68,6 +71,9 @@ const QHash<QByteArray, Word>& words()
         QHash<QByteArray, Word> t{
             {"ansi", Word::Ansi}, {"mac", Word::Mac}, {"pc", Word::Pc}, {"pca", Word::Pca},
             {"ansicpg", Word::AnsiCpg}, {"deff", Word::Deff}, {"uc", Word::Uc}, {"u", Word::U},
+            {"deftab", Word::DefaultTab}, {"stylesheet", Word::StyleSheet}, {"s", Word::Style},
+            {"cs", Word::OtherStyle}, {"ds", Word::OtherStyle}, {"ts", Word::OtherStyle},
+            {"sbasedon", Word::BasedOn}, {"sl", Word::LineSpacing}, {"slmult", Word::LineMultiple},
             {"fonttbl", Word::FontTable}, {"colortbl", Word::ColorTable}, {"field", Word::Field},
             {"fldinst", Word::FieldInst}, {"fldrslt", Word::FieldResult}, {"pict", Word::Pict},
             {"shppict", Word::ShapePict}, {"object", Word::Object}, {"result", Word::Result},
@@ -105,7 +111,7 @@ const QHash<QByteArray, Word>& words()
                                "ulw", "ulwave"})
             t.insert(ul, Word::Underline);
         // Destinations whose text is not part of the document body.
-        for (const char* skip : {"stylesheet", "info", "header", "headerl", "headerr", "headerf", "footer",
+        for (const char* skip : {"info", "header", "headerl", "headerr", "headerf", "footer",
                                  "footerl", "footerr", "footerf", "listtable", "listoverridetable", "pn",
                                  "pntxta", "pntxtb", "footnote", "annotation", "atnid", "atnauthor", "xe",
                                  "tc", "txe", "rxe", "nonshppict", "filetbl", "revtbl", "template", "ftnsep",
@@ -117,6 +123,12 @@ const QHash<QByteArray, Word>& words()
         return t;
     }();
     return table;
+}
+
+// Bytes that are text in every destination but the tables.
+bool isRunByte(char c)
+{
+    return static_cast<unsigned char>(c) >= 0x20 && c != '{' && c != '}' && c != '\\' && c != ';';
 }
 
 const char* codecName(int codePage)
@@ -170,6 +182,40 @@ struct FontEntry
 {
     QString family;
     int codePage = 0;
+    enum Symbols { None, Symbol, Wingdings } symbols = None;
+};
+
+// Symbol fonts draw their own glyphs at Latin code points (and at U+F020 to
+// U+F0FF); the bullets and signs that documents use are mapped to Unicode.
+char16_t symbolCharacter(FontEntry::Symbols font, uchar code)
+{
+    static const QHash<uchar, char16_t> symbol{
+        {0xB7, 0x2022}, {0xD7, 0x22C5}, {0xE0, 0x25CA}, {0xAE, 0x2192}, {0xDE, 0x21D2}, {0xA7, 0x2663},
+        {0xA8, 0x2666}, {0xA9, 0x2665}, {0xAA, 0x2660}, {0x2D, 0x2212}, {0xB0, 0x00B0}, {0xB1, 0x00B1},
+        {0xB4, 0x00D7}, {0xB8, 0x00F7}, {0xA3, 0x2264}, {0xB3, 0x2265}, {0xB9, 0x2260}, {0xBB, 0x2248},
+        {0xD6, 0x221A}, {0xA5, 0x221E}};
+    static const QHash<uchar, char16_t> wingdings{
+        {0x6C, 0x25CF}, {0x6E, 0x25A0}, {0x6F, 0x25A1}, {0x71, 0x2751}, {0x75, 0x25C6}, {0x76, 0x2756},
+        {0xA7, 0x25AA}, {0xA8, 0x25FB}, {0xD8, 0x27A2}, {0xFC, 0x2713}, {0xFB, 0x2717}, {0xF0, 0x21E8},
+        {0xE8, 0x2794}, {0x9F, 0x2022}, {0xA1, 0x25CB}};
+    return (font == FontEntry::Wingdings ? wingdings : symbol).value(code, 0);
+}
+
+FontEntry::Symbols symbolsOf(const QString& family, int charset)
+{
+    const QString name = family.toLower();
+    if (name.startsWith(QLatin1String("wingdings")) || name == QLatin1String("webdings"))
+        return FontEntry::Wingdings;
+    if (name == QLatin1String("symbol") || charset == 2)
+        return FontEntry::Symbol;
+    return FontEntry::None;
+}
+
+// A paragraph style of the style sheet.
+struct StyleEntry
+{
+    QTextCharFormat charFormat;
+    QTextBlockFormat blockFormat;
 };
 
 struct State
@@ -182,7 +228,13 @@ struct State
     bool hidden = false;
     bool inTable = false;
     QTextOption::TabType nextTabType = QTextOption::LeftTab;
+    int lineSpacing = 0; // \sl in twips
+    bool lineMultiple = false; // \slmult1: \sl counts 240ths of a line
     int unicodeSkip = 1;
+    // Within the style sheet: the entry's style number, or -1 for one that is
+    // not a paragraph style, and the style it is based on.
+    int styleNumber = 0;
+    int basedOn = -1;
     QString fieldHref; // set on a field group once its instruction is read
     QString linkHref;  // the link that text of this group belongs to
 };
@@ -234,6 +286,10 @@ private:
     void commitFont();
     void commitColor();
     void readBinary(int length);
+    void textRun(qsizetype end);
+    void commitStyle(const State& entry);
+    void setLineSpacing(State& s);
+    FontEntry::Symbols currentSymbols() const;
 
     int currentCodePage() const;
     QStringDecoder& decoder(int codePage);
@@ -269,6 +325,8 @@ private:
     QList<QColor> m_colors;
     int m_red = -1, m_green = -1, m_blue = -1;
 
+    QHash<int, StyleEntry> m_styles;
+
     QString m_fieldInstruction;
     QString m_bookmarkName;
     QStringList m_openBookmarks;  // names whose text is being read
@@ -290,6 +348,7 @@ private:
 bool Parser::parse(QString* error)
 {
     m_states.append(State{});
+    m_states.last().charFormat.setFontPointSize(DefaultPointSize);
     m_pos = m_data.indexOf("{\\rtf"); // RichText::isRtf() holds: only blanks before
     const qsizetype size = m_data.size();
     bool closed = false;
@@ -345,8 +404,18 @@ bool Parser::parse(QString* error)
         case '\n':
         case '\0':
             break;
-        default:
-            textByte(c);
+        default: {
+            // A run of plain text goes in at once.
+            qsizetype end = m_pos;
+            while (end < size && isRunByte(m_data.at(end)))
+                ++end;
+            if (end > m_pos && m_skipChars == 0 && isRunByte(c)) {
+                --m_pos;
+                textRun(end);
+            } else {
+                textByte(c);
+            }
+        }
         }
     }
     if (!closed || m_failed) {
@@ -384,6 +453,43 @@ void Parser::popGroup()
     const State popped = m_states.takeLast();
     if (popped.ownsDestination)
         endDestination(popped);
+    else if (popped.destination == Destination::StyleSheet && state().ownsDestination
+             && state().destination == Destination::StyleSheet)
+        commitStyle(popped);
+}
+
+// An entry of the style sheet: a paragraph style's own formats, over those of
+// the style it is based on.
+void Parser::commitStyle(const State& entry)
+{
+    if (entry.styleNumber < 0 || m_styles.size() >= 4096)
+        return;
+    StyleEntry style{entry.charFormat, entry.blockFormat};
+    const auto base = m_styles.constFind(entry.basedOn);
+    if (base != m_styles.cend() && entry.basedOn != entry.styleNumber) {
+        StyleEntry combined = *base;
+        combined.charFormat.merge(style.charFormat);
+        combined.blockFormat.merge(style.blockFormat);
+        style = combined;
+    }
+    m_styles.insert(entry.styleNumber, style);
+}
+
+void Parser::textRun(qsizetype end)
+{
+    const QByteArrayView run(m_data.constData() + m_pos, end - m_pos);
+    m_pos = end;
+    switch (state().destination) {
+    case Destination::Skip:
+    case Destination::Object:
+        break;
+    case Destination::Text:
+        m_pendingBytes.append(run);
+        break;
+    default:
+        for (char c : run)
+            textByte(c);
+    }
 }
 
 void Parser::beginDestination(Destination d)
@@ -396,6 +502,11 @@ void Parser::beginDestination(Destination d)
     case Destination::FontTable:
         m_fontIndex = -1;
         m_fontName.clear();
+        break;
+    case Destination::StyleSheet:
+        // Entries hold only the formats they name.
+        s.charFormat = QTextCharFormat();
+        s.blockFormat = QTextBlockFormat();
         break;
     case Destination::FieldInstruction:
         m_fieldInstruction.clear();
@@ -466,7 +577,12 @@ void Parser::controlWord(const QByteArray& name, bool hasParam, int param)
         return;
     }
     if (word == Word::U) {
-        const char16_t unit = static_cast<char16_t>(param & 0xFFFF);
+        char16_t unit = static_cast<char16_t>(param & 0xFFFF);
+        if (unit >= 0xF020 && unit <= 0xF0FF) {
+            const FontEntry::Symbols symbols = currentSymbols();
+            if (const char16_t mapped = symbolCharacter(symbols ? symbols : FontEntry::Symbol, uchar(unit & 0xFF)))
+                unit = mapped;
+        }
         if (unit >= 0x20)
             textChar(QChar(unit));
         m_skipChars = s.unicodeSkip;
@@ -517,6 +633,18 @@ void Parser::controlWord(const QByteArray& name, bool hasParam, int param)
         if (starred)
             beginDestination(Destination::Skip);
         return;
+    case Destination::StyleSheet:
+        if (word == Word::Style)
+            s.styleNumber = param;
+        else if (word == Word::OtherStyle)
+            s.styleNumber = -1;
+        else if (word == Word::BasedOn)
+            s.basedOn = param;
+        else if (starred || word == Word::SkipDestination)
+            beginDestination(Destination::Skip);
+        if (word != Word::Font && (word < Word::Plain || word > Word::PageBreakBefore))
+            return;
+        break; // a format of the entry
     default:
         break;
     }
@@ -529,7 +657,22 @@ void Parser::controlWord(const QByteArray& name, bool hasParam, int param)
     case Word::AnsiCpg: m_documentCodePage = param; break;
     case Word::Deff: m_defaultFont = param; break;
     case Word::Uc: s.unicodeSkip = qBound(0, param, 10); break;
-
+    case Word::DefaultTab:
+        if (param > 0) {
+            QTextOption option = m_doc->defaultTextOption();
+            option.setTabStopDistance(param / TwipsPerPixel);
+            m_doc->setDefaultTextOption(option);
+        }
+        break;
+    case Word::StyleSheet: beginDestination(Destination::StyleSheet); break;
+    case Word::Style: {
+        const auto style = m_styles.constFind(param);
+        if (style != m_styles.cend()) {
+            s.charFormat.merge(style->charFormat);
+            s.blockFormat.merge(style->blockFormat);
+        }
+        break;
+    }
     case Word::FontTable: beginDestination(Destination::FontTable); break;
     case Word::ColorTable:
         beginDestination(Destination::ColorTable);
@@ -560,6 +703,8 @@ void Parser::controlWord(const QByteArray& name, bool hasParam, int param)
         break;
     case Word::Plain:
         s.charFormat = QTextCharFormat();
+        if (s.destination != Destination::StyleSheet)
+            s.charFormat.setFontPointSize(DefaultPointSize);
         s.font = -1;
         s.hidden = false;
         break;
@@ -593,6 +738,8 @@ void Parser::controlWord(const QByteArray& name, bool hasParam, int param)
         s.blockFormat = QTextBlockFormat();
         s.inTable = false;
         s.nextTabType = QTextOption::LeftTab;
+        s.lineSpacing = 0;
+        s.lineMultiple = false;
         break;
     case Word::AlignLeft: s.blockFormat.setAlignment(Qt::AlignLeft); break;
     case Word::AlignRight: s.blockFormat.setAlignment(Qt::AlignRight); break;
@@ -603,6 +750,14 @@ void Parser::controlWord(const QByteArray& name, bool hasParam, int param)
     case Word::FirstIndent: s.blockFormat.setTextIndent(param / TwipsPerPixel); break;
     case Word::SpaceBefore: s.blockFormat.setTopMargin(param / TwipsPerPixel); break;
     case Word::SpaceAfter: s.blockFormat.setBottomMargin(param / TwipsPerPixel); break;
+    case Word::LineSpacing:
+        s.lineSpacing = qBound(-32767, param, 32767);
+        setLineSpacing(s);
+        break;
+    case Word::LineMultiple:
+        s.lineMultiple = on;
+        setLineSpacing(s);
+        break;
     case Word::TabRight: s.nextTabType = QTextOption::RightTab; break;
     case Word::TabCenter: s.nextTabType = QTextOption::CenterTab; break;
     case Word::TabDecimal: s.nextTabType = QTextOption::DelimiterTab; break;
@@ -785,6 +940,28 @@ void Parser::readBinary(int length)
     m_pos += length;
 }
 
+FontEntry::Symbols Parser::currentSymbols() const
+{
+    const State& s = m_states.last();
+    const auto it = m_fonts.constFind(s.font >= 0 ? s.font : m_defaultFont);
+    return it != m_fonts.constEnd() ? it->symbols : FontEntry::None;
+}
+
+void Parser::setLineSpacing(State& s)
+{
+    const int n = s.lineSpacing;
+    if (n == 0) {
+        s.blockFormat.clearProperty(QTextFormat::LineHeight);
+        s.blockFormat.clearProperty(QTextFormat::LineHeightType);
+    } else if (s.lineMultiple && n > 0) {
+        s.blockFormat.setLineHeight(n / 2.4, QTextBlockFormat::ProportionalHeight); // 240ths of a line, in percent
+    } else if (n > 0) {
+        s.blockFormat.setLineHeight(n / TwipsPerPixel, QTextBlockFormat::MinimumHeight);
+    } else {
+        s.blockFormat.setLineHeight(-n / TwipsPerPixel, QTextBlockFormat::FixedHeight);
+    }
+}
+
 int Parser::currentCodePage() const
 {
     const State& s = m_states.last();
@@ -813,7 +990,17 @@ void Parser::flushBytes()
     const int codePage = state().destination == Destination::FontTable
                              ? (m_fontCodePage ? m_fontCodePage : charsetCodePage(m_fontCharset))
                              : currentCodePage();
-    QString text = decoder(codePage ? codePage : m_documentCodePage).decode(m_pendingBytes);
+    QStringDecoder& bytes = decoder(codePage ? codePage : m_documentCodePage);
+    const FontEntry::Symbols symbols = state().destination == Destination::Text ? currentSymbols() : FontEntry::None;
+    QString text;
+    if (symbols == FontEntry::None) {
+        text = bytes.decode(m_pendingBytes);
+    } else {
+        for (char c : std::as_const(m_pendingBytes)) {
+            const char16_t mapped = symbolCharacter(symbols, uchar(c));
+            text += mapped ? QString(QChar(mapped)) : QString(bytes.decode(QByteArrayView(&c, 1)));
+        }
+    }
     // Some converters substitute a control character for a byte that has no meaning.
     for (QChar& c : text) {
         if (c.unicode() < 0x20)
@@ -961,8 +1148,30 @@ void Parser::endParagraph()
 }
 
 // Sets the current block's format, keeping a page break that \page put there.
+// RTF measures tab stops from the margin, Qt from where the line starts: the
+// stops become distances from the first line's start, and a hanging indent
+// gets the stop at the left indent that word processors give it.
 void Parser::applyBlockFormat(QTextBlockFormat format)
 {
+    const double lineStart = format.leftMargin() + format.textIndent();
+    if (format.hasProperty(QTextFormat::TabPositions) || format.textIndent() < 0) {
+        QList<QTextOption::Tab> tabs;
+        for (QTextOption::Tab tab : format.tabPositions()) {
+            tab.position -= lineStart;
+            if (tab.position > 0)
+                tabs.append(tab);
+        }
+        if (format.textIndent() < 0) {
+            const double hanging = -format.textIndent();
+            if (std::none_of(tabs.cbegin(), tabs.cend(), [&](const QTextOption::Tab& t) { return qFuzzyCompare(t.position, hanging); }))
+                tabs.append(QTextOption::Tab(hanging, QTextOption::LeftTab));
+        }
+        std::sort(tabs.begin(), tabs.end(), [](const QTextOption::Tab& a, const QTextOption::Tab& b) { return a.position < b.position; });
+        if (tabs.isEmpty())
+            format.clearProperty(QTextFormat::TabPositions);
+        else
+            format.setTabPositions(tabs);
+    }
     if (m_cursor.blockFormat().pageBreakPolicy() & QTextFormat::PageBreak_AlwaysBefore)
         format.setPageBreakPolicy(format.pageBreakPolicy() | QTextFormat::PageBreak_AlwaysBefore);
     m_cursor.setBlockFormat(format);
@@ -1052,7 +1261,7 @@ void Parser::commitFont()
         QString family = m_fontName.trimmed();
         if (!family.isEmpty()) {
             const int codePage = m_fontCodePage ? m_fontCodePage : charsetCodePage(m_fontCharset);
-            m_fonts.insert(m_fontIndex, FontEntry{family, codePage});
+            m_fonts.insert(m_fontIndex, FontEntry{family, codePage, symbolsOf(family, m_fontCharset)});
             if (m_fontIndex == m_defaultFont) {
                 QFont font = m_doc->defaultFont();
                 font.setFamilies(QStringList{family});

@@ -5,6 +5,7 @@
 #include <QTextBlock>
 #include <QTextDocument>
 #include <QTextFrame>
+#include <QTextList>
 #include <QTextTable>
 #include <QUrl>
 
@@ -13,6 +14,7 @@ namespace {
 constexpr double TwipsPerPixel = 15.0;
 constexpr int PageTextWidth = 9360; // twips, 6.5 inches: tables without fixed widths
 constexpr int MaxCellWidth = 31680;  // twips, 22 inches
+constexpr double ListHanging = 24;    // pixels (360 twips) between a list marker and its text
 
 // Rounded and held within what an RTF number can carry.
 int rtfNumber(double value)
@@ -66,7 +68,9 @@ private:
     void writeImage(const QTextImageFormat& format);
     void writeText(const QString& text);
     void writeParagraphFormat(const QTextBlockFormat& format);
+    void writeListMarker(const QTextBlock& block);
     void writeCharFormat(const QTextCharFormat& format);
+    double pointSize(const QTextCharFormat& format) const;
 
     const QTextDocument* m_doc;
     QByteArray m_out;
@@ -195,8 +199,19 @@ void Writer::writeBlock(const QTextBlock& block, bool inTable)
     m_out += "\\pard";
     if (inTable)
         m_out += "\\intbl";
-    writeParagraphFormat(block.blockFormat());
-    m_out += ' ';
+    QTextBlockFormat format = block.blockFormat();
+    if (const QTextList* list = block.textList()) {
+        // The marker hangs in the list's indent, where Qt draws it.
+        format.setLeftMargin(format.leftMargin() + list->format().indent() * m_doc->indentWidth());
+        if (format.textIndent() == 0)
+            format.setTextIndent(-ListHanging);
+        writeParagraphFormat(format);
+        writeListMarker(block);
+    } else {
+        writeParagraphFormat(format);
+    }
+    if (!m_out.endsWith('}'))
+        m_out += ' '; // ends the last control word
     QString openLink;
     for (auto it = block.begin(); !it.atEnd(); ++it) {
         const QTextFragment fragment = it.fragment();
@@ -321,6 +336,21 @@ void Writer::writeParagraphFormat(const QTextBlockFormat& format)
     length("\\fi", format.textIndent());
     length("\\sb", format.topMargin());
     length("\\sa", format.bottomMargin());
+    switch (format.lineHeightType()) {
+    case QTextBlockFormat::ProportionalHeight:
+        m_out += "\\sl" + QByteArray::number(rtfNumber(format.lineHeight() * 2.4)) + "\\slmult1";
+        break;
+    case QTextBlockFormat::MinimumHeight:
+        length("\\sl", format.lineHeight());
+        break;
+    case QTextBlockFormat::FixedHeight:
+        length("\\sl", -format.lineHeight());
+        break;
+    default:
+        break;
+    }
+    // Qt measures tab stops from the start of the line, RTF from the margin.
+    const double lineStart = format.leftMargin() + format.textIndent();
     for (const QTextOption::Tab& tab : format.tabPositions()) {
         if (tab.type == QTextOption::RightTab)
             m_out += "\\tqr";
@@ -328,10 +358,59 @@ void Writer::writeParagraphFormat(const QTextBlockFormat& format)
             m_out += "\\tqc";
         else if (tab.type == QTextOption::DelimiterTab)
             m_out += "\\tqdec";
-        m_out += "\\tx" + QByteArray::number(twips(tab.position));
+        m_out += "\\tx" + QByteArray::number(twips(tab.position + lineStart));
     }
     if (format.pageBreakPolicy() & QTextFormat::PageBreak_AlwaysBefore)
         m_out += "\\pagebb";
+}
+
+// The number or bullet of a list item, as its text (which readers that know
+// no lists show) and as the paragraph's numbering.
+void Writer::writeListMarker(const QTextBlock& block)
+{
+    const QTextListFormat format = block.textList()->format();
+    QByteArray numbering;
+    QString marker;
+    switch (format.style()) {
+    case QTextListFormat::ListDecimal: numbering = "\\pndec"; break;
+    case QTextListFormat::ListLowerAlpha: numbering = "\\pnlcltr"; break;
+    case QTextListFormat::ListUpperAlpha: numbering = "\\pnucltr"; break;
+    case QTextListFormat::ListLowerRoman: numbering = "\\pnlcrm"; break;
+    case QTextListFormat::ListUpperRoman: numbering = "\\pnucrm"; break;
+    case QTextListFormat::ListCircle: marker = QString(QChar(0x25E6)); break;
+    case QTextListFormat::ListSquare: marker = QString(QChar(0x25AA)); break;
+    default: marker = QString(QChar(0x2022)); break;
+    }
+    const QTextCharFormat charFormat = block.charFormat();
+    m_out += "{\\pntext";
+    writeCharFormat(charFormat);
+    m_out += ' ';
+    writeText((marker.isEmpty() ? block.textList()->itemText(block) : marker) + QLatin1Char('\t'));
+    m_out += "}{\\*\\pn";
+    if (marker.isEmpty()) {
+        m_out += "\\pnlvlbody" + numbering + "\\pnstart1"
+                 + "\\pnindent0{\\pntxta .}}";
+    } else {
+        m_out += "\\pnlvlblt\\pnindent0{\\pntxtb ";
+        writeText(marker);
+        m_out += "}}";
+    }
+}
+
+// The size the text shows in: its own, or the document's default scaled as
+// HTML's relative sizes (headings) scale it.
+double Writer::pointSize(const QTextCharFormat& format) const
+{
+    if (format.fontPointSize() > 0)
+        return format.fontPointSize();
+    const QFont font = m_doc->defaultFont();
+    // Without a screen a font may have no size: RTF's default stands in.
+    double size = font.pointSizeF() > 0 ? font.pointSizeF() : font.pixelSize() > 0 ? font.pixelSize() * 0.75 : 12.0;
+    if (format.hasProperty(QTextFormat::FontSizeAdjustment)) {
+        static const double scale[] = {0.7, 0.8, 1.0, 1.2, 1.5, 2.0, 2.4};
+        size *= scale[qBound(0, format.intProperty(QTextFormat::FontSizeAdjustment) + 2, 6)];
+    }
+    return size;
 }
 
 void Writer::writeCharFormat(const QTextCharFormat& format)
@@ -339,8 +418,8 @@ void Writer::writeCharFormat(const QTextCharFormat& format)
     const QString family = familyOf(format);
     if (!family.isEmpty() && fontIndex(family) > 0)
         m_out += "\\f" + QByteArray::number(fontIndex(family));
-    if (format.fontPointSize() > 0)
-        m_out += "\\fs" + QByteArray::number(rtfNumber(format.fontPointSize() * 2));
+    if (const double size = pointSize(format); size > 0)
+        m_out += "\\fs" + QByteArray::number(rtfNumber(size * 2));
     if (format.fontWeight() >= QFont::DemiBold)
         m_out += "\\b";
     if (format.fontItalic())

@@ -4,9 +4,9 @@
 #include "platform/SpreadsheetReaders.h"
 
 #include <QBuffer>
-#include <QDateTime>
 #include <QFile>
 
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -54,39 +54,130 @@ bool SheetBuilder::put(int row, int column, const QString& text, QString* error)
         return false;
     }
     const qint64 key = qint64(row) * Spreadsheet::MaxColumns + column;
-    if (text.isEmpty()) {
-        m_cells.remove(key);
-        return true;
+    // Cells that come in order need no sorting at the end.
+    const bool inOrder = qsizetype(m_cells.size()) == m_compacted && !text.isEmpty()
+                         && (m_cells.empty() || m_cells.back().key < key);
+    m_cells.push_back({key, text});
+    if (inOrder)
+        m_compacted = qsizetype(m_cells.size());
+    return qint64(m_cells.size()) <= Spreadsheet::MaxCells || compact(error);
+}
+
+// Sorts the cells, keeps the last text of each and drops the empty ones.
+bool SheetBuilder::compact(QString* error)
+{
+    if (qsizetype(m_cells.size()) != m_compacted) {
+        std::stable_sort(m_cells.begin(), m_cells.end(), [](const Entry& a, const Entry& b) { return a.key < b.key; });
+        std::vector<Entry> unique;
+        unique.reserve(m_cells.size());
+        for (size_t i = 0; i < m_cells.size(); ++i) {
+            if (i + 1 < m_cells.size() && m_cells[i + 1].key == m_cells[i].key)
+                continue;
+            if (!m_cells[i].text.isEmpty())
+                unique.push_back(std::move(m_cells[i]));
+        }
+        m_cells = std::move(unique);
+        m_compacted = qsizetype(m_cells.size());
     }
-    if (m_cells.size() >= Spreadsheet::MaxCells && !m_cells.contains(key)) {
+    if (qint64(m_cells.size()) > Spreadsheet::MaxCells) {
         *error = QStringLiteral("The sheet \"%1\" has more than %2 cells.").arg(m_name).arg(Spreadsheet::MaxCells);
         return false;
     }
-    m_cells.insert(key, text);
     return true;
 }
 
+bool SheetBuilder::merge(int firstRow, int firstColumn, int lastRow, int lastColumn, QString* error)
+{
+    if (firstRow < 0 || firstColumn < 0 || lastRow < firstRow || lastColumn < firstColumn
+        || lastRow >= Spreadsheet::MaxRows || lastColumn >= Spreadsheet::MaxColumns) {
+        *error = QStringLiteral("The sheet \"%1\" has a merged block outside the sheet's bounds.").arg(m_name);
+        return false;
+    }
+    if (m_spans.size() >= Spreadsheet::MaxCells) {
+        *error = QStringLiteral("The sheet \"%1\" has too many merged blocks.").arg(m_name);
+        return false;
+    }
+    m_spans.append({firstRow, firstColumn, lastRow - firstRow + 1, lastColumn - firstColumn + 1});
+    return true;
+}
+
+void SheetBuilder::hideRows(int first, int last)
+{
+    if (first >= 0 && first <= last)
+        m_hiddenRows.append({first, last});
+}
+
+void SheetBuilder::hideColumns(int first, int last)
+{
+    if (first >= 0 && first <= last)
+        m_hiddenColumns.append({first, last});
+}
+
+namespace {
+// The indexes below `count` that the ranges cover, ascending.
+QList<int> coveredIndexes(QList<std::pair<int, int>> ranges, int count)
+{
+    std::sort(ranges.begin(), ranges.end());
+    QList<int> result;
+    int next = 0; // the first index not yet taken
+    for (const auto& [first, last] : std::as_const(ranges)) {
+        for (int i = std::max(first, next); i <= last && i < count; ++i)
+            result.append(i);
+        next = std::max(next, last + 1);
+    }
+    return result;
+}
+} // namespace
+
 bool SheetBuilder::finish(qint64* cellBudget, SpreadsheetSheet* sheet, QString* error)
 {
+    if (!compact(error))
+        return false;
     // The grid reaches to the last row and column that hold something.
     int rows = 0;
     int columns = 0;
-    for (auto it = m_cells.cbegin(); it != m_cells.cend(); ++it) {
-        rows = std::max(rows, int(it.key() / Spreadsheet::MaxColumns) + 1);
-        columns = std::max(columns, int(it.key() % Spreadsheet::MaxColumns) + 1);
+    for (const Entry& e : m_cells) {
+        rows = std::max(rows, int(e.key / Spreadsheet::MaxColumns) + 1);
+        columns = std::max(columns, int(e.key % Spreadsheet::MaxColumns) + 1);
     }
     const qint64 area = qint64(rows) * columns;
     if (area > *cellBudget) {
         *error = QStringLiteral("The workbook is too large to show: more than %1 cells.").arg(Spreadsheet::MaxCells);
         return false;
     }
+    // Merged blocks within the grid; blocks that overlap mean a damaged file.
+    QList<SpreadsheetSpan> spans;
+    std::vector<bool> covered;
+    for (SpreadsheetSpan span : std::as_const(m_spans)) {
+        span.rows = std::min(span.rows, rows - span.row);
+        span.columns = std::min(span.columns, columns - span.column);
+        if (span.rows <= 0 || span.columns <= 0 || (span.rows == 1 && span.columns == 1))
+            continue;
+        if (covered.empty())
+            covered.resize(size_t(area));
+        for (int r = span.row; r < span.row + span.rows; ++r) {
+            for (int c = span.column; c < span.column + span.columns; ++c) {
+                if (covered[size_t(qint64(r) * columns + c)]) {
+                    *error = QStringLiteral("The spreadsheet is damaged (sheet \"%1\"): merged blocks overlap.").arg(m_name);
+                    return false;
+                }
+                covered[size_t(qint64(r) * columns + c)] = true;
+            }
+        }
+        spans.append(span);
+    }
     *cellBudget -= area;
     sheet->name = m_name;
     sheet->rows = rows;
     sheet->columns = columns;
     sheet->cells = QVector<QVector<QString>>(rows, QVector<QString>(columns));
-    for (auto it = m_cells.cbegin(); it != m_cells.cend(); ++it)
-        sheet->cells[int(it.key() / Spreadsheet::MaxColumns)][int(it.key() % Spreadsheet::MaxColumns)] = it.value();
+    for (Entry& e : m_cells)
+        sheet->cells[int(e.key / Spreadsheet::MaxColumns)][int(e.key % Spreadsheet::MaxColumns)] = std::move(e.text);
+    m_cells.clear();
+    m_compacted = 0;
+    sheet->spans = spans;
+    sheet->hiddenRows = coveredIndexes(m_hiddenRows, rows);
+    sheet->hiddenColumns = coveredIndexes(m_hiddenColumns, columns);
     return true;
 }
 
@@ -192,22 +283,5 @@ QString Spreadsheet::numberText(double value)
     if (value == 0)
         return QStringLiteral("0"); // also for -0
     // Fifteen significant digits, as spreadsheet programs keep them.
-    return QString::number(value, 'g', 15);
-}
-
-QString Spreadsheet::dateTimeText(const QDateTime& moment, DateTimeParts parts)
-{
-    switch (parts) {
-    case DateTimeParts::Date:
-        return moment.toString(QStringLiteral("yyyy/MM/dd"));
-    case DateTimeParts::Time:
-        return moment.toString(QStringLiteral("HH:mm"));
-    case DateTimeParts::TimeWithSeconds:
-        return moment.toString(QStringLiteral("HH:mm:ss"));
-    case DateTimeParts::DateTime:
-        return moment.toString(QStringLiteral("yyyy/MM/dd HH:mm"));
-    case DateTimeParts::DateTimeWithSeconds:
-        return moment.toString(QStringLiteral("yyyy/MM/dd HH:mm:ss"));
-    }
-    return QString();
+    return QString::number(value, 'G', 15);
 }

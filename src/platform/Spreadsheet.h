@@ -5,16 +5,28 @@
 #include <QString>
 #include <QVector>
 
-class QDateTime;
+// A block of cells merged into one: its text is that of the top left cell.
+struct SpreadsheetSpan
+{
+    int row = 0;
+    int column = 0;
+    int rows = 1;
+    int columns = 1;
+    bool operator==(const SpreadsheetSpan&) const = default;
+};
 
 // One worksheet as a rectangular grid of display texts, anchored at A1:
 // cells[row][column], rows x columns, empty texts where the sheet has nothing.
+// Merged blocks, hidden rows and hidden columns lie within the grid.
 struct SpreadsheetSheet
 {
     QString name;
     int rows = 0;
     int columns = 0;
     QVector<QVector<QString>> cells;
+    QList<SpreadsheetSpan> spans;
+    QList<int> hiddenRows;    // ascending
+    QList<int> hiddenColumns; // ascending
 
     QString cell(int row, int column) const;
 };
@@ -60,8 +72,6 @@ public:
     // "AB12" -> row 11, column 27 (zero-based); false for anything else.
     static bool parseCellReference(QStringView reference, int* row, int* column);
 
-    // Display texts shared by both readers.
+    // A number in the General format, as both readers show it.
     static QString numberText(double value);
-    enum class DateTimeParts { Date, Time, TimeWithSeconds, DateTime, DateTimeWithSeconds };
-    static QString dateTimeText(const QDateTime& moment, DateTimeParts parts);
 };

@@ -1,5 +1,7 @@
 #include "platform/SpreadsheetModel.h"
 
+#include <QTableView>
+
 SpreadsheetModel::SpreadsheetModel(QObject* parent) : QAbstractTableModel(parent) {}
 
 void SpreadsheetModel::setSheet(const SpreadsheetSheet& sheet)
@@ -7,6 +9,24 @@ void SpreadsheetModel::setSheet(const SpreadsheetSheet& sheet)
     beginResetModel();
     m_sheet = sheet;
     endResetModel();
+}
+
+void SpreadsheetModel::show(QTableView* view, const SpreadsheetSheet& sheet)
+{
+    auto* model = static_cast<SpreadsheetModel*>(view->model());
+    // A reset model leaves the view's hidden rows and columns as they were.
+    for (int row : model->sheet().hiddenRows)
+        view->setRowHidden(row, false);
+    for (int column : model->sheet().hiddenColumns)
+        view->setColumnHidden(column, false);
+    model->setSheet(sheet);
+    view->clearSpans();
+    for (const SpreadsheetSpan& span : sheet.spans)
+        view->setSpan(span.row, span.column, span.rows, span.columns);
+    for (int row : sheet.hiddenRows)
+        view->setRowHidden(row, true);
+    for (int column : sheet.hiddenColumns)
+        view->setColumnHidden(column, true);
 }
 
 int SpreadsheetModel::rowCount(const QModelIndex& parent) const

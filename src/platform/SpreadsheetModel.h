@@ -4,6 +4,8 @@
 
 #include <QAbstractTableModel>
 
+class QTableView;
+
 // One sheet of a workbook for a QTableView: the cells' display texts, read
 // only, with column letters (A, B, ...) and row numbers (1, 2, ...) as headers.
 class SpreadsheetModel : public QAbstractTableModel
@@ -13,6 +15,9 @@ public:
     explicit SpreadsheetModel(QObject* parent = nullptr);
 
     void setSheet(const SpreadsheetSheet& sheet);
+    // Shows the sheet in a view whose model is a SpreadsheetModel: its
+    // texts, merged blocks, hidden rows and hidden columns.
+    static void show(QTableView* view, const SpreadsheetSheet& sheet);
     const SpreadsheetSheet& sheet() const { return m_sheet; }
 
     int rowCount(const QModelIndex& parent = QModelIndex()) const override;

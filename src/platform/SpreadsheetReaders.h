@@ -6,35 +6,67 @@
 
 #include <QHash>
 
+#include <memory>
+#include <vector>
 #include <optional>
 
 class QIODevice;
 
-// Collects the non-empty cells of one sheet in any order and turns them into
-// the grid, within the book's remaining cell budget.
+// Collects the non-empty cells of one sheet in any order (a later text for a
+// cell replaces an earlier one), its merged blocks and hidden rows and
+// columns, and turns them into the grid within the book's remaining cell
+// budget.
 class SheetBuilder
 {
 public:
     explicit SheetBuilder(const QString& name) : m_name(name) {}
 
     bool put(int row, int column, const QString& text, QString* error);
+    // Zero-based, inclusive; parts beyond the grid are dropped at the end.
+    bool merge(int firstRow, int firstColumn, int lastRow, int lastColumn, QString* error);
+    void hideRows(int first, int last);
+    void hideColumns(int first, int last);
     bool finish(qint64* cellBudget, SpreadsheetSheet* sheet, QString* error);
 
 private:
+    struct Entry
+    {
+        qint64 key; // row * MaxColumns + column
+        QString text;
+    };
+    bool compact(QString* error);
+
     QString m_name;
-    QHash<qint64, QString> m_cells; // row * MaxColumns + column
+    std::vector<Entry> m_cells;
+    qsizetype m_compacted = 0; // m_cells[0, m_compacted) are sorted and unique
+    QList<SpreadsheetSpan> m_spans;
+    QList<std::pair<int, int>> m_hiddenRows, m_hiddenColumns;
 };
 
-// Number formats as both readers meet them: which parts of a date and time a
-// format shows, and the text of a number in a format.
+// Number formats as both readers meet them: a built-in format id or a format
+// code, read once, gives the text that a spreadsheet program shows for a
+// number in that format.
 namespace NumberFormat {
-// Built-in format ids 14-22 and 45-47; other ids show no date.
-std::optional<Spreadsheet::DateTimeParts> builtInParts(int id);
-// A format code such as "dd/mm/yyyy hh:mm".
-std::optional<Spreadsheet::DateTimeParts> codeParts(const QString& code);
-// A date (1900 or 1904 date system) where the format has date parts and the
-// serial lies within the calendar, otherwise the number.
-QString valueText(double value, std::optional<Spreadsheet::DateTimeParts> parts, bool date1904);
+struct Section;
+class Format
+{
+public:
+    Format() = default; // General
+    explicit Format(const QString& code);
+    // Built-in ids; the locale's short date (14, 22) is this system's
+    // "yyyy/mm/dd". Fractions (12, 13), text (49) and unknown ids are General.
+    static Format builtIn(int id);
+
+    bool isGeneral() const { return !m_sections; }
+    // The first section shows a date or a time.
+    bool isDate() const;
+    // The value as the format shows it; a date whose serial lies outside the
+    // calendar (1900 or 1904 date system) shows as a General number.
+    QString text(double value, bool date1904) const;
+
+private:
+    std::shared_ptr<const QList<Section>> m_sections; // none: General
+};
 } // namespace NumberFormat
 
 namespace XlsxReader {

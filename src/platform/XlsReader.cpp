@@ -18,8 +18,6 @@
 
 namespace {
 
-using Parts = Spreadsheet::DateTimeParts;
-
 enum RecordType : quint16 {
     FormulaRecord = 0x0006,
     EofRecord = 0x000A,
@@ -27,16 +25,19 @@ enum RecordType : quint16 {
     FilePassRecord = 0x002F,
     ContinueRecord = 0x003C,
     CodePageRecord = 0x0042,
+    ColInfoRecord = 0x007D,
     BoundSheetRecord = 0x0085,
     MulRkRecord = 0x00BD,
     RichLabelRecord = 0x00D6,
     XfRecord = 0x00E0,
+    MergedCellsRecord = 0x00E5,
     SstRecord = 0x00FC,
     LabelSstRecord = 0x00FD,
     NumberRecord = 0x0203,
     LabelRecord = 0x0204,
     BoolErrRecord = 0x0205,
     StringRecord = 0x0207,
+    RowRecord = 0x0208,
     RkRecord = 0x027E,
     FormatRecord = 0x041E,
     BofRecord = 0x0809,
@@ -353,7 +354,8 @@ private:
 
     QString numberText(quint16 xf, double value) const
     {
-        return NumberFormat::valueText(value, xf < m_xfParts.size() ? m_xfParts.at(xf) : std::nullopt, m_date1904);
+        return xf < m_xfNumberFormats.size() ? m_xfNumberFormats.at(xf).text(value, m_date1904)
+                                             : Spreadsheet::numberText(value);
     }
 
     const QByteArray& m_stream;
@@ -364,7 +366,7 @@ private:
     QStringList m_sharedStrings;
     QHash<quint16, QString> m_formatCodes;
     QVector<quint16> m_xfFormats;
-    QVector<std::optional<Parts>> m_xfParts;
+    QVector<NumberFormat::Format> m_xfNumberFormats;
     QList<SheetEntry> m_sheets;
 };
 
@@ -463,12 +465,12 @@ bool BiffReader::readGlobals(QString* error)
 
 void BiffReader::resolveFormats()
 {
-    QHash<quint16, std::optional<Parts>> formatParts;
+    QHash<quint16, NumberFormat::Format> formats;
     for (auto it = m_formatCodes.cbegin(); it != m_formatCodes.cend(); ++it)
-        formatParts.insert(it.key(), NumberFormat::codeParts(it.value()));
+        formats.insert(it.key(), NumberFormat::Format(it.value()));
     for (quint16 id : std::as_const(m_xfFormats)) {
-        const auto custom = formatParts.constFind(id);
-        m_xfParts.append(custom != formatParts.cend() ? *custom : NumberFormat::builtInParts(id));
+        const auto custom = formats.constFind(id);
+        m_xfNumberFormats.append(custom != formats.cend() ? *custom : NumberFormat::Format::builtIn(id));
     }
 }
 
@@ -524,6 +526,33 @@ bool BiffReader::readCell(quint16 type, RecordData& d, SheetBuilder* builder, st
             if (d.ok() && !builder->put(row, column++, numberText(xf, value), error))
                 return false;
         }
+        return true;
+    }
+    if (type == MergedCellsRecord) {
+        const int count = d.u16();
+        for (int i = 0; i < count && d.ok(); ++i) {
+            const int firstRow = d.u16();
+            const int lastRow = d.u16();
+            const int firstColumn = d.u16();
+            const int lastColumn = d.u16();
+            if (d.ok() && !builder->merge(firstRow, firstColumn, lastRow, lastColumn, error))
+                return false;
+        }
+        return true;
+    }
+    if (type == RowRecord) {
+        const int row = d.u16();
+        d.skip(10);
+        if (d.u16() & 0x0020 && d.ok()) // fDyZero: the row is hidden
+            builder->hideRows(row, row);
+        return true;
+    }
+    if (type == ColInfoRecord) {
+        const int first = d.u16();
+        const int last = d.u16();
+        d.skip(4);
+        if (d.u16() & 0x0001 && d.ok()) // fHidden
+            builder->hideColumns(first, std::min(last, Spreadsheet::MaxColumns - 1));
         return true;
     }
     if (type == StringRecord) {

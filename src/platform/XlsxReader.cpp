@@ -4,19 +4,21 @@
 // namespaces are read.
 
 #include "platform/SpreadsheetReaders.h"
+#include "platform/XmlScanner.h"
 
-#include <QDateTime>
+#include <QDate>
 #include <QHash>
+#include <QRegularExpression>
 #include <QXmlStreamReader>
 
 #include <quazip/quazip.h>
 #include <quazip/quazipfile.h>
 
+#include <charconv>
+#include <cmath>
 #include <optional>
 
 namespace {
-
-using Parts = Spreadsheet::DateTimeParts;
 
 constexpr int MaxPackageEntries = 10000;
 
@@ -60,7 +62,8 @@ public:
         // The sizes in the zip directory refuse an honest bomb at once; the
         // count below catches one that lies about its size.
         QuaZipFileInfo64 info;
-        if (m_zip.getCurrentFileInfo(&info)
+        const bool sizeKnown = m_zip.getCurrentFileInfo(&info);
+        if (sizeKnown
             && (info.uncompressedSize > quint64(Spreadsheet::MaxPartSize)
                 || m_unpacked + qint64(info.uncompressedSize) > Spreadsheet::MaxUnpackedSize)) {
             *error = tooMuchData();
@@ -72,6 +75,8 @@ public:
             return false;
         }
         data->clear();
+        if (sizeKnown && info.uncompressedSize > 0)
+            data->reserve(qsizetype(info.uncompressedSize)); // as claimed, within the limit
         char chunk[65536];
         for (;;) {
             const qint64 n = file.read(chunk, sizeof chunk);
@@ -226,19 +231,19 @@ QString targetOfType(const QHash<QString, Relationship>& relationships, QStringV
     return QString();
 }
 
-// Date parts of each cell format (the s attribute of a cell indexes this list).
-bool readStyles(Package& package, const QString& part, QVector<std::optional<Parts>>* cellFormats, QString* error)
+// The number format of each cell format (the s attribute of a cell indexes this list).
+bool readStyles(Package& package, const QString& part, QVector<NumberFormat::Format>* cellFormats, QString* error)
 {
     QByteArray data;
     if (!package.read(part, &data, error))
         return false;
-    QHash<int, QString> customFormats;
+    QHash<int, NumberFormat::Format> customFormats;
     QVector<int> formatIds;
     bool inCellXfs = false;
     PartParser p(data, part);
     while (p.next()) {
         if (p.isStart(u"numFmt")) {
-            customFormats.insert(p.attribute("numFmtId").toInt(), p.attribute("formatCode").toString());
+            customFormats.insert(p.attribute("numFmtId").toInt(), NumberFormat::Format(p.attribute("formatCode").toString()));
         } else if (p.isStart(u"cellXfs")) {
             inCellXfs = true;
         } else if (p.isEnd(u"cellXfs")) {
@@ -255,7 +260,7 @@ bool readStyles(Package& package, const QString& part, QVector<std::optional<Par
         return false;
     for (int id : std::as_const(formatIds)) {
         const auto custom = customFormats.constFind(id);
-        cellFormats->append(custom != customFormats.cend() ? NumberFormat::codeParts(*custom) : NumberFormat::builtInParts(id));
+        cellFormats->append(custom != customFormats.cend() ? *custom : NumberFormat::Format::builtIn(id));
     }
     return true;
 }
@@ -296,75 +301,190 @@ bool readSharedStrings(Package& package, const QString& part, QStringList* strin
 struct WorkbookContext
 {
     QStringList sharedStrings;
-    QVector<std::optional<Parts>> cellFormats;
+    QVector<NumberFormat::Format> cellFormats;
     bool date1904 = false;
 };
 
+enum class CellType { Number, SharedString, InlineString, String, Error, Boolean, Date, Unknown };
+
+CellType cellType(QByteArrayView t)
+{
+    if (t.isEmpty() || t == "n") return CellType::Number;
+    if (t == "s") return CellType::SharedString;
+    if (t == "inlineStr") return CellType::InlineString;
+    if (t == "str") return CellType::String;
+    if (t == "e") return CellType::Error;
+    if (t == "b") return CellType::Boolean;
+    if (t == "d") return CellType::Date;
+    return CellType::Unknown;
+}
+
+QByteArrayView trimmed(QByteArrayView v)
+{
+    while (!v.isEmpty() && (v.front() == ' ' || v.front() == '\t' || v.front() == '\r' || v.front() == '\n'))
+        v = v.sliced(1);
+    while (!v.isEmpty() && (v.back() == ' ' || v.back() == '\t' || v.back() == '\r' || v.back() == '\n'))
+        v.chop(1);
+    return v;
+}
+
+bool parseInt(QByteArrayView v, int* value)
+{
+    v = trimmed(v);
+    const auto [end, ec] = std::from_chars(v.data(), v.data() + v.size(), *value);
+    return ec == std::errc() && end == v.data() + v.size() && !v.isEmpty();
+}
+
+// A number as written by a spreadsheet program that General shows as it is:
+// an optional minus, digits without needless zeros, an optional fraction that
+// does not end in 0, fifteen digits at most, no exponent.
+bool showsAsWritten(QByteArrayView v)
+{
+    qsizetype i = v.startsWith('-') ? 1 : 0;
+    const qsizetype start = i;
+    int digits = 0;
+    while (i < v.size() && v.at(i) >= '0' && v.at(i) <= '9') {
+        ++i;
+        ++digits;
+    }
+    if (digits == 0 || (v.at(start) == '0' && digits > 1))
+        return false;
+    if (i < v.size()) {
+        if (v.at(i) != '.' || i + 1 == v.size() || v.back() == '0')
+            return false;
+        for (++i; i < v.size(); ++i) {
+            if (v.at(i) < '0' || v.at(i) > '9')
+                return false;
+            ++digits;
+        }
+    }
+    const bool zero = v.sliced(start) == "0";
+    return digits <= 15 && !(zero && start == 1);
+}
+
+// The serial number of an ISO 8601 date-time (a "d" cell), as a calendar
+// value: a value without a zone is taken as written.
+std::optional<double> isoSerial(const QString& value)
+{
+    const QString iso = value.trimmed();
+    const QDate date = QDate::fromString(iso.left(10), Qt::ISODate);
+    if (!date.isValid())
+        return std::nullopt;
+    QTime time(0, 0);
+    if (iso.size() > 10) {
+        if (iso.at(10) != u'T')
+            return std::nullopt;
+        QString clock = iso.mid(11);
+        const qsizetype zone = clock.indexOf(QRegularExpression(QStringLiteral("[Z+-]")));
+        if (zone >= 0)
+            clock.truncate(zone);
+        time = QTime::fromString(clock, clock.contains(u'.') ? QStringLiteral("HH:mm:ss.z") : clock.size() == 5 ? QStringLiteral("HH:mm") : QStringLiteral("HH:mm:ss"));
+        if (!time.isValid())
+            return std::nullopt;
+    }
+    return double(QDate(1899, 12, 30).daysTo(date)) + time.msecsSinceStartOfDay() / 86400000.0;
+}
+
 struct CellContent
 {
-    QString type;
+    CellType type = CellType::Number;
     int style = 0;
-    QString value;
+    QByteArrayView value;   // raw, when it needs no decoding
+    QString decodedValue;   // otherwise
+    bool decoded = false;
     QString inlineText;
+
+    QString valueText() const { return decoded ? decodedValue : QString::fromUtf8(value); }
 };
 
 bool cellText(const WorkbookContext& wb, const CellContent& c, QString* text, QString* reason)
 {
-    if (c.type == u"s") {
-        bool ok = false;
-        const int index = c.value.toInt(&ok);
-        if (!ok || index < 0 || index >= wb.sharedStrings.size()) {
+    const NumberFormat::Format format =
+        c.style >= 0 && c.style < wb.cellFormats.size() ? wb.cellFormats.at(c.style) : NumberFormat::Format();
+    switch (c.type) {
+    case CellType::SharedString: {
+        int index = -1;
+        const QByteArray decoded = c.decoded ? c.decodedValue.toUtf8() : QByteArray();
+        if (!parseInt(c.decoded ? QByteArrayView(decoded) : c.value, &index) || index < 0
+            || index >= wb.sharedStrings.size()) {
             *reason = QStringLiteral("a cell refers to a shared string that does not exist.");
             return false;
         }
         *text = wb.sharedStrings.at(index);
         return true;
     }
-    if (c.type == u"inlineStr") {
+    case CellType::InlineString:
         *text = c.inlineText;
         return true;
-    }
-    if (c.type == u"str" || c.type == u"e") {
-        *text = c.value;
+    case CellType::String:
+    case CellType::Error:
+        *text = c.valueText();
         return true;
-    }
-    if (c.type == u"b") {
-        const QString v = c.value.trimmed();
+    case CellType::Boolean: {
+        const QString v = c.valueText().trimmed();
         *text = v.isEmpty() ? QString() : v == u"0" ? QStringLiteral("FALSE") : QStringLiteral("TRUE");
         return true;
     }
-    const std::optional<Parts> format =
-        c.style >= 0 && c.style < wb.cellFormats.size() ? wb.cellFormats.at(c.style) : std::nullopt;
-    if (c.type == u"d") {
-        // Read as written, as a calendar value (see NumberFormat): a value
-        // without a zone is taken as UTC rather than as local time.
-        QString iso = c.value.trimmed();
-        if (iso.size() == 10)
-            iso += QStringLiteral("T00:00:00");
-        if (iso.size() > 10 && !iso.endsWith(u'Z') && !iso.mid(19).contains(u'+') && !iso.mid(19).contains(u'-'))
-            iso += u'Z';
-        const QDateTime moment = QDateTime::fromString(iso, Qt::ISODate);
-        *text = moment.isValid() ? Spreadsheet::dateTimeText(moment, format.value_or(Parts::DateTime)) : c.value;
+    case CellType::Date: {
+        const QString value = c.valueText();
+        const std::optional<double> serial = isoSerial(value);
+        if (!serial) {
+            *text = value;
+        } else if (format.isDate()) {
+            *text = format.text(*serial, false);
+        } else {
+            // Without a date format, the date and, when it has one, the time.
+            *text = NumberFormat::Format::builtIn(*serial == std::floor(*serial) ? 14 : 22).text(*serial, false);
+        }
         return true;
     }
-    if (!c.type.isEmpty() && c.type != u"n") {
-        *reason = QStringLiteral("a cell has the unknown type \"%1\".").arg(c.type);
+    case CellType::Number:
+        break;
+    case CellType::Unknown:
+        *reason = QStringLiteral("a cell has an unknown type.");
         return false;
     }
-    if (c.value.trimmed().isEmpty()) {
+    const QByteArray decoded = c.decoded ? c.decodedValue.toUtf8() : QByteArray();
+    QByteArrayView raw = trimmed(c.decoded ? QByteArrayView(decoded) : c.value);
+    if (raw.isEmpty()) {
         text->clear();
         return true;
     }
-    bool ok = false;
-    const double number = c.value.trimmed().toDouble(&ok);
-    if (!ok) {
-        *reason = QStringLiteral("a number cell holds \"%1\".").arg(c.value.left(40));
+    if (format.isGeneral() && showsAsWritten(raw)) {
+        *text = QString::fromLatin1(raw);
+        return true;
+    }
+    if (raw.startsWith('+'))
+        raw = raw.sliced(1);
+    double number = 0;
+    const auto [end, ec] = std::from_chars(raw.data(), raw.data() + raw.size(), number);
+    if ((ec != std::errc() && ec != std::errc::result_out_of_range) || end != raw.data() + raw.size()) {
+        *reason = QStringLiteral("a number cell holds \"%1\".").arg(QString::fromUtf8(raw.first(std::min<qsizetype>(raw.size(), 40))));
         return false;
     }
-    *text = NumberFormat::valueText(number, format, wb.date1904);
+    *text = format.text(number, wb.date1904);
     return true;
 }
 
+// "B2:D5" -> the zero-based corners.
+bool parseRange(QByteArrayView ref, int* firstRow, int* firstColumn, int* lastRow, int* lastColumn)
+{
+    const QString text = QString::fromLatin1(ref);
+    const qsizetype colon = text.indexOf(u':');
+    if (colon < 0)
+        return Spreadsheet::parseCellReference(text, firstRow, firstColumn)
+               && Spreadsheet::parseCellReference(text, lastRow, lastColumn);
+    return Spreadsheet::parseCellReference(QStringView(text).left(colon), firstRow, firstColumn)
+           && Spreadsheet::parseCellReference(QStringView(text).mid(colon + 1), lastRow, lastColumn);
+}
+
+bool isTrue(QByteArrayView v)
+{
+    return v == "1" || v == "true";
+}
+
+// The sheet's XML through a scanner made for it: rows, cells, merged blocks
+// and hidden rows and columns; everything else is passed over.
 bool readSheet(Package& package, const WorkbookContext& wb, const QString& name, const QString& part,
                qint64* cellBudget, SpreadsheetSheet* sheet, QString* error)
 {
@@ -377,61 +497,105 @@ bool readSheet(Package& package, const WorkbookContext& wb, const QString& name,
     int phoneticDepth = 0;
     CellContent cell;
     QString reason;
-    PartParser p(data, part);
-    while (p.next()) {
-        if (p.isStart(u"row")) {
-            const QStringView r = p.attribute("r");
-            bool ok = true;
-            row = r.isEmpty() ? row + 1 : r.toInt(&ok) - 1;
-            if (!ok || row < 0 || row >= Spreadsheet::MaxRows) {
-                p.fail(QStringLiteral("a row number is out of range."));
-                break;
+    XmlScanner x(data, Spreadsheet::MaxXmlDepth);
+    const auto fail = [&](const QString& why) {
+        *error = damaged(part, why);
+        return false;
+    };
+    for (;;) {
+        switch (x.next()) {
+        case XmlScanner::Invalid:
+            return fail(x.errorString());
+        case XmlScanner::End:
+            return builder.finish(cellBudget, sheet, error);
+        case XmlScanner::StartElement: {
+            const QByteArrayView element = x.name();
+            if (element == "c") {
+                const QByteArrayView ref = x.attribute("r");
+                if (ref.isEmpty()) {
+                    ++column;
+                } else if (!Spreadsheet::parseCellReference(QString::fromLatin1(ref), &row, &column)) {
+                    return fail(QStringLiteral("the cell reference \"%1\" is not valid.").arg(QString::fromUtf8(ref.first(std::min<qsizetype>(ref.size(), 20)))));
+                }
+                row = std::max(row, 0);
+                inCell = true;
+                cell.type = cellType(x.attribute("t"));
+                if (!parseInt(x.attribute("s"), &cell.style))
+                    cell.style = 0;
+                cell.value = {};
+                cell.decoded = false;
+                cell.decodedValue.clear();
+                cell.inlineText.clear();
+            } else if (inCell && element == "v") {
+                inValue = true;
+            } else if (element == "row") {
+                const QByteArrayView r = x.attribute("r");
+                int number = row + 2;
+                if (!r.isEmpty() && !parseInt(r, &number))
+                    number = 0;
+                row = number - 1;
+                if (row < 0 || row >= Spreadsheet::MaxRows)
+                    return fail(QStringLiteral("a row number is out of range."));
+                column = -1;
+                if (isTrue(x.attribute("hidden")))
+                    builder.hideRows(row, row);
+            } else if (inCell && element == "is") {
+                inInline = true;
+            } else if (inInline && element == "rPh") {
+                ++phoneticDepth;
+            } else if (inInline && element == "t") {
+                inText = phoneticDepth == 0;
+            } else if (element == "col") {
+                int first = 0, last = 0;
+                if (isTrue(x.attribute("hidden")) && parseInt(x.attribute("min"), &first)
+                    && parseInt(x.attribute("max"), &last))
+                    builder.hideColumns(first - 1, std::min(last, Spreadsheet::MaxColumns) - 1);
+            } else if (element == "mergeCell") {
+                int r1, c1, r2, c2;
+                if (!parseRange(x.attribute("ref"), &r1, &c1, &r2, &c2))
+                    return fail(QStringLiteral("a merged block's reference is not valid."));
+                if (!builder.merge(r1, c1, r2, c2, error))
+                    return false;
             }
-            column = -1;
-        } else if (p.isStart(u"c")) {
-            const QStringView ref = p.attribute("r");
-            if (ref.isEmpty()) {
-                ++column;
-            } else if (!Spreadsheet::parseCellReference(ref, &row, &column)) {
-                p.fail(QStringLiteral("the cell reference \"%1\" is not valid.").arg(ref.left(20)));
-                break;
+            break;
+        }
+        case XmlScanner::Text:
+            if (inValue) {
+                // A value is one text; one split by comments or CDATA is joined.
+                if (!cell.decoded && cell.value.isEmpty() && x.rawTextIsPlain()) {
+                    cell.value = x.rawText();
+                } else {
+                    if (!cell.decoded)
+                        cell.decodedValue = QString::fromUtf8(cell.value);
+                    cell.decoded = true;
+                    cell.decodedValue += x.text();
+                }
+            } else if (inText) {
+                cell.inlineText += x.text();
             }
-            row = std::max(row, 0);
-            inCell = true;
-            cell = {p.attribute("t").toString(), p.attribute("s").toInt(), QString(), QString()};
-        } else if (inCell && p.isStart(u"v")) {
-            inValue = true;
-        } else if (inCell && p.isStart(u"is")) {
-            inInline = true;
-        } else if (inInline && p.isStart(u"rPh")) {
-            ++phoneticDepth;
-        } else if (inInline && p.isEnd(u"rPh")) {
-            --phoneticDepth;
-        } else if (inInline && p.isStart(u"t")) {
-            inText = phoneticDepth == 0;
-        } else if (p.isText()) {
-            if (inValue)
-                cell.value += p.text();
-            else if (inText)
-                cell.inlineText += p.text();
-        } else if (p.isEnd(u"v")) {
-            inValue = false;
-        } else if (p.isEnd(u"t")) {
-            inText = false;
-        } else if (p.isEnd(u"is")) {
-            inInline = false;
-        } else if (inCell && p.isEnd(u"c")) {
-            inCell = false;
-            QString text;
-            if (!cellText(wb, cell, &text, &reason)) {
-                p.fail(reason);
-                break;
+            break;
+        case XmlScanner::EndElement: {
+            const QByteArrayView element = x.name();
+            if (element == "v") {
+                inValue = false;
+            } else if (element == "t") {
+                inText = false;
+            } else if (element == "rPh") {
+                phoneticDepth = std::max(0, phoneticDepth - 1);
+            } else if (element == "is") {
+                inInline = false;
+            } else if (inCell && element == "c") {
+                inCell = false;
+                QString text;
+                if (!cellText(wb, cell, &text, &reason))
+                    return fail(reason);
+                if (!builder.put(row, column, text, error))
+                    return false;
             }
-            if (!builder.put(row, column, text, error))
-                return false;
+            break;
+        }
         }
     }
-    return p.finished(error) && builder.finish(cellBudget, sheet, error);
 }
 
 } // namespace

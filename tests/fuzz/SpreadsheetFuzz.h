@@ -1,7 +1,8 @@
 #pragma once
 
 // The check both spreadsheet fuzz targets make: a book that was read is a
-// whole grid, and a refusal always says why.
+// whole grid whose merged blocks and hidden rows and columns lie within it,
+// and a refusal always says why.
 
 #include "platform/Spreadsheet.h"
 
@@ -23,6 +24,19 @@ inline void readSpreadsheetAndCheck(const QByteArray& contents)
                 __builtin_trap();
             for (const QVector<QString>& row : sheet.cells) {
                 if (row.size() != sheet.columns)
+                    __builtin_trap();
+            }
+            for (const SpreadsheetSpan& span : sheet.spans) {
+                if (span.row < 0 || span.column < 0 || span.rows < 1 || span.columns < 1
+                    || span.row + span.rows > sheet.rows || span.column + span.columns > sheet.columns)
+                    __builtin_trap();
+            }
+            for (int row : sheet.hiddenRows) {
+                if (row < 0 || row >= sheet.rows)
+                    __builtin_trap();
+            }
+            for (int column : sheet.hiddenColumns) {
+                if (column < 0 || column >= sheet.columns)
                     __builtin_trap();
             }
         }

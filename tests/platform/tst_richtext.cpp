@@ -1,6 +1,10 @@
 #include "platform/RichText.h"
 
+#include <QAbstractTextDocumentLayout>
 #include <QBuffer>
+#include <QPainter>
+#include <QTextLayout>
+#include <QTextList>
 #include <QImage>
 #include <QTextBlock>
 #include <QTextCursor>
@@ -136,6 +140,19 @@ private slots:
     void hostileButBalancedInput_data();
     void hostileButBalancedInput();
     void tableLimits();
+
+    void fontSizes_data();
+    void fontSizes();
+    void tabStops_data();
+    void tabStops();
+    void lineSpacing_data();
+    void lineSpacing();
+    void symbolBullets_data();
+    void symbolBullets();
+    void htmlIndents_data();
+    void htmlIndents();
+    void roundTripListsAndHeadings();
+    void officeProcedureLayout();
 };
 
 void TestRichText::roundTripCharacterFormats()
@@ -441,7 +458,7 @@ void TestRichText::wordProcessorDocument()
              (QStringList{QStringLiteral("Title"),
                           QStringLiteral("Normal italic, under, gone, red, marked and bold."),
                           QStringLiteral("See the site now.") + QChar::LineSeparator + QStringLiteral("Next line\ttabbed"),
-                          QStringLiteral("\u00b7\tBullet item"), QStringLiteral("Caf\u00e9 \u20acuro"),
+                          QStringLiteral("\u2022\tBullet item"), QStringLiteral("Caf\u00e9 \u20acuro"),
                           QStringLiteral("Last")}));
     QCOMPARE(doc.defaultFont().family(), QStringLiteral("Times New Roman"));
 
@@ -543,7 +560,8 @@ void TestRichText::characterEncodings_data()
         << QStringLiteral("\u00e9\u041f\u03b1\u00e9");
     QTest::newRow("shift-jis") << QByteArray("{\\rtf1\\ansi\\ansicpg932 \\'93\\'fa\\'96\\'7b}") << QStringLiteral("\u65e5\u672c");
     QTest::newRow("byte without meaning") << QByteArray("{\\rtf1\\ansi\\ansicpg932 a\\'ffb}") << QStringLiteral("a\ufffdb");
-    QTest::newRow("unicode with fallback") << QByteArray("{\\rtf1 a\\u8364?b\\u-3913 ?c}") << QStringLiteral("a\u20acb\uf0b7c");
+    // U+F0B7 is the Symbol font's bullet.
+    QTest::newRow("unicode with fallback") << QByteArray("{\\rtf1 a\\u8364?b\\u-3913 ?c}") << QStringLiteral("a\u20acb\u2022c");
     QTest::newRow("uc2 skips two") << QByteArray("{\\rtf1\\uc2 \\u26085\\'93\\'fa\\u26412 XYz}") << QStringLiteral("\u65e5\u672cz");
     QTest::newRow("uc0 skips none") << QByteArray("{\\rtf1\\uc0 \\u233 x}") << QStringLiteral("\u00e9x");
     QTest::newRow("uc in group only") << QByteArray("{\\rtf1 {\\uc2 \\u233 xx}\\u233 xy}") << QStringLiteral("\u00e9\u00e9y");
@@ -791,6 +809,248 @@ void TestRichText::tableLimits()
     QCOMPARE(table->cellAt(0, 61).firstCursorPosition().block().text(), QStringLiteral("62"));
     QCOMPARE(table->cellAt(0, 62).firstCursorPosition().block().text(), QStringLiteral("63"));
     QCOMPARE(table->cellAt(0, 62).lastCursorPosition().block().text(), QStringLiteral("100"));
+}
+
+// The first block whose text holds `text`.
+QTextBlock blockWith(const QTextDocument& doc, const QString& text)
+{
+    for (QTextBlock b = doc.begin(); b.isValid(); b = b.next()) {
+        if (b.text().contains(text))
+            return b;
+    }
+    return {};
+}
+
+const QByteArray FontTable = R"({\fonttbl{\f0\froman Times New Roman;}{\f1\ftech\fcharset2 Symbol;}{\f2\fnil\fcharset2 Wingdings;}})";
+
+QByteArray rtfDocument(const QByteArray& body)
+{
+    return R"({\rtf1\ansi\deff0)" + FontTable + body + "}";
+}
+
+void TestRichText::fontSizes_data()
+{
+    QTest::addColumn<QByteArray>("rtf");
+    QTest::addColumn<double>("points");
+    QTest::addColumn<bool>("bold");
+
+    const QByteArray styles = R"({\stylesheet{\ql\fs22 Normal;}{\s1\b\fs32\sbasedon0 heading 1;}{\s2\sbasedon0\b Strong;}{\*\cs10\fs40 Default Paragraph Font;}})";
+    QTest::newRow("no size given") << rtfDocument(R"(\pard Body\par)") << 12.0 << false;
+    QTest::newRow("plain resets to 12 pt") << rtfDocument(R"(\pard\fs20\b x\plain Body\par)") << 12.0 << false;
+    QTest::newRow("size given") << rtfDocument(R"(\pard\fs18 Body\par)") << 9.0 << false;
+    QTest::newRow("style sheet's body size") << rtfDocument(styles + R"(\pard\plain\s0 Body\par)") << 11.0 << false;
+    QTest::newRow("heading style") << rtfDocument(styles + R"(\pard\plain\s1 Body\par)") << 16.0 << true;
+    QTest::newRow("based on another style") << rtfDocument(styles + R"(\pard\plain\s2 Body\par)") << 11.0 << true;
+    QTest::newRow("own size over the style's")
+        << rtfDocument(styles + R"(\pard\plain\s1\fs20 Body\par)") << 10.0 << true;
+    QTest::newRow("unknown style") << rtfDocument(styles + R"(\pard\plain\s9 Body\par)") << 12.0 << false;
+}
+
+void TestRichText::fontSizes()
+{
+    QFETCH(QByteArray, rtf);
+    QFETCH(double, points);
+    QFETCH(bool, bold);
+    QTextDocument doc;
+    readRtf(rtf, &doc);
+    const QTextCharFormat format = formatOf(doc, QStringLiteral("Body"));
+    QCOMPARE(format.fontPointSize(), points);
+    QCOMPARE(format.fontWeight() >= QFont::Bold, bold);
+}
+
+// Tab stops as Qt holds them: pixels from where the paragraph's first line starts.
+void TestRichText::tabStops_data()
+{
+    QTest::addColumn<QByteArray>("paragraph");
+    QTest::addColumn<QList<double>>("stops");
+
+    QTest::newRow("bullet under a hanging indent")
+        << QByteArray(R"(\pard\li709\fi-283\tx709 \bullet\tab First point\par)") << QList<double>{283 / 15.0};
+    QTest::newRow("hanging indent without stops") << QByteArray(R"(\pard\li720\fi-360 a\tab b\par)")
+                                                   << QList<double>{24};
+    QTest::newRow("stops measured from the margin")
+        << QByteArray(R"(\pard\li1440\tx2880\tqr\tx4320 a\tab b\tab c\par)") << QList<double>{96, 192};
+    QTest::newRow("indents after the stops") << QByteArray(R"(\pard\tx2880\li1440 a\tab b\par)") << QList<double>{96};
+    QTest::newRow("stop left of the line start") << QByteArray(R"(\pard\li1440\tx720 a\tab b\par)") << QList<double>{};
+    QTest::newRow("first-line indent") << QByteArray(R"(\pard\fi720\tx1440 a\tab b\par)") << QList<double>{48};
+}
+
+void TestRichText::tabStops()
+{
+    QFETCH(QByteArray, paragraph);
+    QFETCH(QList<double>, stops);
+    QTextDocument doc;
+    readRtf(rtfDocument(paragraph), &doc);
+    QList<double> positions;
+    for (const QTextOption::Tab& tab : doc.begin().blockFormat().tabPositions())
+        positions << tab.position;
+    QCOMPARE(positions.size(), stops.size());
+    for (qsizetype i = 0; i < stops.size(); ++i)
+        QVERIFY2(qAbs(positions.at(i) - stops.at(i)) < 0.01, qPrintable(QString::number(positions.at(i))));
+    // Written back, the stops are again measured from the margin.
+    const std::unique_ptr<QTextDocument> back = roundTrip(doc);
+    QCOMPARE(back->begin().blockFormat().tabPositions().size(), stops.size());
+}
+
+void TestRichText::lineSpacing_data()
+{
+    QTest::addColumn<QByteArray>("paragraph");
+    QTest::addColumn<int>("type");
+    QTest::addColumn<double>("height");
+
+    QTest::newRow("1.15 lines") << QByteArray(R"(\pard\sl276\slmult1 x\par)") << int(QTextBlockFormat::ProportionalHeight) << 115.0;
+    QTest::newRow("double") << QByteArray(R"(\pard\sl480\slmult1 x\par)") << int(QTextBlockFormat::ProportionalHeight) << 200.0;
+    QTest::newRow("at least 18 pt") << QByteArray(R"(\pard\sl360\slmult0 x\par)") << int(QTextBlockFormat::MinimumHeight) << 24.0;
+    QTest::newRow("exactly 12 pt") << QByteArray(R"(\pard\sl-240\slmult0 x\par)") << int(QTextBlockFormat::FixedHeight) << 16.0;
+    QTest::newRow("single") << QByteArray(R"(\pard\sl0 x\par)") << int(QTextBlockFormat::SingleHeight) << 0.0;
+    QTest::newRow("reset by pard") << QByteArray(R"(\pard\sl480\slmult1\pard x\par)") << int(QTextBlockFormat::SingleHeight) << 0.0;
+}
+
+void TestRichText::lineSpacing()
+{
+    QFETCH(QByteArray, paragraph);
+    QFETCH(int, type);
+    QFETCH(double, height);
+    QTextDocument doc;
+    readRtf(rtfDocument(paragraph), &doc);
+    const std::unique_ptr<QTextDocument> back = roundTrip(doc);
+    for (const QTextDocument* d : {static_cast<const QTextDocument*>(&doc), static_cast<const QTextDocument*>(back.get())}) {
+        const QTextBlockFormat format = d->begin().blockFormat();
+        QCOMPARE(format.lineHeightType(), type);
+        QCOMPARE(format.lineHeight(), height);
+    }
+}
+
+void TestRichText::symbolBullets_data()
+{
+    QTest::addColumn<QByteArray>("paragraph");
+    QTest::addColumn<QString>("text");
+
+    QTest::newRow("Symbol byte") << QByteArray(R"(\pard{\f1\'b7}\tab One\par)") << QStringLiteral("\u2022\tOne");
+    QTest::newRow("Symbol code point") << QByteArray(R"(\pard{\f1\u61623?}\tab One\par)") << QStringLiteral("\u2022\tOne");
+    QTest::newRow("private code point in a text font")
+        << QByteArray(R"(\pard\u61623?\tab One\par)") << QStringLiteral("\u2022\tOne");
+    QTest::newRow("listtext of a word processor")
+        << QByteArray(R"(\pard{\listtext\pard\plain\f1\'b7\tab}One\par)") << QStringLiteral("\u2022\tOne");
+    QTest::newRow("Wingdings square") << QByteArray(R"(\pard{\f2\'a7}\tab One\par)") << QStringLiteral("\u25aa\tOne");
+    QTest::newRow("Wingdings arrow") << QByteArray(R"(\pard{\f2\'d8}\tab One\par)") << QStringLiteral("\u27a2\tOne");
+    QTest::newRow("text font keeps its character") << QByteArray(R"(\pard\'b7 One\par)") << QStringLiteral("\u00b7 One");
+}
+
+void TestRichText::symbolBullets()
+{
+    QFETCH(QByteArray, paragraph);
+    QFETCH(QString, text);
+    QTextDocument doc;
+    readRtf(rtfDocument(paragraph), &doc);
+    QCOMPARE(doc.toPlainText(), text);
+}
+
+void TestRichText::htmlIndents_data()
+{
+    QTest::addColumn<QByteArray>("html");
+    QTest::addColumn<double>("left");
+    QTest::addColumn<double>("first");
+
+    QTest::newRow("centimetres on p") << QByteArray(R"(<p style="margin-left:2.54cm">Body</p>)") << 96.0 << 0.0;
+    QTest::newRow("points on div") << QByteArray(R"(<div style="margin-left: 36pt; text-indent:-18pt">Body</div>)") << 48.0 << -24.0;
+    QTest::newRow("pixels as before") << QByteArray(R"(<p style="margin-left:30px">Body</p>)") << 30.0 << 0.0;
+    QTest::newRow("font size untouched") << QByteArray(R"(<p style="font-size:12pt;margin-left:1in">Body</p>)") << 96.0 << 0.0;
+}
+
+void TestRichText::htmlIndents()
+{
+    QFETCH(QByteArray, html);
+    QFETCH(double, left);
+    QFETCH(double, first);
+    QTextDocument doc;
+    QString error;
+    QVERIFY2(RichText::read("<html><body>" + html + "</body></html>", &doc, &error), qPrintable(error));
+    const QTextBlock block = blockWith(doc, QStringLiteral("Body"));
+    QVERIFY(qAbs(block.blockFormat().leftMargin() - left) < 0.01);
+    QVERIFY(qAbs(block.blockFormat().textIndent() - first) < 0.01);
+    if (html.contains("font-size"))
+        QCOMPARE(formatOf(doc, QStringLiteral("Body")).fontPointSize(), 12.0);
+}
+
+// Documents made in the program's editors (HTML underneath) keep their lists
+// and headings when they are written as RTF and read again.
+void TestRichText::roundTripListsAndHeadings()
+{
+    QTextDocument doc;
+    doc.setHtml(QStringLiteral("<h1>Title</h1><p>Body</p><ul><li>One</li><li>Two</li></ul>"
+                               "<ol><li>First</li><li>Second</li></ol><ol type=\"a\"><li>Alpha</li></ol>"));
+    const double body = doc.defaultFont().pointSizeF();
+    const QByteArray rtf = RichText::write(&doc);
+    QVERIFY(rtf.contains("\\pntext"));
+    QVERIFY(rtf.contains("\\pnlvlblt"));
+    QVERIFY(rtf.contains("\\pndec"));
+    QVERIFY(rtf.contains("\\pnlcltr"));
+    const std::unique_ptr<QTextDocument> back = roundTrip(doc);
+    QCOMPARE(back->toPlainText(), QStringLiteral("Title\nBody\n\u2022\tOne\n\u2022\tTwo\n1.\tFirst\n2.\tSecond\na.\tAlpha"));
+    QCOMPARE(formatOf(*back, QStringLiteral("Title")).fontPointSize(), body * 2);
+    QVERIFY(formatOf(*back, QStringLiteral("Title")).fontWeight() >= QFont::Bold);
+    QCOMPARE(formatOf(*back, QStringLiteral("Body")).fontPointSize(), body);
+    // The marker hangs in the list's indent and the text starts at it.
+    const QTextBlockFormat item = blockWith(*back, QStringLiteral("One")).blockFormat();
+    QCOMPARE(item.leftMargin(), doc.indentWidth());
+    QCOMPARE(item.textIndent(), -24.0);
+    QCOMPARE(item.tabPositions().size(), 1);
+    QCOMPARE(item.tabPositions().first().position, 24.0);
+}
+
+// An office-written procedure laid out offscreen: heading, bullets and a
+// table where the office suite puts them.
+void TestRichText::officeProcedureLayout()
+{
+    const QByteArray rtf = rtfDocument(
+        R"({\stylesheet{\fs22 Normal;}{\s1\b\fs32\sbasedon0 heading 1;}})"
+        R"(\pard\plain\s1 Purpose\par)"
+        R"(\pard\plain\s0\sl276\slmult1 Body text of the procedure.\par)"
+        R"({\listtext\pard\plain\f1\'b7\tab}\pard\plain\s0\li720\fi-360\tx720 First point, long enough to wrap onto )"
+        R"(a second line under the first one when the page is as narrow as this one is made.\par)"
+        R"(\trowd\cellx2000\cellx4000\pard\intbl One\cell Two\cell\row)"
+        R"(\pard After\par)");
+    QTextDocument doc;
+    readRtf(rtf, &doc);
+    doc.setDocumentMargin(0);
+    doc.setTextWidth(300);
+    QImage page(300, int(doc.size().height()) + 1, QImage::Format_RGB32);
+    page.fill(Qt::white);
+    {
+        QPainter painter(&page);
+        doc.drawContents(&painter);
+    }
+
+    const QTextBlock heading = blockWith(doc, QStringLiteral("Purpose"));
+    const QTextBlock body = blockWith(doc, QStringLiteral("Body text"));
+    QVERIFY(heading.layout()->lineAt(0).height() > body.layout()->lineAt(0).height() * 1.2);
+    QCOMPARE(formatOf(doc, QStringLiteral("Body text")).fontPointSize(), 11.0);
+
+    // The text of the bulleted line starts at the indent (720 twips), on the
+    // first line after the tab and on the wrapped line under it.
+    const QTextBlock bullet = blockWith(doc, QStringLiteral("First point"));
+    QTextLayout* layout = bullet.layout();
+    QVERIFY(layout->lineCount() >= 2);
+    const qreal textX = layout->lineAt(0).cursorToX(bullet.text().indexOf(QStringLiteral("First")));
+    QVERIFY2(qAbs(textX - 48) < 0.5, qPrintable(QString::number(textX)));
+    QVERIFY(qAbs(layout->lineAt(1).x() - 48) < 0.5);
+    QCOMPARE(bullet.text().left(2), QStringLiteral("\u2022\t"));
+    // The bullet is drawn in the hanging indent, left of the text.
+    const QRectF firstLine = layout->lineAt(0).rect().translated(layout->position());
+    bool bulletDrawn = false;
+    for (int x = 24; x < 46 && !bulletDrawn; ++x) {
+        for (int y = int(firstLine.top()); y < int(firstLine.bottom()) && !bulletDrawn; ++y)
+            bulletDrawn = qGray(page.pixel(x, y)) < 128;
+    }
+    QVERIFY(bulletDrawn);
+
+    // The table's cells are 2000 twips wide.
+    QTextTable* table = firstTable(doc);
+    QVERIFY(table);
+    const QRectF two = doc.documentLayout()->blockBoundingRect(table->cellAt(0, 1).firstCursorPosition().block());
+    QVERIFY2(qAbs(two.x() - 2000 / 15.0) < 6, qPrintable(QString::number(two.x())));
+    QVERIFY(doc.documentLayout()->blockBoundingRect(blockWith(doc, QStringLiteral("After"))).y() > two.y());
 }
 
 QTEST_MAIN(TestRichText)

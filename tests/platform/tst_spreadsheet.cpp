@@ -8,6 +8,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QTableView>
 #include <QStringEncoder>
 #include <QScopeGuard>
 #include <QTemporaryDir>
@@ -45,6 +46,13 @@ private slots:
     void badInput();
     void model();
     void openExternally();
+
+    void formatsInBothReaders_data();
+    void formatsInBothReaders();
+    void mergedAndHiddenCells_data();
+    void mergedAndHiddenCells();
+    void overlappingMergedBlocks();
+    void gridShowsSpansAndHidden();
 };
 
 namespace {
@@ -359,9 +367,8 @@ void TestSpreadsheet::datesWhereSummerTimeStartsAtMidnight()
         tzset();
     });
     QVERIFY2(!QDateTime(QDate(2023, 3, 12), QTime(0, 0)).isValid(), "the zone should have no local midnight that day");
-    QCOMPARE(NumberFormat::valueText(44997, Spreadsheet::DateTimeParts::Date, false), QStringLiteral("2023/03/12"));
-    QCOMPARE(NumberFormat::valueText(44997.5, Spreadsheet::DateTimeParts::DateTime, false),
-             QStringLiteral("2023/03/12 12:00"));
+    QCOMPARE(NumberFormat::Format::builtIn(14).text(44997, false), QStringLiteral("2023/03/12"));
+    QCOMPARE(NumberFormat::Format::builtIn(22).text(44997.5, false), QStringLiteral("2023/03/12 12:00"));
 }
 
 void TestSpreadsheet::columnNames_data()
@@ -529,13 +536,13 @@ void TestSpreadsheet::numberFormats_data()
     };
     QTest::newRow("general") << builtIn(0) << false << "45351" << "45351";
     QTest::newRow("built-in 14 date") << builtIn(14) << false << "45351" << "2024/02/29";
-    QTest::newRow("built-in 17 mmm-yy") << builtIn(17) << false << "45351.75" << "2024/02/29";
-    QTest::newRow("built-in 18 h:mm AM/PM") << builtIn(18) << false << "0.75" << "18:00";
+    QTest::newRow("built-in 17 mmm-yy") << builtIn(17) << false << "45351.75" << "Feb-24";
+    QTest::newRow("built-in 18 h:mm AM/PM") << builtIn(18) << false << "0.75" << "6:00 PM";
     QTest::newRow("built-in 21 h:mm:ss") << builtIn(21) << false << "0.5000115740740740" << "12:00:01";
     QTest::newRow("built-in 22 date and time") << builtIn(22) << false << "45351.75" << "2024/02/29 18:00";
-    QTest::newRow("built-in 45 mm:ss") << builtIn(45) << false << "0.0013888888888889" << "00:02:00";
-    QTest::newRow("built-in 47 mmss.0") << builtIn(47) << false << "0.0000115740740741" << "00:00:01";
-    QTest::newRow("built-in 2 0.00") << builtIn(2) << false << "3.14159" << "3.14159";
+    QTest::newRow("built-in 45 mm:ss") << builtIn(45) << false << "0.0013888888888889" << "02:00";
+    QTest::newRow("built-in 47 mmss.0") << builtIn(47) << false << "0.0000115740740741" << "00:01.0";
+    QTest::newRow("built-in 2 0.00") << builtIn(2) << false << "3.14159" << "3.14";
     QTest::newRow("1904 system") << builtIn(14) << true << "0" << "1904/01/01";
     QTest::newRow("day 1") << builtIn(14) << false << "1" << "1900/01/01";
     QTest::newRow("day 59") << builtIn(14) << false << "59" << "1900/02/28";
@@ -543,19 +550,19 @@ void TestSpreadsheet::numberFormats_data()
     QTest::newRow("rounds to the next day") << builtIn(22) << false << "45351.9999999999" << "2024/03/01 00:00";
     QTest::newRow("negative stays a number") << builtIn(14) << false << "-1" << "-1";
     QTest::newRow("beyond 9999 stays a number") << builtIn(14) << false << "3000000" << "3000000";
-    QTest::newRow("custom dd/mm/yyyy") << custom("dd/mm/yyyy") << false << "45351" << "2024/02/29";
-    QTest::newRow("custom escaped") << custom(R"(yyyy\-mm\-dd)") << false << "45351" << "2024/02/29";
-    QTest::newRow("custom month name") << custom("mmmm") << false << "45351" << "2024/02/29";
-    QTest::newRow("custom elapsed") << custom("[h]:mm:ss") << false << "0.25" << "06:00:00";
-    QTest::newRow("custom time AM/PM") << custom("h:mm AM/PM") << false << "0.25" << "06:00";
+    QTest::newRow("custom dd/mm/yyyy") << custom("dd/mm/yyyy") << false << "45351" << "29/02/2024";
+    QTest::newRow("custom escaped") << custom(R"(yyyy\-mm\-dd)") << false << "45351" << "2024-02-29";
+    QTest::newRow("custom month name") << custom("mmmm") << false << "45351" << "February";
+    QTest::newRow("custom elapsed") << custom("[h]:mm:ss") << false << "1.25" << "30:00:00";
+    QTest::newRow("custom time AM/PM") << custom("h:mm AM/PM") << false << "0.25" << "6:00 AM";
     QTest::newRow("custom date and time")
-        << custom("d.m.yy h:mm;@") << false << "45351.5" << "2024/02/29 12:00";
-    QTest::newRow("custom locale and date") << custom("[$-409]d-mmm-yy") << false << "45351" << "2024/02/29";
-    QTest::newRow("custom colour is no date") << custom("[Red]0.00") << false << "45351" << "45351";
+        << custom("d.m.yy h:mm;@") << false << "45351.5" << "29.2.24 12:00";
+    QTest::newRow("custom locale and date") << custom("[$-409]d-mmm-yy") << false << "45351" << "29-Feb-24";
+    QTest::newRow("custom colour is no date") << custom("[Red]0.00") << false << "45351" << "45351.00";
     QTest::newRow("custom quoted text is no date")
-        << custom("0 &quot;days&quot;") << false << "12" << "12";
-    QTest::newRow("custom padding is no date") << custom("0_d") << false << "12" << "12";
-    QTest::newRow("custom scientific") << custom("0.00E+00") << false << "12345" << "12345";
+        << custom("0 &quot;days&quot;") << false << "12" << "12 days";
+    QTest::newRow("custom padding is no date") << custom("0_d") << false << "12" << "12 ";
+    QTest::newRow("custom scientific") << custom("0.00E+00") << false << "12345" << "1.23E+04";
     QTest::newRow("style beyond the list") << QByteArray(R"(<cellXfs count="1"><xf numFmtId="0"/></cellXfs>)")
                                            << false << "45351" << "45351";
 }
@@ -590,10 +597,10 @@ void TestSpreadsheet::legacyWorkbook()
     QCOMPARE(s.cell(1, 0), QStringLiteral("Bolt M6"));
     QCOMPARE(s.cell(1, 1), QStringLiteral("250"));
     QCOMPARE(s.cell(1, 2), QStringLiteral("0.35"));
-    QCOMPARE(s.cell(1, 3), QStringLiteral("2024/02/29"));
+    QCOMPARE(s.cell(1, 3), QStringLiteral("29/02/2024"));
     QCOMPARE(s.cell(2, 1), QStringLiteral("-12"));
     QCOMPARE(s.cell(2, 2), QStringLiteral("1234567.125"));
-    QCOMPARE(s.cell(2, 3), QStringLiteral("2023/12/31 23:59:30"));
+    QCOMPARE(s.cell(2, 3), QStringLiteral("31/12/2023 23:59:30"));
     QCOMPARE(s.cell(3, 4), QStringLiteral("07:45:00"));
     QCOMPARE(s.cell(4, 0), QString());
     QCOMPARE(s.cell(5, 5), QStringLiteral("TRUE"));
@@ -617,8 +624,8 @@ void TestSpreadsheet::legacyLongStrings1904()
     const SpreadsheetSheet& s = book.sheets.at(0);
     QCOMPARE(s.rows, 6);
     QCOMPARE(s.columns, 2);
-    QCOMPARE(s.cell(0, 0), QStringLiteral("2024/02/29"));
-    QCOMPARE(s.cell(0, 1), QStringLiteral("1904/01/01 06:00:00"));
+    QCOMPARE(s.cell(0, 0), QStringLiteral("29/02/2024"));
+    QCOMPARE(s.cell(0, 1), QStringLiteral("01/01/1904 06:00:00"));
     for (int row = 1; row < 6; ++row) {
         QCOMPARE(s.cell(row, 0), QString::number(row) + u':' + QStringLiteral("abcdefghij").repeated(300));
         QCOMPARE(s.cell(row, 1), QString::number(row) + u':' + QStringLiteral("\u00e4\u20ac\u4e2d").repeated(700));
@@ -701,7 +708,7 @@ void TestSpreadsheet::legacyRecords()
     const QList<std::tuple<int, int, QString>> expected{
         {0, 1, QStringLiteral("Gr\u00f6\u00dfe \u4e2d")},
         {1, 1, QStringLiteral("0.3")},
-        {1, 2, QStringLiteral("2.5")},
+        {1, 2, QStringLiteral("2.50 kg")},
         {2, 1, QStringLiteral("250")},
         {3, 1, QStringLiteral("1.23")},
         {4, 1, QStringLiteral("0.5")},
@@ -721,7 +728,7 @@ void TestSpreadsheet::legacyRecords()
         {9, 6, QStringLiteral("last")},
         {10, 1, QStringLiteral("2024/02/29 18:00")},
         {10, 2, QStringLiteral("2024/02/29")},
-        {10, 3, QStringLiteral("2024/02/29 12:00:01")},
+        {10, 3, QStringLiteral("29/02/2024 12:00:01")},
         {10, 4, QStringLiteral("18:00")},
         {10, 5, QStringLiteral("2024/02/29")},
         {10, 6, QString()},
@@ -745,9 +752,9 @@ void TestSpreadsheet::legacyDates_data()
     QTest::newRow("built-in 14") << builtIn(14) << false << 45351.0 << "2024/02/29";
     QTest::newRow("built-in 14, 1904") << builtIn(14) << true << 0.0 << "1904/01/01";
     QTest::newRow("built-in 22, 1904") << builtIn(22) << true << 43889.75 << "2024/02/29 18:00";
-    QTest::newRow("built-in 46 elapsed") << builtIn(46) << false << 1.25 << "06:00:00";
-    QTest::newRow("custom date, 1904") << custom(QStringLiteral("yyyy-mm-dd")) << true << 1.0 << "1904/01/02";
-    QTest::newRow("custom code over a built-in id") << custom(QStringLiteral("0.00")) << false << 45351.0 << "45351";
+    QTest::newRow("built-in 46 elapsed") << builtIn(46) << false << 1.25 << "30:00:00";
+    QTest::newRow("custom date, 1904") << custom(QStringLiteral("yyyy-mm-dd")) << true << 1.0 << "1904-01-02";
+    QTest::newRow("custom code over a built-in id") << custom(QStringLiteral("0.00")) << false << 45351.0 << "45351.00";
     QTest::newRow("format beyond the list") << xfRecord(14) << false << 45351.0 << "45351";
     QTest::newRow("before the calendar") << builtIn(14) << true << -1.0 << "-1";
 }
@@ -787,7 +794,7 @@ void TestSpreadsheet::legacyExcel95()
     const SpreadsheetSheet& s = book.sheets.at(0);
     QCOMPARE(s.name, QStringLiteral("\u041b\u0438\u0441\u0442"));
     QCOMPARE(s.cell(0, 0), QStringLiteral("\u041f\u0440\u0438\u0432\u0435\u0442"));
-    QCOMPARE(s.cell(0, 1), QStringLiteral("2024/02/29"));
+    QCOMPARE(s.cell(0, 1), QStringLiteral("29.02.2024"));
     QCOMPARE(s.cell(0, 2), QStringLiteral("\u044f\u0436"));
 }
 
@@ -1006,6 +1013,144 @@ void TestSpreadsheet::openExternally()
     QVERIFY(!Spreadsheet::openExternally(dir.filePath(QStringLiteral("missing.xlsx")), &error));
     QVERIFY(error.contains(QStringLiteral("does not exist")));
     ShellOpener::setRecording(false);
+}
+
+// The same number in the same format shows alike in both kinds of workbook.
+void TestSpreadsheet::formatsInBothReaders_data()
+{
+    QTest::addColumn<QString>("code"); // empty: the built-in format of the id
+    QTest::addColumn<int>("id");
+    QTest::addColumn<double>("value");
+    QTest::addColumn<QString>("shown");
+
+    const auto builtIn = [](const char* name, int id, double value, const char* shown) {
+        QTest::newRow(name) << QString() << id << value << QString::fromUtf8(shown);
+    };
+    const auto custom = [](const char* name, const char* code, double value, const char* shown) {
+        QTest::newRow(name) << QString::fromUtf8(code) << 170 << value << QString::fromUtf8(shown);
+    };
+    builtIn("General", 0, 1234567.891, "1234567.891");
+    builtIn("General large", 0, 1e20, "1E+20");
+    builtIn("0", 1, 2.5, "3");
+    builtIn("0.00", 2, 12.345, "12.35");
+    builtIn("#,##0", 3, 1234567.891, "1,234,568");
+    builtIn("#,##0.00", 4, 1234567.891, "1,234,567.89");
+    builtIn("#,##0.00 negative", 4, -1234.5, "-1,234.50");
+    builtIn("0%", 9, 0.125, "13%");
+    builtIn("0.00%", 10, 0.125, "12.50%");
+    builtIn("scientific", 11, 0.000123, "1.23E-04");
+    builtIn("fraction as decimal", 12, 0.5, "0.5");
+    builtIn("time h:mm", 20, 0.6041666666666666, "14:30");
+    builtIn("date and time without seconds", 22, 45351.604166666664, "2024/02/29 14:30");
+    builtIn("negatives in brackets", 39, -5, "(5.00)");
+    custom("three decimals", "#,##0.000", 1234.5, "1,234.500");
+    custom("literal text", "#,##0.00 \"EUR\"", 12, "12.00 EUR");
+    custom("section for negatives", "#,##0.00;(#,##0.00)", -5, "(5.00)");
+    custom("section for zero", "0.0;-0.0;\"zero\"", 0, "zero");
+    custom("colours", "[Red]#,##0;[Blue]-#,##0", -1234, "-1,234");
+    custom("millions", "0.0,,\"M\"", 12345678, "12.3M");
+    custom("thousands scaled", "#,##0,", 12345, "12");
+    custom("leading zeros", "00000", 42, "00042");
+    custom("optional digits", "#.##", 0.5, ".5");
+    custom("some optional decimals", "0.0#", 2.567, "2.57");
+    custom("aligned digits", "??0.0", 5, "  5.0");
+    custom("currency symbol", "[$\u20ac-407] #,##0.00", 3.5, "\u20ac 3.50");
+    custom("ISO date and time", "yyyy-mm-dd hh:mm", 45351.604166666664, "2024-02-29 14:30");
+    custom("long date", "dddd, d mmmm yyyy", 45351, "Thursday, 29 February 2024");
+    custom("time with seconds", "hh:mm:ss", 0.5000115740740740, "12:00:01");
+    custom("condition", "[>=1000]#,##0;0.00", 999.5, "999.50");
+}
+
+void TestSpreadsheet::formatsInBothReaders()
+{
+    QFETCH(QString, code);
+    QFETCH(int, id);
+    QFETCH(double, value);
+    QFETCH(QString, shown);
+
+    QByteArray styles = R"(<cellXfs count="2"><xf numFmtId="0"/><xf numFmtId=")" + QByteArray::number(id) + R"("/></cellXfs>)";
+    if (!code.isEmpty())
+        styles.prepend(R"(<numFmts count="1"><numFmt numFmtId="170" formatCode=")" + code.toHtmlEscaped().toUtf8() + R"("/></numFmts>)");
+    const QByteArray number = QByteArray::number(value, 'g', QLocale::FloatingPointShortest);
+    const SpreadsheetBook xlsx = readOrFail(handMadeXlsx(R"(<row r="1"><c r="A1" s="1"><v>)" + number + "</v></c></row>", styles));
+    QCOMPARE(xlsx.sheets.value(0).cell(0, 0), shown);
+
+    QByteArray globals = xfRecord(0) + xfRecord(id);
+    if (!code.isEmpty())
+        globals.prepend(record(0x041E, le16(170) + biffString(code)));
+    const SpreadsheetBook xls = readOrFail(legacySheetFile(numberCell(0, 0, value, 1), globals));
+    QCOMPARE(xls.sheets.value(0).cell(0, 0), shown);
+}
+
+// A title merged across three columns, the second row and the second column hidden.
+void TestSpreadsheet::mergedAndHiddenCells_data()
+{
+    QTest::addColumn<QByteArray>("workbook");
+
+    const QByteArray rows = R"(<row r="1"><c r="A1" t="inlineStr"><is><t>Title</t></is></c></row>)"
+                            R"(<row r="2" hidden="1"><c r="A2"><v>1</v></c></row>)"
+                            R"(<row r="3"><c r="A3"><v>2</v></c><c r="C3"><v>3</v></c></row>)";
+    const QByteArray sheet =
+        R"(<worksheet xmlns="http://schemas.openxmlformats.org/spreadsheetml/2006/main">)"
+        R"(<cols><col min="2" max="2" width="3" hidden="1"/><col min="3" max="9" width="12"/></cols><sheetData>)"
+        + rows + R"(</sheetData><mergeCells count="2"><mergeCell ref="A1:C1"/><mergeCell ref="A5:B6"/></mergeCells></worksheet>)";
+    QTest::newRow("xlsx") << handMadeXlsx({}, {}, {}, {{QStringLiteral("xl/worksheets/sheet1.xml"), sheet}});
+
+    const QByteArray records =
+        record(0x007D, le16(1) + le16(1) + le16(700) + le16(0) + le16(0x0001) + le16(0))     // COLINFO: B hidden
+        + record(0x0208, le16(1) + le16(0) + le16(1) + le16(255) + QByteArray(4, '\0') + le16(0x0120) + le16(15))
+        + cellRecord(0x0204, 0, 0, 0, biffString(QStringLiteral("Title"))) + numberCell(1, 0, 1)
+        + numberCell(2, 0, 2) + numberCell(2, 2, 3)
+        + record(0x00E5, le16(2) + le16(0) + le16(0) + le16(0) + le16(2) + le16(4) + le16(5) + le16(0) + le16(1));
+    QTest::newRow("xls") << legacySheetFile(records);
+}
+
+void TestSpreadsheet::mergedAndHiddenCells()
+{
+    QFETCH(QByteArray, workbook);
+    const SpreadsheetBook book = readOrFail(workbook);
+    QCOMPARE(book.sheets.size(), 1);
+    const SpreadsheetSheet& sheet = book.sheets.at(0);
+    QCOMPARE(sheet.rows, 3);
+    QCOMPARE(sheet.columns, 3);
+    QCOMPARE(sheet.cell(0, 0), QStringLiteral("Title"));
+    // The block below the last filled row lies outside the grid.
+    QCOMPARE(sheet.spans, (QList<SpreadsheetSpan>{{0, 0, 1, 3}}));
+    QCOMPARE(sheet.hiddenRows, QList<int>{1});
+    QCOMPARE(sheet.hiddenColumns, QList<int>{1});
+}
+
+void TestSpreadsheet::overlappingMergedBlocks()
+{
+    const QByteArray sheet =
+        R"(<worksheet xmlns="http://schemas.openxmlformats.org/spreadsheetml/2006/main"><sheetData>)"
+        R"(<row r="3"><c r="C3"><v>1</v></c></row></sheetData>)"
+        R"(<mergeCells><mergeCell ref="A1:B2"/><mergeCell ref="B2:C3"/></mergeCells></worksheet>)";
+    SpreadsheetBook book = sentinelBook();
+    QString error;
+    QVERIFY(!Spreadsheet::read(handMadeXlsx({}, {}, {}, {{QStringLiteral("xl/worksheets/sheet1.xml"), sheet}}), &book, &error));
+    QVERIFY2(error.contains(QStringLiteral("merged blocks overlap")), qPrintable(error));
+    QCOMPARE(book.sheets.at(0).name, QStringLiteral("before"));
+}
+
+void TestSpreadsheet::gridShowsSpansAndHidden()
+{
+    SpreadsheetSheet first{QStringLiteral("first"), 3, 3, QVector<QVector<QString>>(3, QVector<QString>(3)), {{0, 0, 1, 3}}, {1}, {2}};
+    first.cells[0][0] = QStringLiteral("Title");
+    QTableView view;
+    view.setModel(new SpreadsheetModel(&view));
+    SpreadsheetModel::show(&view, first);
+    QCOMPARE(view.columnSpan(0, 0), 3);
+    QVERIFY(view.isRowHidden(1));
+    QVERIFY(view.isColumnHidden(2));
+    QVERIFY(!view.isRowHidden(2));
+
+    // The next sheet shown in the same grid keeps nothing of the first's.
+    const SpreadsheetSheet second{QStringLiteral("second"), 3, 3, QVector<QVector<QString>>(3, QVector<QString>(3)), {}, {}, {}};
+    SpreadsheetModel::show(&view, second);
+    QCOMPARE(view.columnSpan(0, 0), 1);
+    QVERIFY(!view.isRowHidden(1));
+    QVERIFY(!view.isColumnHidden(2));
 }
 
 QTEST_MAIN(TestSpreadsheet)

@@ -163,7 +163,7 @@ QList<ZipArchive::Entry> XlsxWriter::parts() const
                       w.writeDefaultNamespace(MainNs);
                       w.writeStartElement(QStringLiteral("numFmts"));
                       w.writeAttribute(QStringLiteral("count"), QStringLiteral("2"));
-                      for (const auto& [id, code] : {std::pair{164, "yyyy\\-mm\\-dd"}, {165, "yyyy\\-mm\\-dd hh:mm:ss"}}) {
+                      for (const auto& [id, code] : {std::pair{164, "yyyy/mm/dd"}, {165, "yyyy/mm/dd hh:mm:ss"}}) {
                           w.writeEmptyElement(QStringLiteral("numFmt"));
                           w.writeAttribute(QStringLiteral("numFmtId"), QString::number(id));
                           w.writeAttribute(QStringLiteral("formatCode"), QString::fromLatin1(code));

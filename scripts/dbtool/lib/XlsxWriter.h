@@ -24,8 +24,8 @@ public:
     void setText(int sheet, int row, int column, const QString& text);
     void setNumber(int sheet, int row, int column, double value);
     void setBoolean(int sheet, int row, int column, bool value);
-    void setDate(int sheet, int row, int column, const QDate& date);             // shown as yyyy-mm-dd
-    void setDateTime(int sheet, int row, int column, const QDateTime& moment);  // shown as yyyy-mm-dd hh:mm:ss
+    void setDate(int sheet, int row, int column, const QDate& date);             // shown as yyyy/mm/dd
+    void setDateTime(int sheet, int row, int column, const QDateTime& moment);  // shown as yyyy/mm/dd hh:mm:ss
 
     QByteArray toByteArray(QString* error = nullptr) const;
     bool save(const QString& fileName, QString* error = nullptr) const;

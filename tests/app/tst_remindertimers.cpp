@@ -230,7 +230,7 @@ private slots:
         QCOMPARE(scalar(QStringLiteral("SELECT COUNT(*) FROM J_LATEST_V4 WHERE Notified = 0")), 1);
     }
 
-    // The count run of the logon waits for a database that another session
+    // The count run of the logon waits for a table that another session
     // holds: the window's timers keep running meanwhile, and the counts come in
     // once the lock is released. A run whose user logged off in the meantime
     // changes no counter.
@@ -243,6 +243,8 @@ private slots:
 
     void countRunWaitsWithoutFreezing()
     {
+        if (!m_db->isMySQL())
+            QSKIP("On SQLite (WAL) a reader never waits for another session's lock.");
         QFETCH(bool, userChanges);
         m_db->seedParameters({{QStringLiteral("ShowRead"), QStringLiteral("Y")}});
         GlobalParms = new CParm;
@@ -251,8 +253,7 @@ private slots:
         QVERIFY2(other.open(), qPrintable(other.lastError().text()));
         {
             QSqlQuery lock(other);
-            QVERIFY(lock.exec(m_db->isMySQL() ? QStringLiteral("LOCK TABLES J_LATEST_V4 WRITE")
-                                              : QStringLiteral("BEGIN EXCLUSIVE")));
+            QVERIFY(lock.exec(QStringLiteral("LOCK TABLES J_LATEST_V4 WRITE")));
             int ticks = 0;
             QTimer beat;
             connect(&beat, &QTimer::timeout, [&] {
@@ -260,7 +261,7 @@ private slots:
                     return;
                 if (userChanges)
                     CurrentUserID = QStringLiteral("OTHER");
-                lock.exec(m_db->isMySQL() ? QStringLiteral("UNLOCK TABLES") : QStringLiteral("COMMIT"));
+                lock.exec(QStringLiteral("UNLOCK TABLES"));
             });
             beat.start(20);
             SessionWorker worker;

@@ -257,6 +257,7 @@ Result onConnection(TJUVAConnection& connection, Result fallback, const std::fun
         return fallback;
     }
 }
+
 void CountRun::unread()
 {
     try {
@@ -439,6 +440,8 @@ void countNow(const QDate& today, const std::function<void(CountRun&)>& count)
 
 CountRequest CountRequest::Current(const QDate& today)
 {
+    if (!GlobalParms)
+        return {CurrentUserID, false, false, 0, today};
     return {CurrentUserID, GlobalParms->ShowRead.Value, GlobalParms->Freq.Value, GlobalParms->TrainNotifyPeriod, today};
 }
 

@@ -18,6 +18,14 @@ struct Sizes
     int users = 2000;
     int unread = 500000;
     int audit = 200000;
+    // What waits for users after a logon: committees (each with a scope and
+    // members), pending votes on change requests, acknowledgements of expired
+    // documents and re-reading reminders. Every FixedShelfEvery-th document has
+    // a fixed shelf date in the past.
+    int committees = 100;
+    int votes = 50000;
+    int acknowledgements = 20000;
+    int reminders = 20000;
     // Bounds of the document sizes (rich text is made between them; spreadsheets
     // and drawings have their own sizes).
     int minDocumentKb = 10;
@@ -41,6 +49,13 @@ QString documentKey(const Sizes& sizes, int workflow, int refNo);
 QString procedureKey(const Sizes& sizes, int workflow);
 
 QString userId(int user);
+
+constexpr int FixedShelfEvery = 10;
+// The bench user sits on every BenchCommitteeEvery-th committee, votes on every
+// BenchVoteEvery-th request and holds every BenchReminderEvery-th reminder.
+constexpr int BenchCommitteeEvery = 10;
+constexpr int BenchVoteEvery = 50;
+constexpr int BenchReminderEvery = 500;
 
 // The user the benchmarks log on as: a member of every division, level 1.
 inline const QString BenchUser = QStringLiteral("BENCH");

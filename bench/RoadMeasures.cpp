@@ -24,10 +24,12 @@
 
 #include "BenchLayout.h"
 #include "BenchProbe.h"
+#include "app/SessionWorker.h"
 #include "app/StartupSequence.h"
 #include "core/AuditTrail.h"
 #include "core/CurrentUser.h"
 #include "core/LogonRules.h"
+#include "core/PendingWork.h"
 #include "core/data/CIni.h"
 #include "core/data/CParm.h"
 #include "core/data/DataMod.h"
@@ -106,7 +108,7 @@ QTreeWidgetItem* childWithKey(QTreeWidgetItem* parent, const QString& key)
 
 const QStringList RoadMeasures::Names = {QStringLiteral("startup"), QStringLiteral("logon"), QStringLiteral("tree"),
                                          QStringLiteral("viewer"),  QStringLiteral("gaf"),   QStringLiteral("audit"),
-                                         QStringLiteral("memory")};
+                                         QStringLiteral("counts"),  QStringLiteral("memory")};
 
 RoadMeasures::RoadMeasures(const BenchDatabase& database, int rounds, const QStringList& only)
     : m_database(database)
@@ -190,6 +192,9 @@ void RoadMeasures::run(const std::function<void(const Result&)>& report)
     if (wanted("audit"))
         report(compare(QStringLiteral("1,000 audit rows (WriteSystemAudit)"), QStringLiteral("1,000 plain INSERTs"),
                        [this] { return auditProgram(); }, [this] { return auditBaseline(); }));
+    if (wanted("counts"))
+        report(compare(QStringLiteral("the logon's count run"), QStringLiteral("its statements run directly"),
+                       [this] { return countsProgram(); }, [this] { return countsBaseline(); }));
     if (wanted("memory"))
         report(memory());
 }
@@ -505,6 +510,120 @@ double RoadMeasures::auditBaseline()
     });
     removeAuditRowsAbove(before);
     return ms;
+}
+
+namespace {
+
+// The count run with the unread documents and the re-reading reminders
+// counted (J_PARM ShowRead and Freq), as long as it lives.
+class CountedSwitches
+{
+public:
+    CountedSwitches()
+        : m_showRead(GlobalParms->ShowRead.Value)
+        , m_freq(GlobalParms->Freq.Value)
+    {
+        GlobalParms->ShowRead.Value = true;
+        GlobalParms->Freq.Value = true;
+    }
+    ~CountedSwitches()
+    {
+        GlobalParms->ShowRead.Value = m_showRead;
+        GlobalParms->Freq.Value = m_freq;
+    }
+
+private:
+    bool m_showRead;
+    bool m_freq;
+};
+
+} // namespace
+
+// The bench user's count run as the logon runs it: on a worker thread with a
+// connection of its own, its result taken into the counters on this thread.
+double RoadMeasures::countsProgram()
+{
+    const CountedSwitches counted;
+    UnreadCount = 0;
+    MessageBox::takeShown();
+    SessionWorker worker;
+    const double ms = elapsedMs([&] { worker.countPendingWork(QDate::currentDate()); });
+    const QList<MessageBox::Shown> failures = MessageBox::takeShown();
+    if (!failures.isEmpty())
+        throw std::runtime_error(qPrintable(QStringLiteral("a count failed: ") + failures.first().text));
+    if (UnreadCount == 0 || PendingDasCount == 0 || ExpiredDocCount == 0 || FrequencyCount == 0)
+        throw std::runtime_error("the count run found nothing to count");
+    return ms;
+}
+
+// The statements of the count run: the counts, the committee, the module
+// table, the managed sites and the four event tables, the reminders and, for
+// each, its rule rows.
+double RoadMeasures::countsBaseline()
+{
+    const QString user = BenchLayout::BenchUser;
+    if (m_expiredSql.isEmpty()) {
+        // The expiry statement exactly as the program sends it.
+        TJUVAQuery& q = DataWrapper->Query(1);
+        PendingWork::RunExpiredDocuments(q, QStringLiteral("COUNT(*)"), user);
+        m_expiredSql = q.GetSQLText();
+        q.CloseQuery();
+    }
+    const QDateTime now = QDateTime::currentDateTime();
+    const QVariant nowValue = m_database.isMySQL() ? QVariant(now) : QVariant(now.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")));
+    const QString notDeleted = QStringLiteral(" AND (ISDEL = 'N' OR ISDEL = '')");
+    return elapsedMs([&] {
+        fetchAllDirect(QStringLiteral("SELECT COUNT(*) FROM J_LATEST_V4 WHERE ReadUsr = ?"), {user});
+        fetchAllDirect(QStringLiteral("SELECT Comm FROM J_USRCOM_V4 WHERE TheUserid = ?"), {user});
+        fetchAllDirect(QStringLiteral("SELECT COUNT(*) FROM J_DASCHK_V4 DC, J_DAS_V4 D "
+                                      "WHERE D.ReqNo = DC.ReqNo AND DC.TheUserid = ? AND DC.Status = 0"),
+                       {user});
+        fetchAllDirect(QStringLiteral("SELECT COUNT(*) FROM J_DasDraft_V4 "
+                                      "WHERE TheUserid = ? AND FromReqNo IS NOT NULL AND FromReqNo > 0"),
+                       {user});
+        fetchAllDirect(m_expiredSql, {nowValue, user, user});
+        fetchAllDirect(QStringLiteral("SELECT COUNT(*) FROM J_PROC_FORMS_USERS jpfu "
+                                      "JOIN J_PROC_FORMS jpf ON jpf.FORMS_ID = jpfu.FORMS_ID "
+                                      "WHERE jpfu.TheUserID = ? AND jpfu.Status = 0 AND jpf.Status > 0 "
+                                      "AND (jpfu.Seq = 1 OR EXISTS (SELECT 1 FROM J_PROC_FORMS_USERS jpfu2 "
+                                      "  WHERE jpfu2.FORMS_ID = jpfu.FORMS_ID AND jpfu2.Seq = jpfu.Seq - 1 "
+                                      "  AND jpfu2.Status = 1))"),
+                       {user});
+        fetchAllDirect(QStringLiteral("SELECT * FROM M_MODULE_V4"), {});
+        fetchAllDirect(QStringLiteral("SELECT * FROM M_SITE WHERE SITEMANAGER=?"), {user});
+        fetchAllDirect(QStringLiteral("SELECT STATUS, Auditee, ActionPerson, ApprovalManager FROM M_AUDIT WHERE "
+                                      "((Auditee = ? OR ActionPerson = ? OR ApprovalManager = ?))")
+                           + notDeleted,
+                       {user, user, user});
+        fetchAllDirect(QStringLiteral("SELECT STATUS, OfficialInCharge, InsidentInvestigator FROM M_COMPLAINT WHERE "
+                                      "((InsidentInvestigator = ? OR OfficialInCharge = ?))")
+                           + notDeleted,
+                       {user, user});
+        fetchAllDirect(QStringLiteral("SELECT STATUS, OfficialInCharge, Investigator FROM M_INSIDENT1 WHERE "
+                                      "((Investigator = ? OR OfficialInCharge = ?))")
+                           + notDeleted,
+                       {user, user});
+        fetchAllDirect(QStringLiteral("SELECT i1.STATUS, i2.OfficialInCharge, i3.NegNameID, i3.NoNegNameID, "
+                                      "i2.Investigator FROM M_INSURANCE1 i1, M_INSURANCE2 i2, M_INSURANCE3 i3 "
+                                      "WHERE i1.INSURANCE_ID = i2.INSURANCE_ID AND i1.INSURANCE_ID = i3.INSURANCE_ID "
+                                      "AND ((i2.Investigator = ? OR i2.OfficialInCharge = ? OR i3.NegNameID = ? "
+                                      "OR i3.NoNegNameID = ?)) AND (i1.ISDEL = 'N' OR i1.ISDEL = '')"),
+                       {user, user, user, user});
+        QList<QPair<int, QString>> reminders;
+        {
+            QSqlQuery q(m_direct);
+            q.setForwardOnly(true);
+            q.prepare(QStringLiteral("SELECT * FROM J_FREQUENCY_V4 WHERE TheUserID = ? AND FREQDEFINED = 'Y'"));
+            q.bindValue(0, user);
+            ::execDirect(q);
+            while (q.next())
+                reminders.append({q.value(0).toInt(), q.value(7).toString().trimmed().toUpper()});
+        }
+        for (const auto& [number, type] : reminders)
+            fetchAllDirect(QStringLiteral("SELECT * FROM J_FREQ%1 WHERE FreqNo=?").arg(type), {number});
+        fetchAllDirect(QStringLiteral("SELECT * FROM M_TRAIN_COMPULSARY WHERE TrainUserID = ? AND FREQDEFINED = 'Y'"),
+                       {user});
+    });
 }
 
 void RoadMeasures::fetchAllDirect(const QString& sql, const QVariantList& values)

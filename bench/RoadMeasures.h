@@ -70,6 +70,8 @@ private:
     double viewerBaseline(int refNo);
     double auditProgram();
     double auditBaseline();
+    double countsProgram();
+    double countsBaseline();
     double gafProgram();
     double gafBaseline();
     // The large GAF's background and the icon pictures, drawn into the flow
@@ -87,6 +89,7 @@ private:
     const QStringList m_only;
     QTemporaryDir m_work;
     QSqlDatabase m_direct;
+    QString m_expiredSql; // the expiry count's statement as the program sends it
     std::unique_ptr<TfrmZoom> m_zoom;
     std::unique_ptr<TfrmLevel3> m_viewer;
 };

@@ -2,7 +2,8 @@
 // juva-bench-generate, each measure beside a baseline that does the same work
 // with as little as possible, and prints the medians over several rounds.
 //   juva-bench [--sqlite FILE] [--mariadb HOST:PORT --database NAME [--user USER]] [--rounds N]
-//              [--only NAME,...]   (measures: startup, logon, tree, viewer, gaf, audit, memory)
+//              [--only NAME,...]   (measures: startup, logon, tree, viewer, gaf, audit, counts, memory, keys)
+//              [--keys PROCESSES,ROWS]   (the key load, default 50 processes of 200 rows)
 // Runs headless (QT_QPA_PLATFORM=offscreen is set when nothing else is).
 #include <QApplication>
 #include <QTextStream>
@@ -12,10 +13,15 @@
 #include <stdexcept>
 
 #include "BenchDatabase.h"
+#include "KeyLoad.h"
 #include "RoadMeasures.h"
 #include "core/data/DataMod.h"
 
 namespace {
+
+// The key load is no comparison with a baseline: it reports what many clients
+// at once get out of the key routine.
+const QString KeysMeasure = QStringLiteral("keys");
 
 QString formatValue(double value, const QString& unit)
 {
@@ -29,9 +35,10 @@ QStringList takeOnly(QStringList& args)
     if (i < 0)
         return {};
     const QStringList names = i + 1 < args.size() ? args.at(i + 1).split(QLatin1Char(',')) : QStringList();
+    const QStringList known = RoadMeasures::Names + QStringList{KeysMeasure};
     for (const QString& name : names) {
-        if (!RoadMeasures::Names.contains(name))
-            throw std::invalid_argument(qPrintable(QStringLiteral("--only takes ") + RoadMeasures::Names.join(QLatin1Char(','))));
+        if (!known.contains(name))
+            throw std::invalid_argument(qPrintable(QStringLiteral("--only takes ") + known.join(QLatin1Char(','))));
     }
     args.remove(i, 2);
     return names;
@@ -50,6 +57,39 @@ int takeRounds(QStringList& args)
     return rounds;
 }
 
+KeyLoad takeKeyLoad(QStringList& args)
+{
+    KeyLoad load;
+    const int i = int(args.indexOf(QStringLiteral("--keys")));
+    if (i < 0)
+        return load;
+    const QStringList sizes = i + 1 < args.size() ? args.at(i + 1).split(QLatin1Char(',')) : QStringList();
+    bool processesOk = false, rowsOk = false;
+    load.processes = sizes.value(0).toInt(&processesOk);
+    load.rowsEach = sizes.value(1).toInt(&rowsOk);
+    if (sizes.size() != 2 || !processesOk || !rowsOk || load.processes < 1 || load.rowsEach < 1)
+        throw std::invalid_argument("--keys needs PROCESSES,ROWS");
+    args.remove(i, 2);
+    return load;
+}
+
+void runKeyLoad(const KeyLoad& load, const BenchDatabase& db, QTextStream& out)
+{
+    const KeyLoad::Result r = load.run(db, QCoreApplication::applicationDirPath() + QStringLiteral("/juva-bench-keys"));
+    out << QStringLiteral("%1  key load, %2 processes x %3 audit rows: %4 rows/s, %5 duplicates, %6 lost, slowest row "
+                          "%7 ms\n")
+               .arg(db.label(), -7)
+               .arg(load.processes)
+               .arg(load.rowsEach)
+               .arg(r.rowsPerSecond(), 0, 'f', 0)
+               .arg(r.duplicates)
+               .arg(r.lost)
+               .arg(r.slowestRowMs, 0, 'f', 0);
+    for (const QString& error : r.errors)
+        out << QStringLiteral("         a writer failed: ") << error << '\n';
+    out.flush();
+}
+
 } // namespace
 
 int main(int argc, char* argv[])
@@ -64,11 +104,18 @@ int main(int argc, char* argv[])
         const QList<BenchDatabase> databases = BenchDatabase::takeFromArguments(args);
         const int rounds = takeRounds(args);
         const QStringList only = takeOnly(args);
+        const KeyLoad keyLoad = takeKeyLoad(args);
+        QStringList road = only.isEmpty() ? RoadMeasures::Names : only;
+        const bool keys = only.isEmpty() || road.removeAll(KeysMeasure) > 0;
         if (!args.isEmpty())
             throw std::invalid_argument(qPrintable(QStringLiteral("unknown argument ") + args.first()));
         out << "Medians of " << rounds << " rounds; ratio = program / baseline.\n";
         for (const BenchDatabase& db : databases) {
-            RoadMeasures measures(db, rounds, only);
+            if (keys)
+                runKeyLoad(keyLoad, db, out);
+            if (road.isEmpty())
+                continue;
+            RoadMeasures measures(db, rounds, road);
             measures.run([&](const RoadMeasures::Result& r) {
                 const QString program = formatValue(r.program, r.unit);
                 const QString ratio = QString::number(r.program / r.baselineValue, 'f', 2);
@@ -90,6 +137,8 @@ int main(int argc, char* argv[])
         QTextStream(stderr) << "juva-bench: " << e.what() << "\n";
         return 1;
     }
+    if (results.isEmpty())
+        return 0;
     double logSum = 0;
     const RoadMeasures::Result* worst = &results.first();
     for (const RoadMeasures::Result& r : results) {

@@ -4,6 +4,7 @@
 //   juva-bench-generate [--sqlite FILE] [--mariadb HOST:PORT --database NAME [--user USER]]
 //       [--divisions N] [--departments N] [--workflows N] [--documents N]
 //       [--largest-workflow N] [--users N] [--unread N] [--audit N]
+//       [--committees N] [--votes N] [--acknowledgements N] [--reminders N]
 //       [--min-document-kb N] [--max-document-kb N]
 // Rows go through the program's data-access layer, many rows per statement and
 // many statements per transaction. Documents share a small set of distinct
@@ -172,6 +173,7 @@ public:
         step(QStringLiteral("unread rows"), [this] { unread(); });
         step(QStringLiteral("audit rows"), [this] { audit(); });
         step(QStringLiteral("GAF screens"), [this] { gafs(); });
+        step(QStringLiteral("pending work"), [this] { pendingWork(); });
     }
 
     // Counts the rows of every table written; false when one differs.
@@ -182,7 +184,10 @@ public:
             {QStringLiteral("J_WFL"), m_sizes.workflows},       {QStringLiteral("J_PROC_V4"), m_sizes.documents},
             {QStringLiteral("J_USER_V4"), m_sizes.users},       {QStringLiteral("J_LATEST_V4"), m_unreadRows},
             {QStringLiteral("J_SYSTEM_AUDIT"), m_sizes.audit},  {QStringLiteral("J_PARM"), 1},
-            {QStringLiteral("J_FLOW_V4"), m_sizes.workflows},   {QStringLiteral("J_FLDATA_V4"), m_gafObjects}};
+            {QStringLiteral("J_FLOW_V4"), m_sizes.workflows},   {QStringLiteral("J_FLDATA_V4"), m_gafObjects},
+            {QStringLiteral("J_COMM"), m_sizes.committees},     {QStringLiteral("J_USRCOM_V4"), m_committeeMembers},
+            {QStringLiteral("J_DASCHK_V4"), m_sizes.votes},     {QStringLiteral("J_USER_EXPIRY"), m_acknowledgements},
+            {QStringLiteral("J_FREQUENCY_V4"), m_sizes.reminders}};
         bool ok = true;
         for (const auto& [table, count] : expected) {
             m_query.CloseQuery();
@@ -333,12 +338,16 @@ private:
                 m_titles << title;
                 const QDate effective = QDate(2020, 1, 1).addDays(serial % 1500);
                 const bool deleted = serial % 97 == 50 && !(w == 0 && refNo <= FixedDocuments);
+                const bool fixedShelf = serial % FixedShelfEvery == FixedShelfEvery - 1;
+                const QDate shelf = fixedShelf ? QDate(2023, 1, 1).addDays(serial % 700) : effective.addYears(3);
+                if (fixedShelf && !deleted)
+                    m_fixedShelf.append({key, shelf});
                 rows.add({prc, refNo, QStringLiteral("ISO 9001"), effective, effective.addDays(30), 1 + serial % 7,
                           QStringLiteral("Author"), QStringLiteral("Approver"), QString(), QString(), title,
                           content->data, deleted ? QStringLiteral("Y") : QStringLiteral("N"), prc.left(3),
-                          prc.mid(3, 3), prc.mid(6, 3), key, QStringLiteral("Y"), effective.addYears(3), 0, 1,
+                          prc.mid(3, 3), prc.mid(6, 3), key, QStringLiteral("Y"), shelf, 0, 1,
                           QStringLiteral("Y"), content->fileType, 1, QStringLiteral("G"), 1, QStringLiteral("P"),
-                          QStringLiteral("N")},
+                          YNText(fixedShelf)},
                          content->data.size());
                 totalBytes += content->data.size();
             }
@@ -443,6 +452,128 @@ private:
         objects.finish();
     }
 
+    // Committees, each scoped to a division, a department, a workflow or one
+    // document in turn, with members; change requests with their votes;
+    // acknowledgements of fixed shelf dates; re-reading reminders with their
+    // rules (daily, weekly, monthly and yearly in turn).
+    void pendingWork()
+    {
+        const int readers = int(m_readers.size());
+        const QString bench = m_readers.last();
+        RowBatch committees(m_query, QStringLiteral("J_COMM"), {QStringLiteral("Comm"), QStringLiteral("Descr")});
+        RowBatch scopes(m_query, QStringLiteral("J_DASCOM"),
+                        {QStringLiteral("Div"), QStringLiteral("Dep"), QStringLiteral("Wfl"), QStringLiteral("FullKey"),
+                         QStringLiteral("Comm")});
+        RowBatch members(m_query, QStringLiteral("J_USRCOM_V4"), {QStringLiteral("Comm"), QStringLiteral("TheUserID")});
+        QStringList names;
+        for (int c = 0; c < m_sizes.committees; ++c) {
+            const QString name = QStringLiteral("COMM%1").arg(c, 4, 10, QLatin1Char('0'));
+            names << name;
+            committees.add({name, QStringLiteral("Committee %1").arg(c)});
+            const int w = (c * 37) % m_sizes.workflows;
+            const QString prc = procedureKey(m_sizes, w);
+            const int level = c % 4;
+            scopes.add({prc.left(3), level >= 1 ? prc.mid(3, 3) : QStringLiteral(" "),
+                        level >= 2 ? prc.mid(6, 3) : QStringLiteral(" "),
+                        level == 3 ? documentKey(m_sizes, w, 1) : QStringLiteral(" "), name});
+            if (c % BenchCommitteeEvery == 0) {
+                members.add({name, bench});
+                ++m_committeeMembers;
+            }
+        }
+        committees.finish();
+        scopes.finish();
+        for (int u = 0; u + 1 < readers && !names.isEmpty(); ++u) {
+            members.add({names.at(u % names.size()), m_readers.at(u)});
+            ++m_committeeMembers;
+        }
+        members.finish();
+
+        // Five votes a request, the first still open.
+        constexpr int votesPerRequest = 5;
+        RowBatch requests(m_query, QStringLiteral("J_DAS_V4"),
+                          {QStringLiteral("ReqNo"), QStringLiteral("TheUserID"), QStringLiteral("Datum"),
+                           QStringLiteral("ChgType"), QStringLiteral("FullKey"), QStringLiteral("Title"),
+                           QStringLiteral("Comm"), QStringLiteral("Status"), QStringLiteral("IsDel"),
+                           QStringLiteral("Notified")});
+        RowBatch votes(m_query, QStringLiteral("J_DASCHK_V4"),
+                       {QStringLiteral("ReqNo"), QStringLiteral("Comm"), QStringLiteral("TheUserID"),
+                        QStringLiteral("Status")});
+        const int documents = int(m_keys.size());
+        for (int v = 0; v < m_sizes.votes && !names.isEmpty() && documents > 0; ++v) {
+            const int request = v / votesPerRequest;
+            const int seat = v % votesPerRequest;
+            const QString comm = names.at(request % names.size());
+            if (seat == 0)
+                requests.add({request + 1, m_readers.at(request % readers), QDate(2024, 6, 1).addDays(request % 200),
+                              1, m_keys.at((request * 13) % documents), m_titles.at((request * 13) % documents), comm,
+                              1, QStringLiteral("N"), 0});
+            const bool benchSeat = seat == 0 && request % BenchVoteEvery == 0;
+            votes.add({request + 1, comm, benchSeat ? bench : m_readers.at((request + seat) % readers),
+                       seat == 0 ? 0 : 1});
+        }
+        requests.finish();
+        votes.finish();
+
+        RowBatch acknowledged(m_query, QStringLiteral("J_USER_EXPIRY"),
+                              {QStringLiteral("USER_EXPIRY_ID"), QStringLiteral("TheUserID"), QStringLiteral("FullKey"),
+                               QStringLiteral("ExpiryDate")});
+        for (int a = 0; a < m_sizes.acknowledgements && !m_fixedShelf.isEmpty(); ++a) {
+            const auto& [key, shelf] = m_fixedShelf.at(a % m_fixedShelf.size());
+            // The bench user has acknowledged every other fixed shelf date once.
+            const bool benchRow = a < m_fixedShelf.size() && a % 2 == 0;
+            acknowledged.add({a + 1, benchRow ? bench : m_readers.at((a * 31) % readers), key, shelf});
+            ++m_acknowledgements;
+        }
+        acknowledged.finish();
+
+        static const char* const weekDays[] = {"Monday", "Tuesday", "Wednesday", "Thursday", "Friday"};
+        static const char* const months[] = {"January", "February", "March",     "April",   "May",      "June",
+                                             "July",    "August",   "September", "October", "November", "December"};
+        RowBatch reminders(m_query, QStringLiteral("J_FREQUENCY_V4"),
+                           {QStringLiteral("FreqNo"), QStringLiteral("RefNo"), QStringLiteral("Title"),
+                            QStringLiteral("TheUserID"), QStringLiteral("Div"), QStringLiteral("Dep"),
+                            QStringLiteral("Wfl"), QStringLiteral("FreqType"), QStringLiteral("FreqDefined")});
+        RowBatch daily(m_query, QStringLiteral("J_FREQDAILY"), {QStringLiteral("FreqNo"), QStringLiteral("TheWeekDay")});
+        RowBatch weekly(m_query, QStringLiteral("J_FREQWEEKLY"), {QStringLiteral("FreqNo"), QStringLiteral("TheWeekDay")});
+        RowBatch monthly(m_query, QStringLiteral("J_FREQMONTHLY"),
+                         {QStringLiteral("FreqNo"), QStringLiteral("WeekNo"), QStringLiteral("TheWeekDay")});
+        RowBatch yearly(m_query, QStringLiteral("J_FREQYEARLY"),
+                        {QStringLiteral("FreqNo"), QStringLiteral("TheMonth"), QStringLiteral("FirstDay")});
+        static const char* const types[] = {"Daily", "Weekly", "Monthly", "Yearly"};
+        for (int r = 0; r < m_sizes.reminders && documents > 0; ++r) {
+            const int freqNo = r + 1;
+            const int doc = (r * 7) % documents;
+            const QString& key = m_keys.at(doc);
+            const QString user = r % BenchReminderEvery == 0 ? bench : m_readers.at(r % readers);
+            // The types take turns, also among the bench user's reminders.
+            const int type = (r + r / 4) % 4;
+            reminders.add({freqNo, key, m_titles.at(doc), user, key.left(3), key.mid(4, 3), key.mid(8, 3),
+                           QString::fromLatin1(types[type]), QStringLiteral("Y")});
+            switch (type) {
+            case 0:
+                for (const char* day : weekDays)
+                    daily.add({freqNo, QString::fromLatin1(day)});
+                break;
+            case 1:
+                weekly.add({freqNo, QString::fromLatin1(weekDays[r % 5])});
+                break;
+            case 2:
+                monthly.add({freqNo, 1 + r % 4, QString::fromLatin1(weekDays[r % 5])});
+                break;
+            default:
+                for (const char* month : months)
+                    yearly.add({freqNo, QString::fromLatin1(month), QStringLiteral("Y")});
+                break;
+            }
+        }
+        reminders.finish();
+        daily.finish();
+        weekly.finish();
+        monthly.finish();
+        yearly.finish();
+    }
+
     const Sizes m_sizes;
     TJUVAQuery& m_query;
     QStringList m_keys;
@@ -450,6 +581,9 @@ private:
     QStringList m_readers;
     int m_unreadRows = 0;
     int m_gafObjects = 0;
+    QList<QPair<QString, QDate>> m_fixedShelf; // documents with a fixed shelf date, and that date
+    int m_committeeMembers = 0;
+    int m_acknowledgements = 0;
 };
 
 int takeNumber(QStringList& args, const QString& option, int fallback)
@@ -476,6 +610,10 @@ Sizes takeSizes(QStringList& args)
     s.users = takeNumber(args, QStringLiteral("--users"), s.users);
     s.unread = takeNumber(args, QStringLiteral("--unread"), s.unread);
     s.audit = takeNumber(args, QStringLiteral("--audit"), s.audit);
+    s.committees = takeNumber(args, QStringLiteral("--committees"), s.committees);
+    s.votes = takeNumber(args, QStringLiteral("--votes"), s.votes);
+    s.acknowledgements = takeNumber(args, QStringLiteral("--acknowledgements"), s.acknowledgements);
+    s.reminders = takeNumber(args, QStringLiteral("--reminders"), s.reminders);
     s.minDocumentKb = takeNumber(args, QStringLiteral("--min-document-kb"), s.minDocumentKb);
     s.maxDocumentKb = takeNumber(args, QStringLiteral("--max-document-kb"), s.maxDocumentKb);
     if (s.divisions < 1 || s.departments < s.divisions || s.workflows < s.departments)

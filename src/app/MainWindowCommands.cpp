@@ -15,6 +15,7 @@
 
 #include "app/JreadToolbar.h"
 #include "app/ReminderTimers.h"
+#include "app/SessionWorker.h"
 #include "app/StartupSequence.h"
 #include "app/TAboutBox.h"
 #include "app/TfrmCoInfo.h"
@@ -26,7 +27,6 @@
 #include "core/HelpTopics.h"
 #include "core/MainToolbar.h"
 #include "core/NotAvailable.h"
-#include "core/PendingWork.h"
 #include "core/TfrmChgPswd.h"
 #include "core/TfrmSystemInfo.h"
 #include "core/RemoteUserSetup.h"
@@ -78,6 +78,7 @@ MainWindowCommands::MainWindowCommands(TfrmJread& window)
     , Toolbar(new JreadToolbar(&window))
     , Reminders(new ReminderTimers(window))
     , m_window(window)
+    , m_counts(new SessionWorker(&window))
     , m_flows(std::make_unique<TGAFFlowList>())
     , m_gafs(*m_flows)
 {
@@ -199,10 +200,11 @@ MainWindowCommands::MainWindowCommands(TfrmJread& window)
         if (timers)
             timers->startHourlyTimer();
     };
-    joins.countPendingWork = [self = QPointer<MainWindowCommands>(this)](bool showDashboard) {
+    joins.countPendingWork = [self = QPointer<MainWindowCommands>(this),
+                              counts = QPointer<SessionWorker>(m_counts)](bool showDashboard) {
         if (self)
             self->m_window.setStatusPanelText(3, QStringLiteral("Checking for unread documents..."));
-        const bool dashboardAsked = PendingWork::RunCounts(Clock::today());
+        const bool dashboardAsked = counts && counts->countPendingWork(Clock::today());
         if (showDashboard && dashboardAsked && Joins().openDashboard)
             Joins().openDashboard();
     };

@@ -15,6 +15,7 @@ class QGroupBox;
 class QLabel;
 class QMenu;
 class ReminderTimers;
+class SessionWorker;
 class TfrmJread;
 
 // The main window's commands: its toolbar and popup menu, the help-pointer
@@ -75,6 +76,8 @@ private:
     void showListWindow(QDialog* window, const QString& function);
 
     TfrmJread& m_window;
+    // The count run after a logon and for Change Notification.
+    SessionWorker* m_counts;
     std::unique_ptr<TGAFFlowList> m_flows;
     TJreadMessageHandler m_relay;
     GafCommandHandler m_gafs;

@@ -1,7 +1,5 @@
 #include "app/ReminderTimers.h"
 
-#include <QAtomicInt>
-#include <QThread>
 #include <QTimer>
 #include <QWidget>
 
@@ -27,14 +25,6 @@ ReminderTimers::ReminderTimers(QWidget& window)
     connect(TimerDAS2, &QTimer::timeout, this, &ReminderTimers::CheckRejectedDas);
 }
 
-ReminderTimers::~ReminderTimers()
-{
-    for (const QPointer<QThread>& thread : std::as_const(m_threads)) {
-        if (thread)
-            thread->wait();
-    }
-}
-
 void ReminderTimers::setNewDocumentsTimer(bool on, qint64 intervalMs)
 {
     m_newDocumentsOn = on && intervalMs > 0;
@@ -55,40 +45,12 @@ void ReminderTimers::startHourlyTimer()
 void ReminderTimers::runForUser(const Work& work, const std::function<void(int)>& done,
                                 const std::function<void()>& dropped)
 {
-    static QAtomicInt serial;
-    const QString user = CurrentUserID;
-    const TJUVAConnection::Setup setup = DataWrapper->Connection(1).CurrentSetup();
-    const QString name = QStringLiteral("ReminderTimers%1").arg(serial.fetchAndAddRelaxed(1));
-    QPointer<ReminderTimers> self(this);
-    QThread* thread = QThread::create([=] {
-        int result = 0;
-        {
-            TJUVAConnection connection(name);
-            connection.SetupConnection(setup);
-            try {
-                connection.Connect();
-                result = work(connection, user);
-            } catch (const DatabaseError&) {
-                result = -1;
-            }
-        }
-        QMetaObject::invokeMethod(
-            self.data(),
-            [self, user, result, done, dropped] {
-                if (!self)
-                    return;
-                if (user != CurrentUserID)
-                    dropped();
-                else
-                    done(result);
-            },
-            Qt::QueuedConnection);
-    });
-    thread->setParent(this);
-    connect(thread, &QThread::finished, thread, &QObject::deleteLater);
-    m_threads.removeAll(nullptr);
-    m_threads.append(thread);
-    thread->start();
+    m_worker.run(
+        [work, done](TJUVAConnection& connection, const QString& user) -> std::function<void()> {
+            const int result = work(connection, user);
+            return [done, result] { done(result); };
+        },
+        dropped);
 }
 
 void ReminderTimers::unreadFinished()

@@ -1,12 +1,11 @@
 #pragma once
 
-#include <QList>
 #include <QObject>
-#include <QPointer>
 
 #include <functional>
 
-class QThread;
+#include "app/SessionWorker.h"
+
 class QTimer;
 class QWidget;
 class TJUVAConnection;
@@ -14,16 +13,15 @@ class TJUVAConnection;
 // The main window's two reminder timers: TimerDAS offers newly assigned unread
 // documents every TimeProc minutes, TimerDAS2 tells of newly rejected change
 // requests every hour. A timer is off while its work runs. The counts and
-// marks run on a thread of their own with a connection of their own, so a
-// slow database never freezes the window; their result comes back to the
-// window's thread, and one that belongs to a user who has logged off since is
-// dropped. Destruction waits for work still running.
+// marks run on a SessionWorker, so a slow database never freezes the window;
+// their result comes back to the window's thread, and one that belongs to a
+// user who has logged off since is dropped. Destruction waits for work still
+// running.
 class ReminderTimers : public QObject
 {
     Q_OBJECT
 public:
     explicit ReminderTimers(QWidget& window);
-    ~ReminderTimers() override;
 
     QTimer* TimerDAS;
     QTimer* TimerDAS2;
@@ -44,8 +42,9 @@ public:
 
 private:
     using Work = std::function<int(TJUVAConnection&, const QString& userID)>;
-    // Runs work for the current user on a thread of its own; done gets the
-    // result on this object's thread, unless the user changed in between.
+    // Runs work for the current user on the worker; done gets the result on
+    // this object's thread, unless the user changed in between. A connection
+    // that cannot be opened answers what the work answers on failure.
     void runForUser(const Work& work, const std::function<void(int)>& done, const std::function<void()>& dropped);
     void unreadFinished();
     void rejectedFinished();
@@ -54,5 +53,5 @@ private:
     bool m_newDocumentsOn = false;
     bool m_unreadBusy = false;
     bool m_rejectedBusy = false;
-    QList<QPointer<QThread>> m_threads;
+    SessionWorker m_worker;
 };

@@ -45,8 +45,13 @@ void ConfigureConnections(const QString& server)
 bool ConnectDatabase()
 {
     try {
-        for (int n : {1, 2, 3, 4, 5, 13, 14, 7})
+        // The first connection tells whether the database can be reached, and
+        // the logon writes its audit row on connection 7; the others open when
+        // a statement first needs them.
+        for (int n : {1, 7})
             DataWrapper->Connection(n).Connect();
+        for (int n : {2, 3, 4, 5, 13, 14})
+            DataWrapper->Connection(n).ConnectOnFirstUse();
     } catch (const DatabaseError& e) {
         // The cause goes to the administrator too, who may not see the box.
         std::fprintf(stderr, "There was an error while connecting to the database: %s\n", qPrintable(e.message()));

@@ -63,11 +63,51 @@ QDate TWeekTable::date(int k) const
 namespace PendingWork {
 
 namespace {
-// Runs a statement that answers one count on query 1, the parameters bound
-// in order; no row counts 0.
-int countOf(const QString& sql, const QStringList& params)
+
+// One count run: two queries of its own on a connection, the user it counts
+// for and the values it finds. It touches no global of the session and shows
+// nothing, so that it can run on a thread of its own.
+class CountRun
 {
-    TJUVAQuery& q = DataWrapper->Query(1);
+public:
+    CountRun(TJUVAConnection& connection, const CountRequest& request, CountResult& out)
+        : m_request(request)
+        , m_out(out)
+    {
+        m_q1.DBConnection = &connection;
+        m_q2.DBConnection = &connection;
+    }
+
+    void unread();
+    void pendingDasChecks();
+    void rejectedDrafts();
+    void expiredDocuments();
+    void pendingForms();
+    void openSheqItems();
+    void futureTraining();
+    void frequencyReminders(const QDate& day);
+    void trainingReminders(const QDate& day);
+
+private:
+    int countOf(const QString& sql, const QStringList& params);
+    int guardedCount(const QString& table, const std::function<int()>& count);
+    void fail(const QString& headline, const DatabaseError& e);
+    QStringList managedSiteMembers();
+    int countResponsible(const QString& select, const QStringList& columns, const QString& tail,
+                         const QStringList& persons, const std::function<QString(const TJUVAQuery&)>& responsible);
+    int reminderHits(const QString& reminderSql, bool training, const TWeekTable& week);
+
+    const CountRequest& m_request;
+    CountResult& m_out;
+    TJUVAQuery m_q1;
+    TJUVAQuery m_q2;
+};
+
+// Runs a statement that answers one count, the parameters bound in order; no
+// row counts 0.
+int CountRun::countOf(const QString& sql, const QStringList& params)
+{
+    TJUVAQuery& q = m_q1;
     q.CloseQuery();
     q.SetSQLText(sql);
     q.PrepareSQL();
@@ -79,28 +119,33 @@ int countOf(const QString& sql, const QStringList& params)
     return n;
 }
 
-// A count that tells the user when it fails and leaves 0.
-int guardedCount(const QString& table, const std::function<int()>& count)
+void CountRun::fail(const QString& headline, const DatabaseError& e)
+{
+    m_q1.CloseQuery();
+    m_q2.CloseQuery();
+    m_out.failures.append(e.describe(headline));
+}
+
+// A count that records its failure for the user and leaves 0.
+int CountRun::guardedCount(const QString& table, const std::function<int()>& count)
 {
     try {
         return count();
     } catch (const DatabaseError& e) {
-        DataWrapper->Query(1).CloseQuery();
-        DataWrapper->Query(2).CloseQuery();
-        MessageBox::error(nullptr, e.describe(QStringLiteral("Error getting count from ") + table));
+        fail(QStringLiteral("Error getting count from ") + table, e);
         return 0;
     }
 }
 
 // The distinct values of column 5 of the sites the user manages, in the order read.
-QStringList managedSiteMembers()
+QStringList CountRun::managedSiteMembers()
 {
     QStringList members;
-    TJUVAQuery& q = DataWrapper->Query(1);
+    TJUVAQuery& q = m_q1;
     q.CloseQuery();
     q.SetSQLText(QStringLiteral("SELECT * FROM M_SITE WHERE SITEMANAGER=?"));
     q.PrepareSQL();
-    q.SetParamString(1, CurrentUserID);
+    q.SetParamString(1, m_request.userID);
     q.Execute();
     while (q.Fetch()) {
         const QString member = q.GetFieldString(5);
@@ -128,12 +173,13 @@ QString personClauses(const QStringList& columns, const QStringList& persons, QS
 }
 
 // Rows of an event table whose responsible person is the user.
-int countResponsible(const QString& select, const QStringList& columns, const QString& tail,
-                     const QStringList& persons, const std::function<QString(const TJUVAQuery&)>& responsible)
+int CountRun::countResponsible(const QString& select, const QStringList& columns, const QString& tail,
+                               const QStringList& persons,
+                               const std::function<QString(const TJUVAQuery&)>& responsible)
 {
     QStringList params;
     const QString sql = select + personClauses(columns, persons, params) + tail;
-    TJUVAQuery& q = DataWrapper->Query(1);
+    TJUVAQuery& q = m_q1;
     q.CloseQuery();
     q.SetSQLText(sql);
     q.PrepareSQL();
@@ -142,7 +188,7 @@ int countResponsible(const QString& select, const QStringList& columns, const QS
     q.Execute();
     int n = 0;
     while (q.Fetch()) {
-        if (responsible(q) == CurrentUserID)
+        if (responsible(q) == m_request.userID)
             ++n;
     }
     q.CloseQuery();
@@ -156,22 +202,22 @@ struct Reminder
 };
 
 // Rule hits of the user's defined reminders in the week.
-int reminderHits(const QString& reminderSql, bool training, const TWeekTable& week)
+int CountRun::reminderHits(const QString& reminderSql, bool training, const TWeekTable& week)
 {
     QList<Reminder> reminders;
     {
-        TJUVAQuery& q = DataWrapper->Query(1);
+        TJUVAQuery& q = m_q1;
         q.CloseQuery();
         q.SetSQLText(reminderSql);
         q.PrepareSQL();
-        q.SetParamString(1, CurrentUserID);
+        q.SetParamString(1, m_request.userID);
         q.Execute();
         while (q.Fetch())
             reminders.append({q.GetFieldString(1).toInt(), q.GetFieldString(8).trimmed()});
         q.CloseQuery();
     }
     int hits = 0;
-    TJUVAQuery& q = DataWrapper->Query(2);
+    TJUVAQuery& q = m_q2;
     for (const Reminder& r : reminders) {
         const FrequencyRules::RuleTable* table = FrequencyRules::TableFor(r.type, training);
         if (!table)
@@ -211,53 +257,254 @@ Result onConnection(TJUVAConnection& connection, Result fallback, const std::fun
         return fallback;
     }
 }
-} // namespace
 
-void CountUnread()
+void CountRun::unread()
 {
     try {
-        UnreadCount = countOf(QStringLiteral("SELECT COUNT(*) FROM J_LATEST_V4 WHERE ReadUsr = ?"), {CurrentUserID});
+        m_out.unread = countOf(QStringLiteral("SELECT COUNT(*) FROM J_LATEST_V4 WHERE ReadUsr = ?"), {m_request.userID});
     } catch (const DatabaseError& e) {
-        DataWrapper->Query(1).CloseQuery();
-        MessageBox::error(nullptr, e.describe(QStringLiteral("Fatal ODBC error fetching NoUnrd")));
+        fail(QStringLiteral("Fatal ODBC error fetching NoUnrd"), e);
     }
 }
 
-void CountPendingDasChecks()
+void CountRun::pendingDasChecks()
 {
-    PendingDasCount = 0;
+    m_out.pendingDas = 0;
     try {
-        TJUVAQuery& q = DataWrapper->Query(1);
+        TJUVAQuery& q = m_q1;
         q.CloseQuery();
         q.SetSQLText(QStringLiteral("SELECT Comm FROM J_USRCOM_V4 WHERE TheUserid = ?"));
         q.PrepareSQL();
-        q.SetParamString(1, CurrentUserID);
+        q.SetParamString(1, m_request.userID);
         q.Execute();
         const bool member = q.Fetch();
         if (member)
-            CurrentUserCommittee = q.GetFieldString(1);
+            m_out.committee = q.GetFieldString(1);
         q.CloseQuery();
         if (!member)
             return;
     } catch (const DatabaseError&) {
-        DataWrapper->Query(1).CloseQuery();
+        m_q1.CloseQuery();
         return; // no committee: nothing to vote on
     }
-    PendingDasCount = guardedCount(QStringLiteral("J_DAS"), [] {
+    m_out.pendingDas = guardedCount(QStringLiteral("J_DAS"), [this] {
         return countOf(QStringLiteral("SELECT COUNT(*) FROM J_DASCHK_V4 DC, J_DAS_V4 D "
                                       "WHERE D.ReqNo = DC.ReqNo AND DC.TheUserid = ? AND DC.Status = 0"),
-                       {CurrentUserID});
+                       {m_request.userID});
     });
+}
+
+void CountRun::rejectedDrafts()
+{
+    m_out.rejectedDrafts = guardedCount(QStringLiteral("J_DASDraft"), [this] {
+        return countOf(QStringLiteral("SELECT COUNT(*) FROM J_DasDraft_V4 "
+                                      "WHERE TheUserid = ? AND FromReqNo IS NOT NULL AND FromReqNo > 0"),
+                       {m_request.userID});
+    });
+}
+
+void CountRun::expiredDocuments()
+{
+    m_out.expired = guardedCount(QStringLiteral("Expiry"), [this] {
+        RunExpiredDocuments(m_q1, QStringLiteral("COUNT(*)"), m_request.userID);
+        const int n = m_q1.Fetch() ? m_q1.GetFieldInteger(1) : 0;
+        m_q1.CloseQuery();
+        return n;
+    });
+}
+
+void CountRun::pendingForms()
+{
+    m_out.pendingForms = guardedCount(QStringLiteral("J_PROC_FORMS_USERS"), [this] {
+        // The user's open steps of circulating forms that are first in line or
+        // whose previous step is done.
+        return countOf(QStringLiteral("SELECT COUNT(*) FROM J_PROC_FORMS_USERS jpfu "
+                                      "JOIN J_PROC_FORMS jpf ON jpf.FORMS_ID = jpfu.FORMS_ID "
+                                      "WHERE jpfu.TheUserID = ? AND jpfu.Status = 0 AND jpf.Status > 0 "
+                                      "AND (jpfu.Seq = 1 OR EXISTS (SELECT 1 FROM J_PROC_FORMS_USERS jpfu2 "
+                                      "  WHERE jpfu2.FORMS_ID = jpfu.FORMS_ID AND jpfu2.Seq = jpfu.Seq - 1 "
+                                      "  AND jpfu2.Status = 1))"),
+                       {m_request.userID});
+    });
+}
+
+void CountRun::openSheqItems()
+{
+    m_out.openEvents = 0;
+    try {
+        TJUVAQuery& q = m_q1;
+        q.CloseQuery();
+        q.SetSQLText(QStringLiteral("SELECT * FROM M_MODULE_V4"));
+        q.PrepareSQL();
+        q.Execute();
+        const bool row = q.Fetch();
+        m_out.moduleTableRead = true;
+        m_out.eventModuleOn = row && q.GetFieldString(1) == QLatin1String("Y");
+        m_out.trainingModuleOn = row && q.GetFieldCount() >= 4 && q.GetFieldString(4) == QLatin1String("Y");
+        q.CloseQuery();
+    } catch (const DatabaseError&) {
+        m_q1.CloseQuery();
+        m_out.moduleTableRead = m_out.eventModuleOn = m_out.trainingModuleOn = false;
+        return;
+    }
+
+    QString table = QStringLiteral("M_SITE");
+    try {
+        const QStringList persons = QStringList {m_request.userID} + managedSiteMembers();
+        const QString notDeleted = QStringLiteral(" AND (ISDEL = 'N' OR ISDEL = '')");
+        int n = 0;
+        table = QStringLiteral("M_AUDIT");
+        n += countResponsible(QStringLiteral("SELECT STATUS, Auditee, ActionPerson, ApprovalManager FROM M_AUDIT WHERE "),
+                              {QStringLiteral("Auditee"), QStringLiteral("ActionPerson"), QStringLiteral("ApprovalManager")},
+                              notDeleted, persons, [](const TJUVAQuery& r) {
+                                  return AuditResponsible(r.GetFieldString(1), r.GetFieldString(2), r.GetFieldString(3),
+                                                          r.GetFieldString(4));
+                              });
+        table = QStringLiteral("M_COMPLAINT");
+        n += countResponsible(QStringLiteral("SELECT STATUS, OfficialInCharge, InsidentInvestigator FROM M_COMPLAINT WHERE "),
+                              {QStringLiteral("InsidentInvestigator"), QStringLiteral("OfficialInCharge")}, notDeleted,
+                              persons, [](const TJUVAQuery& r) {
+                                  return CaseResponsible(r.GetFieldString(1), r.GetFieldString(2), r.GetFieldString(3));
+                              });
+        table = QStringLiteral("M_INSIDENT1");
+        n += countResponsible(QStringLiteral("SELECT STATUS, OfficialInCharge, Investigator FROM M_INSIDENT1 WHERE "),
+                              {QStringLiteral("Investigator"), QStringLiteral("OfficialInCharge")}, notDeleted, persons,
+                              [](const TJUVAQuery& r) {
+                                  return CaseResponsible(r.GetFieldString(1), r.GetFieldString(2), r.GetFieldString(3));
+                              });
+        table = QStringLiteral("M_INSURANCE1");
+        n += countResponsible(
+            QStringLiteral("SELECT i1.STATUS, i2.OfficialInCharge, i3.NegNameID, i3.NoNegNameID, i2.Investigator "
+                           "FROM M_INSURANCE1 i1, M_INSURANCE2 i2, M_INSURANCE3 i3 "
+                           "WHERE i1.INSURANCE_ID = i2.INSURANCE_ID AND i1.INSURANCE_ID = i3.INSURANCE_ID AND "),
+            {QStringLiteral("i2.Investigator"), QStringLiteral("i2.OfficialInCharge"), QStringLiteral("i3.NegNameID"),
+             QStringLiteral("i3.NoNegNameID")},
+            QStringLiteral(" AND (i1.ISDEL = 'N' OR i1.ISDEL = '')"), persons, [](const TJUVAQuery& r) {
+                return InsuranceResponsible(r.GetFieldString(1), r.GetFieldString(2), r.GetFieldString(3),
+                                            r.GetFieldString(4), r.GetFieldString(5));
+            });
+        m_out.openEvents = n;
+    } catch (const DatabaseError& e) {
+        fail(QStringLiteral("Error getting count from ") + table, e);
+    }
+}
+
+void CountRun::futureTraining()
+{
+    m_out.futureTraining = guardedCount(QStringLiteral("M_TRAIN_FUTURE"), [this] {
+        TJUVAQuery& q = m_q1;
+        q.CloseQuery();
+        q.SetSQLText(QStringLiteral("SELECT WarnDate, CourseDate FROM M_TRAIN_FUTURE WHERE TrainUserID = ?"));
+        q.PrepareSQL();
+        q.SetParamString(1, m_request.userID);
+        q.Execute();
+        int n = 0;
+        while (q.Fetch()) {
+            if (CourseWarns(q.GetFieldString(1), q.GetFieldString(2), m_request.trainNotifyPeriod, m_request.today))
+                ++n;
+        }
+        q.CloseQuery();
+        return n;
+    });
+}
+
+void CountRun::frequencyReminders(const QDate& day)
+{
+    m_out.week = TWeekTable::For(day);
+    m_out.frequency = guardedCount(QStringLiteral("J_FREQUENCY_V4"), [this] {
+        return reminderHits(QStringLiteral("SELECT * FROM J_FREQUENCY_V4 WHERE TheUserID = ? AND FREQDEFINED = 'Y'"),
+                            false, m_out.week);
+    });
+}
+
+void CountRun::trainingReminders(const QDate& day)
+{
+    m_out.trainingWeek = TWeekTable::For(day);
+    m_out.trainingFrequency = guardedCount(QStringLiteral("M_TRAIN_COMPULSARY"), [this] {
+        return reminderHits(QStringLiteral("SELECT * FROM M_TRAIN_COMPULSARY WHERE TrainUserID = ? AND FREQDEFINED = 'Y'"),
+                            true, m_out.trainingWeek);
+    });
+}
+
+// One count of the session's user on connection 1, taken into the session's
+// counters at once.
+void countNow(const QDate& today, const std::function<void(CountRun&)>& count)
+{
+    CountResult result = CountResult::Current();
+    CountRun run(DataWrapper->Connection(1), CountRequest::Current(today), result);
+    count(run);
+    result.Apply();
+}
+
+} // namespace
+
+CountRequest CountRequest::Current(const QDate& today)
+{
+    if (!GlobalParms)
+        return {CurrentUserID, false, false, 0, today};
+    return {CurrentUserID, GlobalParms->ShowRead.Value, GlobalParms->Freq.Value, GlobalParms->TrainNotifyPeriod, today};
+}
+
+CountResult CountResult::Current()
+{
+    CountResult r;
+    r.unread = UnreadCount;
+    r.pendingDas = PendingDasCount;
+    r.rejectedDrafts = RejectedDraftCount;
+    r.expired = ExpiredDocCount;
+    r.pendingForms = PendingFormsCount;
+    r.openEvents = OpenEventCount;
+    r.futureTraining = FutureTrainingCount;
+    r.frequency = FrequencyCount;
+    r.trainingFrequency = TrainingFrequencyCount;
+    r.committee = CurrentUserCommittee;
+    r.moduleTableRead = ModuleTableRead;
+    r.eventModuleOn = EventModuleOn;
+    r.trainingModuleOn = TrainingModuleOn;
+    r.week = WeekTable;
+    r.trainingWeek = TrainingWeekTable;
+    return r;
+}
+
+void CountResult::Apply() const
+{
+    UnreadCount = unread;
+    PendingDasCount = pendingDas;
+    RejectedDraftCount = rejectedDrafts;
+    ExpiredDocCount = expired;
+    PendingFormsCount = pendingForms;
+    OpenEventCount = openEvents;
+    FutureTrainingCount = futureTraining;
+    FrequencyCount = frequency;
+    TrainingFrequencyCount = trainingFrequency;
+    CurrentUserCommittee = committee;
+    ModuleTableRead = moduleTableRead;
+    EventModuleOn = eventModuleOn;
+    TrainingModuleOn = trainingModuleOn;
+    WeekTable = week;
+    TrainingWeekTable = trainingWeek;
+    for (const QString& failure : failures)
+        MessageBox::error(nullptr, failure);
+}
+
+bool CountResult::DashboardAsked() const
+{
+    return unread + pendingDas + frequency + futureTraining + openEvents + trainingFrequency > 0;
+}
+
+void CountUnread()
+{
+    countNow(Clock::today(), [](CountRun& run) { run.unread(); });
+}
+
+void CountPendingDasChecks()
+{
+    countNow(Clock::today(), [](CountRun& run) { run.pendingDasChecks(); });
 }
 
 void CountRejectedDrafts()
 {
-    RejectedDraftCount = 0;
-    RejectedDraftCount = guardedCount(QStringLiteral("J_DASDraft"), [] {
-        return countOf(QStringLiteral("SELECT COUNT(*) FROM J_DasDraft_V4 "
-                                      "WHERE TheUserid = ? AND FromReqNo IS NOT NULL AND FromReqNo > 0"),
-                       {CurrentUserID});
-    });
+    countNow(Clock::today(), [](CountRun& run) { run.rejectedDrafts(); });
 }
 
 void RunExpiredDocuments(TJUVAQuery& q, const QString& columns, const QString& userID, const QString& orderBy)
@@ -292,30 +539,12 @@ void RunExpiredDocuments(TJUVAQuery& q, const QString& columns, const QString& u
 
 void CountExpiredDocuments()
 {
-    ExpiredDocCount = 0;
-    ExpiredDocCount = guardedCount(QStringLiteral("Expiry"), [] {
-        TJUVAQuery& q = DataWrapper->Query(1);
-        RunExpiredDocuments(q, QStringLiteral("COUNT(*)"), CurrentUserID);
-        const int n = q.Fetch() ? q.GetFieldInteger(1) : 0;
-        q.CloseQuery();
-        return n;
-    });
+    countNow(Clock::today(), [](CountRun& run) { run.expiredDocuments(); });
 }
 
 void CountPendingForms()
 {
-    PendingFormsCount = 0;
-    PendingFormsCount = guardedCount(QStringLiteral("J_PROC_FORMS_USERS"), [] {
-        // The user's open steps of circulating forms that are first in line or
-        // whose previous step is done.
-        return countOf(QStringLiteral("SELECT COUNT(*) FROM J_PROC_FORMS_USERS jpfu "
-                                      "JOIN J_PROC_FORMS jpf ON jpf.FORMS_ID = jpfu.FORMS_ID "
-                                      "WHERE jpfu.TheUserID = ? AND jpfu.Status = 0 AND jpf.Status > 0 "
-                                      "AND (jpfu.Seq = 1 OR EXISTS (SELECT 1 FROM J_PROC_FORMS_USERS jpfu2 "
-                                      "  WHERE jpfu2.FORMS_ID = jpfu.FORMS_ID AND jpfu2.Seq = jpfu.Seq - 1 "
-                                      "  AND jpfu2.Status = 1))"),
-                       {CurrentUserID});
-    });
+    countNow(Clock::today(), [](CountRun& run) { run.pendingForms(); });
 }
 
 QString AuditResponsible(const QString& status, const QString& auditee, const QString& actionPerson,
@@ -357,64 +586,7 @@ QString InsuranceResponsible(const QString& status, const QString& officialInCha
 
 void CountOpenSheqItems()
 {
-    OpenEventCount = 0;
-    try {
-        TJUVAQuery& q = DataWrapper->Query(1);
-        q.CloseQuery();
-        q.SetSQLText(QStringLiteral("SELECT * FROM M_MODULE_V4"));
-        q.PrepareSQL();
-        q.Execute();
-        const bool row = q.Fetch();
-        ModuleTableRead = true;
-        EventModuleOn = row && q.GetFieldString(1) == QLatin1String("Y");
-        TrainingModuleOn = row && q.GetFieldCount() >= 4 && q.GetFieldString(4) == QLatin1String("Y");
-        q.CloseQuery();
-    } catch (const DatabaseError&) {
-        DataWrapper->Query(1).CloseQuery();
-        ModuleTableRead = EventModuleOn = TrainingModuleOn = false;
-        return;
-    }
-
-    QString table = QStringLiteral("M_SITE");
-    try {
-        const QStringList persons = QStringList {CurrentUserID} + managedSiteMembers();
-        const QString notDeleted = QStringLiteral(" AND (ISDEL = 'N' OR ISDEL = '')");
-        int n = 0;
-        table = QStringLiteral("M_AUDIT");
-        n += countResponsible(QStringLiteral("SELECT STATUS, Auditee, ActionPerson, ApprovalManager FROM M_AUDIT WHERE "),
-                              {QStringLiteral("Auditee"), QStringLiteral("ActionPerson"), QStringLiteral("ApprovalManager")},
-                              notDeleted, persons, [](const TJUVAQuery& r) {
-                                  return AuditResponsible(r.GetFieldString(1), r.GetFieldString(2), r.GetFieldString(3),
-                                                          r.GetFieldString(4));
-                              });
-        table = QStringLiteral("M_COMPLAINT");
-        n += countResponsible(QStringLiteral("SELECT STATUS, OfficialInCharge, InsidentInvestigator FROM M_COMPLAINT WHERE "),
-                              {QStringLiteral("InsidentInvestigator"), QStringLiteral("OfficialInCharge")}, notDeleted,
-                              persons, [](const TJUVAQuery& r) {
-                                  return CaseResponsible(r.GetFieldString(1), r.GetFieldString(2), r.GetFieldString(3));
-                              });
-        table = QStringLiteral("M_INSIDENT1");
-        n += countResponsible(QStringLiteral("SELECT STATUS, OfficialInCharge, Investigator FROM M_INSIDENT1 WHERE "),
-                              {QStringLiteral("Investigator"), QStringLiteral("OfficialInCharge")}, notDeleted, persons,
-                              [](const TJUVAQuery& r) {
-                                  return CaseResponsible(r.GetFieldString(1), r.GetFieldString(2), r.GetFieldString(3));
-                              });
-        table = QStringLiteral("M_INSURANCE1");
-        n += countResponsible(
-            QStringLiteral("SELECT i1.STATUS, i2.OfficialInCharge, i3.NegNameID, i3.NoNegNameID, i2.Investigator "
-                           "FROM M_INSURANCE1 i1, M_INSURANCE2 i2, M_INSURANCE3 i3 "
-                           "WHERE i1.INSURANCE_ID = i2.INSURANCE_ID AND i1.INSURANCE_ID = i3.INSURANCE_ID AND "),
-            {QStringLiteral("i2.Investigator"), QStringLiteral("i2.OfficialInCharge"), QStringLiteral("i3.NegNameID"),
-             QStringLiteral("i3.NoNegNameID")},
-            QStringLiteral(" AND (i1.ISDEL = 'N' OR i1.ISDEL = '')"), persons, [](const TJUVAQuery& r) {
-                return InsuranceResponsible(r.GetFieldString(1), r.GetFieldString(2), r.GetFieldString(3),
-                                            r.GetFieldString(4), r.GetFieldString(5));
-            });
-        OpenEventCount = n;
-    } catch (const DatabaseError& e) {
-        DataWrapper->Query(1).CloseQuery();
-        MessageBox::error(nullptr, e.describe(QStringLiteral("Error getting count from ") + table));
-    }
+    countNow(Clock::today(), [](CountRun& run) { run.openSheqItems(); });
 }
 
 bool CourseWarns(const QString& warnDate, const QString& courseDate, int notifyPeriod, const QDate& today)
@@ -430,43 +602,17 @@ bool CourseWarns(const QString& warnDate, const QString& courseDate, int notifyP
 
 void CheckFutureTraining()
 {
-    FutureTrainingCount = 0;
-    FutureTrainingCount = guardedCount(QStringLiteral("M_TRAIN_FUTURE"), [] {
-        TJUVAQuery& q = DataWrapper->Query(1);
-        q.CloseQuery();
-        q.SetSQLText(QStringLiteral("SELECT WarnDate, CourseDate FROM M_TRAIN_FUTURE WHERE TrainUserID = ?"));
-        q.PrepareSQL();
-        q.SetParamString(1, CurrentUserID);
-        q.Execute();
-        const QDate today = Clock::today();
-        int n = 0;
-        while (q.Fetch()) {
-            if (CourseWarns(q.GetFieldString(1), q.GetFieldString(2), GlobalParms->TrainNotifyPeriod, today))
-                ++n;
-        }
-        q.CloseQuery();
-        return n;
-    });
+    countNow(Clock::today(), [](CountRun& run) { run.futureTraining(); });
 }
 
 void CountFrequencyReminders(const QDate& day)
 {
-    WeekTable = TWeekTable::For(day);
-    FrequencyCount = 0;
-    FrequencyCount = guardedCount(QStringLiteral("J_FREQUENCY_V4"), [] {
-        return reminderHits(QStringLiteral("SELECT * FROM J_FREQUENCY_V4 WHERE TheUserID = ? AND FREQDEFINED = 'Y'"),
-                            false, WeekTable);
-    });
+    countNow(day, [day](CountRun& run) { run.frequencyReminders(day); });
 }
 
 void CountTrainingReminders(const QDate& day)
 {
-    TrainingWeekTable = TWeekTable::For(day);
-    TrainingFrequencyCount = 0;
-    TrainingFrequencyCount = guardedCount(QStringLiteral("M_TRAIN_COMPULSARY"), [] {
-        return reminderHits(QStringLiteral("SELECT * FROM M_TRAIN_COMPULSARY WHERE TrainUserID = ? AND FREQDEFINED = 'Y'"),
-                            true, TrainingWeekTable);
-    });
+    countNow(day, [day](CountRun& run) { run.trainingReminders(day); });
 }
 
 int Halved(int hits)
@@ -474,27 +620,35 @@ int Halved(int hits)
     return hits > 1 ? hits / 2 : hits;
 }
 
+CountResult CountAll(TJUVAConnection& connection, const CountRequest& request, CountResult from)
+{
+    CountResult result = std::move(from);
+    result.failures.clear();
+    CountRun run(connection, request, result);
+    if (request.showRead)
+        run.unread();
+    run.pendingDasChecks();
+    run.rejectedDrafts();
+    run.expiredDocuments();
+    run.pendingForms();
+    run.openSheqItems();
+    if (result.moduleTableRead && result.trainingModuleOn)
+        run.futureTraining();
+    result.frequency = 0;
+    if (request.frequencies) {
+        run.frequencyReminders(request.today);
+        result.frequency = Halved(result.frequency);
+    }
+    run.trainingReminders(request.today);
+    result.trainingFrequency = Halved(result.trainingFrequency);
+    return result;
+}
+
 bool RunCounts(const QDate& today)
 {
-    if (GlobalParms->ShowRead.Value)
-        CountUnread();
-    CountPendingDasChecks();
-    CountRejectedDrafts();
-    CountExpiredDocuments();
-    CountPendingForms();
-    CountOpenSheqItems();
-    if (ModuleTableRead && TrainingModuleOn)
-        CheckFutureTraining();
-    FrequencyCount = 0;
-    if (GlobalParms->Freq.Value) {
-        CountFrequencyReminders(today);
-        FrequencyCount = Halved(FrequencyCount);
-    }
-    CountTrainingReminders(today);
-    TrainingFrequencyCount = Halved(TrainingFrequencyCount);
-    return UnreadCount + PendingDasCount + FrequencyCount + FutureTrainingCount + OpenEventCount
-        + TrainingFrequencyCount
-        > 0;
+    const CountResult result = CountAll(DataWrapper->Connection(1), CountRequest::Current(today), CountResult::Current());
+    result.Apply();
+    return result.DashboardAsked();
 }
 
 int CountNewUnread(TJUVAConnection& connection, const QString& userID)

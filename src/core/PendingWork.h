@@ -63,9 +63,61 @@ int MondayBasedDayOfWeek(const QDate& date);
 
 namespace PendingWork {
 
-// The counts, each on the shared query for CurrentUserID. A count whose
-// statement fails tells the user ("Error getting count from <table>") and
-// leaves 0; CountUnread keeps its previous value.
+// What a count run needs of the session, copied so that the run can go on a
+// thread of its own.
+struct CountRequest
+{
+    QString userID;
+    bool showRead = false;    // J_PARM ShowRead: the unread documents are counted
+    bool frequencies = false; // J_PARM Freq: the re-reading reminders are counted
+    int trainNotifyPeriod = 0;
+    QDate today;
+
+    // For the logged-on user, from the session.
+    static CountRequest Current(const QDate& today);
+};
+
+// The counters a count run found, with the committee, the module flags and the
+// week tables. A count that fails leaves 0 (the unread count and the committee
+// keep the value they had) and adds its message to failures.
+struct CountResult
+{
+    int unread = 0;
+    int pendingDas = 0;
+    int rejectedDrafts = 0;
+    int expired = 0;
+    int pendingForms = 0;
+    int openEvents = 0;
+    int futureTraining = 0;
+    int frequency = 0;
+    int trainingFrequency = 0;
+    QString committee;
+    bool moduleTableRead = false;
+    bool eventModuleOn = false;
+    bool trainingModuleOn = false;
+    TWeekTable week;
+    TWeekTable trainingWeek;
+    QStringList failures; // in the order of the counts
+
+    // The session's counters as they are now.
+    static CountResult Current();
+    // Makes these the session's counters and shows the failures, one box each.
+    void Apply() const;
+    // The dashboard asks to be shown: unread, change-request votes, reminders,
+    // courses or event items wait.
+    bool DashboardAsked() const;
+};
+
+// The count run, in its order, with its skips and the halving of the two
+// reminder counts, on queries of its own on connection; counts not run keep
+// their value in from. It reads no global of the session and shows nothing,
+// so that it can run on a thread of its own with a connection of its own.
+CountResult CountAll(TJUVAConnection& connection, const CountRequest& request, CountResult from);
+
+// The counts one by one, each for CurrentUserID on connection 1 and taken into
+// the session's counters at once. A count whose statement fails tells the user
+// ("Error getting count from <table>") and leaves 0; CountUnread keeps its
+// previous value.
 void CountUnread();
 void CountPendingDasChecks();
 void CountRejectedDrafts();
@@ -83,9 +135,9 @@ void CheckFutureTraining();
 void CountFrequencyReminders(const QDate& day);
 void CountTrainingReminders(const QDate& day);
 
-// The count run, in its order, with its skips and the halving of the two
-// reminder counts. Answers whether the dashboard asks to be shown: unread,
-// change-request votes, reminders, courses or event items wait.
+// The count run for CurrentUserID on connection 1, taken into the session's
+// counters at once (CountAll, then Apply). Answers whether the dashboard asks
+// to be shown.
 bool RunCounts(const QDate& today);
 
 // The person responsible for an open event item by its status ("CAPTURED",

@@ -31,9 +31,6 @@ QString objectNameFor(const QString& caption)
 TfrmSystemInfo::TfrmSystemInfo(QWidget* parent)
     : TfrmJSuperBase(parent)
     , m_pages(new QTabWidget(this))
-    , m_innerPages(new QTabWidget)
-    , m_printers(new QPlainTextEdit)
-    , m_environment(new QPlainTextEdit)
 {
     setObjectName(QStringLiteral("frmSystemInfo"));
     setWindowTitle(QStringLiteral("System Information"));
@@ -57,6 +54,11 @@ TfrmSystemInfo::TfrmSystemInfo(QWidget* parent)
     m_pages->setObjectName(QStringLiteral("PageControl2"));
     layout->addWidget(m_pages, 1);
 
+    // The pages (77 values) are built when the dialog is first shown.
+}
+
+void TfrmSystemInfo::buildPages()
+{
     // Basic Information
     auto* basic = new QWidget;
     auto* basicLayout = new QVBoxLayout(basic);
@@ -124,6 +126,9 @@ TfrmSystemInfo::TfrmSystemInfo(QWidget* parent)
     m_pages->addTab(iniScroll, QStringLiteral("INI Settings"));
 
     // Printers and Basic Environment
+    m_innerPages = new QTabWidget;
+    m_printers = new QPlainTextEdit;
+    m_environment = new QPlainTextEdit;
     m_innerPages->setObjectName(QStringLiteral("PageControl1"));
     m_printers->setObjectName(QStringLiteral("mPrinters"));
     m_environment->setObjectName(QStringLiteral("mBasicEnvironmentOptions"));
@@ -203,6 +208,8 @@ void TfrmSystemInfo::showEvent(QShowEvent* event)
 
 void TfrmSystemInfo::FormShow()
 {
+    if (m_pages->count() == 0)
+        buildPages();
     if (GlobalParms) {
         const YNFlag* switches[] = {&GlobalParms->PRINT_TITLE,   &GlobalParms->PRINT_REVNO,   &GlobalParms->PRINT_HDR1,
                                     &GlobalParms->PRINT_HDR2,    &GlobalParms->PRINT_EFFDATE, &GlobalParms->PRINT_REVDATE,

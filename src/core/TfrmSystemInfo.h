@@ -34,13 +34,14 @@ protected:
     void showEvent(QShowEvent* event) override;
 
 private:
+    void buildPages();
     QLabel* addValue(class QFormLayout* form, const QString& caption);
     void setValue(const QString& caption, const QString& value);
 
     QTabWidget* m_pages;
-    QTabWidget* m_innerPages;
-    QPlainTextEdit* m_printers;
-    QPlainTextEdit* m_environment;
+    QTabWidget* m_innerPages = nullptr;
+    QPlainTextEdit* m_printers = nullptr;
+    QPlainTextEdit* m_environment = nullptr;
     QHash<QString, QLabel*> m_values;
     QList<QCheckBox*> m_printSwitches;
 };

@@ -1,7 +1,5 @@
 #include "library/ZoomTree.h"
 
-#include <optional>
-
 #include "core/data/CParm.h"
 #include "core/data/DataMod.h"
 #include "platform/MessageBox.h"
@@ -13,9 +11,8 @@ const QString ZoomTree::NoGafMessage = QStringLiteral("No GAF exists for this wo
 
 namespace {
 
-// Runs sql on query number queryNo with the texts bound in order and, when
-// given, the security level after them.
-TJUVAQuery& run(int queryNo, const QString& sql, const QStringList& texts, std::optional<int> secLvl = std::nullopt)
+// Runs sql on query number queryNo with the texts bound in order.
+TJUVAQuery& run(int queryNo, const QString& sql, const QStringList& texts)
 {
     TJUVAQuery& q = DataWrapper->Query(queryNo);
     q.CloseQuery();
@@ -24,18 +21,16 @@ TJUVAQuery& run(int queryNo, const QString& sql, const QStringList& texts, std::
     int n = 1;
     for (const QString& t : texts)
         q.SetParamString(n++, t);
-    if (secLvl)
-        q.SetParamInteger(n, *secLvl);
     q.Execute();
     return q;
 }
 
-// A count on query 2, so that it can run while query 1 still holds the rows
-// being listed.
-int count(const QString& sql, const QStringList& texts, std::optional<int> secLvl)
+QList<ZoomNode> nodesWithChildFlag(TJUVAQuery& q)
 {
-    TJUVAQuery& q = run(2, sql, texts, secLvl);
-    return q.Fetch() ? q.GetFieldInteger(1) : 0;
+    QList<ZoomNode> rows;
+    while (q.Fetch())
+        rows.append(ZoomNode{q.GetFieldString(1), q.GetFieldString(2), q.GetFieldInteger(3) > 0});
+    return rows;
 }
 
 bool isLibrarianDivision(const QString& abbr)
@@ -56,19 +51,25 @@ QList<ZoomNode> ZoomTree::Divisions() const
 {
     QList<ZoomNode> rows;
     try {
-        TJUVAQuery& q = run(1,
-                            QStringLiteral("SELECT J_DIV.Division,Abbr FROM J_DIV,J_USRDIV_V4 "
-                                           "WHERE J_DIV.Division = J_USRDIV_V4.Division AND   TheUserid = ? "
-                                           "ORDER BY abbr"),
-                            {m_userId});
+        // Each row says at once whether the division has a department the user reaches.
+        TJUVAQuery& q = DataWrapper->Query(1);
+        q.CloseQuery();
+        q.SetSQLText(QStringLiteral("SELECT J_DIV.Division,J_DIV.Abbr,"
+                                    "CASE WHEN EXISTS (SELECT 1 FROM J_DEPT d WHERE d.Div = J_DIV.Abbr AND d.SecLvl >= ?) "
+                                    "THEN 1 ELSE 0 END "
+                                    "FROM J_DIV,J_USRDIV_V4 "
+                                    "WHERE J_DIV.Division = J_USRDIV_V4.Division AND   TheUserid = ? "
+                                    "ORDER BY J_DIV.abbr"));
+        q.PrepareSQL();
+        q.SetParamInteger(1, m_secLvl);
+        q.SetParamString(2, m_userId);
+        q.Execute();
         while (q.Fetch()) {
             const QString abbr = q.GetFieldString(2);
             const bool allowed = !GlobalParms || GlobalParms->AsteriskValues.IsAllowed(abbr.left(3));
             if (!allowed || isLibrarianDivision(abbr))
                 continue;
-            ZoomNode node{q.GetFieldString(1), abbr, false};
-            node.HasChildren = count(QStringLiteral("SELECT COUNT(*) FROM J_DEPT WHERE Div = ? AND   SecLvl >= ?"),
-                                     {abbr}, m_secLvl) > 0;
+            ZoomNode node{q.GetFieldString(1), abbr, q.GetFieldInteger(3) > 0};
             rows.append(node);
         }
     } catch (const DatabaseError& e) {
@@ -77,36 +78,39 @@ QList<ZoomNode> ZoomTree::Divisions() const
     return rows;
 }
 
+// The children of a level: its rows (text, abbreviation) with a third column
+// that says whether the row has children the user may see, all from one
+// statement on query 1.
 QList<ZoomNode> ZoomTree::Departments(const QString& div) const
 {
-    QList<ZoomNode> rows;
-    TJUVAQuery& q =
-        run(1, QStringLiteral("SELECT Department,Abbr FROM J_DEPT WHERE Div = ? AND   SecLvl >= ? ORDER BY SeqNo"), {div},
-            m_secLvl);
-    while (q.Fetch()) {
-        ZoomNode node{q.GetFieldString(1), q.GetFieldString(2), false};
-        node.HasChildren = count(QStringLiteral("SELECT COUNT(*) FROM J_WFL WHERE Div = ? AND   Dep = ? AND   SecLvl >= ?"),
-                                 {div, node.Key}, m_secLvl) > 0;
-        rows.append(node);
-    }
-    return rows;
+    TJUVAQuery& q = DataWrapper->Query(1);
+    q.CloseQuery();
+    q.SetSQLText(QStringLiteral("SELECT d.Department,d.Abbr,"
+                                "CASE WHEN EXISTS (SELECT 1 FROM J_WFL w WHERE w.Div = d.Div AND w.Dep = d.Abbr "
+                                "AND w.SecLvl >= ?) THEN 1 ELSE 0 END "
+                                "FROM J_DEPT d WHERE d.Div = ? AND   d.SecLvl >= ? ORDER BY d.SeqNo"));
+    q.PrepareSQL();
+    q.SetParamInteger(1, m_secLvl);
+    q.SetParamString(2, div);
+    q.SetParamInteger(3, m_secLvl);
+    q.Execute();
+    return nodesWithChildFlag(q);
 }
 
 QList<ZoomNode> ZoomTree::Workflows(const QString& div, const QString& dep) const
 {
-    QList<ZoomNode> rows;
-    TJUVAQuery& q = run(1,
-                        QStringLiteral("SELECT Workflow,Abbr FROM J_WFL WHERE Div = ? AND   Dep = ? AND   SecLvl >= ? "
-                                       "ORDER BY SeqNo"),
-                        {div, dep}, m_secLvl);
-    while (q.Fetch()) {
-        ZoomNode node{q.GetFieldString(1), q.GetFieldString(2), false};
-        node.HasChildren =
-            count(QStringLiteral("SELECT COUNT(*) FROM J_PROC_V4 WHERE Div = ? AND   Dep = ? AND   Wfl = ? AND   Deleted = 'N' "),
-                  {div, dep, node.Key}, std::nullopt) > 0;
-        rows.append(node);
-    }
-    return rows;
+    TJUVAQuery& q = DataWrapper->Query(1);
+    q.CloseQuery();
+    q.SetSQLText(QStringLiteral("SELECT w.Workflow,w.Abbr,"
+                                "CASE WHEN EXISTS (SELECT 1 FROM J_PROC_V4 p WHERE p.Div = w.Div AND p.Dep = w.Dep "
+                                "AND p.Wfl = w.Abbr AND p.Deleted = 'N') THEN 1 ELSE 0 END "
+                                "FROM J_WFL w WHERE w.Div = ? AND   w.Dep = ? AND   w.SecLvl >= ? ORDER BY w.SeqNo"));
+    q.PrepareSQL();
+    q.SetParamString(1, div);
+    q.SetParamString(2, dep);
+    q.SetParamInteger(3, m_secLvl);
+    q.Execute();
+    return nodesWithChildFlag(q);
 }
 
 QList<ZoomNode> ZoomTree::Documents(const QString& div, const QString& dep, const QString& wfl) const

@@ -30,10 +30,10 @@ public:
     static const QString PlaceholderChild;
     static const QString NoGafMessage;
 
-    // Runs queries 1 and 2. A failing query shows "Error obtaining divisions";
+    // Runs query 1. A failing query shows "Error obtaining divisions";
     // the divisions read so far are answered.
     QList<ZoomNode> Divisions() const;
-    // These run queries 1 and 2; database errors reach the caller.
+    // These run query 1, each level one statement; database errors reach the caller.
     QList<ZoomNode> Departments(const QString& div) const;
     QList<ZoomNode> Workflows(const QString& div, const QString& dep) const;
     QList<ZoomNode> Documents(const QString& div, const QString& dep, const QString& wfl) const;

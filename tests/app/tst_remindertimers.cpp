@@ -12,6 +12,7 @@
 #include <climits>
 
 #include "app/ReminderTimers.h"
+#include "app/SessionWorker.h"
 #include "app/StartupSequence.h"
 #include "app/TfrmJread.h"
 #include "core/CurrentUser.h"
@@ -227,6 +228,56 @@ private slots:
         QSqlDatabase::removeDatabase(QStringLiteral("holder"));
         QCOMPARE(shownTexts(), QStringList {kUnreadQuestion});
         QCOMPARE(scalar(QStringLiteral("SELECT COUNT(*) FROM J_LATEST_V4 WHERE Notified = 0")), 1);
+    }
+
+    // The count run of the logon waits for a table that another session
+    // holds: the window's timers keep running meanwhile, and the counts come in
+    // once the lock is released. A run whose user logged off in the meantime
+    // changes no counter.
+    void countRunWaitsWithoutFreezing_data()
+    {
+        QTest::addColumn<bool>("userChanges");
+        QTest::newRow("same user") << false;
+        QTest::newRow("user logged off meanwhile") << true;
+    }
+
+    void countRunWaitsWithoutFreezing()
+    {
+        if (!m_db->isMySQL())
+            QSKIP("On SQLite (WAL) a reader never waits for another session's lock.");
+        QFETCH(bool, userChanges);
+        m_db->seedParameters({{QStringLiteral("ShowRead"), QStringLiteral("Y")}});
+        GlobalParms = new CParm;
+        UnreadCount = 7;
+        QSqlDatabase other = QSqlDatabase::cloneDatabase(DataWrapper->Connection(1).database(), QStringLiteral("holder"));
+        QVERIFY2(other.open(), qPrintable(other.lastError().text()));
+        {
+            QSqlQuery lock(other);
+            QVERIFY(lock.exec(QStringLiteral("LOCK TABLES J_LATEST_V4 WRITE")));
+            int ticks = 0;
+            QTimer beat;
+            connect(&beat, &QTimer::timeout, [&] {
+                if (++ticks != 5)
+                    return;
+                if (userChanges)
+                    CurrentUserID = QStringLiteral("OTHER");
+                lock.exec(QStringLiteral("UNLOCK TABLES"));
+            });
+            beat.start(20);
+            SessionWorker worker;
+            const bool dashboardAsked = worker.countPendingWork(QDate(2025, 4, 30));
+            QVERIFY(ticks >= 5);
+            QCOMPARE(dashboardAsked, !userChanges);
+            QCOMPARE(UnreadCount, userChanges ? 7 : 3);
+        }
+        other.close();
+        other = QSqlDatabase();
+        QSqlDatabase::removeDatabase(QStringLiteral("holder"));
+        CurrentUserID = kUser;
+        delete GlobalParms;
+        GlobalParms = nullptr;
+        m_db->exec(QStringLiteral("DELETE FROM J_PARM"));
+        QCOMPARE(shownTexts(), QStringList());
     }
 
     // The main window fills the count and timer joins: the count shows its

@@ -36,6 +36,7 @@ private slots:
     void readerErrors();
     void unknownTypeCannotConnect();
     void missingSqliteFileIsNotCreated();
+    void connectionOpensAtFirstUse();
     void transactionRollsBack();
     void keptStatementFollowsItsConnection();
     void nextKeyUnderTwoClients();
@@ -439,6 +440,44 @@ void TestDataMod::missingSqliteFileIsNotCreated()
     TJUVAConnection c(QStringLiteral("missing-file"));
     c.SetupConnection(QStringLiteral("Access"), QString(), file, QString());
     QVERIFY_THROWS_EXCEPTION(DatabaseError, c.Connect());
+    QVERIFY(!QFile::exists(file));
+}
+
+// A connection left for its first use counts as connected, opens at its first
+// statement, and one whose database cannot be opened fails that statement with
+// the cause.
+void TestDataMod::connectionOpensAtFirstUse()
+{
+    TJUVAConnection c(QStringLiteral("first-use"));
+    c.SetupConnection(m_db->dbType(), m_db->server(), m_db->database(), m_db->user());
+    c.ConnectOnFirstUse();
+    QVERIFY(c.Connected());
+    QVERIFY(!c.database().isOpen());
+    TJUVAQuery query;
+    query.DBConnection = &c;
+    query.SetSQLText(QStringLiteral("SELECT COUNT(*) FROM J_COMM"));
+    query.PrepareSQL();
+    query.Execute();
+    QVERIFY(query.Fetch());
+    QVERIFY(c.database().isOpen());
+    query.CloseQuery();
+
+    const QString file = m_db->tempPath() + QStringLiteral("/missing.db");
+    TJUVAConnection missing(QStringLiteral("first-use-missing"));
+    missing.SetupConnection(QStringLiteral("SQLITE"), QString(), file, QString());
+    missing.ConnectOnFirstUse();
+    QVERIFY(missing.Connected());
+    TJUVAQuery failing;
+    failing.DBConnection = &missing;
+    failing.SetSQLText(QStringLiteral("SELECT COUNT(*) FROM J_COMM"));
+    failing.PrepareSQL();
+    try {
+        failing.Execute();
+        QFAIL("a statement ran on a database that does not exist");
+    } catch (const DatabaseError& e) {
+        QVERIFY2(e.message().contains(file), qPrintable(e.message()));
+    }
+    QVERIFY(!missing.Connected());
     QVERIFY(!QFile::exists(file));
 }
 

@@ -437,11 +437,18 @@ void TestDashboard::changeNotificationRecountsThenShowsTheDashboard()
     bool modal = false;
     {
         TfrmJread window;
-        QTimer::singleShot(0, &dashboard, [&] {
-            modal = dashboard.isVisible() && dashboard.isModal() && QTest::qWaitForWindowActive(&dashboard);
+        // The recount runs on a worker while the window's event loop goes on:
+        // the dashboard is read once it shows.
+        QTimer shown;
+        connect(&shown, &QTimer::timeout, &dashboard, [&] {
+            if (!dashboard.isVisible())
+                return;
+            shown.stop();
+            modal = dashboard.isModal() && QTest::qWaitForWindowActive(&dashboard);
             shownNumbers = numbers(dashboard);
             dashboard.close();
         });
+        shown.start(10);
         window.Commands().SpeedButton16Click();
     }
     m_db->installGlobalWrapper(); // the main window frees the data-access wrapper

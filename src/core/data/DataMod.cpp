@@ -312,7 +312,8 @@ void TJUVAConnection::Connect()
 {
     if (!m_configured)
         throw DatabaseError(QStringLiteral("No database provider is configured for the database type \"%1\".").arg(DBType));
-    if (Connected())
+    m_connectOnFirstUse = false;
+    if (isOpen())
         return;
     if (m_engine == SqlText::Engine::SQLite && !QFileInfo(m_fileName).isFile())
         throw DatabaseError(QStringLiteral("The database file %1 does not exist.").arg(m_fileName));
@@ -333,8 +334,17 @@ void TJUVAConnection::Connect()
     m_lost = false;
 }
 
+void TJUVAConnection::ConnectOnFirstUse()
+{
+    m_connectOnFirstUse = m_configured && !isOpen();
+}
+
 void TJUVAConnection::reopenIfLost()
 {
+    if (m_connectOnFirstUse) {
+        Connect();
+        return;
+    }
     if (!m_lost)
         return;
     try {
@@ -371,9 +381,15 @@ void TJUVAConnection::Close()
         db.close();
     }
     m_inTransaction = false;
+    m_connectOnFirstUse = false;
 }
 
 bool TJUVAConnection::Connected() const
+{
+    return m_connectOnFirstUse || isOpen();
+}
+
+bool TJUVAConnection::isOpen() const
 {
     return m_configured && QSqlDatabase::database(m_name, false).isOpen();
 }
@@ -938,13 +954,19 @@ void RunInTransaction(TJUVAConnection& connection, const std::function<void()>& 
         transition();
         return;
     }
-    // Reruns stop after a number of attempts or once the wait for other
-    // clients took as long as one lock may be waited for.
-    constexpr int attempts = 50;
+    // Reruns go on until the wait for other clients took as long as one lock
+    // may be waited for. Their number is not capped: under many clients a key
+    // can be taken from under one client many times running, each time by a
+    // client that got on. Each pause is random and its ceiling doubles with
+    // the reruns, so that clients that clashed spread out instead of clashing
+    // again.
+    constexpr int firstPauseCeilingMs = 4;
+    constexpr int pauseCeilingMs = 64;
     QElapsedTimer waited;
     waited.start();
     const qint64 patience = qint64(DatabaseTimeouts::current().lockSeconds) * 1000;
-    for (int attempt = 1;; ++attempt) {
+    int ceiling = firstPauseCeilingMs;
+    for (;;) {
         try {
             connection.StartTransaction();
             transition();
@@ -952,10 +974,10 @@ void RunInTransaction(TJUVAConnection& connection, const std::function<void()>& 
             return;
         } catch (const DatabaseError& e) {
             connection.Rollback();
-            if (!e.isRetryable() || attempt == attempts || waited.elapsed() >= patience)
+            if (!e.isRetryable() || waited.elapsed() >= patience)
                 throw;
-            // Another client got there first: wait a little, at random, and run again.
-            QThread::msleep(QRandomGenerator::global()->bounded(1, 2 + 3 * attempt));
+            QThread::msleep(QRandomGenerator::global()->bounded(1, ceiling + 1));
+            ceiling = std::min(2 * ceiling, pauseCeilingMs);
         } catch (...) {
             // A transition that gives up for a reason of its own leaves nothing either.
             connection.Rollback();

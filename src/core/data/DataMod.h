@@ -124,7 +124,12 @@ public:
     void SetupConnection(const Setup& setup) { SetupConnection(setup.dbType, setup.server, setup.database, setup.userName); }
     // Opens the connection; a failure names its cause (the driver's text).
     void Connect();
+    // Opens the connection at its first statement or transaction instead of
+    // now, so that start-up opens only the connections it uses; a failure to
+    // open it then fails that statement with the cause. Counts as connected.
+    void ConnectOnFirstUse();
     void Close();
+    // Open, or to be opened at its first use.
     bool Connected() const;
 
     SqlText::Engine engine() const { return m_engine; }
@@ -145,8 +150,10 @@ public:
 private:
     friend class TJUVAQuery;
     void execControl(const QString& sql);
-    // A connection that broke is opened again by the next action on it.
+    // A connection that broke is opened again by the next action on it, and
+    // one left for its first use is opened now.
     void reopenIfLost();
+    bool isOpen() const;
     // The connection broke under an action: it is closed (an open transaction
     // is gone with it) and opened again at once where the server answers.
     // Answers the error to report: what happened and what to do.
@@ -162,6 +169,7 @@ private:
     bool m_configured = false;
     bool m_inTransaction = false;
     bool m_lost = false;
+    bool m_connectOnFirstUse = false;
     QString m_fileName;
     SqlText::Engine m_engine = SqlText::Engine::SqlServer;
     QSet<TJUVAQuery*> m_statementHolders;

@@ -114,8 +114,6 @@ private:
     void prepareSpreadsheet();
     QByteArray templateFile(const QString& key);
     void fillAttachments();
-    void colourTyping();
-    void makeAddressLink();
     void followDocumentLink(const QString& name);
     void followGafLink(const QString& name);
     void followExternalFile(const QString& name);

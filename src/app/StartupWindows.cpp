@@ -12,6 +12,7 @@
 #include "changerequests/TfrmDASrsn.h"
 #include "changerequests/TfrmL3FormsOnline.h"
 #include "changerequests/TfrmSelectTemplate.h"
+#include "changerequests/TfrmShowMemo.h"
 #include "changerequests/TfrmUnreadFormsOnline.h"
 #include "core/Common.h"
 #include "core/TfrmChgPswd.h"
@@ -144,7 +145,7 @@ const QList<Entry>& BehindLoading()
         {"TfrmReports", 71, nullptr},
         {"TfrmProjectDet", 72, nullptr},
         {"TfrmHdrDetGAF", 73, nullptr},
-        {"TfrmShowMemo", 74, nullptr},
+        {"TfrmShowMemo", 74, [] { return static_cast<QWidget*>(frmShowMemo = new TfrmShowMemo); }},
     };
     return entries;
 }

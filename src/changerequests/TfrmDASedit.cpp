@@ -29,6 +29,7 @@
 #include "changerequests/DasSubmission.h"
 #include "changerequests/DraftStore.h"
 #include "changerequests/PendingDasRequest.h"
+#include "changerequests/RequestLinks.h"
 #include "changerequests/TfrmDASconf.h"
 #include "changerequests/TfrmDASrsn.h"
 #include "changerequests/TfrmSelectTemplate.h"
@@ -37,9 +38,6 @@
 #include "core/Common.h"
 #include "core/CurrentUser.h"
 #include "core/DocumentOpening.h"
-#include "core/MainToolbar.h"
-#include "core/NotAvailable.h"
-#include "core/TJreadMessageHandler.h"
 #include "core/data/CIni.h"
 #include "core/data/CParm.h"
 #include "core/data/DataMod.h"
@@ -71,38 +69,6 @@ namespace {
 const QString PlainCaption = QStringLiteral("DAS Draft Edit Screen");
 const QString RejectedCaption = QStringLiteral("DAS Draft Edit Screen  -- Originated from REJECTED DAS request.");
 const char* const BandIcons[] = {"image-x-generic", "text-x-generic", "view-list-tree", "document-open"};
-
-// The link markers of the attachment kinds, as the viewer writes them.
-const QString ImageTag = QStringLiteral("***IMA***");
-const QString DocumentTag = QStringLiteral("***LIN***");
-const QString GafTag = QStringLiteral("***GAF***");
-const QString ExternalTag = QStringLiteral("***OLE***");
-
-QString tagOf(Level3Attachment::Band band)
-{
-    switch (band) {
-    case Level3Attachment::Image:
-        return ImageTag;
-    case Level3Attachment::DocumentLink:
-        return DocumentTag;
-    case Level3Attachment::GafLink:
-        return GafTag;
-    case Level3Attachment::ExternalFile:
-        return ExternalTag;
-    }
-    return QString();
-}
-
-// Sets a flag for as long as it lives, so that an error cannot leave it set.
-class FlagGuard
-{
-public:
-    explicit FlagGuard(bool& flag) : m_flag(flag) { m_flag = true; }
-    ~FlagGuard() { m_flag = false; }
-
-private:
-    bool& m_flag;
-};
 
 // The selected cells as tab-separated lines, to the clipboard.
 void copySelectedCells(QTableView* grid)
@@ -557,7 +523,7 @@ void TfrmDASedit::HyperlinkClick()
     const Level3Attachment& entry = AttachmentCounts.entries.at(index);
     QTextCharFormat link;
     link.setAnchor(true);
-    link.setAnchorHref(tagOf(entry.band) + entry.name);
+    link.setAnchorHref(RequestLinks::Target(entry));
     link.setFontUnderline(true);
     link.setForeground(WindowsColor::toQColor(GlobalParms ? GlobalParms->ChgCol3 : 0));
     cursor.beginEditBlock();
@@ -566,129 +532,36 @@ void TfrmDASedit::HyperlinkClick()
     RichViewEditDASEdit->setTextCursor(cursor);
 }
 
+RequestLinks::Follower TfrmDASedit::linkFollower()
+{
+    RequestLinks::Follower follower;
+    follower.window = this;
+    follower.lookup = RequestLinks::DocumentLookup::OfCurrentDocument;
+    follower.openDocument = [this](const QString& linked) {
+        if (!DraftLinkFollowed) {
+            DraftLinkReturnKey = CurrentDocKey;
+            DraftLinkFollowed = true;
+        }
+        CurrentDocKey = linked;
+        fnRet->show();
+        // The draft as typed stays; only the attachments follow the document.
+        try {
+            fillAttachments();
+        } catch (const DatabaseError& e) {
+            MessageBox::error(this, e.message());
+        }
+    };
+    return follower;
+}
+
 void TfrmDASedit::FollowAttachment(int index)
 {
-    const Level3Attachments& c = AttachmentCounts;
-    if (index < 0)
-        return;
-    if (index >= c.maxOle || index >= c.entries.size()) {
-        MessageBox::error(this, QStringLiteral("Internal error - invalid Attach index %1 MaxImage: %2 MaxLink: %3 "
-                                               "MaxFlow: %4 MaxOle:  %5")
-                                    .arg(index).arg(c.maxImage).arg(c.maxLink).arg(c.maxFlow).arg(c.maxOle));
-        return;
-    }
-    const Level3Attachment& entry = c.entries.at(index);
-    FollowLink(tagOf(entry.band) + entry.name);
+    RequestLinks::FollowAttachment(index, AttachmentCounts, linkFollower());
 }
 
 void TfrmDASedit::FollowLink(const QString& target)
 {
-    FlagGuard guard(GafFromRequestLink);
-    const QString name = target.mid(9);
-    if (target.startsWith(DocumentTag))
-        followDocumentLink(name);
-    else if (target.startsWith(ImageTag))
-        showImage(name);
-    else if (target.startsWith(GafTag))
-        followGafLink(name);
-    else if (target.startsWith(ExternalTag))
-        followExternalFile(name);
-}
-
-void TfrmDASedit::followDocumentLink(const QString& name)
-{
-    QString linked;
-    try {
-        TJUVAQuery& q = DataWrapper->Query(1);
-        q.CloseQuery();
-        q.SetSQLText(QStringLiteral("SELECT LnkProc,LnkDB FROM J_LINK_V4 \n WHERE LnkKey = ? \n AND   LnkName = ?"));
-        q.PrepareSQL();
-        q.SetParamString(1, CurrentDocKey);
-        q.SetParamString(2, name);
-        q.Execute();
-        if (q.Fetch())
-            linked = q.GetFieldString(1).trimmed();
-        q.CloseQuery();
-    } catch (const DatabaseError&) {
-        DataWrapper->Query(1).CloseQuery();
-        MessageBox::error(this, QStringLiteral(" Error getting J_LINK"));
-        return;
-    }
-    if (linked.isEmpty())
-        return;
-    if (!DraftLinkFollowed) {
-        DraftLinkReturnKey = CurrentDocKey;
-        DraftLinkFollowed = true;
-    }
-    CurrentDocKey = linked;
-    fnRet->show();
-    // The draft as typed stays; only the attachments follow the document.
-    try {
-        fillAttachments();
-    } catch (const DatabaseError& e) {
-        MessageBox::error(this, e.message());
-    }
-}
-
-void TfrmDASedit::showImage(const QString& name)
-{
-    CallJoin(EditorJoins().showImage, this, QStringLiteral("The image window"), this, name);
-}
-
-void TfrmDASedit::followGafLink(const QString& name)
-{
-    QString flowKey;
-    try {
-        TJUVAQuery& q = DataWrapper->Query(1);
-        q.CloseQuery();
-        q.SetSQLText(QStringLiteral("SELECT LnkProc FROM J_LINK_V4 \n WHERE LnkKey  = ? \n AND   LnkName = ? \n"
-                                    " AND   PrcOrFlow = 'Y' "));
-        q.PrepareSQL();
-        q.SetParamString(1, CurrentDocKey);
-        q.SetParamString(2, name);
-        q.Execute();
-        if (q.Fetch())
-            flowKey = q.GetFieldString(1).trimmed();
-        q.CloseQuery();
-    } catch (const DatabaseError&) {
-        DataWrapper->Query(1).CloseQuery();
-        MessageBox::error(this, QStringLiteral(" Error getting J_LINK"));
-        return;
-    }
-    try {
-        TJUVAQuery& q = DataWrapper->Query(1);
-        q.SetSQLText(QStringLiteral("SELECT Title FROM J_FLOW_V4 \n WHERE FlwKey = ?"));
-        q.PrepareSQL();
-        q.SetParamString(1, flowKey);
-        q.Execute();
-        const bool exists = q.Fetch();
-        q.CloseQuery();
-        if (!exists)
-            return; // the GAF is gone
-    } catch (const DatabaseError&) {
-        DataWrapper->Query(1).CloseQuery();
-        MessageBox::error(this, QStringLiteral(" Error getting J_FLOW"));
-        return;
-    }
-    if (GlobalParms && GlobalParms->AsteriskValues.IsAllowed(flowKey.left(3))) {
-        if (MessageHandler)
-            MessageHandler->SendMessage(this, GafCommand::Open, nullptr, -1, flowKey);
-    } else {
-        MessageBox::information(this, MainToolbar::OnlyMqxGafs);
-    }
-}
-
-void TfrmDASedit::followExternalFile(const QString& name)
-{
-    std::optional<Level3Actions::ExternalLink> link;
-    try {
-        link = Level3Actions::ReadExternalLink(CurrentDocKey, name);
-    } catch (const DatabaseError& e) {
-        MessageBox::error(this, e.message());
-        return;
-    }
-    if (link)
-        Level3Actions::OpenExternalLink(this, *link);
+    RequestLinks::Follow(target, linkFollower());
 }
 
 void TfrmDASedit::fnRetClick()

@@ -6,6 +6,7 @@
 #include <memory>
 
 #include "core/TfrmJBase.h"
+#include "changerequests/RequestLinks.h"
 #include "library/Level3Loader.h"
 
 class QAction;
@@ -114,10 +115,7 @@ private:
     void prepareSpreadsheet();
     QByteArray templateFile(const QString& key);
     void fillAttachments();
-    void followDocumentLink(const QString& name);
-    void followGafLink(const QString& name);
-    void followExternalFile(const QString& name);
-    void showImage(const QString& name);
+    RequestLinks::Follower linkFollower();
     bool saveRichWorkingFile();
     void updateFontBoxes();
     void setFileCaption(const QString& fileName);

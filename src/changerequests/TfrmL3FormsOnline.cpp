@@ -6,11 +6,11 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QMenu>
+#include <QMouseEvent>
 #include <QPlainTextEdit>
 #include <QPrinter>
 #include <QPushButton>
 #include <QSaveFile>
-#include <QSignalBlocker>
 #include <QStatusBar>
 #include <QTabWidget>
 #include <QTextCursor>
@@ -19,11 +19,15 @@
 #include <QVBoxLayout>
 
 #include "changerequests/FormsCirculation.h"
+#include "changerequests/RequestLinks.h"
+#include "changerequests/TfrmShowMemo.h"
 #include "changerequests/TypedText.h"
 #include "core/CurrentUser.h"
+#include "core/LimitedMemo.h"
 #include "core/data/CIni.h"
 #include "core/data/CParm.h"
 #include "core/data/DataMod.h"
+#include "library/Level3Document.h"
 #include "library/Level3Loader.h"
 #include "platform/MessageBox.h"
 #include "platform/RichText.h"
@@ -46,9 +50,10 @@ QString startedFile()
     return WorkFolder::subFolder(QStringLiteral("DAS")) + QStringLiteral("FOL.RVF");
 }
 
-QPlainTextEdit* commentBox(const char* name, QWidget* parent)
+template <class Box>
+Box* commentBox(const char* name, QWidget* parent)
 {
-    auto* box = new QPlainTextEdit(parent);
+    auto* box = new Box(parent);
     box->setObjectName(QString::fromLatin1(name));
     box->setFixedSize(400, 81);
     box->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
@@ -123,12 +128,13 @@ TfrmL3FormsOnline::TfrmL3FormsOnline(QWidget* parent)
     commentsLayout->setContentsMargins(4, 2, 4, 2);
     auto* mine = new QVBoxLayout;
     mine->addWidget(new QLabel(QStringLiteral("Your Comment:"), pComments));
-    mUserComments = commentBox("mUserComments", pComments);
+    mUserComments = commentBox<LimitedMemo>("mUserComments", pComments);
+    mUserComments->MaxLength = CommentLimit;
     mine->addWidget(mUserComments);
     commentsLayout->addLayout(mine);
     auto* others = new QVBoxLayout;
     others->addWidget(new QLabel(QStringLiteral("Other Comments:"), pComments));
-    mOtherComments = commentBox("mOtherComments", pComments);
+    mOtherComments = commentBox<QPlainTextEdit>("mOtherComments", pComments);
     mOtherComments->setReadOnly(true);
     others->addWidget(mOtherComments);
     commentsLayout->addLayout(others);
@@ -138,7 +144,10 @@ TfrmL3FormsOnline::TfrmL3FormsOnline(QWidget* parent)
 
     connect(btnSave, &QPushButton::clicked, this, &TfrmL3FormsOnline::btnSaveClick);
     connect(FnExit, &QToolButton::clicked, this, &TfrmL3FormsOnline::FnExitClick);
-    connect(mUserComments, &QPlainTextEdit::textChanged, this, &TfrmL3FormsOnline::limitComment);
+    for (QPlainTextEdit* box : {static_cast<QPlainTextEdit*>(mUserComments), mOtherComments})
+        box->viewport()->installEventFilter(this);
+    RichViewEditDASApp->viewport()->installEventFilter(this);
+    Level3LinkFollowed = false;
 }
 
 TfrmL3FormsOnline::~TfrmL3FormsOnline()
@@ -301,24 +310,49 @@ void TfrmL3FormsOnline::reject()
     FnExitClick();
 }
 
-void TfrmL3FormsOnline::limitComment()
+void TfrmL3FormsOnline::mUserCommentsDblClick()
 {
-    const QString text = mUserComments->toPlainText();
-    if (text.size() <= CommentLimit)
+    if (!frmShowMemo)
         return;
-    QTextCursor cursor = mUserComments->textCursor();
-    const int position = qMin(cursor.position(), CommentLimit);
-    QSignalBlocker block(mUserComments);
-    mUserComments->setPlainText(text.left(CommentLimit));
-    cursor = mUserComments->textCursor();
-    cursor.setPosition(position);
-    mUserComments->setTextCursor(cursor);
+    mUserComments->setPlainText(frmShowMemo->ShowText(QStringLiteral("Large View for -- DAS Comments."),
+                                                      mUserComments->toPlainText(), 250));
+}
+
+void TfrmL3FormsOnline::RichViewEditDASAppJump(const QString& target)
+{
+    const QString before = CurrentDocKey;
+    RequestLinks::Follower follower;
+    follower.window = this;
+    follower.lookup = RequestLinks::DocumentLookup::ByName;
+    follower.returnKey = &Level3ReturnKey;
+    follower.openDocument = [this](const QString& linked) {
+        Level3LinkFollowed = true;
+        RequestLinks::ShowInViewer(this, linked);
+    };
+    RequestLinks::Follow(target, follower);
+    CurrentDocKey = before;
 }
 
 bool TfrmL3FormsOnline::eventFilter(QObject* watched, QEvent* event)
 {
     if (watched == RichViewEditDASApp && event->type() == QEvent::KeyPress && !RichViewEditDASApp->isReadOnly())
         TypedText::KeyPress(RichViewEditDASApp, static_cast<QKeyEvent*>(event), TypingColour());
+    if ((watched == mUserComments->viewport() || watched == mOtherComments->viewport())
+        && event->type() == QEvent::MouseButtonDblClick) {
+        mUserCommentsDblClick();
+        return true;
+    }
+    if (watched == RichViewEditDASApp->viewport() && event->type() == QEvent::MouseButtonRelease) {
+        // A link is followed by a click on the read form, by Ctrl+click while
+        // the form is being filled in.
+        auto* mouse = static_cast<QMouseEvent*>(event);
+        const QString target = RichViewEditDASApp->anchorAt(mouse->position().toPoint());
+        if (!target.isEmpty()
+            && (RichViewEditDASApp->isReadOnly() || (mouse->modifiers() & Qt::ControlModifier))) {
+            RichViewEditDASAppJump(target);
+            return true;
+        }
+    }
     return TfrmJBase::eventFilter(watched, event);
 }
 

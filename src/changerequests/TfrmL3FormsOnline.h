@@ -3,6 +3,7 @@
 #include "core/TfrmJBase.h"
 
 class QLabel;
+class LimitedMemo;
 class QPlainTextEdit;
 class QPushButton;
 class QStatusBar;
@@ -51,7 +52,7 @@ public:
     QTextEdit* RichViewEditDASApp;
     QStatusBar* RichStatusBar;
     QWidget* pComments;
-    QPlainTextEdit* mUserComments;
+    LimitedMemo* mUserComments;
     QPlainTextEdit* mOtherComments;
 
     // The opening's loading: the circulation, its document, the form and, for
@@ -60,6 +61,11 @@ public:
     void LoadForm();
     void btnSaveClick();
     void FnExitClick();
+    // Either comment box: the user's comment in the large view, and back.
+    void mUserCommentsDblClick();
+    // A link of the form: followed as a change request's links are, coming
+    // back to the document key of before; nothing typed is lost.
+    void RichViewEditDASAppJump(const QString& target);
     void PrintClick();
     void TextColourClick();
     // The colour typed characters take (J_PARM ChgCol2).
@@ -79,7 +85,6 @@ private:
     void clearForm();
     void saveAnswer();
     void startCampaign();
-    void limitComment();
 };
 
 extern TfrmL3FormsOnline* frmL3FormsOnline;

@@ -38,6 +38,7 @@
 #include "platform/WindowsColor.h"
 #include "platform/WorkFolder.h"
 #include "printing/Printer.h"
+#include "support/ModalScript.h"
 #include "support/PdfFile.h"
 #include "support/TestDatabase.h"
 
@@ -51,37 +52,6 @@ QByteArray rtf(const QString& text)
     d.setPlainText(text);
     return RichText::write(&d);
 }
-
-// Answers the modal windows of a flow in turn: each step waits for the window
-// of its name to be the active modal one and then acts on it.
-class ModalScript : public QObject
-{
-public:
-    using Action = std::function<void(QWidget*)>;
-    ModalScript()
-    {
-        connect(&m_timer, &QTimer::timeout, this, [this] {
-            QWidget* w = QApplication::activeModalWidget();
-            if (!w || m_steps.isEmpty() || w->objectName() != m_steps.first().first || !w->isVisible())
-                return;
-            // Run outside this timer's call: an action that opens the next
-            // modal window must not hold the timer up.
-            const Action action = m_steps.takeFirst().second;
-            QTimer::singleShot(0, w, [action, w] { action(w); });
-        });
-        m_timer.start(10);
-    }
-    ModalScript& then(const QString& window, const Action& action)
-    {
-        m_steps.append({window, action});
-        return *this;
-    }
-    bool done() const { return m_steps.isEmpty(); }
-
-private:
-    QTimer m_timer;
-    QList<QPair<QString, Action>> m_steps;
-};
 
 void chooseTemplate(QWidget* w, int row)
 {

@@ -1,5 +1,6 @@
 #include <QtTest>
 
+#include <QClipboard>
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -11,7 +12,9 @@
 #include "app/TfrmJread.h"
 #include "changerequests/FormsCirculation.h"
 #include "changerequests/TfrmL3FormsOnline.h"
+#include "changerequests/TfrmShowMemo.h"
 #include "changerequests/TfrmUnreadFormsOnline.h"
+#include "core/LimitedMemo.h"
 #include "core/TAdvGridExt.h"
 #include "core/data/CIni.h"
 #include "library/DashboardJoins.h"
@@ -111,6 +114,7 @@ private slots:
         Clock::setFixed(QDateTime(QDate(2024, 4, 15), QTime(9, 30)));
         frmL3FormsOnline = new TfrmL3FormsOnline;
         frmUnreadFormsOnline = new TfrmUnreadFormsOnline;
+        frmShowMemo = new TfrmShowMemo;
     }
 
     void init()
@@ -134,6 +138,7 @@ private slots:
 
     void cleanupTestCase()
     {
+        delete frmShowMemo;
         delete frmUnreadFormsOnline;
         delete frmL3FormsOnline;
         Clock::setFixed(QDateTime());
@@ -336,13 +341,75 @@ private slots:
         step(1, 1, QStringLiteral("TESTER"), 1);
         showForm(1, true);
         QPlainTextEdit* box = form().mUserComments;
-        box->insertPlainText(QString(1799, QLatin1Char('x')));
+        box->setPlainText(QString(1799, QLatin1Char('x')));
+        box->moveCursor(QTextCursor::End);
         QTest::keyClicks(box, QStringLiteral("yz"));
         QCOMPARE(box->toPlainText().size(), TfrmL3FormsOnline::CommentLimit);
         QVERIFY(box->toPlainText().endsWith(QStringLiteral("xy")));
         box->clear();
-        box->insertPlainText(QString(2500, QLatin1Char('p'))); // a paste
+        QApplication::clipboard()->setText(QString(2500, QLatin1Char('p')));
+        QTest::keyClick(box, Qt::Key_V, Qt::ControlModifier);
         QCOMPARE(box->toPlainText(), QString(TfrmL3FormsOnline::CommentLimit, QLatin1Char('p')));
+    }
+
+    // A double-click on either box shows the user's comment in the large view
+    // and takes the edited text back.
+    void largeView_data()
+    {
+        QTest::addColumn<QString>("box");
+        QTest::newRow("Your Comment:") << QStringLiteral("mUserComments");
+        QTest::newRow("Other Comments:") << QStringLiteral("mOtherComments");
+    }
+
+    void largeView()
+    {
+        QFETCH(QString, box);
+        circulation(1, 1);
+        step(1, 1, QStringLiteral("TESTER"), 1);
+        showForm(1, true);
+        form().mUserComments->setPlainText(QStringLiteral("short"));
+        QString caption;
+        QString shown;
+        whenModal(QStringLiteral("frmShowMemo"), [&](QWidget*) {
+            caption = frmShowMemo->windowTitle();
+            shown = frmShowMemo->MemoDisplay->toPlainText();
+            QTest::keyClicks(frmShowMemo->MemoDisplay, QStringLiteral(" and longer"));
+            frmShowMemo->CloseButton->click();
+        });
+        QTest::mouseDClick(form().findChild<QPlainTextEdit*>(box)->viewport(), Qt::LeftButton);
+        QCOMPARE(caption, QStringLiteral("Large View for -- DAS Comments."));
+        QCOMPARE(shown, QStringLiteral("short"));
+        QCOMPARE(form().mUserComments->toPlainText(), QStringLiteral("short and longer"));
+    }
+
+    // Following a document link of the form shows the linked document and
+    // comes back with the comment, the form and the document key as they were.
+    void linkKeepsTheTexts()
+    {
+        circulation(1, 1);
+        step(1, 1, QStringLiteral("TESTER"), 1);
+        insertDocument(2, QStringLiteral("RTF"), rtf(QStringLiteral("<p>Linked</p>")));
+        insertCentral(QStringLiteral("J_LINK_V4"), {{QStringLiteral("LnkKey"), m_key}, {QStringLiteral("LnkName"), QStringLiteral("Other")},
+                                                   {QStringLiteral("LnkProc"), keyFor(2)}, {QStringLiteral("LnkDB"), QString()},
+                                                   {QStringLiteral("PrcOrFlow"), QStringLiteral("N")},
+                                                   {QStringLiteral("Title"), QStringLiteral("Other")}});
+        CurrentDocKey = QStringLiteral("BEFORE-LINK");
+        showForm(1, true);
+        QVERIFY(QTest::qWaitForWindowExposed(&form()));
+        form().mUserComments->setPlainText(QStringLiteral("typed before"));
+        QString shownKey;
+        whenModal(QStringLiteral("frmLevel3"), [&](QWidget* viewer) {
+            shownKey = CurrentDocKey;
+            static_cast<QDialog*>(viewer)->reject();
+        });
+        form().RichViewEditDASAppJump(QStringLiteral("***LIN***Other"));
+        QCOMPARE(shownKey, keyFor(2));
+        QCOMPARE(CurrentDocKey, QStringLiteral("BEFORE-LINK"));
+        QVERIFY(Level3LinkFollowed);
+        QCOMPARE(form().mUserComments->toPlainText(), QStringLiteral("typed before"));
+        QCOMPARE(form().RichViewEditDASApp->toPlainText(), QStringLiteral("Filled in: other"));
+        QVERIFY(form().isVisible());
+        CurrentDocKey.clear();
     }
 };
 

@@ -104,7 +104,6 @@ TfrmL3FormsOnline::TfrmL3FormsOnline(QWidget* parent)
     RichViewEditDASApp = new QTextEdit(page);
     RichViewEditDASApp->setObjectName(QStringLiteral("RichViewEditDASApp"));
     RichViewEditDASApp->setAcceptRichText(true);
-    RichViewEditDASApp->installEventFilter(this);
     RichViewEditDASApp->setContextMenuPolicy(Qt::CustomContextMenu);
     connect(RichViewEditDASApp, &QTextEdit::customContextMenuRequested, this, [this](const QPoint& pos) {
         std::unique_ptr<QMenu> menu(RichViewEditDASApp->createStandardContextMenu(pos));
@@ -146,6 +145,7 @@ TfrmL3FormsOnline::TfrmL3FormsOnline(QWidget* parent)
     connect(FnExit, &QToolButton::clicked, this, &TfrmL3FormsOnline::FnExitClick);
     for (QPlainTextEdit* box : {static_cast<QPlainTextEdit*>(mUserComments), mOtherComments})
         box->viewport()->installEventFilter(this);
+    RichViewEditDASApp->installEventFilter(this);
     RichViewEditDASApp->viewport()->installEventFilter(this);
     Level3LinkFollowed = false;
 }

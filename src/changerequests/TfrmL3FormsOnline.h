@@ -46,14 +46,14 @@ public:
     static constexpr int CommentLimit = 1800;
     static const QString CloseQuestion;
 
-    QPushButton* btnSave;
-    QToolButton* FnExit;
-    QTabWidget* PageControl;
-    QTextEdit* RichViewEditDASApp;
-    QStatusBar* RichStatusBar;
-    QWidget* pComments;
-    LimitedMemo* mUserComments;
-    QPlainTextEdit* mOtherComments;
+    QPushButton* btnSave = nullptr;
+    QToolButton* FnExit = nullptr;
+    QTabWidget* PageControl = nullptr;
+    QTextEdit* RichViewEditDASApp = nullptr;
+    QStatusBar* RichStatusBar = nullptr;
+    QWidget* pComments = nullptr;
+    LimitedMemo* mUserComments = nullptr;
+    QPlainTextEdit* mOtherComments = nullptr;
 
     // The opening's loading: the circulation, its document, the form and, for
     // a participant, the comments given so far. A failure says "Problem

@@ -91,10 +91,7 @@ private:
     {
         m_db->exec(QStringLiteral("INSERT INTO J_PROC_FORMS (FORMS_ID, FullKey, Status, ArchiveFilePath, DateStarted, "
                                   "TheFileBLOB, Description, AutoReset) VALUES (?, ?, ?, ?, ?, ?, 'Audit finding', ?)"),
-                   {id, key, status, archive.isNull() ? QVariant(QMetaType::fromType<QString>()) : archive,
-                    QDateTime(QDate(2024, 4, 1), QTime(8, 0)),
-                    text.isNull() ? QVariant(QMetaType::fromType<QByteArray>()) : text,
-                    autoReset.isNull() ? QVariant(QMetaType::fromType<QString>()) : autoReset});
+                   {id, key, status, archive, QDateTime(QDate(2024, 4, 1), QTime(8, 0)), text, autoReset});
     }
     void steps(int formsId, const QList<Step>& list)
     {
@@ -103,10 +100,8 @@ private:
             m_db->exec(QStringLiteral("INSERT INTO J_PROC_FORMS_USERS (FORMS_USERS_ID, FORMS_ID, TheUserId, Seq, Status, "
                                       "Comments, CommentDate) VALUES (?, ?, ?, ?, ?, ?, ?)"),
                        {id, formsId, s.user, s.seq, s.status,
-                        s.status == 1 ? QVariant(QStringLiteral("answer of ") + s.user)
-                                      : QVariant(QMetaType::fromType<QString>()),
-                        s.status == 1 ? QVariant(QDateTime(QDate(2024, 4, 2), QTime(10, 0)))
-                                      : QVariant(QMetaType::fromType<QDateTime>())});
+                        s.status == 1 ? QVariant(QStringLiteral("answer of ") + s.user) : QVariant(),
+                        s.status == 1 ? QVariant(QDateTime(QDate(2024, 4, 2), QTime(10, 0))) : QVariant()});
         }
     }
     FormsCirculation::Answered answer(const QString& user, const QString& comment, int formsId = 1)
@@ -419,8 +414,9 @@ private slots:
         QFETCH(QString, fullKey);
         QFETCH(QStringList, existing);
         QFETCH(QString, expected);
-        m_db->exec(QStringLiteral("INSERT INTO J_PROC_V4 (PrcKey, RefNo, FullKey, Title) VALUES ('X', 1, ?, 'Odd') "),
-                   {fullKey});
+        if (fullKey != Key)
+            m_db->exec(QStringLiteral("INSERT INTO J_PROC_V4 (PrcKey, RefNo, FullKey, Title) VALUES ('X', 1, ?, 'Odd')"),
+                       {fullKey});
         for (const QString& name : existing) {
             QFile f(m_archive + QLatin1Char('/') + name);
             QVERIFY(f.open(QIODevice::WriteOnly));
@@ -429,7 +425,8 @@ private slots:
         form(1, 1, QStringLiteral("N"), QVariant(), FilledForm, fullKey);
         steps(1, {{QStringLiteral("A"), 1, 0}});
         const FormsCirculation::Answered done = answer(QStringLiteral("A"), QStringLiteral("x"));
-        m_db->exec(QStringLiteral("DELETE FROM J_PROC_V4 WHERE FullKey = ?"), {fullKey});
+        if (fullKey != Key)
+            m_db->exec(QStringLiteral("DELETE FROM J_PROC_V4 WHERE FullKey = ?"), {fullKey});
         QCOMPARE(done.archiveFile, m_archive + QLatin1Char('/') + expected);
         QCOMPARE(archives(m_archive).size(), existing.size() + 1);
         for (const QString& name : existing) {

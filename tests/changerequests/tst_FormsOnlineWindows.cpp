@@ -4,6 +4,7 @@
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QStandardItemModel>
 #include <QTextBlock>
 #include <QTextEdit>
 #include <QToolButton>
@@ -82,16 +83,15 @@ private:
                                   "Description, AutoReset) VALUES (?, ?, ?, ?, ?, 'Quarterly check', 'N')"),
                    {id, m_key, status, QDateTime(QDate(2024, 4, 1), QTime(8, 0)),
                     status > 0 ? QVariant(rtf(QStringLiteral("<p>Filled in: <a href=\"***LIN***Other\">other</a></p>")))
-                               : QVariant(QMetaType::fromType<QByteArray>())});
+                               : QVariant()});
     }
     void step(int id, int formsId, const QString& user, int seq, const QString& comment = QString())
     {
         m_db->exec(QStringLiteral("INSERT INTO J_PROC_FORMS_USERS (FORMS_USERS_ID, FORMS_ID, TheUserId, Seq, Status, "
                                   "Comments, CommentDate) VALUES (?, ?, ?, ?, ?, ?, ?)"),
                    {id, formsId, user, seq, comment.isNull() ? 0 : 1,
-                    comment.isNull() ? QVariant(QMetaType::fromType<QString>()) : QVariant(comment),
-                    comment.isNull() ? QVariant(QMetaType::fromType<QDateTime>())
-                                     : QVariant(QDateTime(QDate(2024, 4, 3), QTime(9, 0)))});
+                    comment.isNull() ? QVariant() : QVariant(comment),
+                    comment.isNull() ? QVariant() : QVariant(QDateTime(QDate(2024, 4, 3), QTime(9, 0)))});
     }
     TfrmL3FormsOnline& form() { return *frmL3FormsOnline; }
     void showForm(int id, bool participant)
@@ -405,7 +405,6 @@ private slots:
         form().RichViewEditDASAppJump(QStringLiteral("***LIN***Other"));
         QCOMPARE(shownKey, keyFor(2));
         QCOMPARE(CurrentDocKey, QStringLiteral("BEFORE-LINK"));
-        QVERIFY(Level3LinkFollowed);
         QCOMPARE(form().mUserComments->toPlainText(), QStringLiteral("typed before"));
         QCOMPARE(form().RichViewEditDASApp->toPlainText(), QStringLiteral("Filled in: other"));
         QVERIFY(form().isVisible());

@@ -174,8 +174,8 @@ CREATE TABLE "J_DIV" (
     CONSTRAINT "UQ_J_DIV_Division" UNIQUE ("Division")
 );
 
--- Scratch rows of the change-request report. Emptied and refilled by every run.
--- Inserted without a column list.
+-- Scratch rows of the change-request report. Each run writes, reads and deletes only
+-- the rows of its own RunID (a UUID), so that clients running it at once never meet.
 CREATE TABLE "J_DREP1_V4" (
     "Status" VARCHAR(20) COLLATE NOCASE,
     "ReqNo" VARCHAR(20) COLLATE NOCASE,
@@ -183,19 +183,22 @@ CREATE TABLE "J_DREP1_V4" (
     "Datum" TEXT COLLATE NOCASE,
     "Reason" VARCHAR(30) COLLATE NOCASE,
     "TheComment" VARCHAR(255) COLLATE NOCASE,
-    "DocDetails" VARCHAR(255) COLLATE NOCASE
+    "DocDetails" VARCHAR(255) COLLATE NOCASE,
+    "RunID" VARCHAR(38) COLLATE NOCASE
 );
+CREATE INDEX "IX_J_DREP1_V4_RunID" ON "J_DREP1_V4" ("RunID");
 
--- Scratch rows of the review and document-status reports. Emptied and refilled by every run.
--- Inserted without a column list.
+-- Scratch rows of the review and document-status reports, one RunID per run (as J_DREP1_V4).
 CREATE TABLE "J_DREP2" (
     "Status" VARCHAR(20) COLLATE NOCASE,
     "FullKey" VARCHAR(20) COLLATE NOCASE,
     "RevNo" INTEGER,
     "EffDate" TEXT COLLATE NOCASE,
     "RevDate" TEXT COLLATE NOCASE,
-    "Title" VARCHAR(100) COLLATE NOCASE
+    "Title" VARCHAR(100) COLLATE NOCASE,
+    "RunID" VARCHAR(38) COLLATE NOCASE
 );
+CREATE INDEX "IX_J_DREP2_RunID" ON "J_DREP2" ("RunID");
 
 -- Objects placed on a GAF (icons, labels, hot spots, frames). No key of their own.
 -- Read whole, by position: the column order is fixed.
@@ -339,6 +342,8 @@ CREATE TABLE "J_LATEST_V4" (
     "Revno" INTEGER,
     CONSTRAINT "UQ_J_LATEST_V4_Reader" UNIQUE ("ReadUsr", "RefNo")
 );
+-- The unread report reads the rows in reader and date order.
+CREATE INDEX "IX_J_LATEST_V4_ReadDate" ON "J_LATEST_V4" ("ReadUsr", "Datum", "RefNo");
 
 -- Librarian projects and sub-projects (written by the librarian program).
 -- ParentID is empty for a main project.
@@ -657,9 +662,11 @@ CREATE INDEX "IX_J_PROC_V4_Structure" ON "J_PROC_V4" ("Div", "Dep", "Wfl", "RefN
 CREATE INDEX "IX_J_PROC_V4_Workflow" ON "J_PROC_V4" ("Div", "Dep", "Wfl", "Deleted", "PrcKey", "RefNo", "FullKey", "Title");
 -- The expiry counts and lists find documents by their fixed shelf date without reading the rows.
 CREATE INDEX "IX_J_PROC_V4_Expiry" ON "J_PROC_V4" ("ShelfDateStatic", "Shelf", "Div", "Dep", "Wfl", "FullKey", "Title");
+-- The review and status reports read their columns from this index, not from the rows.
+CREATE INDEX "IX_J_PROC_V4_Report" ON "J_PROC_V4" ("Deleted", "Div", "Dep", "Wfl", "FullKey", "Shelf", "ShelfStat", "RefNo", "PrcKey", "EffDate", "RevDate", "RevNo", "Title");
 
--- Scratch lines of the structure listing. Emptied by every run and inserted without
--- a column list. SeqNo is the running line number of one run.
+-- Scratch lines of the structure listing, one RunID per run (as J_DREP1_V4). SeqNo is
+-- the running line number of one run.
 CREATE TABLE "J_SREP" (
     "Division" VARCHAR(100) COLLATE NOCASE,
     "Department" VARCHAR(100) COLLATE NOCASE,
@@ -667,8 +674,10 @@ CREATE TABLE "J_SREP" (
     "RefNo" VARCHAR(20) COLLATE NOCASE,
     "Title" VARCHAR(100) COLLATE NOCASE,
     "SeqNo" INTEGER,
-    "EffDate" TEXT COLLATE NOCASE
+    "EffDate" TEXT COLLATE NOCASE,
+    "RunID" VARCHAR(38) COLLATE NOCASE
 );
+CREATE INDEX "IX_J_SREP_RunID" ON "J_SREP" ("RunID");
 
 -- Audit trail: one row per recorded action, from this program and its sibling modules.
 -- TheDate is text "yyyy/mm/dd", TheTime the long time text.

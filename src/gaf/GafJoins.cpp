@@ -5,3 +5,9 @@ GafJoins& GafWindowJoins()
     static GafJoins joins;
     return joins;
 }
+
+FrameJoins& GafFrameJoins()
+{
+    static FrameJoins joins;
+    return joins;
+}

@@ -34,3 +34,24 @@ struct GafJoins
 };
 
 GafJoins& GafWindowJoins();
+
+// The fields of an entry of the user's calendar that a frame proposes; the
+// user adds the date, time and comments in the "User Calendar" dialog.
+struct CalendarEntry
+{
+    QString CalendarType;   // "G"
+    QString TheUserID;
+    QString LinkToUse;      // the GAF's key
+    QString AnySupportInfo; // the frame's heading
+    QString Title;          // the GAF's title
+    QString OriginatedFrom; // "From script: " + id, "Text Editor", "Grid Editor"
+};
+
+// The windows the frames of a GAF screen open, filled like GafWindowJoins.
+struct FrameJoins
+{
+    // The "User Calendar" dialog, modally, for the entry.
+    std::function<void(QWidget* frame, const CalendarEntry& entry)> userCalendar;
+};
+
+FrameJoins& GafFrameJoins();

@@ -416,10 +416,14 @@ QWidget* TfrmGAF::buildFrame(const TGAFFlowData& object, int kind, const QPoint&
     inputs.IconFile = PathResolver::toLocal(bitmapFolder() + QStringLiteral("UserSetup.bmp"));
     inputs.Owner = this;
     inputs.OnGridRow = [this] { GridEditorLinkStub(); };
-    // One frame that cannot be set up never hides the rest of the screen.
+    // One frame that cannot be set up never hides the rest of the screen,
+    // unless its parameters cannot be read (FrameParamError): then the GAF is
+    // not shown.
     try {
         if (!creator(panel, inputs))
             MessageBox::error(this, GafFrames::FailureMessage(kind));
+    } catch (const GafBuildError&) {
+        throw;
     } catch (const std::exception& e) {
         const QString message = QStringLiteral("%1: GAF %2, frame \"%3\": %4")
                                     .arg(GafFrames::FailureMessage(kind), FlwKey, r.Title.trimmed(),

@@ -16,6 +16,7 @@ struct TestState
     int files = 0;
     QList<bool> dialogAnswers;
     QList<PreviewOutcome> previewOutcomes;
+    QStringList previewCommands;
     bool noDefaultPrinter = false;
     QStringList written;
 };
@@ -112,7 +113,8 @@ bool PrintFromPreview(QWidget* parent, const PageSetup& setup, const PaintRoutin
     return printer && paint(*printer, Target::Output);
 }
 
-PreviewOutcome Preview(QWidget* parent, const QString& caption, const PageSetup& setup, const PaintRoutine& paint)
+PreviewOutcome Preview(QWidget* parent, const QString& caption, const PageSetup& setup, const PaintRoutine& paint,
+                       const QList<PreviewCommand>& commands)
 {
     if (testMode()) {
         TestState& t = test();
@@ -120,11 +122,17 @@ PreviewOutcome Preview(QWidget* parent, const QString& caption, const PageSetup&
             t.previewOutcomes.isEmpty() ? PreviewOutcome::Closed : t.previewOutcomes.takeFirst();
         if (const auto pages = testPrinter(QStringLiteral("preview"), setup); !paint(*pages, Target::Preview))
             return PreviewOutcome::Closed;
+        if (!t.previewCommands.isEmpty()) {
+            const QString name = t.previewCommands.takeFirst();
+            for (const PreviewCommand& command : commands)
+                if (command.name == name)
+                    command.run(parent);
+        }
         if (outcome == PreviewOutcome::Printed && PrintFromPreview(parent, setup, paint))
             return PreviewOutcome::Printed;
         return PreviewOutcome::Closed;
     }
-    TfrmPrintPreview preview(parent, caption, setup, paint);
+    TfrmPrintPreview preview(parent, caption, setup, paint, commands);
     preview.exec();
     return preview.Outcome();
 }
@@ -143,6 +151,11 @@ void setNextDialogAnswer(bool accept)
 void setNextPreviewOutcome(PreviewOutcome outcome)
 {
     test().previewOutcomes.append(outcome);
+}
+
+void setNextPreviewCommand(const QString& name)
+{
+    test().previewCommands.append(name);
 }
 
 void setNoDefaultPrinter(bool none)

@@ -4,6 +4,7 @@
 #include <QPageLayout>
 #include <QPageSize>
 #include <QString>
+#include <QList>
 #include <QStringList>
 
 #include <functional>
@@ -49,9 +50,18 @@ enum class Target { Preview, Output };
 using PaintRoutine = std::function<bool(QPrinter& printer, Target target)>;
 
 enum class PreviewOutcome { Closed, Printed };
+// A command the preview offers beside Print (saving the print as a file); run
+// is given the preview window.
+struct PreviewCommand
+{
+    QString name;
+    QString text;
+    std::function<void(QWidget* preview)> run;
+};
 // The modal print preview, maximised and fitted to the page. Its Print command
 // asks through Choose and paints the output; Printed when that print was made.
-PreviewOutcome Preview(QWidget* parent, const QString& caption, const PageSetup& setup, const PaintRoutine& paint);
+PreviewOutcome Preview(QWidget* parent, const QString& caption, const PageSetup& setup, const PaintRoutine& paint,
+                       const QList<PreviewCommand>& commands = {});
 
 // The preview's Print command: the print dialog, then the output painted on
 // the printer chosen. False when the user cancelled or painting failed.
@@ -63,6 +73,8 @@ bool PrintFromPreview(QWidget* parent, const PageSetup& setup, const PaintRoutin
 void setTestMode(const QString& folder);
 void setNextDialogAnswer(bool accept);          // default: accept
 void setNextPreviewOutcome(PreviewOutcome outcome); // default: Closed
+// The next preview runs the command of this name (e.g. "cmdSaveCSV") before it closes.
+void setNextPreviewCommand(const QString& name);
 void setNoDefaultPrinter(bool none);            // the system has no default printer
 // The PDF files written by printers and previews since the last call, in order.
 QStringList takeWritten();

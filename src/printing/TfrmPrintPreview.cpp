@@ -7,7 +7,7 @@
 #include <QVBoxLayout>
 
 TfrmPrintPreview::TfrmPrintPreview(QWidget* parent, const QString& caption, const Printer::PageSetup& setup,
-                                   const Printer::PaintRoutine& paint)
+                                   const Printer::PaintRoutine& paint, const QList<Printer::PreviewCommand>& commands)
     : QDialog(parent), m_setup(setup), m_paint(paint),
       m_previewPrinter(std::make_unique<QPrinter>(QPrinter::HighResolution))
 {
@@ -30,6 +30,8 @@ TfrmPrintPreview::TfrmPrintPreview(QWidget* parent, const QString& caption, cons
         action->setObjectName(name);
     };
     add(QStringLiteral("cmdPrint"), tr("Print"), [this] { PrintClick(); });
+    for (const Printer::PreviewCommand& command : commands)
+        add(command.name, command.text, [this, run = command.run] { run(this); });
     bar->addSeparator();
     add(QStringLiteral("cmdFirst"), tr("First page"), [this] { m_view->setCurrentPage(1); UpdatePageLabel(); });
     add(QStringLiteral("cmdPrior"), tr("Previous page"), [this] {

@@ -1,0 +1,111 @@
+// JUVA_DB_TEST: runs on SQLite and on MariaDB.
+#include <QtTest>
+
+#include "core/data/DataMod.h"
+#include "core/data/ScratchRun.h"
+#include "support/TestDatabase.h"
+
+namespace {
+const QStringList columns{QStringLiteral("Status"), QStringLiteral("FullKey"), QStringLiteral("RevNo"),
+                          QStringLiteral("EffDate"), QStringLiteral("RevDate"), QStringLiteral("Title")};
+
+QVariantList row(const QString& key, int rev)
+{
+    return {QStringLiteral("Review"), key, rev, QDate(2024, 5, 1), QVariant(), QStringLiteral("It's 100% \"quoted\"")};
+}
+
+QStringList keysOf(TJUVAQuery& reader, const ScratchRun& run)
+{
+    reader.CloseQuery();
+    reader.SetSQLText(QStringLiteral("SELECT FullKey, Title, RevDate FROM J_DREP2 WHERE ") + ScratchRun::Condition() +
+                      QStringLiteral(" ORDER BY FullKey"));
+    reader.PrepareSQL();
+    run.Bind(reader);
+    reader.Execute();
+    QStringList keys;
+    while (reader.Fetch()) {
+        keys << reader.GetFieldString(1);
+        if (reader.GetFieldString(2) != QStringLiteral("It's 100% \"quoted\"") || !reader.IsFieldNull(3))
+            keys << QStringLiteral("(bad values)");
+    }
+    reader.CloseQuery();
+    return keys;
+}
+
+int allRows()
+{
+    TJUVAQuery& q = DataWrapper->Query(1);
+    q.CloseQuery();
+    q.SetSQLText(QStringLiteral("SELECT COUNT(*) FROM J_DREP2"));
+    q.PrepareSQL();
+    q.Execute();
+    const int n = q.Fetch() ? q.GetFieldInteger(1) : -1;
+    q.CloseQuery();
+    return n;
+}
+} // namespace
+
+class TestScratchRun : public QObject
+{
+    Q_OBJECT
+    std::unique_ptr<TestDatabase> m_db;
+
+private slots:
+    void initTestCase()
+    {
+        m_db = std::make_unique<TestDatabase>();
+        m_db->installGlobalWrapper();
+    }
+
+    void cleanupTestCase() { m_db.reset(); }
+
+    // Two clients, each with its own data wrapper, fill and read at once.
+    void runsSeeOnlyTheirOwnRows()
+    {
+        TJUVADataWrapper other;
+        m_db->connect(other);
+        {
+            ScratchRun a(DataWrapper->Query(2), QStringLiteral("J_DREP2"), columns);
+            ScratchRun b(other.Query(2), QStringLiteral("J_DREP2"), columns);
+            QVERIFY(a.Id() != b.Id());
+            a.Fill([&] { a.Insert(row(QStringLiteral("A-1"), 1)); });
+            b.Fill([&] {
+                b.Insert(row(QStringLiteral("B-1"), 1));
+                b.Insert(row(QStringLiteral("B-2"), 2));
+            });
+            a.Fill([&] { a.Insert(row(QStringLiteral("A-2"), 2)); });
+            QCOMPARE(keysOf(DataWrapper->Query(1), a), (QStringList{QStringLiteral("A-1"), QStringLiteral("A-2")}));
+            QCOMPARE(keysOf(other.Query(1), b), (QStringList{QStringLiteral("B-1"), QStringLiteral("B-2")}));
+            QCOMPARE(a.Count(), 2);
+            b.Clear();
+            QCOMPARE(keysOf(other.Query(1), b), QStringList());
+            QCOMPARE(keysOf(DataWrapper->Query(1), a), (QStringList{QStringLiteral("A-1"), QStringLiteral("A-2")}));
+        }
+        QCOMPARE(allRows(), 0);
+    }
+
+    void failedFillLeavesNothing()
+    {
+        ScratchRun run(DataWrapper->Query(2), QStringLiteral("J_DREP2"), columns);
+        run.Fill([&] { run.Insert(row(QStringLiteral("KEPT"), 1)); });
+        QVERIFY_THROWS_EXCEPTION(DatabaseError, run.Fill([&] {
+            run.Insert(row(QStringLiteral("GONE"), 1));
+            run.Insert({QStringLiteral("too few")});
+        }));
+        QCOMPARE(keysOf(DataWrapper->Query(1), run), QStringList{QStringLiteral("KEPT")});
+    }
+
+    void rowsGoWhenTheRunEndsByAnError()
+    {
+        try {
+            ScratchRun run(DataWrapper->Query(2), QStringLiteral("J_DREP2"), columns);
+            run.Fill([&] { run.Insert(row(QStringLiteral("X"), 1)); });
+            throw DatabaseError(QStringLiteral("source failed"));
+        } catch (const DatabaseError&) {
+        }
+        QCOMPARE(allRows(), 0);
+    }
+};
+
+QTEST_GUILESS_MAIN(TestScratchRun)
+#include "tst_ScratchRun.moc"

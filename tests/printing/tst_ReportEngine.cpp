@@ -1,0 +1,231 @@
+#include <QFontMetricsF>
+#include <QPrinter>
+#include <QtTest>
+
+#include "platform/FileDialog.h"
+#include "platform/MessageBox.h"
+#include "printing/Printer.h"
+#include "printing/ReportEngine.h"
+#include "support/JuvaTestMain.h"
+#include "support/PdfFile.h"
+
+using namespace Report;
+
+namespace {
+const QFont plain = ReportFont(QStringLiteral("Liberation Sans"), 10);
+
+// Rows (group, name) made on the fly, never held.
+RowFeed generated(int count, int perGroup)
+{
+    auto names = std::make_shared<const QStringList>(QStringList{QStringLiteral("Group"), QStringLiteral("Name")});
+    return [=](const RowVisitor& visit) {
+        for (int i = 0; i < count; ++i)
+            if (!visit(Row(names, {QStringLiteral("G%1").arg(i / perGroup), QStringLiteral("Row %1").arg(i)})))
+                return;
+    };
+}
+
+Band textBand(double height, const std::function<QString(const Row&, const BandContext&)>& text)
+{
+    Band band;
+    band.height = height;
+    band.paint = [=](BandCanvas& canvas, const Row& row, const BandContext& context) {
+        canvas.text(QRectF(0, 0, canvas.width(), height), text(row, context), plain);
+    };
+    return band;
+}
+
+Layout groupedLayout()
+{
+    Layout layout;
+    layout.pageHeader = textBand(100, [](const Row&, const BandContext&) { return QStringLiteral("HEADER"); });
+    layout.columnHeader = textBand(20, [](const Row&, const BandContext&) { return QStringLiteral("Caption"); });
+    layout.groupColumn = QStringLiteral("Group");
+    layout.groupOnNewPage = true;
+    layout.groupHeader = textBand(20, [](const Row& r, const BandContext&) { return r.value(QStringLiteral("Group")); });
+    layout.detail = textBand(16, [](const Row& r, const BandContext&) { return r.value(QStringLiteral("Name")); });
+    layout.groupFooter = textBand(20, [](const Row&, const BandContext& c) {
+        return QStringLiteral("In %1: %2").arg(c.group).arg(c.groupRows);
+    });
+    layout.summary = textBand(20, [](const Row&, const BandContext& c) { return QStringLiteral("Total: %1").arg(c.rows); });
+    layout.pageFooter = PageNumberFooter();
+    return layout;
+}
+
+// Counts pages and, for each, how many rows had been fed when it arrived.
+class CountingSink : public PageSink
+{
+public:
+    void addPage(Page&& page) override
+    {
+        ++pages;
+        int onPage = 0;
+        for (const Item& item : page.items)
+            onPage += item.text.startsWith(QLatin1String("Row ")) ? 1 : 0;
+        rowsPlaced += onPage;
+        // Everything fed so far is on the pages handed over, but for the row
+        // that did not fit any more.
+        maxHeldRows = std::max(maxHeldRows, *fed - rowsPlaced);
+    }
+    const int* fed = nullptr;
+    int pages = 0;
+    int rowsPlaced = 0;
+    int maxHeldRows = 0;
+};
+} // namespace
+
+class TestReportEngine : public QObject
+{
+    Q_OBJECT
+
+    QTemporaryDir m_dir;
+
+private slots:
+    void initTestCase()
+    {
+        MessageBox::setTestMode(true);
+        Printer::setTestMode(m_dir.path());
+    }
+
+    void groupsStartNewPagesAndCount()
+    {
+        PageCollector pages;
+        const int count = Build(groupedLayout(), generated(7, 3), pages);
+        QCOMPARE(count, 3);
+        QCOMPARE(int(pages.pages.size()), 3);
+        const QList<QStringList> expected{
+            {QStringLiteral("HEADER"), QStringLiteral("Caption"), QStringLiteral("G0"), QStringLiteral("Row 0"),
+             QStringLiteral("Row 1"), QStringLiteral("Row 2"), QStringLiteral("In G0: 3"), QStringLiteral("Page:"),
+             QStringLiteral("1")},
+            {QStringLiteral("HEADER"), QStringLiteral("Caption"), QStringLiteral("G1"), QStringLiteral("Row 3"),
+             QStringLiteral("Row 4"), QStringLiteral("Row 5"), QStringLiteral("In G1: 3"), QStringLiteral("Page:"),
+             QStringLiteral("2")},
+            {QStringLiteral("HEADER"), QStringLiteral("Caption"), QStringLiteral("G2"), QStringLiteral("Row 6"),
+             QStringLiteral("In G2: 1"), QStringLiteral("Total: 7"), QStringLiteral("Page:"), QStringLiteral("3")},
+        };
+        for (int i = 0; i < 3; ++i)
+            QCOMPARE(pages.pages[i].texts(), expected[i]);
+    }
+
+    void detailFlowsOverPagesBelowTheHeaders()
+    {
+        Layout layout = groupedLayout();
+        layout.groupColumn.clear();
+        PageCollector pages;
+        Build(layout, generated(200, 200), pages);
+        const double bottom = PrintableSize(layout.page).height() - layout.pageFooter.height;
+        QVERIFY(pages.pages.size() > 2);
+        int rows = 0;
+        for (const Page& page : pages.pages) {
+            QCOMPARE(page.texts().mid(0, 2), (QStringList{QStringLiteral("HEADER"), QStringLiteral("Caption")}));
+            for (const Item& item : page.items) {
+                if (!item.text.startsWith(QLatin1String("Row ")))
+                    continue;
+                ++rows;
+                QVERIFY(item.rect.top() >= 120);
+                QVERIFY(item.rect.bottom() <= bottom);
+            }
+        }
+        QCOMPARE(rows, 200);
+    }
+
+    void bandHeightFollowsTheRow_data()
+    {
+        QTest::addColumn<int>("lines");
+        QTest::addColumn<double>("height");
+        QTest::newRow("none") << 0 << 32.0;
+        QTest::newRow("two") << 2 << 32.0;
+        QTest::newRow("five") << 5 << 80.0;
+    }
+
+    void bandHeightFollowsTheRow()
+    {
+        QFETCH(int, lines);
+        QFETCH(double, height);
+        Layout layout;
+        layout.detail.height = 32;
+        layout.detail.paint = [&](BandCanvas& canvas, const Row&, const BandContext&) {
+            canvas.setHeight(lines < 3 ? 32 : 16 * lines);
+            canvas.line(QPointF(0, canvas.height()), QPointF(canvas.width(), canvas.height()));
+        };
+        PageCollector pages;
+        Build(layout, generated(2, 2), pages);
+        const auto& items = pages.pages.front().items;
+        QCOMPARE(int(items.size()), 2);
+        QCOMPARE(items[0].rect.top(), height);
+        QCOMPARE(items[1].rect.top(), 2 * height);
+    }
+
+    void anEmptyReportStillHasItsPage()
+    {
+        PageCollector pages;
+        QCOMPARE(Build(groupedLayout(), generated(0, 1), pages), 1);
+        QCOMPARE(pages.pages.front().texts(),
+                 (QStringList{QStringLiteral("HEADER"), QStringLiteral("Caption"), QStringLiteral("Total: 0"),
+                              QStringLiteral("Page:"), QStringLiteral("1")}));
+    }
+
+    void manyRowsHoldOnePageAtMost()
+    {
+        Layout layout = groupedLayout();
+        layout.groupColumn.clear();
+        int fed = 0;
+        CountingSink sink;
+        sink.fed = &fed;
+        const RowFeed rows = generated(200000, 1);
+        Build(layout, [&](const RowVisitor& visit) {
+            rows([&](const Row& r) {
+                ++fed;
+                return visit(r);
+            });
+        }, sink);
+        QCOMPARE(sink.rowsPlaced, 200000);
+        QVERIFY(sink.pages > 3000);
+        QVERIFY2(sink.maxHeldRows <= 1, qPrintable(QString::number(sink.maxHeldRows)));
+    }
+
+    void wrapsWithinTheWidth()
+    {
+        const QStringList lines = WrapLines(QStringLiteral("one two three four five six seven eight nine ten\nend"),
+                                            plain, 80);
+        QVERIFY(lines.size() > 3);
+        QCOMPARE(lines.last(), QStringLiteral("end"));
+        const QFontMetricsF metrics(plain);
+        for (const QString& line : lines)
+            QVERIFY(metrics.horizontalAdvance(line) <= 80);
+    }
+
+    void printsAndSavesPdf()
+    {
+        Layout layout = groupedLayout();
+        layout.page.orientation = QPageLayout::Landscape;
+        const QString pdf = m_dir.filePath(QStringLiteral("report.pdf"));
+        QVERIFY(SavePdf(pdf, layout, generated(5, 3)));
+        const QString text = PdfFile::text(pdf);
+        QCOMPARE(PdfFile::pageCount(text), 2);
+        QVERIFY(text.contains(QLatin1String("In G0: 3")));
+        QVERIFY(text.contains(QRegularExpression(QStringLiteral("Page:\\s+2"))));
+        const QSizeF size = PdfFile::pageSize(pdf);
+        QVERIFY(size.width() > size.height());
+    }
+
+    void previewOffersItsSaveCommands()
+    {
+        QString saved;
+        SaveFormat csv{QStringLiteral("CSV"), QStringLiteral("CSV (*.csv)"), [&](const QString& f) { saved = f; }};
+        const QString target = m_dir.filePath(QStringLiteral("rows.csv"));
+        FileDialog::setTestMode(true);
+        FileDialog::setNextAnswer(target);
+        Printer::setNextPreviewCommand(QStringLiteral("cmdSaveCSV"));
+        Printer::takeWritten();
+        QCOMPARE(Preview(nullptr, QStringLiteral("Report"), groupedLayout(), generated(4, 4), {csv}),
+                 Printer::PreviewOutcome::Closed);
+        QCOMPARE(saved, target);
+        const QStringList written = Printer::takeWritten();
+        QCOMPARE(written.size(), 1);
+        QVERIFY(PdfFile::text(written.first()).contains(QLatin1String("Row 3")));
+    }
+};
+
+JUVA_TEST_MAIN(TestReportEngine)
+#include "tst_ReportEngine.moc"

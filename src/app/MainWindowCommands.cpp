@@ -22,6 +22,8 @@
 #include "app/TfrmJread.h"
 #include "app/TfrmWN.h"
 #include "changerequests/DasRaise.h"
+#include "changerequests/TfrmL3FormsOnline.h"
+#include "changerequests/TfrmUnreadFormsOnline.h"
 #include "core/Common.h"
 #include "core/CurrentUser.h"
 #include "core/HelpTopics.h"
@@ -48,6 +50,7 @@
 #include "library/TfrmUnreadExpiry.h"
 #include "library/TfrmUnreadExpirySummary.h"
 #include "library/TfrmZoom.h"
+#include "library/UnreadLists.h"
 #include "platform/Clock.h"
 #include "platform/MessageBox.h"
 #include "platform/WorkFolder.h"
@@ -97,6 +100,20 @@ MainWindowCommands::MainWindowCommands(TfrmJread& window)
         UnreadListCount = count;
         frmUnread->exec();
         count = UnreadListCount;
+    };
+    DashboardJoins::Get().FormsOnline = [](int& count) {
+        if (!frmUnreadFormsOnline)
+            return;
+        frmUnreadFormsOnline->exec();
+        count = frmUnreadFormsOnline->RemainingCount;
+    };
+    UnreadLists::ListJoins().startFormsCampaign = [](int formsId) {
+        if (frmL3FormsOnline)
+            frmL3FormsOnline->Open(formsId, false);
+    };
+    Level3Joins::Get().FormsOnline = [](TfrmLevel3& viewer) {
+        if (frmL3FormsOnline)
+            frmL3FormsOnline->Open(viewer.FormsOnlineCampaignID, false);
     };
     DashboardJoins::Get().ExpiredList = [](int& count) {
         if (!frmUnreadExpiry)

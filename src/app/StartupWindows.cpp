@@ -11,8 +11,10 @@
 #include "changerequests/TfrmDASconf.h"
 #include "changerequests/TfrmDASedit.h"
 #include "changerequests/TfrmDASrsn.h"
+#include "changerequests/TfrmL3FormsOnline.h"
 #include "changerequests/TfrmSelectTemplate.h"
 #include "changerequests/TfrmShowMemo.h"
+#include "changerequests/TfrmUnreadFormsOnline.h"
 #include "core/Common.h"
 #include "core/TfrmChgPswd.h"
 #include "core/TfrmGetServerName.h"
@@ -68,8 +70,8 @@ const QList<Entry>& BeforeLoading()
         {"TfrmPrintNoCopies", 0, [] { return static_cast<QWidget*>(frmPrintNoCopies = new TfrmPrintNoCopies); }},
         {"TfrmQRunrdSum", 0, nullptr},
         {"TfrmDraftRejects", 0, nullptr},
-        {"TfrmUnreadFormsOnline", 0, nullptr},
-        {"TfrmL3FormsOnline", 0, nullptr},
+        {"TfrmUnreadFormsOnline", 0, [] { return static_cast<QWidget*>(frmUnreadFormsOnline = new TfrmUnreadFormsOnline); }},
+        {"TfrmL3FormsOnline", 0, [] { return static_cast<QWidget*>(frmL3FormsOnline = new TfrmL3FormsOnline); }},
         {"TfrmListFormsOnline", 0, [] { return static_cast<QWidget*>(frmListFormsOnline = new TfrmListFormsOnline); }},
         {"TfrmUnreadExpiry", 0, [] { return static_cast<QWidget*>(frmUnreadExpiry = new TfrmUnreadExpiry); }},
         {"TfrmUnreadExpirySummary", 0, [] { return static_cast<QWidget*>(frmUnreadExpirySummary = new TfrmUnreadExpirySummary); }},

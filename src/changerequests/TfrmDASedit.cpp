@@ -16,7 +16,6 @@
 #include <QMenuBar>
 #include <QPrinter>
 #include <QPushButton>
-#include <QRegularExpression>
 #include <QStatusBar>
 #include <QTabWidget>
 #include <QTableView>
@@ -34,6 +33,7 @@
 #include "changerequests/TfrmDASconf.h"
 #include "changerequests/TfrmDASrsn.h"
 #include "changerequests/TfrmSelectTemplate.h"
+#include "changerequests/TypedText.h"
 #include "core/AuditTrail.h"
 #include "core/Common.h"
 #include "core/CurrentUser.h"
@@ -475,15 +475,8 @@ void TfrmDASedit::fillAttachments()
 
 bool TfrmDASedit::eventFilter(QObject* watched, QEvent* event)
 {
-    if (watched == RichViewEditDASEdit && event->type() == QEvent::KeyPress) {
-        auto* key = static_cast<QKeyEvent*>(event);
-        const bool addressEnd = key->key() == Qt::Key_Tab || key->key() == Qt::Key_Return
-            || key->key() == Qt::Key_Enter || key->key() == Qt::Key_Space;
-        if (addressEnd)
-            makeAddressLink();
-        if (!key->text().isEmpty() && key->text().at(0).isPrint())
-            colourTyping();
-    }
+    if (watched == RichViewEditDASEdit && event->type() == QEvent::KeyPress)
+        TypedText::KeyPress(RichViewEditDASEdit, static_cast<QKeyEvent*>(event), ChangeColour());
     if (watched == RichViewEditDASEdit->viewport() && event->type() == QEvent::MouseButtonRelease) {
         auto* mouse = static_cast<QMouseEvent*>(event);
         const QString target = RichViewEditDASEdit->anchorAt(mouse->position().toPoint());
@@ -493,57 +486,6 @@ bool TfrmDASedit::eventFilter(QObject* watched, QEvent* event)
         }
     }
     return TfrmJBase::eventFilter(watched, event);
-}
-
-void TfrmDASedit::colourTyping()
-{
-    // The style at the caret with the change colour; its background stays.
-    QTextCharFormat format = RichViewEditDASEdit->currentCharFormat();
-    format.setForeground(ChangeColour());
-    if (format.isAnchor()) {
-        // Text typed after a link is not part of it.
-        QTextCursor cursor = RichViewEditDASEdit->textCursor();
-        if (!cursor.hasSelection() && cursor.atBlockEnd()) {
-            format.setAnchor(false);
-            format.setAnchorHref(QString());
-            format.setFontUnderline(false);
-        }
-    }
-    RichViewEditDASEdit->setCurrentCharFormat(format);
-}
-
-void TfrmDASedit::makeAddressLink()
-{
-    QTextCursor cursor = RichViewEditDASEdit->textCursor();
-    if (cursor.hasSelection())
-        return;
-    const QTextBlock block = cursor.block();
-    const QString before = block.text().left(cursor.position() - block.position());
-    static const QRegularExpression address(
-        QStringLiteral("((?:https?|ftp)://\\S+|www\\.\\S+|[\\w.+-]+@[\\w-]+\\.[\\w.-]+)$"));
-    const QRegularExpressionMatch m = address.match(before);
-    if (!m.hasMatch())
-        return;
-    QTextCursor word(block);
-    word.setPosition(block.position() + int(m.capturedStart()));
-    word.setPosition(cursor.position(), QTextCursor::KeepAnchor);
-    if (word.charFormat().isAnchor())
-        return;
-    QString href = m.captured(1);
-    if (href.contains(QLatin1Char('@')) && !href.contains(QStringLiteral("://")))
-        href = QStringLiteral("mailto:") + href;
-    else if (href.startsWith(QStringLiteral("www.")))
-        href = QStringLiteral("http://") + href;
-    QTextCharFormat link;
-    link.setAnchor(true);
-    link.setAnchorHref(href);
-    link.setFontUnderline(true);
-    word.mergeCharFormat(link);
-    QTextCharFormat after = RichViewEditDASEdit->currentCharFormat();
-    after.setAnchor(false);
-    after.setAnchorHref(QString());
-    after.setFontUnderline(false);
-    RichViewEditDASEdit->setCurrentCharFormat(after);
 }
 
 // ---- Links -----------------------------------------------------------------------

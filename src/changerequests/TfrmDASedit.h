@@ -115,8 +115,6 @@ private:
     void prepareSpreadsheet();
     QByteArray templateFile(const QString& key);
     void fillAttachments();
-    void colourTyping();
-    void makeAddressLink();
     RequestLinks::Follower linkFollower();
     bool saveRichWorkingFile();
     void updateFontBoxes();

@@ -316,15 +316,7 @@ void CountRun::expiredDocuments()
 void CountRun::pendingForms()
 {
     m_out.pendingForms = guardedCount(QStringLiteral("J_PROC_FORMS_USERS"), [this] {
-        // The user's open steps of circulating forms that are first in line or
-        // whose previous step is done.
-        return countOf(QStringLiteral("SELECT COUNT(*) FROM J_PROC_FORMS_USERS jpfu "
-                                      "JOIN J_PROC_FORMS jpf ON jpf.FORMS_ID = jpfu.FORMS_ID "
-                                      "WHERE jpfu.TheUserID = ? AND jpfu.Status = 0 AND jpf.Status > 0 "
-                                      "AND (jpfu.Seq = 1 OR EXISTS (SELECT 1 FROM J_PROC_FORMS_USERS jpfu2 "
-                                      "  WHERE jpfu2.FORMS_ID = jpfu.FORMS_ID AND jpfu2.Seq = jpfu.Seq - 1 "
-                                      "  AND jpfu2.Status = 1))"),
-                       {m_request.userID});
+        return countOf(QStringLiteral("SELECT COUNT(*)") + WaitingFormsFrom(), {m_request.userID});
     });
 }
 
@@ -545,6 +537,24 @@ void CountExpiredDocuments()
 void CountPendingForms()
 {
     countNow(Clock::today(), [](CountRun& run) { run.pendingForms(); });
+}
+
+QString FormsTurnCondition()
+{
+    return QStringLiteral("(jpfu.Status = 0 AND jpf.Status > 0 AND (jpfu.Seq = 1 OR ("
+                          "EXISTS (SELECT 1 FROM J_PROC_FORMS_USERS before1 "
+                          "  WHERE before1.FORMS_ID = jpfu.FORMS_ID AND before1.Seq = jpfu.Seq - 1) "
+                          "AND NOT EXISTS (SELECT 1 FROM J_PROC_FORMS_USERS before2 "
+                          "  WHERE before2.FORMS_ID = jpfu.FORMS_ID AND before2.Seq = jpfu.Seq - 1 "
+                          "  AND (before2.Status IS NULL OR before2.Status <> 1)))))");
+}
+
+QString WaitingFormsFrom(const QString& joins)
+{
+    return QStringLiteral(" FROM J_PROC_FORMS jpf ") + joins
+        + QStringLiteral(" WHERE jpf.Status > 0 AND EXISTS (SELECT 1 FROM J_PROC_FORMS_USERS jpfu "
+                         "WHERE jpfu.FORMS_ID = jpf.FORMS_ID AND jpfu.TheUserID = ? AND ")
+        + FormsTurnCondition() + QStringLiteral(")");
 }
 
 QString AuditResponsible(const QString& status, const QString& auditee, const QString& actionPerson,

@@ -128,7 +128,21 @@ void CountExpiredDocuments();
 // each document once. Database errors reach the caller.
 void RunExpiredDocuments(TJUVAQuery& q, const QString& columns, const QString& userID,
                          const QString& orderBy = QString());
+// The circulations of online forms waiting for one user's answer: the user
+// has a step that is his turn (FormsTurnCondition). Counted at logon, listed by
+// the list of waiting forms.
 void CountPendingForms();
+// The turn rule of online forms as one SQL condition on a step jpfu of a
+// circulation jpf (both aliases must be in the statement): the step waits
+// (Status 0), the circulation runs (Status above 0), and the step is first in
+// line (Seq 1) or steps one place before it exist and none of them waits for
+// its answer. A gap in the numbering therefore never gets its turn.
+QString FormsTurnCondition();
+// " FROM J_PROC_FORMS jpf" + joins + " WHERE ..." of the circulations waiting
+// for the user bound to its one "?"; each circulation once, however many
+// steps of the user are his turn. joins (for example the circulation's
+// document) goes between the table and the condition.
+QString WaitingFormsFrom(const QString& joins = QString());
 void CountOpenSheqItems();
 void CheckFutureTraining();
 // Rule hits of the user's reminders in the week of day (not yet halved).

@@ -3,6 +3,7 @@
 #include <QString>
 
 class QPrinter;
+class QTextDocument;
 
 // The common routines that print or export a document: behind a cover page, and
 // as rich text under the company header.
@@ -27,5 +28,14 @@ bool PrintWithCoverPage(QPrinter& printer, const QString& fileName, const QStrin
 bool ExportRTFWithHeader(const QString& sourceFile, const QString& targetFile, const QString& docName,
                          const QString& description1, const QString& description2, const QString& revDate,
                          const QString& revNo);
+
+// The same for a document in memory (which gets the header in front of it),
+// without any message box, for work that must not stop for the user (inside a
+// transaction): answers "" when the file was written, otherwise the error.
+// warning gets what the user is to be told afterwards about the header
+// template ("" when nothing).
+QString WriteRTFWithHeader(QTextDocument& document, const QString& targetFile, const QString& docName,
+                           const QString& description1, const QString& description2, const QString& revDate,
+                           const QString& revNo, QString* warning);
 
 } // namespace Common

@@ -77,14 +77,29 @@ bool ExportRTFWithHeader(const QString& sourceFile, const QString& targetFile, c
         MessageBox::error(nullptr, error);
         return false;
     }
+    QString warning;
+    error = WriteRTFWithHeader(document, targetFile, docName, description1, description2, revDate, revNo, &warning);
+    if (!warning.isEmpty())
+        MessageBox::warning(nullptr, warning);
+    if (!error.isEmpty())
+        MessageBox::error(nullptr, error);
+    return error.isEmpty();
+}
+
+QString WriteRTFWithHeader(QTextDocument& document, const QString& targetFile, const QString& docName,
+                           const QString& description1, const QString& description2, const QString& revDate,
+                           const QString& revNo, QString* warning)
+{
+    warning->clear();
+    QString error;
 
     const QString templateFile = PathResolver::toLocal(IniSettings->BlankTemplate + QStringLiteral("Header.rtf"));
     QTextDocument header;
     bool withHeader = false;
     if (!QFileInfo(templateFile).isFile()) {
-        MessageBox::warning(nullptr, QStringLiteral("Header NOT FOUND!!!!!: ") + templateFile);
+        *warning = QStringLiteral("Header NOT FOUND!!!!!: ") + templateFile;
     } else if (!readRichText(templateFile, &header, &error)) {
-        MessageBox::warning(nullptr, error + QStringLiteral(" ") + templateFile);
+        *warning = error + QStringLiteral(" ") + templateFile;
     } else {
         withHeader = true;
         replaceFirst(header, QStringLiteral("<CurrentDate>"), Clock::today().toString(QStringLiteral("yyyy/MM/dd")));
@@ -105,11 +120,9 @@ bool ExportRTFWithHeader(const QString& sourceFile, const QString& targetFile, c
     }
 
     QSaveFile target(targetFile);
-    if (!target.open(QIODevice::WriteOnly) || target.write(RichText::write(&document)) < 0 || !target.commit()) {
-        MessageBox::error(nullptr, QStringLiteral("The file %1 could not be written.").arg(targetFile));
-        return false;
-    }
-    return true;
+    if (!target.open(QIODevice::WriteOnly) || target.write(RichText::write(&document)) < 0 || !target.commit())
+        return QStringLiteral("The file %1 could not be written.").arg(targetFile);
+    return QString();
 }
 
 } // namespace Common

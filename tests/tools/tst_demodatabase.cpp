@@ -6,6 +6,7 @@
 
 #include "DemoDatabase.h"
 #include "changerequests/CommitteeLookup.h"
+#include "changerequests/FormsCirculation.h"
 #include "changerequests/PendingDasRequest.h"
 #include "core/CurrentUser.h"
 #include "core/PendingWork.h"
@@ -22,6 +23,7 @@
 #include "gaf/TfrmHdrDetGAF.h"
 #include "gaf/TGAFFlowData.h"
 #include "library/FrequencyView.h"
+#include "library/Level3Loader.h"
 #include "platform/IniFile.h"
 #include "platform/RichText.h"
 #include "platform/Spreadsheet.h"
@@ -40,6 +42,7 @@ private slots:
     void remindersOfEachKindDueEveryWeek();
     void routesProjectsHistoryAndRemoteUser();
     void serviceDesk();
+    void formsOnlineCirculates();
 };
 
 void TestDemoDatabase::createsAReadableInstallation()
@@ -532,6 +535,74 @@ void TestDemoDatabase::serviceDesk()
     QCOMPARE(answers[6].FollowScriptFirstQuestionText, QStringLiteral("Has the caller's identity been verified?"));
     QCOMPARE(column(q, QStringLiteral("SELECT DISTINCT TheUserID FROM M_CC_SCRIPT_RESULT ORDER BY TheUserID")),
              (QStringList{"JSMITH", "MBROWN"}));
+}
+
+// "Corrective Action" waits for JSMITH, then MBROWN, whose answer completes it:
+// the archive goes to the INI's archive folder under the company header, and
+// the form is prepared again for the list and the viewer.
+void TestDemoDatabase::formsOnlineCirculates()
+{
+    QTemporaryDir dir;
+    DemoDatabase::create(dir.path());
+    const IniFile ini(dir.filePath(QStringLiteral("JUVA.INI")));
+    DataWrapper = new TJUVADataWrapper;
+    for (int c : {1, 2}) {
+        DataWrapper->Connection(c).SetupConnection(QStringLiteral("ACCESS"), QString(),
+                                                   ini.value(QStringLiteral("Database"), QStringLiteral("Database")),
+                                                   QString());
+        DataWrapper->Connection(c).Connect();
+    }
+    GlobalParms = new CParm;
+    CIni settings;
+    settings.BlankTemplate = ini.value(QStringLiteral("DataPaths"), QStringLiteral("BlankTemplate")) + QLatin1Char('/');
+    IniSettings = &settings;
+    const QString archive = ini.value(QStringLiteral("DataPaths"), QStringLiteral("ArchivePath"));
+    const auto waiting = [](const char* user) {
+        CurrentUserID = QString::fromLatin1(user);
+        PendingWork::CountPendingForms();
+        return PendingFormsCount;
+    };
+    QCOMPARE(waiting("JSMITH"), 1);
+    QCOMPARE(waiting("MBROWN"), 0);
+    QCOMPARE(waiting("ADMIN"), 0);
+
+    FormsCirculation jane(DataWrapper->Query(2), QStringLiteral("JSMITH"));
+    const QList<FormsCirculation::Waiting> janes = jane.WaitingForms();
+    QCOMPARE(janes.size(), 1);
+    QCOMPARE(janes.first().title, QStringLiteral("Corrective Action"));
+    const FormsCirculation::Form form = jane.Load(janes.first().id, true);
+    QVERIFY(form.autoReset);
+    QVERIFY(form.archiveFilePath.isEmpty());
+    QTextDocument text;
+    QVERIFY(RichText::read(form.text, &text, nullptr));
+    QVERIFY(text.toHtml().contains(QStringLiteral("***LIN***Control of Records")));
+    QVERIFY(!jane.Answer(janes.first().id, QStringLiteral("Line supervisors informed."), archive).completed);
+    QCOMPARE(waiting("JSMITH"), 0);
+    QCOMPARE(waiting("MBROWN"), 1);
+
+    const FormsCirculation::Answered done = FormsCirculation(DataWrapper->Query(2), QStringLiteral("MBROWN"))
+                                                .Answer(janes.first().id, QStringLiteral("Closed."), archive);
+    QVERIFY(done.completed);
+    QVERIFY(done.warning.isEmpty()); // DATA/Header.rtf heads the archive
+    QCOMPARE(QFileInfo(done.archiveFile).absolutePath(), QFileInfo(archive).absoluteFilePath());
+    QFile file(done.archiveFile);
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    QTextDocument archived;
+    QVERIFY(RichText::read(file.readAll(), &archived, nullptr));
+    QVERIFY(archived.toPlainText().startsWith(QStringLiteral("Example Manufacturing Ltd")));
+    QVERIFY(archived.toPlainText().contains(QStringLiteral("[Jane Smith ")));
+    QVERIFY(archived.toPlainText().contains(QStringLiteral("End of comments from users")));
+
+    QList<UnreadLists::FormsCampaignRow> campaigns;
+    UnreadLists::PreparedCampaigns(campaigns);
+    QCOMPARE(campaigns.size(), 2);
+    QCOMPARE(campaigns.last().id, done.successorId);
+    QCOMPARE(Level3Loader::formsOnlineCampaign(QStringLiteral("QUA-AUD-PLN-00003")), done.successorId);
+    IniSettings = nullptr;
+    delete GlobalParms;
+    GlobalParms = nullptr;
+    delete DataWrapper;
+    DataWrapper = nullptr;
 }
 
 QTEST_MAIN(TestDemoDatabase)

@@ -10,6 +10,7 @@
 #include "DemoCounters.h"
 #include "DemoDocuments.h"
 #include "DemoFormsCampaign.h"
+#include "DemoFormsOnline.h"
 #include "DemoFrequencies.h"
 #include "DemoGaf.h"
 #include "DemoRoutes.h"
@@ -262,6 +263,7 @@ void create(const QString& folder)
     seedFormsCampaign(q);
     seedRoutes(q, dir);
     seedServiceDesk(q, dir);
+    seedFormsOnline(q, dir);
     connection.Commit();
     writeWhatsNew(dir.absoluteFilePath(QStringLiteral("DATA/WNfeat.RTF")), QStringLiteral("New in version 5"),
                   {QStringLiteral("Documents open in the program's own viewer, drawings included."),

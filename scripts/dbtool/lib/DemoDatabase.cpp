@@ -9,6 +9,7 @@
 #include "DemoChangeRequests.h"
 #include "DemoCounters.h"
 #include "DemoDocuments.h"
+#include "DemoEvaluation.h"
 #include "DemoFormsCampaign.h"
 #include "DemoFrequencies.h"
 #include "DemoGaf.h"
@@ -258,6 +259,7 @@ void create(const QString& folder)
     seedCounters(q);
     seedFrequencies(q);
     seedFormsCampaign(q);
+    seedEvaluation(q);
     connection.Commit();
     writeWhatsNew(dir.absoluteFilePath(QStringLiteral("DATA/WNfeat.RTF")), QStringLiteral("New in version 5"),
                   {QStringLiteral("Documents open in the program's own viewer, drawings included."),

@@ -79,6 +79,8 @@ private:
 
     void exec(const QString& sql, const QVariantList& values = {}) { m_db->exec(sql, values); }
 
+    // Rows as text, straight from the engine ("Div" is a keyword of MariaDB:
+    // quoted where named).
     QStringList rows(const QString& sql)
     {
         QSqlQuery q(DataWrapper->Connection(1).database());
@@ -101,7 +103,7 @@ private:
     // The five tables a decision writes.
     QStringList snapshot()
     {
-        return rows(QStringLiteral("SELECT ReqNo, Comm, Status, Div, Dep, Wfl, ShelfDate FROM J_DAS_V4 ORDER BY ReqNo"))
+        return rows(QStringLiteral("SELECT ReqNo, Comm, Status, `Div`, Dep, Wfl, ShelfDate FROM J_DAS_V4 ORDER BY ReqNo"))
             + rows(QStringLiteral("SELECT ReqNo, Comm, TheUserID, Appr, Status, TheComment, SupChk FROM J_DASCHK_V4 "
                                   "ORDER BY ReqNo, TheUserID"))
             + rows(QStringLiteral("SELECT ReqNo, COMM, TheUserID, TheComment FROM J_DASCHKLNK_V4 ORDER BY TheUserID"))
@@ -115,7 +117,7 @@ private:
     }
     QString requestRow(int reqNo = 1)
     {
-        const QStringList r = rows(QStringLiteral("SELECT Comm, Status, Div, Dep, Wfl FROM J_DAS_V4 WHERE ReqNo = %1").arg(reqNo));
+        const QStringList r = rows(QStringLiteral("SELECT Comm, Status, `Div`, Dep, Wfl FROM J_DAS_V4 WHERE ReqNo = %1").arg(reqNo));
         return r.isEmpty() ? QString() : r.first();
     }
     int count(const QString& table) { return rows(QStringLiteral("SELECT COUNT(*) FROM ") + table).value(0).toInt(); }
@@ -396,8 +398,8 @@ private slots:
                             "'Old', 0, 'RTF')"),
              {Doc});
         QCOMPARE(as(QStringLiteral("U1")).Reject(seen(), QStringLiteral("No"), Today).outcome, DasVoting::Outcome::Done);
-        QCOMPARE(rows(QStringLiteral("SELECT SeqNo, Title, Datum, FromReqNo FROM J_DasDraft_V4")),
-                 QStringList{"2|Control of Documents|2026/12/14|"});
+        QCOMPARE(rows(QStringLiteral("SELECT SeqNo, Title, Datum, COALESCE(FromReqNo, 0) FROM J_DasDraft_V4")),
+                 QStringList{"2|Control of Documents|2026/12/14|0"});
         // Without DasRejectToDraft nothing returns.
         init();
         exec(QStringLiteral("UPDATE J_PARM SET DasRejectToDraft = 'N'"));

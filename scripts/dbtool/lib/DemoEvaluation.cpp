@@ -116,10 +116,11 @@ void seedEvaluation(TJUVAQuery& q)
                                            QStringLiteral("The leak test belongs in the test procedure."),
                                            QStringLiteral("Final Inspection"), QStringLiteral("Add the leak test.")})}});
     SeedData::insert(q, QStringLiteral("J_DasDraft_V4"),
-                     {{"TheUserID", "JSMITH"}, {"FullKey", "[New Proc]"}, {"SeqNo", 1}, {"Datum", today},
-                      {"ChgType", 0}, {"Title", "Calibration of Gauges"}, {"Reason", "New procedure"},
-                      {"TheComment", "First outline."}, {"FromJIW", 0}, {"TheFileType", "RTF"},
-                      {"TheFileData", rtf({QStringLiteral("Calibration of Gauges"), QStringLiteral("Scope")})}});
+                     {{"TheUserID", "JSMITH"}, {"FullKey", "QUA-MGT-REV-00001"}, {"SeqNo", 1}, {"Datum", today},
+                      {"ChgType", 1}, {"Title", "Management Review Agenda"}, {"Reason", "Update"},
+                      {"TheComment", "Add the supplier results."}, {"FromJIW", 0}, {"TheFileType", "RTF"},
+                      {"TheFileData", rtf({QStringLiteral("Management Review Agenda"),
+                                           QStringLiteral("Supplier results")})}});
 
     // New requests are numbered after every request stored.
     SeedData::exec(q, QStringLiteral("UPDATE J_PARM SET DasNum = (SELECT MAX(ReqNo) + 1 FROM J_DAS_V4)"));

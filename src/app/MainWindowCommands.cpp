@@ -24,6 +24,10 @@
 #include "changerequests/DasRaise.h"
 #include "changerequests/TfrmL3FormsOnline.h"
 #include "changerequests/TfrmUnreadFormsOnline.h"
+#include "changerequests/TfrmDASEnq.h"
+#include "changerequests/TfrmDASInfo.h"
+#include "changerequests/TfrmDASpmt.h"
+#include "changerequests/TfrmDrafts.h"
 #include "core/Common.h"
 #include "core/CurrentUser.h"
 #include "core/HelpTopics.h"
@@ -122,6 +126,24 @@ MainWindowCommands::MainWindowCommands(TfrmJread& window)
         count = frmUnreadExpiry->RemainingCount;
     };
     CallCentreFrames::Register();
+    DashboardJoins::Get().PendingApprovals = [](int& count) {
+        if (!frmDASpmt)
+            return;
+        frmDASpmt->exec();
+        count = frmDASpmt->StoredRowCount;
+    };
+    DashboardJoins::Get().RejectedDrafts = [](int& count) {
+        if (!frmDraftRejects)
+            return;
+        frmDraftRejects->exec();
+        count = frmDraftRejects->RemainingCount;
+    };
+    Level3Joins::Get().DASInfo = [](TfrmLevel3&) {
+        if (!frmDASInfo)
+            return;
+        frmDASInfo->DocKey = CurrentDocKey;
+        frmDASInfo->exec();
+    };
     GafWindowJoins().changeRequest = [](QWidget*) { DasRaise::OpenRequestForm(); };
     GafWindowJoins().draftFromGaf = [](QWidget*, const QString& gafTitle, const QString&) {
         DasRaise::DraftFromGaf(gafTitle);
@@ -174,8 +196,8 @@ MainWindowCommands::MainWindowCommands(TfrmJread& window)
     later("cmdMprt", QStringLiteral("Macro Print"));
     later("cmdRpt", QStringLiteral("Reports"));
     act("cmdDAS", &MainWindowCommands::DASClick);
-    later("cmdDraft", QStringLiteral("DAS Drafts"));
-    later("cmdDasEnq", QStringLiteral("DAS Enquiry"));
+    Toolbar->setAction(QStringLiteral("cmdDraft"), [this] { showListWindow(frmDrafts, QStringLiteral("DAS Drafts")); });
+    Toolbar->setAction(QStringLiteral("cmdDasEnq"), [this] { showListWindow(frmDASEnq, QStringLiteral("DAS Enquiry")); });
     act("ImageLibrarian", &MainWindowCommands::ImageLibrarianClick);
     act("SpeedButton16", &MainWindowCommands::SpeedButton16Click);
     act("SpeedButton15", &MainWindowCommands::SpeedButton15Click);
@@ -281,7 +303,7 @@ void MainWindowCommands::buildMenu()
     item(QStringLiteral("mnDAS"), QStringLiteral("&D A S"), QStringLiteral("cmdDAS"),
          handler(&MainWindowCommands::DASClick));
     item(QStringLiteral("mnDasEnq"), QStringLiteral("DAS &Enquiry"), QStringLiteral("cmdDasEnq"),
-         [this] { notAvailable(QStringLiteral("DAS Enquiry")); });
+         [this] { showListWindow(frmDASEnq, QStringLiteral("DAS Enquiry")); });
     item(QStringLiteral("mnSrch"), QStringLiteral("&Search"), QStringLiteral("cmdSrch"),
          handler(&MainWindowCommands::SrchClick));
     item(QStringLiteral("mnMprt"), QStringLiteral("&Macro Print"), QStringLiteral("cmdMprt"),

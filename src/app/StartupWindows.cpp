@@ -8,9 +8,16 @@
 #include "app/TfrmWN.h"
 #include "changerequests/DasRaise.h"
 #include "changerequests/TfrmDAS.h"
+#include "changerequests/TfrmDASEnq.h"
+#include "changerequests/TfrmDASInfo.h"
+#include "changerequests/TfrmDASapp.h"
+#include "changerequests/TfrmDASchk.h"
 #include "changerequests/TfrmDASconf.h"
 #include "changerequests/TfrmDASedit.h"
+#include "changerequests/TfrmDASpmt.h"
 #include "changerequests/TfrmDASrsn.h"
+#include "changerequests/TfrmDASstr.h"
+#include "changerequests/TfrmDrafts.h"
 #include "changerequests/TfrmL3FormsOnline.h"
 #include "changerequests/TfrmSelectTemplate.h"
 #include "changerequests/TfrmShowMemo.h"
@@ -69,7 +76,7 @@ const QList<Entry>& BeforeLoading()
         {"TfrmQRdasAssign", 0, nullptr},
         {"TfrmPrintNoCopies", 0, [] { return static_cast<QWidget*>(frmPrintNoCopies = new TfrmPrintNoCopies); }},
         {"TfrmQRunrdSum", 0, nullptr},
-        {"TfrmDraftRejects", 0, nullptr},
+        {"TfrmDraftRejects", 0, [] { return static_cast<QWidget*>(frmDraftRejects = new TfrmDraftRejects); }},
         {"TfrmUnreadFormsOnline", 0, [] { return static_cast<QWidget*>(frmUnreadFormsOnline = new TfrmUnreadFormsOnline); }},
         {"TfrmL3FormsOnline", 0, [] { return static_cast<QWidget*>(frmL3FormsOnline = new TfrmL3FormsOnline); }},
         {"TfrmListFormsOnline", 0, [] { return static_cast<QWidget*>(frmListFormsOnline = new TfrmListFormsOnline); }},
@@ -106,13 +113,13 @@ const QList<Entry>& BehindLoading()
         {"TfrmPrintL3Landscape", 0, [] { return static_cast<QWidget*>(frmPrintL3Landscape = new TfrmPrintL3Landscape); }},
         {"TfrmPrintL3A3", 15, [] { return static_cast<QWidget*>(frmPrintL3A3 = new TfrmPrintL3A3); }},
         {"TfrmPrintCoverPage", 16, nullptr},
-        {"TfrmDASInfo", 17, nullptr},
+        {"TfrmDASInfo", 17, [] { return static_cast<QWidget*>(frmDASInfo = new TfrmDASInfo); }},
         {"Tfrmsplash", 18, nullptr},
         {"TfrmRepunread", 19, nullptr},
         {"Tfrmsize", 20, nullptr},
         {"TfrmDates", 21, nullptr},
         {"TfrmRDiv", 22, nullptr},
-        {"TfrmDrafts", 23, nullptr},
+        {"TfrmDrafts", 23, [] { return static_cast<QWidget*>(frmDrafts = new TfrmDrafts); }},
         {"TfrmLkImg", 24, [] { return static_cast<QWidget*>(frmLkImg = new TfrmLkImg); }},
         {"TfrmTo", 25, nullptr},
         {"TfrmPrintScreen", 26, nullptr},
@@ -130,10 +137,10 @@ const QList<Entry>& BehindLoading()
         {"TfrmLibrarianGAF", 40, [] { return static_cast<QWidget*>(frmLibrarianGAF = new TfrmLibrarianGAF); }},
         {"TfrmGAFDetails", 41, nullptr},
         {"TfrmSelUserAdm", 42, nullptr},
-        {"TfrmDASchk", 43, nullptr},
-        {"TfrmDASpmt", 44, nullptr},
-        {"TfrmDASapp", 45, nullptr},
-        {"TfrmDASstr", 48, nullptr},
+        {"TfrmDASchk", 43, [] { return static_cast<QWidget*>(frmDASchk = new TfrmDASchk); }},
+        {"TfrmDASpmt", 44, [] { return static_cast<QWidget*>(frmDASpmt = new TfrmDASpmt); }},
+        {"TfrmDASapp", 45, [] { return static_cast<QWidget*>(frmDASapp = new TfrmDASapp); }},
+        {"TfrmDASstr", 48, [] { return static_cast<QWidget*>(frmDASstr = new TfrmDASstr); }},
         {"TfrmUnrd", 49, [] { return static_cast<QWidget*>(frmUnrd = new TfrmUnrd); }},
         {"TfrmUnread", 50, [] { return static_cast<QWidget*>(frmUnread = new TfrmUnread); }},
         {"TfrmCoInfo", 51, [] { return static_cast<QWidget*>(frmCoInfo = new TfrmCoInfo); }},
@@ -154,7 +161,7 @@ const QList<Entry>& BehindLoading()
         {"TfrmDASedit", 64, [] { return static_cast<QWidget*>(frmDASedit = new TfrmDASedit); }},
         {"TfrmDASconf", 65, [] { return static_cast<QWidget*>(frmDASconf = new TfrmDASconf); }},
         {"TfrmDASrsn", 66, [] { return static_cast<QWidget*>(frmDASrsn = new TfrmDASrsn); }},
-        {"TfrmDASEnq", 67, nullptr},
+        {"TfrmDASEnq", 67, [] { return static_cast<QWidget*>(frmDASEnq = new TfrmDASEnq); }},
         {"TfrmWN", 68, [] { return static_cast<QWidget*>(frmWN = new TfrmWN); }},
         {"TfrmPrtFil", 69, nullptr},
         {"TQRProcCover", 70, nullptr},

@@ -4,6 +4,7 @@
 
 #include "changerequests/CommitteeLookup.h"
 #include "changerequests/PendingDasRequest.h"
+#include "changerequests/StepText.h"
 #include "core/data/DataMod.h"
 
 namespace ChangeRequestStore {
@@ -13,20 +14,6 @@ namespace {
 QString day(const QDate& date)
 {
     return date.toString(DateFormats::ShortDate);
-}
-
-// Runs step; a failure that running again cannot mend carries the step's text
-// in front of the cause, a clash with another client stays as it is.
-template <class Step>
-void withStepText(const QString& text, Step step)
-{
-    try {
-        step();
-    } catch (const DatabaseError& e) {
-        if (e.isRetryable())
-            throw;
-        throw DatabaseError(text + QStringLiteral("\n") + e.message(), e.nativeCode());
-    }
 }
 
 int takeNumber(TJUVAQuery& q)
@@ -90,10 +77,13 @@ void insertRequest(TJUVAQuery& q, int reqNo, const QString& committee, const New
     q.Execute();
 }
 
-int insertVotes(TJUVAQuery& q, int reqNo, const QString& committee, const QDate& today)
+} // namespace
+
+QStringList CommitteeMembers(TJUVAQuery& q, const QString& committee)
 {
     QStringList members;
-    withStepText(MemberReadMessage, [&] {
+    Das::WithStepText(MemberReadMessage, [&] {
+        q.CloseQuery();
         q.SetSQLText(QStringLiteral("SELECT * FROM J_USRCOM_V4 \n WHERE Comm = ? "));
         q.PrepareSQL();
         q.SetParamString(1, committee);
@@ -102,7 +92,13 @@ int insertVotes(TJUVAQuery& q, int reqNo, const QString& committee, const QDate&
             members << q.GetFieldString(2);
         q.CloseQuery();
     });
-    withStepText(VoteInsertMessage, [&] {
+    return members;
+}
+
+void InsertPendingVotes(TJUVAQuery& q, int reqNo, const QString& committee, const QStringList& members,
+                        const QDate& today, const QString& supChk)
+{
+    Das::WithStepText(VoteInsertMessage, [&] {
         for (const QString& member : members) {
             q.SetSQLText(QStringLiteral("INSERT INTO J_DASCHK_V4 VALUES(?,?,?,?,?,?,?,?) "));
             q.PrepareSQL();
@@ -113,14 +109,11 @@ int insertVotes(TJUVAQuery& q, int reqNo, const QString& committee, const QDate&
             q.SetParamString(5, Das::NewRequestComment);
             q.SetParamDateStr(6, day(today));
             q.SetParamSmallInt(7, 0);
-            q.SetParamString(8, QStringLiteral(" "));
+            q.SetParamString(8, supChk);
             q.Execute();
         }
     });
-    return int(members.size());
 }
-
-} // namespace
 
 QString OpenDeletionMessage(TJUVAQuery& q, const QString& fullKey)
 {
@@ -177,7 +170,9 @@ Created Create(TJUVAQuery& q, const NewRequest& request)
                 throw ChangeRequestError(committee.message);
             created.committee = committee.committee;
             insertRequest(q, created.reqNo, created.committee, request);
-            created.votes = insertVotes(q, created.reqNo, created.committee, request.today);
+            const QStringList members = CommitteeMembers(q, created.committee);
+            InsertPendingVotes(q, created.reqNo, created.committee, members, request.today, QStringLiteral(" "));
+            created.votes = int(members.size());
             q.SetSQLText(QStringLiteral("UPDATE J_PARM Set DasNum = ?"));
             q.PrepareSQL();
             q.SetParamInteger(1, created.reqNo + 1);

@@ -3,6 +3,7 @@
 #include <QByteArray>
 #include <QDate>
 #include <QString>
+#include <QStringList>
 
 #include <stdexcept>
 
@@ -56,6 +57,13 @@ struct Created
 // Throws ChangeRequestError (nothing written) when the request cannot be made,
 // DatabaseError (nothing written) when the database fails.
 Created Create(TJUVAQuery& q, const NewRequest& request);
+
+// The members of a committee (J_USRCOM_V4), read whole before anything is written.
+QStringList CommitteeMembers(TJUVAQuery& q, const QString& committee);
+// One pending vote ("[new request]", dated today) per member on the request;
+// supChk is the vote's SupChk.
+void InsertPendingVotes(TJUVAQuery& q, int reqNo, const QString& committee, const QStringList& members,
+                        const QDate& today, const QString& supChk);
 
 // The open deletion request of a document: "Document already requested for
 // deletion by User '<user>' Case Number <n>.", or "" when there is none.

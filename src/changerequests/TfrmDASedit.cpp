@@ -1,8 +1,6 @@
 #include "changerequests/TfrmDASedit.h"
 
 #include <QAction>
-#include <QApplication>
-#include <QClipboard>
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QFile>
@@ -18,7 +16,6 @@
 #include <QPushButton>
 #include <QStatusBar>
 #include <QTabWidget>
-#include <QTableView>
 #include <QTextBlock>
 #include <QTextCursor>
 #include <QTextDocumentFragment>
@@ -30,6 +27,7 @@
 #include "changerequests/DraftStore.h"
 #include "changerequests/PendingDasRequest.h"
 #include "changerequests/RequestLinks.h"
+#include "changerequests/SheetTabs.h"
 #include "changerequests/TfrmDASconf.h"
 #include "changerequests/TfrmDASrsn.h"
 #include "changerequests/TfrmSelectTemplate.h"
@@ -48,8 +46,6 @@
 #include "platform/ProcessLauncher.h"
 #include "platform/RichText.h"
 #include "platform/SpellChecker.h"
-#include "platform/Spreadsheet.h"
-#include "platform/SpreadsheetModel.h"
 #include "platform/WindowsColor.h"
 #include "platform/WorkFolder.h"
 #include "printing/Level3PrintForm.h"
@@ -69,22 +65,6 @@ namespace {
 const QString PlainCaption = QStringLiteral("DAS Draft Edit Screen");
 const QString RejectedCaption = QStringLiteral("DAS Draft Edit Screen  -- Originated from REJECTED DAS request.");
 const char* const BandIcons[] = {"image-x-generic", "text-x-generic", "view-list-tree", "document-open"};
-
-// The selected cells as tab-separated lines, to the clipboard.
-void copySelectedCells(QTableView* grid)
-{
-    QModelIndexList cells = grid->selectionModel()->selectedIndexes();
-    std::sort(cells.begin(), cells.end());
-    QString text;
-    int row = cells.isEmpty() ? 0 : cells.first().row();
-    for (const QModelIndex& cell : std::as_const(cells)) {
-        if (cell != cells.first())
-            text += cell.row() != row ? QStringLiteral("\n") : QStringLiteral("\t");
-        row = cell.row();
-        text += cell.data().toString();
-    }
-    QApplication::clipboard()->setText(text);
-}
 
 // The pictures of a text about to be merged into another document take
 // resource names of their own there, so that they cannot be mistaken for the
@@ -422,39 +402,14 @@ void TfrmDASedit::prepareNewDocument()
 
 void TfrmDASedit::prepareSpreadsheet()
 {
-    while (XLSSheets->count() > 0)
-        delete XLSSheets->widget(0);
     const QString working = Das::WorkingFile(QStringLiteral("XLS"));
     const QFileInfo info(working);
-    if (!info.exists())
-        return;
-    if (info.size() == 0) {
+    if (info.exists() && info.size() == 0)
         QFile::remove(working);
-        return;
-    }
-    SpreadsheetBook book;
-    QString error;
-    if (!Spreadsheet::read(working, &book, &error)) {
-        MessageBox::error(this, error);
-        return;
-    }
     // A copy to look at: the request carries the working file as it was made.
-    for (const SpreadsheetSheet& sheet : book.sheets) {
-        auto* grid = new QTableView;
-        grid->setObjectName(QStringLiteral("ProfGrid1"));
-        auto* model = new SpreadsheetModel(grid);
-        model->setSheet(sheet);
-        grid->setModel(model);
-        grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
-        grid->setSelectionMode(QAbstractItemView::ExtendedSelection);
-        auto* copy = new QAction(QStringLiteral("&Copy"), grid);
-        copy->setShortcut(QKeySequence::Copy);
-        copy->setShortcutContext(Qt::WidgetShortcut);
-        connect(copy, &QAction::triggered, grid, [grid] { copySelectedCells(grid); });
-        grid->addAction(copy);
-        grid->setContextMenuPolicy(Qt::ActionsContextMenu);
-        XLSSheets->addTab(grid, sheet.name);
-    }
+    QString error;
+    if (!Das::ShowSpreadsheet(XLSSheets, working, &error))
+        MessageBox::error(this, error);
 }
 
 void TfrmDASedit::fillAttachments()

@@ -7,6 +7,9 @@
 #include "DemoDatabase.h"
 #include "changerequests/CommitteeLookup.h"
 #include "changerequests/FormsCirculation.h"
+#include "changerequests/DasEnquiry.h"
+#include "changerequests/DasEvaluation.h"
+#include "changerequests/DraftLists.h"
 #include "changerequests/PendingDasRequest.h"
 #include "core/CurrentUser.h"
 #include "core/PendingWork.h"
@@ -38,6 +41,7 @@ private slots:
     void viewerActionsHaveTheirDocuments();
     void gafScreensLinkAndShow();
     void changeRequestSetUp();
+    void committeeWorkForJsmith();
     void usersFindTheirPendingWork();
     void remindersOfEachKindDueEveryWeek();
     void routesProjectsHistoryAndRemoteUser();
@@ -332,6 +336,68 @@ void TestDemoDatabase::changeRequestSetUp()
     q.CloseQuery();
 }
 
+// JSMITH finds requests to vote on (one passed on with the first committee's
+// comment), his own requests in the enquiry, a returned draft beside an
+// ordinary one, and the open requests of a document.
+void TestDemoDatabase::committeeWorkForJsmith()
+{
+    QTemporaryDir dir;
+    DemoDatabase::create(dir.path());
+    const IniFile ini(dir.filePath(QStringLiteral("JUVA.INI")));
+    TJUVAConnection connection(QStringLiteral("demo-evaluation"));
+    connection.SetupConnection(QStringLiteral("ACCESS"), QString(),
+                               ini.value(QStringLiteral("Database"), QStringLiteral("Database")), QString());
+    connection.Connect();
+    TJUVAQuery q;
+    q.DBConnection = &connection;
+    TJUVAQuery votes;
+    votes.DBConnection = &connection;
+    const QString jsmith = QStringLiteral("JSMITH");
+
+    QList<int> pending;
+    for (const DasEvaluation::PendingRow& row : DasEvaluation::PendingRequests(q, jsmith))
+        pending << row.reqNo;
+    QCOMPARE(pending, (QList<int>{101, 102, 104, 106}));
+    QCOMPARE(DasEvaluation::PendingRequests(q, QStringLiteral("MBROWN")).size(), 2); // 103, and 105 to allocate
+    TCurrentDasRequest passedOn;
+    passedOn.ReqNo = 104;
+    QVERIFY(DasEvaluation::ReadRequest(q, passedOn));
+    const std::optional<QStringList> comments = DasEvaluation::AllComments(q, passedOn);
+    QVERIFY(comments);
+    QCOMPARE(comments->value(0), QStringLiteral("MBROWN of the PRODUCTION Committee."));
+    TCurrentDasRequest newDocument;
+    newDocument.ReqNo = 105;
+    QVERIFY(DasEvaluation::ReadRequest(q, newDocument));
+    QVERIFY(newDocument.AwaitsStructure());
+
+    QStringList own;
+    for (const DasEnquiry::EnquiryRow& row : DasEnquiry::UserRequests(q, jsmith))
+        own << row.caseNumber + QLatin1Char(' ') + row.status;
+    QVERIFY(own.contains(QStringLiteral("DAS-00103 Allocated")));
+    QVERIFY(own.contains(QStringLiteral("DAS-00107 Rejected")));
+    QList<DasEnquiry::EnquiryRow> others = DasEnquiry::UserRequests(q, QStringLiteral("MBROWN"));
+    QVERIFY(std::any_of(others.cbegin(), others.cend(),
+                        [](const DasEnquiry::EnquiryRow& r) { return r.caseNumber == QStringLiteral("DAS-00106   (Del)"); }));
+
+    const QList<DraftLists::Row> rejected = DraftLists::Drafts(q, jsmith, true);
+    QVERIFY(std::any_of(rejected.cbegin(), rejected.cend(), [](const DraftLists::Row& r) { return r.fromReqNo == 107; }));
+    const QList<DraftLists::Row> all = DraftLists::Drafts(q, jsmith, false);
+    QCOMPARE(all.size(), rejected.size() + 1);
+
+    const QStringList info = DasEnquiry::InformationLines(q, votes, QStringLiteral("QUA-DOC-PRC-00001"));
+    QCOMPARE(info.value(0), QStringLiteral("Request Number: 101"));
+    QVERIFY(!info.contains(QStringLiteral("Request Number: 901"))); // rejected
+
+    q.CloseQuery();
+    q.SetSQLText(QStringLiteral("SELECT DasNum, DasRejectToDraft FROM J_PARM"));
+    q.PrepareSQL();
+    q.Execute();
+    QVERIFY(q.Fetch());
+    QCOMPARE(q.GetFieldInteger(1), 904);
+    QCOMPARE(q.GetFieldString(2), QStringLiteral("Y"));
+    q.CloseQuery();
+}
+
 // The counts after logon and the reminder timers find what the demo prepared.
 void TestDemoDatabase::usersFindTheirPendingWork()
 {
@@ -353,7 +419,7 @@ void TestDemoDatabase::usersFindTheirPendingWork()
         const char* user;
         int unread, rejectedDrafts, expired, newRejected;
     };
-    for (const Expected& e : {Expected {"JSMITH", 7, 2, 1, 2}, Expected {"MBROWN", 2, 1, 1, 1},
+    for (const Expected& e : {Expected {"JSMITH", 7, 3, 1, 3}, Expected {"MBROWN", 2, 1, 1, 1},
                               Expected {"ADMIN", 0, 0, 2, 0}}) {
         CurrentUserID = QString::fromLatin1(e.user);
         const bool dashboardAsked = PendingWork::RunCounts(QDate::currentDate());

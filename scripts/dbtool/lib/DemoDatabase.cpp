@@ -9,6 +9,7 @@
 #include "DemoChangeRequests.h"
 #include "DemoCounters.h"
 #include "DemoDocuments.h"
+#include "DemoEvaluation.h"
 #include "DemoFormsCampaign.h"
 #include "DemoFormsOnline.h"
 #include "DemoFrequencies.h"
@@ -264,6 +265,7 @@ void create(const QString& folder)
     seedRoutes(q, dir);
     seedServiceDesk(q, dir);
     seedFormsOnline(q, dir);
+    seedEvaluation(q);
     connection.Commit();
     writeWhatsNew(dir.absoluteFilePath(QStringLiteral("DATA/WNfeat.RTF")), QStringLiteral("New in version 5"),
                   {QStringLiteral("Documents open in the program's own viewer, drawings included."),

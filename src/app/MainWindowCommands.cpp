@@ -42,6 +42,7 @@
 #include "platform/Clock.h"
 #include "platform/MessageBox.h"
 #include "platform/WorkFolder.h"
+#include "printing/TfrmReports.h"
 
 MainWindowCommands::MainWindowCommands(TfrmJread& window)
     : QObject(&window)
@@ -74,6 +75,7 @@ MainWindowCommands::MainWindowCommands(TfrmJread& window)
         count = frmUnreadExpiry->RemainingCount;
     };
     GafWindowJoins().changeRequest = [](QWidget*) { DasRaise::OpenRequestForm(); };
+    GafWindowJoins().reports = [](QWidget*) { TfrmReports::ShowReports(); };
     GafWindowJoins().draftFromGaf = [](QWidget*, const QString& gafTitle, const QString&) {
         DasRaise::DraftFromGaf(gafTitle);
     };
@@ -106,7 +108,7 @@ MainWindowCommands::MainWindowCommands(TfrmJread& window)
     act("cmdZoom", &MainWindowCommands::Lvl1Click);
     act("cmdSrch", &MainWindowCommands::SrchClick);
     later("cmdMprt", QStringLiteral("Macro Print"));
-    later("cmdRpt", QStringLiteral("Reports"));
+    Toolbar->setAction(QStringLiteral("cmdRpt"), [] { TfrmReports::ShowReports(); });
     act("cmdDAS", &MainWindowCommands::DASClick);
     later("cmdDraft", QStringLiteral("DAS Drafts"));
     later("cmdDasEnq", QStringLiteral("DAS Enquiry"));

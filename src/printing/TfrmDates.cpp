@@ -63,6 +63,12 @@ TfrmDates::TfrmDates(QWidget* parent) : TfrmJBase(parent)
     connect(this, &QDialog::rejected, this, [this] { m_ok = false; });
 }
 
+TfrmDates::~TfrmDates()
+{
+    if (frmDates == this)
+        frmDates = nullptr;
+}
+
 QString TfrmDates::DasStatus() const
 {
     return cbDasStatus->currentIndex() < 0 ? QString() : cbDasStatus->currentText();

@@ -16,6 +16,7 @@ class TfrmDates : public TfrmJBase
     Q_OBJECT
 public:
     explicit TfrmDates(QWidget* parent = nullptr);
+    ~TfrmDates() override;
 
     QDateEdit* dtFrom;
     QDateEdit* dtTo;

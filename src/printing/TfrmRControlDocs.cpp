@@ -113,6 +113,12 @@ TfrmRControlDocs::TfrmRControlDocs(QWidget* parent) : TfrmJBase(parent)
     });
 }
 
+TfrmRControlDocs::~TfrmRControlDocs()
+{
+    if (frmRControlDocs == this)
+        frmRControlDocs = nullptr;
+}
+
 void TfrmRControlDocs::Fill(QComboBox* box, const QString& sql, const QVariantList& values)
 {
     TJUVAQuery& q = DataWrapper->Query(1);

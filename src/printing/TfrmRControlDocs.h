@@ -17,6 +17,7 @@ class TfrmRControlDocs : public TfrmJBase
     Q_OBJECT
 public:
     explicit TfrmRControlDocs(QWidget* parent = nullptr);
+    ~TfrmRControlDocs() override;
 
     QDateEdit* dtFrom;
     QDateEdit* dtTo;

@@ -43,6 +43,12 @@ TfrmRDiv::TfrmRDiv(QWidget* parent) : TfrmJBase(parent)
     connect(this, &QDialog::rejected, this, [this] { m_ok = false; });
 }
 
+TfrmRDiv::~TfrmRDiv()
+{
+    if (frmRDiv == this)
+        frmRDiv = nullptr;
+}
+
 void TfrmRDiv::FormShow()
 {
     TfrmJBase::FormShow();

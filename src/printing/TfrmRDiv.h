@@ -12,6 +12,7 @@ class TfrmRDiv : public TfrmJBase
     Q_OBJECT
 public:
     explicit TfrmRDiv(QWidget* parent = nullptr);
+    ~TfrmRDiv() override;
 
     QListWidget* lbDivision;
     QCheckBox* cbAllDivisions;

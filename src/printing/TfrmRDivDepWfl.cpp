@@ -77,6 +77,12 @@ TfrmRDivDepWfl::TfrmRDivDepWfl(QWidget* parent) : TfrmJBase(parent)
     connect(this, &QDialog::rejected, this, [this] { m_ok = false; });
 }
 
+TfrmRDivDepWfl::~TfrmRDivDepWfl()
+{
+    if (frmRDivDepWfl == this)
+        frmRDivDepWfl = nullptr;
+}
+
 QString TfrmRDivDepWfl::Abbreviation(const QString& sql, const QStringList& values)
 {
     TJUVAQuery& q = DataWrapper->Query(1);

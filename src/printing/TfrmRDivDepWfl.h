@@ -12,6 +12,7 @@ class TfrmRDivDepWfl : public TfrmJBase
     Q_OBJECT
 public:
     explicit TfrmRDivDepWfl(QWidget* parent = nullptr);
+    ~TfrmRDivDepWfl() override;
 
     QComboBox* cbDivision;
     QComboBox* cbDepartment;

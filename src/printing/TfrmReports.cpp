@@ -54,6 +54,12 @@ TfrmReports::TfrmReports(QWidget* parent) : TfrmJBase(parent)
     connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
 }
 
+TfrmReports::~TfrmReports()
+{
+    if (frmReports == this)
+        frmReports = nullptr;
+}
+
 void TfrmReports::ShowReports()
 {
     ReportDialogs::ShowModal(instance(frmReports));

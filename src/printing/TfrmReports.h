@@ -15,6 +15,7 @@ class TfrmReports : public TfrmJBase
     Q_OBJECT
 public:
     explicit TfrmReports(QWidget* parent = nullptr);
+    ~TfrmReports() override;
 
     QListWidget* lbReports;
 

@@ -34,6 +34,12 @@ TfrmUC::TfrmUC(QWidget* parent) : TfrmJBase(parent)
     connect(ok, &QPushButton::clicked, this, &QDialog::accept);
 }
 
+TfrmUC::~TfrmUC()
+{
+    if (frmUC == this)
+        frmUC = nullptr;
+}
+
 bool TfrmUC::ByCommittee() const
 {
     return rbCommittee->isChecked();

@@ -11,6 +11,7 @@ class TfrmUC : public TfrmJBase
     Q_OBJECT
 public:
     explicit TfrmUC(QWidget* parent = nullptr);
+    ~TfrmUC() override;
 
     QRadioButton* rbUser;
     QRadioButton* rbCommittee;

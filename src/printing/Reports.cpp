@@ -158,24 +158,26 @@ QString divisionLine(const Filters& f)
     return QStringLiteral("For Division: %1 %2").arg(f.division, f.divisionName);
 }
 
-// Report 5: the unread rows of the period in reader and date order. They are
-// read in batches, each starting after the last row of the one before
-// (reader, date and document identify a row), since Qt's MariaDB driver keeps
-// a prepared statement's whole result in memory.
+// Report 5: the unread rows of the period in reader and date order. On
+// MariaDB they are read in batches, each starting after the last row of the
+// one before (reader, date and document identify a row), since Qt's MariaDB
+// driver keeps a prepared statement's whole result in memory; SQLite hands
+// the rows over as they are stepped, in one statement.
 Report::RowFeed unreadFeed(const Filters& f, const Rights& rights)
 {
     auto names = std::make_shared<const QStringList>(
         QStringList{QStringLiteral("ReadUsr"), QStringLiteral("Datum"), QStringLiteral("Refno"), QStringLiteral("Revno")});
-    QString base = QStringLiteral("SELECT TOP %1 ReadUsr, Datum, RefNo, Revno FROM J_LATEST_V4 "
-                                  "WHERE Datum BETWEEN :d_from AND :d_to ")
-                       .arg(BatchRows);
+    QString where = QStringLiteral("ReadUsr, Datum, RefNo, Revno FROM J_LATEST_V4 WHERE Datum BETWEEN :d_from AND :d_to ");
     if (!rights.seesAllUsers())
-        base += QStringLiteral("AND ReadUsr = :user ");
+        where += QStringLiteral("AND ReadUsr = :user ");
     const QString order = QStringLiteral("ORDER BY ReadUsr, Datum, RefNo");
     const QString after = QStringLiteral("AND (ReadUsr > :u1 OR (ReadUsr = :u2 AND (Datum > :t1 OR "
                                          "(Datum = :t2 AND RefNo > :r)))) ");
     return [=](const Report::RowVisitor& visit) {
         TJUVAQuery& q = DataWrapper->Query(1);
+        const bool batched = q.DBConnection && q.DBConnection->isMySQL();
+        const QString base = batched ? QStringLiteral("SELECT TOP %1 ").arg(BatchRows) + where
+                                     : QStringLiteral("SELECT ") + where;
         struct Closer
         {
             TJUVAQuery& q;
@@ -211,7 +213,7 @@ Report::RowFeed unreadFeed(const Filters& f, const Rights& rights)
                 if (!visit(Report::Row(names, {lastUser, q.GetFieldDateTimeStr(2), lastKey, fieldText(q, 4, Kind::Number)})))
                     return;
             }
-            if (rows < BatchRows)
+            if (!batched || rows < BatchRows)
                 return;
             first = false;
         }

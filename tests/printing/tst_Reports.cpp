@@ -808,6 +808,33 @@ private slots:
         QCOMPARE(previews, 0);
     }
 
+    // More unread rows than one batch, many of one moment: each row once, in order.
+    void unreadRowsInBatches()
+    {
+        const int rows = 2101;
+        TJUVAConnection& connection = DataWrapper->Connection(2);
+        connection.StartTransaction();
+        for (int i = 0; i < rows; ++i)
+            insert(QStringLiteral("J_LATEST_V4"),
+                   {{QStringLiteral("RefNo"), QStringLiteral("QUA-AUD-PLN-%1").arg(rows - i, 5, 10, QLatin1Char('0'))},
+                    {QStringLiteral("ReadUsr"), QStringLiteral("BULK")},
+                    {QStringLiteral("Datum"), QDateTime(today, QTime(i < 1500 ? 12 : 13, 0))},
+                    {QStringLiteral("Title"), "t"}, {QStringLiteral("Revno"), 1}});
+        connection.Commit();
+        QStringList keys;
+        prepare(Reports::Unread, period(today, today))->rows([&](const Report::Row& row) {
+            if (row.value(QStringLiteral("ReadUsr")) == QLatin1String("BULK"))
+                keys << row.value(QStringLiteral("Datum")).right(8) + row.value(QStringLiteral("Refno"));
+            return true;
+        });
+        m_db->exec(QStringLiteral("DELETE FROM J_LATEST_V4 WHERE ReadUsr = 'BULK'"));
+        QCOMPARE(keys.size(), rows);
+        QStringList sorted = keys;
+        sorted.sort();
+        QCOMPARE(keys, sorted);
+        QCOMPARE(QSet<QString>(keys.begin(), keys.end()).size(), rows);
+    }
+
     void failingStatementShowsNoPreview()
     {
         TfrmReports reports;

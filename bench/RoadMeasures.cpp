@@ -108,7 +108,7 @@ QTreeWidgetItem* childWithKey(QTreeWidgetItem* parent, const QString& key)
 
 const QStringList RoadMeasures::Names = {QStringLiteral("startup"), QStringLiteral("logon"), QStringLiteral("tree"),
                                          QStringLiteral("viewer"),  QStringLiteral("gaf"),   QStringLiteral("audit"),
-                                         QStringLiteral("counts"),  QStringLiteral("memory")};
+                                         QStringLiteral("counts"),  QStringLiteral("memory"), QStringLiteral("reports")};
 
 RoadMeasures::RoadMeasures(const BenchDatabase& database, int rounds, const QStringList& only)
     : m_database(database)
@@ -197,6 +197,8 @@ void RoadMeasures::run(const std::function<void(const Result&)>& report)
                        [this] { return countsProgram(); }, [this] { return countsBaseline(); }));
     if (wanted("memory"))
         report(memory());
+    if (wanted("reports"))
+        reports(report);
 }
 
 void RoadMeasures::walkRoad(bool program)
@@ -261,6 +263,30 @@ void RoadMeasures::startup(const std::function<void(const Result&)>& report)
             QStringLiteral("bare Qt program, one window"), median(baselineMs), QStringLiteral("ms")});
     report({m_database.label(), QStringLiteral("peak memory after start-up"), median(programMb),
             QStringLiteral("bare Qt program, one window"), median(baselineMb), QStringLiteral("MB")});
+}
+
+// Report 5 of the bench user over every unread row written as a PDF file, in
+// a child process, beside a child reading the same rows through QSqlQuery:
+// the time of the work and the peak memory, which must not grow with the rows.
+void RoadMeasures::reports(const std::function<void(const Result&)>& report)
+{
+    QList<double> programMs, baselineMs, programMb, baselineMb;
+    const QString pdf = m_work.filePath(QStringLiteral("unread-report.pdf"));
+    for (int round = 0; round < m_rounds; ++round) {
+        const ChildRun program = runChild(QStringLiteral("juva-bench-report"),
+                                          m_database.arguments() << QStringLiteral("--program") << pdf);
+        const ChildRun baseline =
+            runChild(QStringLiteral("juva-bench-report"), m_database.arguments() << QStringLiteral("--baseline"));
+        programMs << program.readyMs;
+        programMb << program.peakMb;
+        baselineMs << baseline.readyMs;
+        baselineMb << baseline.peakMb;
+    }
+    QFile::remove(pdf);
+    report({m_database.label(), QStringLiteral("report 5, every unread row to PDF"), median(programMs),
+            QStringLiteral("its rows read through QSqlQuery"), median(baselineMs), QStringLiteral("ms")});
+    report({m_database.label(), QStringLiteral("peak memory, report 5 to PDF"), median(programMb),
+            QStringLiteral("its rows read through QSqlQuery"), median(baselineMb), QStringLiteral("MB")});
 }
 
 // The peak memory of a process walking the road after the start-up once (see

@@ -57,6 +57,7 @@ private:
     ChildRun runChild(const QString& program, const QStringList& arguments = {});
     void startup(const std::function<void(const Result&)>& report);
     Result memory();
+    void reports(const std::function<void(const Result&)>& report);
     // The medians of rounds of both sides, each round the program first.
     Result compare(const QString& name, const QString& baselineName, const std::function<double()>& program,
                    const std::function<double()>& baseline);

@@ -58,6 +58,7 @@
 #include "platform/Clock.h"
 #include "platform/MessageBox.h"
 #include "platform/WorkFolder.h"
+#include "printing/TfrmReports.h"
 
 namespace {
 
@@ -145,6 +146,7 @@ MainWindowCommands::MainWindowCommands(TfrmJread& window)
         frmDASInfo->exec();
     };
     GafWindowJoins().changeRequest = [](QWidget*) { DasRaise::OpenRequestForm(); };
+    GafWindowJoins().reports = [](QWidget*) { TfrmReports::ShowReports(); };
     GafWindowJoins().draftFromGaf = [](QWidget*, const QString& gafTitle, const QString&) {
         DasRaise::DraftFromGaf(gafTitle);
     };
@@ -194,7 +196,7 @@ MainWindowCommands::MainWindowCommands(TfrmJread& window)
     act("cmdZoom", &MainWindowCommands::Lvl1Click);
     act("cmdSrch", &MainWindowCommands::SrchClick);
     later("cmdMprt", QStringLiteral("Macro Print"));
-    later("cmdRpt", QStringLiteral("Reports"));
+    Toolbar->setAction(QStringLiteral("cmdRpt"), [] { TfrmReports::ShowReports(); });
     act("cmdDAS", &MainWindowCommands::DASClick);
     Toolbar->setAction(QStringLiteral("cmdDraft"), [this] { showListWindow(frmDrafts, QStringLiteral("DAS Drafts")); });
     Toolbar->setAction(QStringLiteral("cmdDasEnq"), [this] { showListWindow(frmDASEnq, QStringLiteral("DAS Enquiry")); });

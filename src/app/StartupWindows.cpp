@@ -44,10 +44,16 @@
 #include "library/TfrmUnreadExpiry.h"
 #include "library/TfrmUnreadExpirySummary.h"
 #include "library/TfrmZoom.h"
+#include "printing/TfrmDates.h"
 #include "printing/TfrmPrintL3.h"
 #include "printing/TfrmPrintL3A3.h"
 #include "printing/TfrmPrintL3Landscape.h"
+#include "printing/TfrmRControlDocs.h"
+#include "printing/TfrmRDiv.h"
+#include "printing/TfrmRDivDepWfl.h"
+#include "printing/TfrmReports.h"
 #include "printing/TfrmStretchToFit.h"
+#include "printing/TfrmUC.h"
 
 namespace StartupWindows {
 
@@ -70,7 +76,7 @@ const QList<Entry>& BeforeLoading()
         {"TfrmSystemInfo", 0, [] { return static_cast<QWidget*>(frmSystemInfo = new TfrmSystemInfo); }},
         {"TfrmJSendEmail", 0, nullptr},
         {"TfrmDASRedirectQuestion", 0, nullptr},
-        {"TfrmRControlDocs", 0, nullptr},
+        {"TfrmRControlDocs", 0, [] { return static_cast<QWidget*>(frmRControlDocs = new TfrmRControlDocs); }},
         {"TfrmRepControlDoc", 0, nullptr},
         {"TfrmSelectTemplate", 0, [] { return static_cast<QWidget*>(frmSelectTemplate = new TfrmSelectTemplate); }},
         {"TfrmQRdasAssign", 0, nullptr},
@@ -107,7 +113,7 @@ const QList<Entry>& BehindLoading()
         {"TfrmGAFsOnRoute", 9, [] { return static_cast<QWidget*>(frmGAFsOnRoute = new TfrmGAFsOnRoute); }},
         {"TfrmCommon", 10, nullptr},
         {"TrvActionsResource", 11, nullptr},
-        {"TfrmRDivDepWfl", 12, nullptr},
+        {"TfrmRDivDepWfl", 12, [] { return static_cast<QWidget*>(frmRDivDepWfl = new TfrmRDivDepWfl); }},
         {"TfrmQRchgDivDepWfl", 13, nullptr},
         {"TfrmPrintL3", 14, [] { return static_cast<QWidget*>(frmPrintL3 = new TfrmPrintL3); }},
         {"TfrmPrintL3Landscape", 0, [] { return static_cast<QWidget*>(frmPrintL3Landscape = new TfrmPrintL3Landscape); }},
@@ -117,15 +123,15 @@ const QList<Entry>& BehindLoading()
         {"Tfrmsplash", 18, nullptr},
         {"TfrmRepunread", 19, nullptr},
         {"Tfrmsize", 20, nullptr},
-        {"TfrmDates", 21, nullptr},
-        {"TfrmRDiv", 22, nullptr},
+        {"TfrmDates", 21, [] { return static_cast<QWidget*>(frmDates = new TfrmDates); }},
+        {"TfrmRDiv", 22, [] { return static_cast<QWidget*>(frmRDiv = new TfrmRDiv); }},
         {"TfrmDrafts", 23, [] { return static_cast<QWidget*>(frmDrafts = new TfrmDrafts); }},
         {"TfrmLkImg", 24, [] { return static_cast<QWidget*>(frmLkImg = new TfrmLkImg); }},
         {"TfrmTo", 25, nullptr},
         {"TfrmPrintScreen", 26, nullptr},
         {"TQRUserComm", 27, nullptr},
         {"TfrmMprnt", 28, nullptr},
-        {"TfrmUC", 29, nullptr},
+        {"TfrmUC", 29, [] { return static_cast<QWidget*>(frmUC = new TfrmUC); }},
         {"TfrmFrequencyDisplay", 30, [] { return static_cast<QWidget*>(frmFrequencyDisplay = new TfrmFrequencyDisplay); }},
         {"TfrmFreq", 31, [] { return static_cast<QWidget*>(frmFreq = new TfrmFreq); }},
         {"TfrmFreqType", 32, [] { return static_cast<QWidget*>(frmFreqType = new TfrmFreqType); }},
@@ -165,7 +171,7 @@ const QList<Entry>& BehindLoading()
         {"TfrmWN", 68, [] { return static_cast<QWidget*>(frmWN = new TfrmWN); }},
         {"TfrmPrtFil", 69, nullptr},
         {"TQRProcCover", 70, nullptr},
-        {"TfrmReports", 71, nullptr},
+        {"TfrmReports", 71, [] { return static_cast<QWidget*>(frmReports = new TfrmReports); }},
         {"TfrmProjectDet", 72, nullptr},
         {"TfrmHdrDetGAF", 73, [] { return static_cast<QWidget*>(frmHdrDetGAF = new TfrmHdrDetGAF); }},
         {"TfrmShowMemo", 74, [] { return static_cast<QWidget*>(frmShowMemo = new TfrmShowMemo); }},

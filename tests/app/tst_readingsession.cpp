@@ -8,6 +8,7 @@
 #include <QDir>
 #include <QLabel>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QPushButton>
 #include <QTabWidget>
 #include <QTextEdit>
@@ -30,6 +31,7 @@
 #include "library/TfrmUnread.h"
 #include "library/TfrmZoom.h"
 #include "platform/MessageBox.h"
+#include "printing/ReportDialogs.h"
 #include "support/JuvaTestMain.h"
 #include "support/TestDatabase.h"
 
@@ -216,8 +218,16 @@ void TestReadingSession::toolbarOf(TfrmJread& main)
     QVERIFY(MessageBox::takeShown().isEmpty());
     QVERIFY(!HelpPointerMode);
     QCOMPARE(main.cursor().shape(), Qt::ArrowCursor);
+    // Out of the mode the Reports dialog opens with its fourteen reports.
+    ReportDialogs::setTestMode(true);
+    int reportLines = 0;
+    ReportDialogs::setNextAnswer([&](QDialog& dialog) {
+        reportLines = dialog.findChild<QListWidget*>(QStringLiteral("lbReports"))->count();
+        dialog.reject();
+    });
     button("cmdRpt")->click();
-    QCOMPARE(MessageBox::lastText(), QStringLiteral("Reports is not available in this version."));
+    QCOMPARE(reportLines, 14);
+    ReportDialogs::setTestMode(false);
 
     // Buttons without a help context act at once, and the mode stays.
     button("cmdHelp")->click();

@@ -9,7 +9,7 @@
 #include <QtTest>
 
 #include "Level3Fixture.h"
-#include "XlsxWriter.h"
+#include "platform/XlsxWriter.h"
 #include "core/TJreadMessageHandler.h"
 #include "core/data/CIni.h"
 #include "library/Level3Actions.h"

@@ -4,7 +4,7 @@
 #include <QtTest>
 
 #include "Level3Fixture.h"
-#include "XlsxWriter.h"
+#include "platform/XlsxWriter.h"
 #include "core/AuditTrail.h"
 #include "library/Level3Loader.h"
 #include "platform/Clock.h"

@@ -11,7 +11,7 @@
 #include <QtTest>
 
 #include "Level3Fixture.h"
-#include "XlsxWriter.h"
+#include "platform/XlsxWriter.h"
 #include "core/Branding.h"
 #include "library/TfrmLevel3.h"
 #include "platform/DrawingView.h"

@@ -4,7 +4,7 @@
 #include "platform/SpreadsheetReaders.h"
 #include "platform/ZipArchive.h"
 
-#include "XlsxWriter.h"
+#include "platform/XlsxWriter.h"
 
 #include <QDir>
 #include <QFile>

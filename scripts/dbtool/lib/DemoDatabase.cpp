@@ -16,6 +16,7 @@
 #include "DemoGaf.h"
 #include "DemoRoutes.h"
 #include "DemoServiceDesk.h"
+#include "DemoReports.h"
 #include "DemoViewer.h"
 #include "SchemaLoader.h"
 #include "SeedData.h"
@@ -266,6 +267,7 @@ void create(const QString& folder)
     seedServiceDesk(q, dir);
     seedFormsOnline(q, dir);
     seedEvaluation(q);
+    seedReports(q);
     connection.Commit();
     writeWhatsNew(dir.absoluteFilePath(QStringLiteral("DATA/WNfeat.RTF")), QStringLiteral("New in version 5"),
                   {QStringLiteral("Documents open in the program's own viewer, drawings included."),

@@ -5,7 +5,7 @@
 
 #include <cmath>
 
-#include "XlsxWriter.h"
+#include "platform/XlsxWriter.h"
 #include "platform/RichText.h"
 
 namespace DemoDocuments {

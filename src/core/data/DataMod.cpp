@@ -60,7 +60,8 @@ QDateTime toDateTime(const QVariant& v)
         break;
     }
     const QString s = v.toString().trimmed();
-    const qsizetype cut = s.indexOf(QRegularExpression(QStringLiteral("[ T]")));
+    static const QRegularExpression separator(QStringLiteral("[ T]"));
+    const qsizetype cut = s.indexOf(separator);
     const QString datePart = cut < 0 ? s : s.left(cut);
     const QString timePart = cut < 0 ? QString() : s.mid(cut + 1);
     QDate date;

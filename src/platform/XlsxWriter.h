@@ -12,10 +12,10 @@
 #include <map>
 #include <utility>
 
-// Writes small Office Open XML workbooks (.xlsx) for the tests, the demo
-// database and the benchmarks: sheets of texts (as shared strings), numbers,
-// booleans and dates (numbers with a date format, as spreadsheet programs
-// store them). Rows and columns are zero-based.
+// Writes Office Open XML workbooks (.xlsx): reports saved from the preview and
+// the workbooks of the tests, the demo database and the benchmarks. Sheets of
+// texts (as shared strings), numbers, booleans and dates (numbers with a date
+// format, as spreadsheet programs store them). Rows and columns are zero-based.
 class XlsxWriter
 {
 public:

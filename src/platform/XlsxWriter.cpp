@@ -1,4 +1,4 @@
-#include "XlsxWriter.h"
+#include "platform/XlsxWriter.h"
 
 #include "platform/Spreadsheet.h"
 #include "platform/ZipArchive.h"

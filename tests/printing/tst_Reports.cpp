@@ -1,0 +1,850 @@
+// JUVA_DB_TEST: runs on SQLite and on MariaDB.
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDateEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QStandardItemModel>
+#include <QTextDocument>
+#include <QtTest>
+
+#include "SeedData.h"
+#include "core/Branding.h"
+#include "core/CurrentUser.h"
+#include "core/TAdvGridExt.h"
+#include "core/data/CParm.h"
+#include "core/data/DataMod.h"
+#include "core/data/ScratchRun.h"
+#include "platform/Clock.h"
+#include "platform/FileDialog.h"
+#include "platform/MessageBox.h"
+#include "platform/RichText.h"
+#include "platform/Spreadsheet.h"
+#include "printing/Printer.h"
+#include "printing/ReportDialogs.h"
+#include "printing/ReportExport.h"
+#include "printing/ReportLayouts.h"
+#include "printing/Reports.h"
+#include "printing/TfrmDates.h"
+#include "printing/TfrmRControlDocs.h"
+#include "printing/TfrmRDiv.h"
+#include "printing/TfrmRDivDepWfl.h"
+#include "printing/TfrmReports.h"
+#include "support/JuvaTestMain.h"
+#include "support/PdfFile.h"
+#include "support/TestDatabase.h"
+
+using Reports::Filters;
+
+namespace {
+const QDate today(2024, 10, 14);
+
+void insert(const QString& table, const QVariantHash& row)
+{
+    SeedData::insert(DataWrapper->Query(2), table, row);
+}
+
+QVariantHash document(const QString& key, const QString& title, const QDate& shelf, const QVariantHash& more = {})
+{
+    const QStringList parts = key.split(QLatin1Char('-'));
+    QVariantHash row{{QStringLiteral("PrcKey"), parts[0] + parts[1] + parts[2]},
+                     {QStringLiteral("RefNo"), parts[3].toInt()},
+                     {QStringLiteral("EffDate"), QDate(2024, 1, 5)},
+                     {QStringLiteral("RevDate"), QDate(2024, 2, 6)},
+                     {QStringLiteral("RevNo"), 2},
+                     {QStringLiteral("Title"), title},
+                     {QStringLiteral("Deleted"), QStringLiteral("N")},
+                     {QStringLiteral("Div"), parts[0]},
+                     {QStringLiteral("Dep"), parts[1]},
+                     {QStringLiteral("Wfl"), parts[2]},
+                     {QStringLiteral("FullKey"), key},
+                     {QStringLiteral("Shelf"), shelf},
+                     {QStringLiteral("ShelfStat"), 0},
+                     {QStringLiteral("TheFileType"), QStringLiteral("RTF")},
+                     {QStringLiteral("ControlCopy"), QStringLiteral("N")}};
+    for (auto it = more.cbegin(); it != more.cend(); ++it)
+        row.insert(it.key(), it.value());
+    return row;
+}
+
+QVariantHash request(int reqNo, const QString& user, const QDate& day, const QString& key, int status,
+                     const QString& isDel = QStringLiteral("N"), const QString& comment = QString())
+{
+    return {{QStringLiteral("ReqNo"), reqNo},
+            {QStringLiteral("TheUserID"), user},
+            {QStringLiteral("Datum"), QDateTime(day, QTime(10, 15))},
+            {QStringLiteral("FullKey"), key},
+            {QStringLiteral("Title"), QStringLiteral("Request %1").arg(reqNo)},
+            {QStringLiteral("Comm"), QStringLiteral("QUALITY")},
+            {QStringLiteral("Reason"), QStringLiteral("Reason %1").arg(reqNo)},
+            {QStringLiteral("TheComment"), comment},
+            {QStringLiteral("Status"), status},
+            {QStringLiteral("Div"), key.left(3)},
+            {QStringLiteral("IsDel"), isDel}};
+}
+
+// Every row of a report as "col1|col2|..." of the given fields.
+QStringList rowsOf(const Reports::Job& job, const QStringList& fields)
+{
+    QStringList rows;
+    job.rows([&](const Report::Row& row) {
+        QStringList values;
+        for (const QString& f : fields)
+            values << row.value(f);
+        rows << values.join(QLatin1Char('|'));
+        return true;
+    });
+    return rows;
+}
+
+std::vector<Report::Page> pagesOf(const Reports::Job& job)
+{
+    Report::PageCollector pages;
+    Report::Build(job.layout, job.rows, pages);
+    return std::move(pages.pages);
+}
+
+Filters period(const QDate& from, const QDate& to)
+{
+    Filters f;
+    f.from = from;
+    f.to = to;
+    return f;
+}
+
+int count(const QString& sql)
+{
+    TJUVAQuery& q = DataWrapper->Query(4);
+    q.CloseQuery();
+    q.SetSQLText(sql);
+    q.PrepareSQL();
+    q.Execute();
+    const int n = q.Fetch() ? q.GetFieldInteger(1) : -1;
+    q.CloseQuery();
+    return n;
+}
+
+template <typename T>
+T* child(QWidget& w, const char* name)
+{
+    return w.findChild<T*>(QLatin1String(name));
+}
+} // namespace
+
+class TestReports : public QObject
+{
+    Q_OBJECT
+
+    std::unique_ptr<TestDatabase> m_db;
+    QTemporaryDir m_dir;
+    Reports::Rights m_admin;
+
+    Reports::Rights rightsOf(const QString& user, int level)
+    {
+        return Reports::Rights::Load(DataWrapper->Query(3), user, level);
+    }
+
+    std::unique_ptr<Reports::Job> prepare(int number, const Filters& f = Filters())
+    {
+        return Reports::Prepare(number, f, m_admin);
+    }
+
+    void parameters(const QVariantHash& overrides = {})
+    {
+        m_db->exec(QStringLiteral("DELETE FROM J_PARM"));
+        QVariantHash values{{QStringLiteral("Company"), QStringLiteral("Acme Works")},
+                            {QStringLiteral("Shelf"), QStringLiteral("Y")},
+                            {QStringLiteral("ShelfNum"), 30}};
+        for (auto it = overrides.cbegin(); it != overrides.cend(); ++it)
+            values.insert(it.key(), it.value());
+        m_db->seedParameters(values);
+        delete GlobalParms;
+        GlobalParms = new CParm;
+    }
+
+private slots:
+    void initTestCase()
+    {
+        m_db = std::make_unique<TestDatabase>();
+        m_db->installGlobalWrapper();
+        MessageBox::setTestMode(true);
+        FileDialog::setTestMode(true);
+        ReportDialogs::setTestMode(true);
+        Printer::setTestMode(m_dir.path());
+        Clock::setFixed(QDateTime(today, QTime(9, 30)));
+        parameters();
+
+        for (const auto& [abbr, name] : {std::pair{"QUA", "Quality"}, std::pair{"MGT", "Management"}})
+            insert(QStringLiteral("J_DIV"), {{QStringLiteral("Abbr"), abbr}, {QStringLiteral("Division"), name}});
+        insert(QStringLiteral("J_DEPT"), {{QStringLiteral("Div"), "QUA"}, {QStringLiteral("Abbr"), "AUD"},
+                                          {QStringLiteral("Department"), "Audits"}, {QStringLiteral("SecLvl"), 9},
+                                          {QStringLiteral("SeqNo"), 1}});
+        insert(QStringLiteral("J_DEPT"), {{QStringLiteral("Div"), "MGT"}, {QStringLiteral("Abbr"), "BRD"},
+                                          {QStringLiteral("Department"), "Board"}, {QStringLiteral("SecLvl"), 2},
+                                          {QStringLiteral("SeqNo"), 1}});
+        insert(QStringLiteral("J_WFL"), {{QStringLiteral("Div"), "QUA"}, {QStringLiteral("Dep"), "AUD"},
+                                         {QStringLiteral("Abbr"), "PLN"}, {QStringLiteral("Workflow"), "Planning"},
+                                         {QStringLiteral("SecLvl"), 9}, {QStringLiteral("SeqNo"), 1}});
+        insert(QStringLiteral("J_WFL"), {{QStringLiteral("Div"), "MGT"}, {QStringLiteral("Dep"), "BRD"},
+                                         {QStringLiteral("Abbr"), "MIN"}, {QStringLiteral("Workflow"), "Minutes"},
+                                         {QStringLiteral("SecLvl"), 2}, {QStringLiteral("SeqNo"), 1}});
+        const QList<std::tuple<const char*, const char*, int>> users{
+            {"ADMIN", "Administrator", 1}, {"JSMITH", "John Smith", 3}, {"MBROWN", "Mary Brown", 3}};
+        for (const auto& [id, name, level] : users)
+            insert(QStringLiteral("J_USER_V4"), {{QStringLiteral("TheUserID"), id}, {QStringLiteral("DisplayName"), name},
+                                                 {QStringLiteral("SecLvl"), level}});
+        for (const auto& [user, div] : {std::pair{"ADMIN", "Quality"}, std::pair{"ADMIN", "Management"},
+                                        std::pair{"JSMITH", "Quality"}, std::pair{"JSMITH", "Management"},
+                                        std::pair{"MBROWN", "Quality"}})
+            insert(QStringLiteral("J_USRDIV_V4"), {{QStringLiteral("TheUserID"), user}, {QStringLiteral("Division"), div}});
+        for (const auto& [comm, descr] : {std::pair{"QUALITY", "Quality committee"}, std::pair{"BOARD", "The board"}})
+            insert(QStringLiteral("J_COMM"), {{QStringLiteral("Comm"), comm}, {QStringLiteral("Descr"), descr}});
+        for (const auto& [comm, user] : {std::pair{"QUALITY", "ADMIN"}, std::pair{"QUALITY", "JSMITH"},
+                                         std::pair{"BOARD", "ADMIN"}, std::pair{"QUALITY", "MBROWN"}})
+            insert(QStringLiteral("J_USRCOM_V4"), {{QStringLiteral("Comm"), comm}, {QStringLiteral("TheUserID"), user}});
+
+        // Documents: shelf life ends in 40, 20, 0 days; a "BLANK" one; one of management.
+        insert(QStringLiteral("J_PROC_V4"), document("QUA-AUD-PLN-00001", "Audit plan", today.addDays(40)));
+        insert(QStringLiteral("J_PROC_V4"), document("QUA-AUD-PLN-00002", "Audit it's \"100%\"", today.addDays(20),
+                                                     {{QStringLiteral("ControlCopy"), QStringLiteral("Y")},
+                                                      {QStringLiteral("ControlCopyNumber"), 4}}));
+        insert(QStringLiteral("J_PROC_V4"), document("QUA-AUD-PLN-00003", "Audit findings", today));
+        insert(QStringLiteral("J_PROC_V4"), document("QUA-AUD-PLN-00004", "Blank form", today,
+                                                     {{QStringLiteral("PrcKey"), QStringLiteral("BLANK")}}));
+        insert(QStringLiteral("J_PROC_V4"), document("MGT-BRD-MIN-00001", "Board minutes", today));
+
+        // Requests: three statuses, a closed one, a new document, one of management.
+        insert(QStringLiteral("J_DAS_V4"), request(1, "JSMITH", today, "QUA-AUD-PLN-00001", 0, "N",
+                                                   QStringLiteral("first\n\n\tsecond")));
+        insert(QStringLiteral("J_DAS_V4"), request(2, "JSMITH", today.addDays(-1), "QUA-AUD-PLN-00002", 2));
+        insert(QStringLiteral("J_DAS_V4"), request(3, "MBROWN", today.addDays(-2), "QUA-AUD-PLN-00003", 3));
+        insert(QStringLiteral("J_DAS_V4"), request(4, "ADMIN", today.addDays(-2), "QUA-AUD-PLN-00001", 2, "C"));
+        insert(QStringLiteral("J_DAS_V4"), request(5, "MBROWN", today, "[New Proc]", 0, "N",
+                                                   QStringLiteral("one\ttwo\nthree\n\nfour\nfive")));
+        insert(QStringLiteral("J_DAS_V4"), request(6, "ADMIN", today, "MGT-BRD-MIN-00001", 0));
+        insert(QStringLiteral("J_DAS_V4"), request(7, "ADMIN", today.addDays(-40), "QUA-AUD-PLN-00002", 1));
+        for (const auto& [req, user, comment] : {std::tuple{1, "ADMIN", "Looks fine"}, std::tuple{1, "MBROWN", "Agreed"}})
+            insert(QStringLiteral("J_DASCHK_V4"), {{QStringLiteral("ReqNo"), req}, {QStringLiteral("Comm"), "QUALITY"},
+                                                   {QStringLiteral("TheUserID"), user},
+                                                   {QStringLiteral("TheComment"), comment},
+                                                   {QStringLiteral("Datum"), QDateTime(today, QTime(8, 0))},
+                                                   {QStringLiteral("Status"), 0}});
+        insert(QStringLiteral("J_DASCOM"), {{QStringLiteral("Div"), "QUA"}, {QStringLiteral("Dep"), "AUD"},
+                                            {QStringLiteral("Wfl"), "PLN"}, {QStringLiteral("FullKey"), ""},
+                                            {QStringLiteral("Comm"), "QUALITY"}});
+        insert(QStringLiteral("J_DASCOM"), {{QStringLiteral("Div"), "MGT"}, {QStringLiteral("Dep"), "BRD"},
+                                            {QStringLiteral("Wfl"), "MIN"}, {QStringLiteral("FullKey"), ""},
+                                            {QStringLiteral("Comm"), "BOARD"}});
+
+        // Unread rows of several users, the audit trail, controlled copies.
+        int id = 0;
+        for (const auto& [user, key, days] :
+             {std::tuple{"ADMIN", "QUA-AUD-PLN-00001", 0}, std::tuple{"JSMITH", "QUA-AUD-PLN-00001", 1},
+              std::tuple{"JSMITH", "MGT-BRD-MIN-00001", 1}, std::tuple{"JSMITH", "QUA-AUD-PLN-00002", 3},
+              std::tuple{"MBROWN", "QUA-AUD-PLN-00003", 2}}) {
+            insert(QStringLiteral("J_LATEST_V4"), {{QStringLiteral("RefNo"), key}, {QStringLiteral("ReadUsr"), user},
+                                                   {QStringLiteral("Datum"), QDateTime(today.addDays(-days), QTime(23, 50 + id + 1, 0))},
+                                                   {QStringLiteral("Title"), "t"}, {QStringLiteral("Revno"), 2}});
+            insert(QStringLiteral("J_AUD_V4"), {{QStringLiteral("TheUserID"), user}, {QStringLiteral("Ref"), key},
+                                                {QStringLiteral("Datum"), QDateTime(today.addDays(-days), QTime(1, id + 1))},
+                                                {QStringLiteral("Aud_ID"), ++id}, {QStringLiteral("RevNo"), 2},
+                                                {QStringLiteral("Details"),
+                                                 QStringLiteral("Amendment number %1 with a longer text to wrap").arg(id)}});
+            insert(QStringLiteral("J_PROC_CONTROL"), {{QStringLiteral("ControlID"), id}, {QStringLiteral("FullKey"), key},
+                                                      {QStringLiteral("TheUserID"), user},
+                                                      {QStringLiteral("ControlDate"), QDateTime(today.addDays(-days), QTime(12, 0))},
+                                                      {QStringLiteral("ControlCopyNumber"), id}});
+        }
+        CurrentUserID = QStringLiteral("ADMIN");
+        CurrentSecLvl = 1;
+        m_admin = rightsOf(QStringLiteral("ADMIN"), 1);
+    }
+
+    void cleanupTestCase()
+    {
+        Clock::setFixed(QDateTime());
+        delete GlobalParms;
+        GlobalParms = nullptr;
+        m_db.reset();
+    }
+
+    void init()
+    {
+        MessageBox::takeShown();
+        Printer::takeWritten();
+    }
+
+    // ---- Scratch tables -------------------------------------------------------------
+
+    void dasTableByStatus_data()
+    {
+        QTest::addColumn<QString>("status");
+        QTest::addColumn<QStringList>("rows");
+        QTest::newRow("all") << QString() << QStringList{"Approved|DAS-00002", "Closed|DAS-00004", "Raised|DAS-00001",
+                                                         "Raised|DAS-00005", "Raised|DAS-00006", "Rejected|DAS-00003"};
+        QTest::newRow("allocated") << "Allocated" << QStringList{"Raised|DAS-00001", "Raised|DAS-00005", "Raised|DAS-00006"};
+        QTest::newRow("closed") << "Closed" << QStringList{"Closed|DAS-00004"};
+        QTest::newRow("rejected") << "Rejected" << QStringList{"Rejected|DAS-00003"};
+    }
+
+    void dasTableByStatus()
+    {
+        QFETCH(QString, status);
+        QFETCH(QStringList, rows);
+        Filters f = period(today.addDays(-2), today);
+        f.dasStatus = status;
+        const auto job = prepare(Reports::DasRequests, f);
+        QCOMPARE(rowsOf(*job, {QStringLiteral("Status"), QStringLiteral("ReqNo")}), rows);
+    }
+
+    void samedayPeriodListsThatDay()
+    {
+        const auto job = prepare(Reports::DasRequests, period(today.addDays(-1), today.addDays(-1)));
+        QCOMPARE(rowsOf(*job, {QStringLiteral("ReqNo"), QStringLiteral("DocDetails")}),
+                 QStringList{"DAS-00002|QUA-AUD-PLN-00002 - Request 2"});
+    }
+
+    void reviewAndStatusTables()
+    {
+        Filters all;
+        auto review = prepare(Reports::Review, all);
+        // Review dates: 10 and -10 days and twice -30: "BLANK" is left out.
+        QCOMPARE(rowsOf(*review, {QStringLiteral("FullKey")}),
+                 (QStringList{"MGT-BRD-MIN-00001", "QUA-AUD-PLN-00002", "QUA-AUD-PLN-00003"}));
+        auto status = prepare(Reports::DocumentStatus, all);
+        QCOMPARE(rowsOf(*status, {QStringLiteral("Status"), QStringLiteral("FullKey")}),
+                 (QStringList{"Active|QUA-AUD-PLN-00001", "Expired|MGT-BRD-MIN-00001", "Expired|QUA-AUD-PLN-00003",
+                              "Expired|QUA-AUD-PLN-00004", "Under Review|QUA-AUD-PLN-00002"}));
+        // Both runs at once, each with its own rows; the rows go with the runs.
+        QCOMPARE(count(QStringLiteral("SELECT COUNT(*) FROM J_DREP2")), 8);
+        review.reset();
+        status.reset();
+        QCOMPARE(count(QStringLiteral("SELECT COUNT(*) FROM J_DREP2")), 0);
+    }
+
+    void reviewListsTheFirstDayAfterTheReviewDate()
+    {
+        QCOMPARE(Reports::DocumentStatusText(today.addDays(40), 30, today), QStringLiteral("Active"));
+        QCOMPARE(Reports::DocumentStatusText(today.addDays(30), 30, today), QStringLiteral("Under Review"));
+        QCOMPARE(Reports::DocumentStatusText(today.addDays(20), 30, today), QStringLiteral("Under Review"));
+        QCOMPARE(Reports::DocumentStatusText(today, 30, today), QStringLiteral("Expired"));
+        QCOMPARE(Reports::DocumentStatusText(QDate(), 30, today), QStringLiteral("Expired"));
+        m_db->exec(QStringLiteral("UPDATE J_PROC_V4 SET Shelf = ? WHERE FullKey = 'QUA-AUD-PLN-00001'"),
+                   {QDateTime(today.addDays(29), QTime(0, 0))});
+        Filters f;
+        f.division = QStringLiteral("QUA");
+        QVERIFY(rowsOf(*prepare(Reports::Review, f), {QStringLiteral("FullKey")}).contains("QUA-AUD-PLN-00001"));
+        m_db->exec(QStringLiteral("UPDATE J_PROC_V4 SET Shelf = ? WHERE FullKey = 'QUA-AUD-PLN-00001'"),
+                   {QDateTime(today.addDays(30), QTime(0, 0))});
+        QVERIFY(!rowsOf(*prepare(Reports::Review, f), {QStringLiteral("FullKey")}).contains("QUA-AUD-PLN-00001"));
+        m_db->exec(QStringLiteral("UPDATE J_PROC_V4 SET Shelf = ? WHERE FullKey = 'QUA-AUD-PLN-00001'"),
+                   {QDateTime(today.addDays(40), QTime(0, 0))});
+    }
+
+    void failedFillTellsTheTableAndLeavesNothing()
+    {
+        m_db->exec(QStringLiteral("ALTER TABLE J_WFL RENAME TO J_WFL_AWAY"));
+        try {
+            prepare(Reports::Review, Filters());
+            QFAIL("the fill did not fail");
+        } catch (const DatabaseError& e) {
+            QVERIFY2(e.message().startsWith(QLatin1String("Error reading J_PROC_V4")), qPrintable(e.message()));
+        }
+        m_db->exec(QStringLiteral("ALTER TABLE J_WFL_AWAY RENAME TO J_WFL"));
+        QCOMPARE(count(QStringLiteral("SELECT COUNT(*) FROM J_DREP2")), 0);
+    }
+
+    // ---- The statements ---------------------------------------------------------------
+
+    void everyStatement_data()
+    {
+        QTest::addColumn<int>("number");
+        QTest::addColumn<QString>("field");
+        QTest::addColumn<QStringList>("rows");
+        QTest::newRow("1 new") << 1 << "ReqNo" << QStringList{"5"};
+        QTest::newRow("4 audit") << 4 << "Ref"
+                                 << QStringList{"QUA-AUD-PLN-00001", "QUA-AUD-PLN-00001", "MGT-BRD-MIN-00001",
+                                                "QUA-AUD-PLN-00003"};
+        QTest::newRow("5 unread") << 5 << "Refno"
+                                  << QStringList{"QUA-AUD-PLN-00001", "QUA-AUD-PLN-00001", "MGT-BRD-MIN-00001",
+                                                 "QUA-AUD-PLN-00003"};
+        QTest::newRow("6 summary") << 6 << "NumUnread" << QStringList{"1", "2", "1"};
+        QTest::newRow("7 revisions") << 7 << "Ref"
+                                     << QStringList{"MGT-BRD-MIN-00001", "QUA-AUD-PLN-00001", "QUA-AUD-PLN-00001",
+                                                    "QUA-AUD-PLN-00003"};
+        QTest::newRow("8 by user") << 8 << "Code1" << QStringList{"ADMIN", "", "JSMITH", "MBROWN"};
+        QTest::newRow("9 all") << 9 << "ReqNo" << QStringList{"6", "1", "4", "2", "7", "3"};
+        QTest::newRow("10 all") << 10 << "ControlCopyNumber" << QStringList{"4", "5", "2", "3", "1"};
+        QTest::newRow("11 register") << 11 << "FullKey"
+                                     << QStringList{"MGT-BRD-MIN-00001", "QUA-AUD-PLN-00001", "QUA-AUD-PLN-00001",
+                                                    "QUA-AUD-PLN-00002", "QUA-AUD-PLN-00002", "QUA-AUD-PLN-00003"};
+        QTest::newRow("12 status") << 12 << "ReqNo" << QStringList{"1", "5", "6"};
+        QTest::newRow("13 assignment") << 13 << "CommDescr" << QStringList{"Quality committee", "The board"};
+    }
+
+    void everyStatement()
+    {
+        QFETCH(int, number);
+        QFETCH(QString, field);
+        QFETCH(QStringList, rows);
+        Filters f = period(today.addDays(-2), today);
+        f.from = today.addDays(-2);
+        f.to = today;
+        if (number == 10 || number == 11) {
+            f.from = today.addDays(-60);
+        }
+        const auto job = prepare(number, f);
+        QCOMPARE(rowsOf(*job, {field}), rows);
+    }
+
+    void unreadSummaryCountsAndDates()
+    {
+        const auto job = prepare(Reports::UnreadSummary, period(today.addDays(-2), today));
+        QCOMPARE(rowsOf(*job, {"ReadUsr", "DisplayName", "NumUnread", "UnreadLastDate", "NumDas", "DasLastDate"}),
+                 (QStringList{QStringLiteral("ADMIN|Administrator|1|%1 23:51:00|1|%1 08:00:00").arg(today.toString("yyyy/MM/dd")),
+                              QStringLiteral("JSMITH|John Smith|2|%1 23:52:00|0|").arg(today.addDays(-1).toString("yyyy/MM/dd")),
+                              QStringLiteral("MBROWN|Mary Brown|1|%1 23:55:00|1|%2 08:00:00")
+                                  .arg(today.addDays(-2).toString("yyyy/MM/dd"), today.toString("yyyy/MM/dd"))}));
+    }
+
+    void keyPatterns_data()
+    {
+        QTest::addColumn<QString>("div");
+        QTest::addColumn<QString>("dep");
+        QTest::addColumn<QString>("wfl");
+        QTest::addColumn<QString>("pattern");
+        QTest::addColumn<QStringList>("requests");
+        QTest::newRow("nothing") << "" << "" << "" << "" << QStringList{"6", "1", "4", "2", "7", "3"};
+        QTest::newRow("division") << "QUA" << "" << "" << "QUA%" << QStringList{"1", "4", "2", "7", "3"};
+        QTest::newRow("workflow") << "MGT" << "BRD" << "MIN" << "MGT-BRD-MIN%" << QStringList{"6"};
+        QTest::newRow("workflow without department") << "QUA" << "" << "PLN" << "QUA%" << QStringList{"1", "4", "2", "7", "3"};
+        QTest::newRow("quote and percent") << "Q'%" << "" << "" << "Q'%%" << QStringList{};
+    }
+
+    void keyPatterns()
+    {
+        QFETCH(QString, div);
+        QFETCH(QString, dep);
+        QFETCH(QString, wfl);
+        QFETCH(QString, pattern);
+        QFETCH(QStringList, requests);
+        QCOMPARE(Reports::KeyPattern(div, dep, wfl), pattern);
+        Filters f;
+        f.div = div;
+        f.dep = dep;
+        f.wfl = wfl;
+        QCOMPARE(rowsOf(*prepare(Reports::DasPerDocument, f), {QStringLiteral("ReqNo")}), requests);
+    }
+
+    void controlledCopyConditions_data()
+    {
+        QTest::addColumn<QString>("user");
+        QTest::addColumn<QString>("key");
+        QTest::addColumn<QString>("div");
+        QTest::addColumn<int>("days");
+        QTest::addColumn<QStringList>("numbers");
+        QTest::newRow("user") << "JSMITH" << "" << "" << 5 << QStringList{"4", "2", "3"};
+        QTest::newRow("document") << "" << "QUA-AUD-PLN-00001" << "" << 5 << QStringList{"2", "1"};
+        QTest::newRow("division") << "" << "" << "MGT" << 5 << QStringList{"3"};
+        QTest::newRow("nothing, today") << "" << "" << "" << 0 << QStringList{"1"};
+    }
+
+    void controlledCopyConditions()
+    {
+        QFETCH(QString, user);
+        QFETCH(QString, key);
+        QFETCH(QString, div);
+        QFETCH(int, days);
+        QFETCH(QStringList, numbers);
+        Filters f = period(today.addDays(-days), today);
+        f.userId = user;
+        f.fullKey = key;
+        f.div = div;
+        QCOMPARE(rowsOf(*prepare(Reports::ControlledCopies, f), {QStringLiteral("ControlCopyNumber")}), numbers);
+    }
+
+    // ---- Rights -------------------------------------------------------------------------
+
+    void rightsHideWhatTheTreeHides_data()
+    {
+        QTest::addColumn<QString>("user");
+        QTest::addColumn<int>("level");
+        QTest::addColumn<bool>("management");
+        QTest::newRow("ADMIN") << "ADMIN" << 1 << true;
+        QTest::newRow("JSMITH") << "JSMITH" << 3 << false;
+        QTest::newRow("MBROWN") << "MBROWN" << 3 << false;
+    }
+
+    void rightsHideWhatTheTreeHides()
+    {
+        QFETCH(QString, user);
+        QFETCH(int, level);
+        QFETCH(bool, management);
+        const Reports::Rights rights = rightsOf(user, level);
+        QCOMPARE(rights.MayShowKey(QStringLiteral("MGT-BRD-MIN-00001")), management);
+        QVERIFY(rights.MayShowKey(QStringLiteral("[New Proc]")));
+        QVERIFY(rights.MayShowKey(QStringLiteral("QUA-AUD-PLN-00001")));
+        const Filters f = period(today.addDays(-60), today);
+        for (int number : {2, 3, 4, 5, 7, 9, 10, 11, 12, 13}) {
+            const auto job = Reports::Prepare(number, f, rights);
+            const QStringList keys = rowsOf(*job, {QStringLiteral("FullKey"), QStringLiteral("Ref"),
+                                                   QStringLiteral("Refno"), QStringLiteral("FULLKEY"),
+                                                   QStringLiteral("DivAbbr")});
+            const bool seen = keys.join(QLatin1Char(' ')).contains(QLatin1String("MGT"));
+            QVERIFY2(seen == management, qPrintable(QStringLiteral("report %1: %2").arg(number).arg(keys.join(' '))));
+        }
+        // Below level 1 only the user's own unread rows; counts follow the rights.
+        const QStringList readers = rowsOf(*Reports::Prepare(Reports::UnreadSummary, f, rights),
+                                           {QStringLiteral("ReadUsr"), QStringLiteral("NumUnread")});
+        if (level == 1)
+            QCOMPARE(readers, (QStringList{"ADMIN|1", "JSMITH|3", "MBROWN|1"}));
+        else if (user == QLatin1String("JSMITH"))
+            QCOMPARE(readers, QStringList{"JSMITH|2"});
+        else
+            QCOMPARE(readers, QStringList{"MBROWN|1"});
+    }
+
+    // ---- Layouts --------------------------------------------------------------------------
+
+    void sharedHeaderAndFooter()
+    {
+        const QString pdf = m_dir.filePath(QStringLiteral("unread.pdf"));
+        const auto job = prepare(Reports::Unread, period(QDate(2024, 10, 12), today));
+        QVERIFY(Report::SavePdf(pdf, job->layout, job->rows));
+        const QString text = PdfFile::text(pdf);
+        for (const char* expected : {"JUVA QUALITY RECORDS COORDINATOR", "UNREAD PROCEDURES",
+                                     "For Period: 2024-10-12 to 2024-10-14", "Acme Works", "2024/10/14", "Page:",
+                                     "Ref No.", "QUA-AUD-PLN-00003"})
+            QVERIFY2(text.contains(QLatin1String(expected)), expected);
+        QCOMPARE(PdfFile::pageSize(pdf).width() < PdfFile::pageSize(pdf).height(), true);
+    }
+
+    void requestsGroupOnePagePerStatus()
+    {
+        const auto job = prepare(Reports::DasRequests, period(today.addDays(-2), today));
+        const QString pdf = m_dir.filePath(QStringLiteral("das.pdf"));
+        QVERIFY(Report::SavePdf(pdf, job->layout, job->rows));
+        const QString text = PdfFile::text(pdf);
+        QCOMPARE(PdfFile::pageCount(text), 4);
+        const QStringList pages = text.split(QLatin1Char('\f'), Qt::SkipEmptyParts);
+        QVERIFY(pages[0].contains(QLatin1String("Requests in Approved : 1")));
+        QVERIFY(pages[2].contains(QLatin1String("Requests in Raised : 3")));
+        QVERIFY(QRegularExpression(QStringLiteral("Page:\\s+2")).match(pages[1]).hasMatch());
+        QVERIFY(pages[2].contains(QLatin1String("QUA-AUD-PLN-00001 - Request 1")));
+    }
+
+    void memoHeights()
+    {
+        const auto job = prepare(Reports::NewDocuments, period(today.addDays(-60), today));
+        const Report::Layout& layout = job->layout;
+        auto names = std::make_shared<const QStringList>(QStringList{"ReqNo", "TheComment", "Title"});
+        const QList<std::pair<QString, double>> cases{
+            {QString(), 32}, {QStringLiteral("one\n\n\ttwo"), 32}, {QStringLiteral("1\n2\t3\n4\n\n5"), 80}, {QString(), 32}};
+        Report::PageCollector pages;
+        Report::Build(layout, [&](const Report::RowVisitor& visit) {
+            for (int i = 0; i < cases.size(); ++i)
+                visit(Report::Row(names, {QString::number(i + 1), cases[i].first, QStringLiteral("Title %1").arg(i)}));
+        }, pages);
+        QList<double> tops;
+        for (const Report::Item& item : pages.pages.front().items)
+            if (item.text.startsWith(QLatin1String("Title ")))
+                tops << item.rect.top() - 16;
+        QCOMPARE(tops.size(), 4);
+        for (int i = 1; i < 4; ++i)
+            QCOMPARE(tops[i] - tops[i - 1], cases[i - 1].second);
+        // An empty comment after a long one prints no memo lines.
+        for (const Report::Item& item : pages.pages.front().items)
+            QVERIFY(!(item.rect.left() == 540 && item.rect.top() >= tops[3]));
+        QCOMPARE(ReportLayouts::MemoLines(QStringLiteral("a\tb\n\nc")), (QStringList{"a", "b", "c"}));
+        QCOMPARE(ReportLayouts::MemoLines(QStringLiteral("alpha beta-gamma delta epsilon zeta eta theta"), 20),
+                 (QStringList{"alpha beta-gamma", "delta epsilon zeta", "eta theta"}));
+    }
+
+    void userCommitteeBothWays()
+    {
+        Filters f;
+        auto byUser = prepare(Reports::UserCommittee, f);
+        QCOMPARE(rowsOf(*byUser, {"Code1", "Name1", "Code2", "Name2"}),
+                 (QStringList{"ADMIN|Administrator|BOARD|The board", "||QUALITY|Quality committee",
+                              "JSMITH|John Smith|QUALITY|Quality committee", "MBROWN|Mary Brown|QUALITY|Quality committee"}));
+        f.byCommittee = true;
+        auto byCommittee = prepare(Reports::UserCommittee, f);
+        QCOMPARE(rowsOf(*byCommittee, {"Code1", "Code2"}),
+                 (QStringList{"BOARD|ADMIN", "QUALITY|ADMIN", "|JSMITH", "|MBROWN"}));
+        const auto pages = pagesOf(*byCommittee);
+        QCOMPARE(pages.front().texts().mid(0, 3),
+                 (QStringList{"User Commitee Report", "Commitee Details", "User ID & Name"}));
+        // Printed again (the preview, then the printer), it starts from the first row.
+        QCOMPARE(pagesOf(*byCommittee).front().texts(), pages.front().texts());
+    }
+
+    void votesOfTheRevisionHistory()
+    {
+        Filters f;
+        f.div = QStringLiteral("QUA");
+        const auto job = prepare(Reports::DasPerDocument, f);
+        QString votes;
+        job->rows([&](const Report::Row& row) {
+            if (row.value(QStringLiteral("ReqNo")) == QLatin1String("1"))
+                votes = row.value(QStringLiteral("MemberComments"));
+            return true;
+        });
+        const QString day = today.toString(QStringLiteral("yyyy/MM/dd"));
+        QCOMPARE(votes.split(QLatin1Char('\n')),
+                 (QStringList{QStringLiteral("UserID: ADMIN - Administrator (%1)").arg(day), "Comments:", "Looks fine", " ",
+                              QStringLiteral("UserID: MBROWN - Mary Brown (%1)").arg(day), "Comments:", "Agreed", " "}));
+        const auto pages = pagesOf(*job);
+        QVERIFY(pages.front().contains(QStringLiteral("QUALITY")));
+        QVERIFY(pages.front().contains(QStringLiteral("Commitee")));
+        QVERIFY(pages.front().contains(QStringLiteral("JUVA QUALITY RECORDS COORDINATOR")));
+    }
+
+    void brandedHeadings_data()
+    {
+        QTest::addColumn<int>("number");
+        QTest::addColumn<QString>("heading");
+        QTest::newRow("0") << 0 << "Acme Quality Suite";
+        QTest::newRow("1") << 1 << "Acme QUALITY RECORDS COORDINATOR";
+        QTest::newRow("12") << 12 << "Acme QUALITY RECORDS COORDINATOR";
+        QTest::newRow("13") << 13 << "Acme QUALITY RECORDS COORDINATOR";
+        QTest::newRow("9") << 9 << "JUVA QUALITY RECORDS COORDINATOR";
+    }
+
+    void brandedHeadings()
+    {
+        QFETCH(int, number);
+        QFETCH(QString, heading);
+        BrandingOn = true;
+        BrandName = QStringLiteral("Acme");
+        ProductTitleText = QStringLiteral("Quality Suite");
+        const auto job = prepare(number, period(today, today));
+        BrandingOn = false;
+        QVERIFY(pagesOf(*job).front().contains(heading));
+    }
+
+    // ---- Exports -------------------------------------------------------------------------
+
+    void exportsReadBack()
+    {
+        const auto job = prepare(Reports::Review, Filters());
+        const QList<ReportLayouts::Column> columns = ReportLayouts::ExportColumns(Reports::Review, false);
+        const QString csv = m_dir.filePath(QStringLiteral("review.csv"));
+        ReportExport::WriteCsv(csv, columns, job->rows);
+        QFile file(csv);
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        const QStringList lines = QString::fromUtf8(file.readAll()).split(QStringLiteral("\r\n"), Qt::SkipEmptyParts);
+        QCOMPARE(lines.first(), QStringLiteral("RefNo,Revision,Title,Shelf Life Date,RevisionDate"));
+        QCOMPARE(lines.size(), 4);
+        QVERIFY(lines.contains(QStringLiteral("QUA-AUD-PLN-00002,2,\"Audit it's \"\"100%\"\"\",%1,2024/02/06")
+                                   .arg(today.addDays(20).toString(QStringLiteral("yyyy/MM/dd")))));
+
+        const QString xlsx = m_dir.filePath(QStringLiteral("review.xlsx"));
+        ReportExport::WriteXlsx(xlsx, columns, job->rows);
+        QFile book(xlsx);
+        QVERIFY(book.open(QIODevice::ReadOnly));
+        SpreadsheetBook read;
+        QString readError;
+        QVERIFY2(Spreadsheet::read(book.readAll(), &read, &readError), qPrintable(readError));
+        QCOMPARE(read.sheets.front().cell(0, 0), QStringLiteral("RefNo"));
+        QCOMPARE(read.sheets.front().cell(3, 0), QStringLiteral("QUA-AUD-PLN-00003"));
+
+        const QString rtf = m_dir.filePath(QStringLiteral("review.rtf"));
+        ReportExport::WriteRtf(rtf, columns, job->rows);
+        QFile rich(rtf);
+        QVERIFY(rich.open(QIODevice::ReadOnly));
+        QTextDocument doc;
+        QString error;
+        QVERIFY(RichText::read(rich.readAll(), &doc, &error));
+        QVERIFY(doc.toPlainText().contains(QLatin1String("Board minutes")));
+
+        const QString txt = m_dir.filePath(QStringLiteral("review.txt"));
+        ReportExport::WriteText(txt, columns, job->rows);
+        QFile plain(txt);
+        QVERIFY(plain.open(QIODevice::ReadOnly));
+        QCOMPARE(QString::fromUtf8(plain.readAll()).split(QLatin1Char('\n')).value(1).split(QLatin1Char('\t')).value(2),
+                 QStringLiteral("Board minutes"));
+
+        QVERIFY(ReportExport::Formats(Reports::ControlledCopies, false, job->layout, job->rows).empty());
+        const auto committee = prepare(Reports::UserCommittee, Filters());
+        const auto formats = ReportExport::Formats(Reports::UserCommittee, false, committee->layout, committee->rows);
+        QCOMPARE(formats.back().name, QStringLiteral("SVG"));
+        const QString svg = m_dir.filePath(QStringLiteral("committee.svg"));
+        formats.back().write(svg);
+        QFile picture(svg);
+        QVERIFY(picture.open(QIODevice::ReadOnly));
+        QVERIFY(picture.readAll().contains("Mary Brown"));
+    }
+
+    // ---- Dialogs and the runners -------------------------------------------------------
+
+    void dateGates()
+    {
+        TfrmDates dates;
+        dates.SetStatusVisible(false);
+        ReportDialogs::setNextAnswer([](QDialog& d) { child<QPushButton>(d, "btnOK")->click(); });
+        QCOMPARE(ReportDialogs::ShowModal(dates), int(QDialog::Accepted));
+        QVERIFY(dates.OkFlag());
+        QCOMPARE(dates.From(), today);
+        QCOMPARE(dates.To(), today);
+        ReportDialogs::setNextAnswer([](QDialog& d) {
+            QTest::keyClick(&d, Qt::Key_Escape);
+        });
+        ReportDialogs::ShowModal(dates);
+        QVERIFY(!dates.OkFlag());
+    }
+
+    void selectDivision()
+    {
+        TfrmRDiv div;
+        ReportDialogs::setNextAnswer([](QDialog& d) { child<QPushButton>(d, "btnOK")->click(); });
+        ReportDialogs::ShowModal(div);
+        QCOMPARE(MessageBox::lastText(), TfrmRDiv::ChooseMessage);
+        QVERIFY(!div.OkFlag());
+        ReportDialogs::setNextAnswer([](QDialog& d) {
+            auto* list = child<QListWidget>(d, "lbDivision");
+            QCOMPARE(list->count(), 2);
+            list->setCurrentRow(1);
+            emit list->itemClicked(list->item(1));
+            child<QCheckBox>(d, "cbAllDivisions")->setChecked(true);
+            child<QPushButton>(d, "btnOK")->click();
+        });
+        ReportDialogs::ShowModal(div);
+        QVERIFY(div.OkFlag());
+        QCOMPARE(div.Abbr(), Reports::AllDivisions);
+        ReportDialogs::setNextAnswer([](QDialog& d) {
+            auto* list = child<QListWidget>(d, "lbDivision");
+            list->setCurrentRow(1);
+            emit list->itemClicked(list->item(1));
+            child<QPushButton>(d, "btnOK")->click();
+        });
+        ReportDialogs::ShowModal(div);
+        QCOMPARE(div.Abbr(), QStringLiteral("QUA"));
+        QCOMPARE(div.DivisionName(), QStringLiteral("Quality"));
+    }
+
+    void divDepWflTypedNames()
+    {
+        TfrmRDivDepWfl places;
+        ReportDialogs::setNextAnswer([](QDialog& d) {
+            child<QComboBox>(d, "cbDivision")->setCurrentText(QStringLiteral("Quality"));
+            child<QComboBox>(d, "cbDepartment")->setCurrentText(QStringLiteral("No such department"));
+            child<QPushButton>(d, "btnOK")->click();
+        });
+        ReportDialogs::ShowModal(places);
+        QVERIFY(places.OkFlag());
+        QCOMPARE(places.Div(), QStringLiteral("QUA"));
+        QCOMPARE(places.Dep(), QString());
+        QCOMPARE(Reports::KeyPattern(places.Div(), places.Dep(), places.Wfl()), QStringLiteral("QUA%"));
+    }
+
+    void controlDocsSelection()
+    {
+        TfrmRControlDocs selection;
+        ReportDialogs::setNextAnswer([](QDialog& d) {
+            auto* dep = child<QComboBox>(d, "cbDepartment");
+            dep->addItem(QStringLiteral("Audits"));
+            emit dep->activated(0);
+            QCOMPARE(MessageBox::lastText(), TfrmRControlDocs::DivisionFirst);
+            auto* div = child<QComboBox>(d, "cbDivision");
+            div->setCurrentIndex(div->findText(QStringLiteral("Quality")));
+            emit div->activated(div->currentIndex());
+            dep->setCurrentIndex(0);
+            emit dep->activated(0);
+            auto* wfl = child<QComboBox>(d, "cbWorkflow");
+            wfl->setCurrentIndex(0);
+            emit wfl->activated(0);
+            auto* docs = child<TAdvGridExt>(d, "grDocuments");
+            QCOMPARE(docs->model()->rowCount(), 4);
+            QCOMPARE(docs->Cell(2, 0), QStringLiteral("QUA-AUD-PLN-00002"));
+            QCOMPARE(docs->Cell(2, 3), QStringLiteral("Yes"));
+            QCOMPARE(docs->Cell(0, 3), QStringLiteral("No"));
+            child<QPushButton>(d, "btnOK")->click();
+        });
+        ReportDialogs::ShowModal(selection);
+        QVERIFY(selection.OkFlag());
+        QCOMPARE(selection.FullKey(), QString());
+        QCOMPARE(Reports::KeyPattern(selection.Div(), selection.Dep(), selection.Wfl()), QStringLiteral("QUA-AUD-PLN%"));
+
+        // "Select on User" without a user row: a warning, and the dialog stays.
+        ReportDialogs::setNextAnswer([](QDialog& d) {
+            child<QRadioButton>(d, "rbUser")->setChecked(true);
+            child<QPushButton>(d, "btnOK")->click();
+            QVERIFY(d.isVisible());
+            child<QPushButton>(d, "btnCancel")->click();
+        });
+        ReportDialogs::ShowModal(selection);
+        QCOMPARE(MessageBox::lastText(), TfrmRControlDocs::ChooseUser);
+        QVERIFY(!selection.OkFlag());
+    }
+
+    void reportsDialogRuns()
+    {
+        TfrmReports reports;
+        frmReports = &reports;
+        int previews = 0;
+        ReportDialogs::setNextAnswer([&](QDialog& d) {
+            auto* list = child<QListWidget>(d, "lbReports");
+            QCOMPARE(list->count(), 14);
+            child<QPushButton>(d, "btnOK")->click(); // nothing selected: nothing runs
+            previews += int(Printer::takeWritten().size());
+            // Report 3 with shelf life off: refused before any dialog.
+            parameters({{QStringLiteral("Shelf"), QStringLiteral("N")}});
+            list->setCurrentRow(3);
+            child<QPushButton>(d, "btnOK")->click();
+            QCOMPARE(MessageBox::lastText(), Reports::ShelfOffMessage);
+            parameters();
+            // Report 12 has no filter: its preview.
+            list->setCurrentRow(12);
+            child<QPushButton>(d, "btnOK")->click();
+            const QStringList written = Printer::takeWritten();
+            QCOMPARE(written.size(), 1);
+            QVERIFY(PdfFile::text(written.first()).contains(QLatin1String("DAS: REQUEST STATUS REPORT")));
+            QVERIFY(d.isVisible());
+            child<QPushButton>(d, "btnCancel")->click();
+        });
+        TfrmReports::ShowReports();
+        frmReports = nullptr;
+        QCOMPARE(previews, 0);
+    }
+
+    // More unread rows than one batch, many of one moment: each row once, in order.
+    void unreadRowsInBatches()
+    {
+        const int rows = 2101;
+        TJUVAConnection& connection = DataWrapper->Connection(2);
+        connection.StartTransaction();
+        for (int i = 0; i < rows; ++i)
+            insert(QStringLiteral("J_LATEST_V4"),
+                   {{QStringLiteral("RefNo"), QStringLiteral("QUA-AUD-PLN-%1").arg(rows - i, 5, 10, QLatin1Char('0'))},
+                    {QStringLiteral("ReadUsr"), QStringLiteral("BULK")},
+                    {QStringLiteral("Datum"), QDateTime(today, QTime(i < 1500 ? 12 : 13, 0))},
+                    {QStringLiteral("Title"), "t"}, {QStringLiteral("Revno"), 1}});
+        connection.Commit();
+        QStringList keys;
+        prepare(Reports::Unread, period(today, today))->rows([&](const Report::Row& row) {
+            if (row.value(QStringLiteral("ReadUsr")) == QLatin1String("BULK"))
+                keys << row.value(QStringLiteral("Datum")).right(8) + row.value(QStringLiteral("Refno"));
+            return true;
+        });
+        m_db->exec(QStringLiteral("DELETE FROM J_LATEST_V4 WHERE ReadUsr = 'BULK'"));
+        QCOMPARE(keys.size(), rows);
+        QStringList sorted = keys;
+        sorted.sort();
+        QCOMPARE(keys, sorted);
+        QCOMPARE(QSet<QString>(keys.begin(), keys.end()).size(), rows);
+    }
+
+    void failingStatementShowsNoPreview()
+    {
+        TfrmReports reports;
+        m_db->exec(QStringLiteral("ALTER TABLE J_COMM RENAME TO J_COMM_AWAY"));
+        reports.RunDasAssignmentReport();
+        m_db->exec(QStringLiteral("ALTER TABLE J_COMM_AWAY RENAME TO J_COMM"));
+        QVERIFY(Printer::takeWritten().isEmpty());
+        QVERIFY(MessageBox::lastText().startsWith(QLatin1String("The report could not be prepared.")));
+    }
+};
+
+JUVA_TEST_MAIN(TestReports)
+#include "tst_Reports.moc"

@@ -21,6 +21,7 @@
 #include "BenchProbe.h"
 #include "app/StartupSequence.h"
 #include "core/AuditTrail.h"
+#include "library/GlobalSearch.h"
 #include "core/CurrentUser.h"
 #include "core/LogonRules.h"
 #include "core/data/CIni.h"
@@ -101,7 +102,7 @@ QTreeWidgetItem* childWithKey(QTreeWidgetItem* parent, const QString& key)
 
 const QStringList RoadMeasures::Names = {QStringLiteral("startup"), QStringLiteral("logon"), QStringLiteral("tree"),
                                          QStringLiteral("viewer"),  QStringLiteral("gaf"),   QStringLiteral("audit"),
-                                         QStringLiteral("memory")};
+                                         QStringLiteral("search"),  QStringLiteral("memory")};
 
 RoadMeasures::RoadMeasures(const BenchDatabase& database, int rounds, const QStringList& only)
     : m_database(database)
@@ -177,6 +178,15 @@ void RoadMeasures::run(const std::function<void(const Result&)>& report)
     if (wanted("audit"))
         report(compare(QStringLiteral("1,000 audit rows (WriteSystemAudit)"), QStringLiteral("1,000 plain INSERTs"),
                        [this] { return auditProgram(); }, [this] { return auditBaseline(); }));
+    if (wanted("search")) {
+        const std::pair<const char*, QString> searches[] = {
+            {"search titles: a rare keyword (10 of 100,000)", BenchLayout::RareKeyword},
+            {"search titles: a text found nowhere", BenchLayout::NowhereText}};
+        for (const auto& [name, text] : searches)
+            report(compare(QString::fromLatin1(name), QStringLiteral("its statements run directly"),
+                           [this, text = text] { return searchProgram(text); },
+                           [this, text = text] { return searchBaseline(text); }));
+    }
     if (wanted("memory"))
         report(memory());
 }
@@ -479,6 +489,26 @@ double RoadMeasures::auditBaseline()
     });
     removeAuditRowsAbove(before);
     return ms;
+}
+
+// The quick search by titles and keywords, as the search window runs it.
+double RoadMeasures::searchProgram(const QString& text)
+{
+    return elapsedMs([&] {
+        const GlobalSearch::Results r = GlobalSearch::Run(DataWrapper->Query(1), text, GlobalSearch::Mode::Titles, {},
+                                                          BenchLayout::BenchUser, CurrentSecLvl);
+        if (!r.errors.isEmpty())
+            throw std::runtime_error(qPrintable(r.errors.join(QLatin1Char(' '))));
+    });
+}
+
+double RoadMeasures::searchBaseline(const QString& text)
+{
+    return elapsedMs([&] {
+        for (const GlobalSearch::Statement& s :
+             GlobalSearch::Statements(text, GlobalSearch::Mode::Titles, {}, BenchLayout::BenchUser, CurrentSecLvl))
+            fetchAllDirect(s.sql, s.values);
+    });
 }
 
 void RoadMeasures::fetchAllDirect(const QString& sql, const QVariantList& values)

@@ -2,7 +2,7 @@
 // juva-bench-generate, each measure beside a baseline that does the same work
 // with as little as possible, and prints the medians over several rounds.
 //   juva-bench [--sqlite FILE] [--mariadb HOST:PORT --database NAME [--user USER]] [--rounds N]
-//              [--only NAME,...]   (measures: startup, logon, tree, viewer, gaf, audit, memory)
+//              [--only NAME,...]   (measures: startup, logon, tree, viewer, gaf, audit, search, memory)
 // Runs headless (QT_QPA_PLATFORM=offscreen is set when nothing else is).
 #include <QApplication>
 #include <QTextStream>

@@ -655,6 +655,10 @@ CREATE INDEX [IX_J_PROC_V4_Structure] ON [J_PROC_V4] ([Div], [Dep], [Wfl], [RefN
 CREATE INDEX [IX_J_PROC_V4_Workflow] ON [J_PROC_V4] ([Div], [Dep], [Wfl], [Deleted], [PrcKey], [RefNo], [FullKey], [Title]);
 -- The expiry counts and lists find documents by their fixed shelf date without reading the rows.
 CREATE INDEX [IX_J_PROC_V4_Expiry] ON [J_PROC_V4] ([ShelfDateStatic], [Shelf], [Div], [Dep], [Wfl], [FullKey], [Title]);
+-- The global search compares titles, keywords, references and the internal keyword text of
+-- every document it may show: this index holds them all, so the rows (and the document
+-- files stored before the later columns) are never read.
+CREATE INDEX [IX_J_PROC_V4_Search] ON [J_PROC_V4] ([Div], [Dep], [Wfl], [Deleted], [FullKey], [Title], [KEYWORDS], [ISO], [InternalKeywords]);
 
 -- Scratch lines of the structure listing. Emptied by every run and inserted without
 -- a column list. SeqNo is the running line number of one run.

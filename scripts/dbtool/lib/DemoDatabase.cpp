@@ -12,6 +12,7 @@
 #include "DemoFormsCampaign.h"
 #include "DemoFrequencies.h"
 #include "DemoGaf.h"
+#include "DemoSearch.h"
 #include "DemoViewer.h"
 #include "SchemaLoader.h"
 #include "SeedData.h"
@@ -258,6 +259,7 @@ void create(const QString& folder)
     seedCounters(q);
     seedFrequencies(q);
     seedFormsCampaign(q);
+    seedSearch(q, dir);
     connection.Commit();
     writeWhatsNew(dir.absoluteFilePath(QStringLiteral("DATA/WNfeat.RTF")), QStringLiteral("New in version 5"),
                   {QStringLiteral("Documents open in the program's own viewer, drawings included."),

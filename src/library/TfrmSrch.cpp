@@ -13,6 +13,7 @@
 #include <QPrinter>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QShowEvent>
 #include <QStandardItemModel>
 #include <QTabWidget>
 #include <QTextEdit>
@@ -259,6 +260,17 @@ void TfrmSrch::FormShow()
     }
     openSpelling();
     dfText->setFocus();
+}
+
+void TfrmSrch::showEvent(QShowEvent* event)
+{
+    // Coming back from minimised (the GAF opened from here was closed) keeps
+    // the results; only a new showing starts afresh.
+    if (event->spontaneous()) {
+        QDialog::showEvent(event);
+        return;
+    }
+    TfrmJBase::showEvent(event);
 }
 
 bool TfrmSrch::event(QEvent* event)

@@ -82,6 +82,7 @@ public:
 
 protected:
     void FormShow() override;
+    void showEvent(QShowEvent* event) override;
     bool event(QEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
     void done(int result) override;

@@ -83,46 +83,38 @@ QString levelConditions()
         + like(QStringLiteral("J_PROC_V4.Dep")) + QStringLiteral(" AND   ") + like(QStringLiteral("J_PROC_V4.Wfl"));
 }
 
+// The attachments of documents the user may read. The statement starts from
+// the attachment table (a few rows) and checks the owning document for each,
+// instead of visiting every document the user may read.
+QString readableOwner(const QString& ownerKey)
+{
+    return QStringLiteral(" AND EXISTS (SELECT 1 FROM J_PROC_V4,J_DIV,J_USRDIV_V4,J_DEPT,J_WFL "
+                          " WHERE J_PROC_V4.FullKey = %1 "
+                          " AND J_PROC_V4.Div = J_DIV.Abbr "
+                          " AND J_DIV.Division = J_USRDIV_V4.Division "
+                          " AND J_USRDIV_V4.TheUserID = ? "
+                          " AND J_PROC_V4.Dep = J_DEPT.Abbr "
+                          " AND J_DEPT.Div = J_PROC_V4.Div "
+                          " AND J_DEPT.SecLvl >= ? "
+                          " AND J_PROC_V4.Wfl = J_WFL.Abbr "
+                          " AND J_WFL.Div = J_PROC_V4.Div "
+                          " AND J_WFL.Dep = J_PROC_V4.Dep "
+                          " AND J_WFL.SecLvl >= ? ) ")
+        .arg(ownerKey);
+}
+
 QString attachmentStatement(const QString& table)
 {
-    return QStringLiteral("SELECT %1.LnkKey,%1.LnkName,%1.Title "
-                          " FROM %1 ,J_DIV,J_USRDIV_V4,J_WFL,J_DEPT,J_PROC_V4 "
-                          " WHERE ( ")
-               .arg(table)
+    return QStringLiteral("SELECT %1.LnkKey,%1.LnkName,%1.Title FROM %1 WHERE ").arg(table)
         + like(table + QStringLiteral(".Title")) + QStringLiteral(" AND ") + like(table + QStringLiteral(".LnkKey"))
-        + QStringLiteral("  AND %1.LnkKey = J_PROC_V4.FullKey "
-                         " AND J_PROC_V4.Div = J_DIV.Abbr "
-                         " AND J_DIV.Division = J_USRDIV_V4.Division "
-                         " AND J_USRDIV_V4.TheUserID = ? "
-                         " AND J_PROC_V4.Dep = J_DEPT.Abbr "
-                         " AND J_DEPT.Div = J_PROC_V4.Div "
-                         " AND J_DEPT.SecLvl >= ? "
-                         " AND J_PROC_V4.Wfl = J_WFL.Abbr "
-                         " AND J_WFL.Div = J_PROC_V4.Div "
-                         " AND J_WFL.Dep = J_PROC_V4.Dep "
-                         " AND J_WFL.SecLvl >= ? ) "
-                         " ORDER BY %1.LnkKey")
-              .arg(table);
+        + readableOwner(table + QStringLiteral(".LnkKey")) + QStringLiteral(" ORDER BY %1.LnkKey").arg(table);
 }
 
 QString imageStatement()
 {
-    return QStringLiteral("SELECT J_IMB.ImKey,J_IMB.ImName,J_IMB.Title "
-                          " FROM J_IMB,J_PROC_V4,J_DIV,J_USRDIV_V4,J_DEPT,J_WFL "
-                          " WHERE (")
+    return QStringLiteral("SELECT J_IMB.ImKey,J_IMB.ImName,J_IMB.Title FROM J_IMB WHERE ")
         + like(QStringLiteral("J_IMB.Title")) + QStringLiteral(" AND ") + like(QStringLiteral("J_IMB.ImKey"))
-        + QStringLiteral(") AND (J_IMB.ImKey = J_PROC_V4.FullKey "
-                         " AND J_PROC_V4.Div = J_DIV.Abbr "
-                         " AND J_DIV.Division = J_USRDIV_V4.Division "
-                         " AND J_USRDIV_V4.TheUserid = ? "
-                         " AND J_PROC_V4.Dep = J_DEPT.Abbr "
-                         " AND J_DEPT.Div = J_PROC_V4.Div "
-                         " AND J_DEPT.SecLvl >= ? "
-                         " AND J_PROC_V4.Wfl = J_WFL.Abbr "
-                         " AND J_WFL.Div = J_PROC_V4.Div "
-                         " AND J_WFL.Dep = J_PROC_V4.Dep "
-                         " AND J_WFL.SecLvl >= ? ) "
-                         " ORDER BY J_IMB.ImKey,J_IMB.SeqNo");
+        + readableOwner(QStringLiteral("J_IMB.ImKey")) + QStringLiteral(" ORDER BY J_IMB.ImKey,J_IMB.SeqNo");
 }
 
 // A GAF is found when its key matches and its title, or the title or text of

@@ -71,4 +71,14 @@ QString userId(int user)
     return QStringLiteral("U%1").arg(user + 1, 5, 10, QLatin1Char('0'));
 }
 
+QString keywords(int serial)
+{
+    return serial % RareKeywordEvery == RareKeywordEvery / 2 ? RareKeyword : QStringLiteral("KW%1").arg(serial % 997);
+}
+
+QString internalKeywords(int serial)
+{
+    return QStringLiteral("assembly torque inspection record %1 section %2").arg(serial).arg(serial % 31);
+}
+
 } // namespace BenchLayout

@@ -78,4 +78,13 @@ inline const QString LargeGafImage = QStringLiteral("LARGEGAF.BMP");
 constexpr int LargeGafWidth = 3200;
 constexpr int LargeGafHeight = 2400;
 
+// Search: every document has keywords and internal keyword text; one in
+// RareKeywordEvery holds RareKeyword among its keywords, and no document holds
+// NowhereText.
+inline const QString RareKeyword = QStringLiteral("RAREKW");
+constexpr int RareKeywordEvery = 10000;
+inline const QString NowhereText = QStringLiteral("QXZQXZ");
+QString keywords(int serial);
+QString internalKeywords(int serial);
+
 } // namespace BenchLayout

@@ -27,6 +27,7 @@
 #include "app/SessionWorker.h"
 #include "app/StartupSequence.h"
 #include "core/AuditTrail.h"
+#include "library/GlobalSearch.h"
 #include "core/CurrentUser.h"
 #include "core/LogonRules.h"
 #include "core/PendingWork.h"
@@ -108,7 +109,7 @@ QTreeWidgetItem* childWithKey(QTreeWidgetItem* parent, const QString& key)
 
 const QStringList RoadMeasures::Names = {QStringLiteral("startup"), QStringLiteral("logon"), QStringLiteral("tree"),
                                          QStringLiteral("viewer"),  QStringLiteral("gaf"),   QStringLiteral("audit"),
-                                         QStringLiteral("counts"),  QStringLiteral("memory"), QStringLiteral("reports")};
+                                         QStringLiteral("counts"), QStringLiteral("search"), QStringLiteral("memory"), QStringLiteral("reports")};
 
 RoadMeasures::RoadMeasures(const BenchDatabase& database, int rounds, const QStringList& only)
     : m_database(database)
@@ -195,6 +196,15 @@ void RoadMeasures::run(const std::function<void(const Result&)>& report)
     if (wanted("counts"))
         report(compare(QStringLiteral("the logon's count run"), QStringLiteral("its statements run directly"),
                        [this] { return countsProgram(); }, [this] { return countsBaseline(); }));
+    if (wanted("search")) {
+        const std::pair<const char*, QString> searches[] = {
+            {"search titles: a rare keyword (10 of 100,000)", BenchLayout::RareKeyword},
+            {"search titles: a text found nowhere", BenchLayout::NowhereText}};
+        for (const auto& [name, text] : searches)
+            report(compare(QString::fromLatin1(name), QStringLiteral("its statements run directly"),
+                           [this, text = text] { return searchProgram(text); },
+                           [this, text = text] { return searchBaseline(text); }));
+    }
     if (wanted("memory"))
         report(memory());
     if (wanted("reports"))
@@ -649,6 +659,26 @@ double RoadMeasures::countsBaseline()
             fetchAllDirect(QStringLiteral("SELECT * FROM J_FREQ%1 WHERE FreqNo=?").arg(type), {number});
         fetchAllDirect(QStringLiteral("SELECT * FROM M_TRAIN_COMPULSARY WHERE TrainUserID = ? AND FREQDEFINED = 'Y'"),
                        {user});
+    });
+}
+
+// The quick search by titles and keywords, as the search window runs it.
+double RoadMeasures::searchProgram(const QString& text)
+{
+    return elapsedMs([&] {
+        const GlobalSearch::Results r = GlobalSearch::Run(DataWrapper->Query(1), text, GlobalSearch::Mode::Titles, {},
+                                                          BenchLayout::BenchUser, CurrentSecLvl);
+        if (!r.errors.isEmpty())
+            throw std::runtime_error(qPrintable(r.errors.join(QLatin1Char(' '))));
+    });
+}
+
+double RoadMeasures::searchBaseline(const QString& text)
+{
+    return elapsedMs([&] {
+        for (const GlobalSearch::Statement& s :
+             GlobalSearch::Statements(text, GlobalSearch::Mode::Titles, {}, BenchLayout::BenchUser, CurrentSecLvl))
+            fetchAllDirect(s.sql, s.values);
     });
 }
 

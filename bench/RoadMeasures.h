@@ -75,6 +75,8 @@ private:
     double countsBaseline();
     double gafProgram();
     double gafBaseline();
+    double searchProgram(const QString& text);
+    double searchBaseline(const QString& text);
     // The large GAF's background and the icon pictures, drawn into the flow
     // and bitmap folders of the working folder.
     void drawGafPictures();

@@ -2,7 +2,7 @@
 // juva-bench-generate, each measure beside a baseline that does the same work
 // with as little as possible, and prints the medians over several rounds.
 //   juva-bench [--sqlite FILE] [--mariadb HOST:PORT --database NAME [--user USER]] [--rounds N]
-//              [--only NAME,...]   (measures: startup, logon, tree, viewer, gaf, audit, counts, memory, reports, keys)
+//              [--only NAME,...]   (measures: startup, logon, tree, viewer, gaf, audit, counts, search, memory, reports, keys)
 //              [--keys PROCESSES,ROWS]   (the key load, default 50 processes of 200 rows)
 // Runs headless (QT_QPA_PLATFORM=offscreen is set when nothing else is).
 #include <QApplication>

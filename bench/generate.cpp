@@ -308,7 +308,7 @@ private:
                        QStringLiteral("Shelf"),      QStringLiteral("ShelfStat"),    QStringLiteral("RemoteVer"),
                        QStringLiteral("USESELECT"),  QStringLiteral("TheFileType"),  QStringLiteral("ExcelSheets"),
                        QStringLiteral("ExcelDisplay"), QStringLiteral("NoOfPages"),  QStringLiteral("Orientation"),
-                       QStringLiteral("ShelfDateStatic")});
+                       QStringLiteral("ShelfDateStatic"), QStringLiteral("KEYWORDS"), QStringLiteral("InternalKeywords")});
         QRandomGenerator random(20241012);
         const int largest = std::min(m_sizes.largestWorkflow, m_sizes.documents);
         const int others = m_sizes.workflows - 1;
@@ -347,7 +347,7 @@ private:
                           content->data, deleted ? QStringLiteral("Y") : QStringLiteral("N"), prc.left(3),
                           prc.mid(3, 3), prc.mid(6, 3), key, QStringLiteral("Y"), shelf, 0, 1,
                           QStringLiteral("Y"), content->fileType, 1, QStringLiteral("G"), 1, QStringLiteral("P"),
-                          YNText(fixedShelf)},
+                          YNText(fixedShelf), keywords(serial), internalKeywords(serial)},
                          content->data.size());
                 totalBytes += content->data.size();
             }

@@ -10,7 +10,7 @@ PACKAGES=(
   libquazip1-qt6-dev zlib1g-dev libdxflib-dev libcurl4-openssl-dev
   unixodbc-dev tdsodbc
   mariadb-server mariadb-client
-  sqlite3 python3 python3-aiosmtpd
+  sqlite3 python3 python3-aiosmtpd openssl ca-certificates
   poppler-utils fonts-liberation breeze-icon-theme libqt6svg6
   libhunspell-dev hunspell-en-us hunspell-en-gb
 )

@@ -28,6 +28,9 @@
 #include "changerequests/TfrmDASInfo.h"
 #include "changerequests/TfrmDASpmt.h"
 #include "changerequests/TfrmDrafts.h"
+#include "changerequests/PendingDasRequest.h"
+#include "changerequests/TfrmDAS.h"
+#include "changerequests/TfrmDASedit.h"
 #include "core/Common.h"
 #include "core/CurrentUser.h"
 #include "core/HelpTopics.h"
@@ -45,10 +48,15 @@
 #include "gaf/TfrmLkImg.h"
 #include "library/DashboardJoins.h"
 #include "library/Level3Document.h"
+#include "library/Level3Email.h"
 #include "library/Level3Joins.h"
+#include "library/TfrmAssoc.h"
 #include "library/TfrmFrequencyDisplay.h"
+#include "library/TfrmHdr.h"
+#include "library/TfrmImage.h"
 #include "library/TfrmLevel3.h"
 #include "library/TfrmListFormsOnline.h"
+#include "library/TfrmSrch.h"
 #include "library/TfrmUnrd.h"
 #include "library/TfrmUnread.h"
 #include "library/TfrmUnreadExpiry.h"
@@ -81,6 +89,28 @@ void showModal(Window* created, QWidget* owner, const std::function<void(std::ty
 
 } // namespace
 
+namespace {
+
+// The search window made at start-up, or one made now for the rest of the run.
+TfrmSrch& searchWindow()
+{
+    if (!frmSrch)
+        frmSrch = new TfrmSrch;
+    return *frmSrch;
+}
+
+// Shows the window made at start-up, or one made for the occasion.
+template <typename Window>
+void showModal(Window* created, QWidget* owner)
+{
+    if (created)
+        created->exec();
+    else
+        Window(owner).exec();
+}
+
+} // namespace
+
 MainWindowCommands::MainWindowCommands(TfrmJread& window)
     : QObject(&window)
     , Toolbar(new JreadToolbar(&window))
@@ -98,6 +128,26 @@ MainWindowCommands::MainWindowCommands(TfrmJread& window)
     };
     m_gafs.ThumbnailChanged = [this] { showThumbnail(); };
     Level3Joins::Get().DAS = [](TfrmLevel3& viewer) { DasRaise::RaiseFromViewer(viewer); };
+    Level3Joins::Get().Email = [](TfrmLevel3& viewer) { Level3Email::Post(viewer); };
+    Level3Joins::Get().Headers = [](TfrmLevel3& viewer) { showModal(frmHdr, &viewer); };
+    Level3Joins::Get().Associations = [](TfrmLevel3& viewer) { showModal(frmAssoc, &viewer); };
+    Level3Joins::Get().Image = [](TfrmLevel3& viewer) { TfrmImage::ShowImage(&viewer); };
+    EditorJoins().showImage = [](QWidget* editor, const QString& imageName) {
+        ImageName = imageName;
+        TfrmImage::ShowImage(editor);
+    };
+    // The search in pick mode: a picked document is CurrentDocKey; without a
+    // pick the request form is told through the cancel flag.
+    RequestJoins().searchPick = [](QWidget*) {
+        const QString before = CurrentDocKey;
+        SearchOrigin = 0;
+        const int result = searchWindow().exec();
+        SearchOrigin = 1;
+        if (result != QDialog::Accepted) {
+            CurrentDocKey = before;
+            DasCancelFlag = true;
+        }
+    };
     DashboardJoins::Get().FrequencyWeek = [] { FrequencyDisplay::Show(); };
     DashboardJoins::Get().UnreadList = [](int& count) {
         if (!frmUnread)
@@ -145,6 +195,8 @@ MainWindowCommands::MainWindowCommands(TfrmJread& window)
         frmDASInfo->DocKey = CurrentDocKey;
         frmDASInfo->exec();
     };
+    // The GAF window has set the search origin (command 1).
+    GafWindowJoins().search = [](QWidget*) { searchWindow().exec(); };
     GafWindowJoins().changeRequest = [](QWidget*) { DasRaise::OpenRequestForm(); };
     GafWindowJoins().reports = [](QWidget*) { TfrmReports::ShowReports(); };
     GafWindowJoins().draftFromGaf = [](QWidget*, const QString& gafTitle, const QString&) {
@@ -459,7 +511,7 @@ void MainWindowCommands::SrchClick()
         return;
     }
     SearchOrigin = 1;
-    notAvailable(QStringLiteral("Search"));
+    searchWindow().exec();
 }
 
 void MainWindowCommands::DASClick()

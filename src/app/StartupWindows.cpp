@@ -33,12 +33,19 @@
 #include "gaf/TfrmLibrarianGAF.h"
 #include "gaf/TfrmLkImg.h"
 #include "gaf/TfrmUserSetup.h"
+#include "library/TfrmAssoc.h"
 #include "library/TfrmFreq.h"
 #include "library/TfrmFreqDef.h"
 #include "library/TfrmFreqType.h"
 #include "library/TfrmFrequencyDisplay.h"
+#include "library/TfrmHdr.h"
+#include "library/TfrmImage.h"
+#include "library/TfrmJSendEmail.h"
 #include "library/TfrmListFormsOnline.h"
 #include "library/TfrmPrintNoCopies.h"
+#include "library/TfrmShAmend.h"
+#include "library/TfrmSrch.h"
+#include "library/TfrmTo.h"
 #include "library/TfrmUnrd.h"
 #include "library/TfrmUnread.h"
 #include "library/TfrmUnreadExpiry.h"
@@ -74,7 +81,7 @@ const QList<Entry>& BeforeLoading()
     static const QList<Entry> entries = {
         {"TfrmJCommon", 0, nullptr},
         {"TfrmSystemInfo", 0, [] { return static_cast<QWidget*>(frmSystemInfo = new TfrmSystemInfo); }},
-        {"TfrmJSendEmail", 0, nullptr},
+        {"TfrmJSendEmail", 0, [] { return static_cast<QWidget*>(frmJSendEmail = new TfrmJSendEmail); }},
         {"TfrmDASRedirectQuestion", 0, nullptr},
         {"TfrmRControlDocs", 0, [] { return static_cast<QWidget*>(frmRControlDocs = new TfrmRControlDocs); }},
         {"TfrmRepControlDoc", 0, nullptr},
@@ -127,7 +134,7 @@ const QList<Entry>& BehindLoading()
         {"TfrmRDiv", 22, [] { return static_cast<QWidget*>(frmRDiv = new TfrmRDiv); }},
         {"TfrmDrafts", 23, [] { return static_cast<QWidget*>(frmDrafts = new TfrmDrafts); }},
         {"TfrmLkImg", 24, [] { return static_cast<QWidget*>(frmLkImg = new TfrmLkImg); }},
-        {"TfrmTo", 25, nullptr},
+        {"TfrmTo", 25, [] { return static_cast<QWidget*>(frmTo = new TfrmTo); }},
         {"TfrmPrintScreen", 26, nullptr},
         {"TQRUserComm", 27, nullptr},
         {"TfrmMprnt", 28, nullptr},
@@ -153,12 +160,12 @@ const QList<Entry>& BehindLoading()
         {"TAboutBox", 52, [] { return static_cast<QWidget*>(AboutBox = new TAboutBox); }},
         {"TfrmLevel3", 53, nullptr},
         {"TfrmZoom", 54, [] { return static_cast<QWidget*>(frmZoom = new TfrmZoom); }},
-        {"TfrmHdr", 55, nullptr},
-        {"TfrmShAmend", 56, nullptr},
-        {"TfrmAssoc", 57, nullptr},
+        {"TfrmHdr", 55, [] { return static_cast<QWidget*>(frmHdr = new TfrmHdr); }},
+        {"TfrmShAmend", 56, [] { return static_cast<QWidget*>(frmShAmend = new TfrmShAmend); }},
+        {"TfrmAssoc", 57, [] { return static_cast<QWidget*>(frmAssoc = new TfrmAssoc); }},
         {"TfrmPrint", 58, nullptr},
-        {"TfrmImage", 60, nullptr},
-        {"TfrmSrch", 61, nullptr},
+        {"TfrmImage", 60, [] { return static_cast<QWidget*>(frmImage = new TfrmImage); }},
+        {"TfrmSrch", 61, [] { return static_cast<QWidget*>(frmSrch = new TfrmSrch); }},
         {"TfrmChgPswd", 62, [] { return static_cast<QWidget*>(frmChgPswd = new TfrmChgPswd); }},
         {"TfrmDAS", 63, [] {
              Common::setDasRequestHandler(DasRaise::RequestForDocument);

@@ -26,7 +26,10 @@
 #include "gaf/TfrmHdrDetGAF.h"
 #include "gaf/TGAFFlowData.h"
 #include "library/FrequencyView.h"
+#include "library/DocumentDetails.h"
+#include "library/GlobalSearch.h"
 #include "library/Level3Loader.h"
+#include "library/MailQueue.h"
 #include "platform/IniFile.h"
 #include "platform/RichText.h"
 #include "platform/Spreadsheet.h"
@@ -47,6 +50,7 @@ private slots:
     void routesProjectsHistoryAndRemoteUser();
     void serviceDesk();
     void formsOnlineCirculates();
+    void searchDetailsAndMailContent();
 };
 
 void TestDemoDatabase::createsAReadableInstallation()
@@ -669,6 +673,67 @@ void TestDemoDatabase::formsOnlineCirculates()
     GlobalParms = nullptr;
     delete DataWrapper;
     DataWrapper = nullptr;
+}
+
+// JSMITH finds the torque settings by title, keyword, label and attachment;
+// the document has its history, links both ways, a chain of pictures 1, 2, 5
+// that exist, and one mail waits in the queue for the demo's mail server.
+void TestDemoDatabase::searchDetailsAndMailContent()
+{
+    QTemporaryDir dir;
+    DemoDatabase::create(dir.path());
+    const IniFile ini(dir.filePath(QStringLiteral("JUVA.INI")));
+    TJUVAConnection connection(QStringLiteral("demo-search"));
+    connection.SetupConnection(QStringLiteral("ACCESS"), QString(),
+                               ini.value(QStringLiteral("Database"), QStringLiteral("Database")), QString());
+    connection.Connect();
+    TJUVAQuery q;
+    q.DBConnection = &connection;
+
+    const QString torque = QStringLiteral("OPS-PRD-ASM-00003");
+    const GlobalSearch::Results found
+        = GlobalSearch::Run(q, QStringLiteral("torque"), GlobalSearch::Mode::Full, {}, QStringLiteral("JSMITH"), 3);
+    QVERIFY(found.errors.isEmpty());
+    QStringList documents;
+    for (const QStringList& row : found.documents)
+        documents << row.first();
+    QVERIFY(documents.contains(torque));
+    QVERIFY(documents.contains(QStringLiteral("OPS-PRD-ASM-00001"))); // by its internal keywords only
+    QVERIFY(std::any_of(found.gafs.cbegin(), found.gafs.cend(),
+                        [](const QStringList& row) { return row.first() == QLatin1String("OPSPRDASM"); }));
+    QVERIFY(!found.attachments.isEmpty());
+
+    const std::optional<DocumentDetails::Header> header
+        = DocumentDetails::ReadHeader(q, torque, QStringLiteral("Global 1"), QStringLiteral("Global 2"));
+    QVERIFY(header);
+    QCOMPARE(header->hdr1, QStringLiteral("Global 1"));
+    QCOMPARE(DocumentDetails::Amendments(q, torque).size(), 3);
+    const DocumentDetails::Associations a = DocumentDetails::ReadAssociations(q, torque);
+    QVERIFY(!a.linksFrom.isEmpty());
+    QCOMPARE(a.linksTo.size(), 3); // the inspection, the maintenance and the linked procedure
+    QCOMPARE(a.images.size(), 3);
+    QVERIFY(!a.gafs.isEmpty());
+    const QString pictures = ini.value(QStringLiteral("DataPaths"), QStringLiteral("BMPpath")) + QLatin1Char('/');
+    std::optional<DocumentDetails::Image> image = DocumentDetails::NamedImage(q, torque, QStringLiteral("Gauge step 1"));
+    QList<int> chain;
+    while (image) {
+        chain << image->seqNo;
+        QString refusal;
+        QVERIFY2(!DocumentDetails::PictureFile(pictures, image->file, &refusal).isEmpty(), qPrintable(refusal));
+        image = DocumentDetails::NextImage(q, torque, image->seqNo);
+    }
+    QCOMPARE(chain, (QList<int>{1, 2, 5}));
+
+    const QList<MailQueue::Mail> queued = MailQueue::Pending(q);
+    QCOMPARE(queued.size(), 1);
+    QCOMPARE(queued.first().files.size(), 1);
+    q.SetSQLText(QStringLiteral("SELECT MailHost, MailPort, MailSSL, TrackAmend FROM J_PARM"));
+    q.PrepareSQL();
+    q.Execute();
+    QVERIFY(q.Fetch());
+    QCOMPARE((QStringList{q.GetFieldString(1), q.GetFieldString(2), q.GetFieldString(3), q.GetFieldString(4)}),
+             (QStringList{QStringLiteral("127.0.0.1"), QStringLiteral("8025"), QStringLiteral("Y"), QStringLiteral("Y")}));
+    q.CloseQuery();
 }
 
 QTEST_MAIN(TestDemoDatabase)

@@ -17,6 +17,7 @@
 #include "DemoRoutes.h"
 #include "DemoServiceDesk.h"
 #include "DemoReports.h"
+#include "DemoSearch.h"
 #include "DemoViewer.h"
 #include "SchemaLoader.h"
 #include "SeedData.h"
@@ -268,6 +269,7 @@ void create(const QString& folder)
     seedFormsOnline(q, dir);
     seedEvaluation(q);
     seedReports(q);
+    seedSearch(q, dir);
     connection.Commit();
     writeWhatsNew(dir.absoluteFilePath(QStringLiteral("DATA/WNfeat.RTF")), QStringLiteral("New in version 5"),
                   {QStringLiteral("Documents open in the program's own viewer, drawings included."),

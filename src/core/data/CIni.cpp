@@ -59,6 +59,11 @@ bool CIni::Load()
     PathResolver::setDriveRoot(DriveRoot);
     LiteFolder = ini.value(QStringLiteral("Linux"), QStringLiteral("LiteFolder"));
 
+    const QString mail = QStringLiteral("Mail");
+    MailQueueHost = ini.value(mail, QStringLiteral("QueueHost"));
+    MailPasswordFile = ini.value(mail, QStringLiteral("PasswordFile"));
+    MailCAFile = ini.value(mail, QStringLiteral("CAFile"));
+
     const QString dp = QStringLiteral("DataPaths");
     DataPath = ini.value(dp, QStringLiteral("DataPath"), QStringLiteral("C:\\JUVA\\DATA"));
     BMPpath = ini.value(dp, QStringLiteral("BMPpath"), QStringLiteral("C:\\JUVA\\IMAGES"));

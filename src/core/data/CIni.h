@@ -67,6 +67,13 @@ public:
     // the user's data folder (see LocalDatabase::Folder).
     QString LiteFolder;
 
+    // [Mail] QueueHost: mails for this SMTP host on port 587 always go to the
+    // queue. PasswordFile: the SMTP password, in a file only its owner may read.
+    // CAFile: certificates to trust besides the system's.
+    QString MailQueueHost;
+    QString MailPasswordFile;
+    QString MailCAFile;
+
 private:
     static const std::array<QString CIni::*, 15> FolderSettings;
     std::array<QString, 15> m_foldersAsRead;

@@ -1,0 +1,259 @@
+#include "library/EmailSender.h"
+
+#include <QEventLoop>
+#include <QFile>
+#include <QFileInfo>
+#include <QThread>
+
+#include <unistd.h>
+
+#include "core/AuditTrail.h"
+#include "core/data/CIni.h"
+#include "core/data/CParm.h"
+#include "core/data/DataMod.h"
+#include "platform/PathResolver.h"
+
+namespace {
+
+// The password of a file that only its owner, this account, may read.
+bool readPasswordFile(const QString& path, QString* password, QString* error)
+{
+    const QFileInfo info(path);
+    constexpr QFile::Permissions others = QFile::ReadGroup | QFile::WriteGroup | QFile::ExeGroup | QFile::ReadOther
+        | QFile::WriteOther | QFile::ExeOther;
+    if (!info.exists() || !info.isFile()) {
+        *error = QStringLiteral("The mail password file %1 does not exist.").arg(path);
+        return false;
+    }
+    if (info.isSymLink() || info.ownerId() != ::getuid() || (info.permissions() & others)) {
+        *error = QStringLiteral("The mail password file %1 may be read by others than its owner: it is not used. "
+                                "Allow only its owner to read it (chmod 600).")
+                     .arg(path);
+        return false;
+    }
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) {
+        *error = QStringLiteral("The mail password file %1 cannot be read.").arg(path);
+        return false;
+    }
+    QByteArray content = file.readAll();
+    *password = QString::fromUtf8(content).section(QLatin1Char('\n'), 0, 0).remove(QLatin1Char('\r'));
+    content.fill('\0');
+    return true;
+}
+
+} // namespace
+
+EmailSender::EmailSender(QObject* parent)
+    : QObject(parent)
+{
+}
+
+bool EmailSender::QueueOnly()
+{
+    if (!GlobalParms)
+        return false;
+    if (GlobalParms->UseJEmailService)
+        return true;
+    const QString queueHost = IniSettings ? IniSettings->MailQueueHost.trimmed().toLower() : QString();
+    return !queueHost.isEmpty() && GlobalParms->MailHost.trimmed().toLower() == queueHost && GlobalParms->MailPort == 587;
+}
+
+bool EmailSender::ServerSettings(Smtp::Server* server, QString* error)
+{
+    server->host = GlobalParms ? GlobalParms->MailHost.trimmed() : QString();
+    server->port = GlobalParms ? GlobalParms->MailPort : 25;
+    server->startTls = GlobalParms && GlobalParms->MailSSL;
+    server->user = GlobalParms ? GlobalParms->ReturnEmail.trimmed() : QString();
+    server->caFile = IniSettings && !IniSettings->MailCAFile.isEmpty() ? PathResolver::toLocal(IniSettings->MailCAFile)
+                                                                       : QString();
+    const QString passwordFile = IniSettings ? IniSettings->MailPasswordFile.trimmed() : QString();
+    if (!passwordFile.isEmpty())
+        return readPasswordFile(PathResolver::toLocal(passwordFile), &server->password, error);
+    server->password = GlobalParms ? GlobalParms->SMTPPassword : QString();
+    return true;
+}
+
+void EmailSender::log(const QString& line)
+{
+    m_log.append(line);
+    if (OnLog)
+        OnLog(line);
+}
+
+void EmailSender::error(const QString& message)
+{
+    if (OnError)
+        OnError(message);
+}
+
+void EmailSender::audit(const QString& module, const QString& what)
+{
+    try {
+        WriteSystemAudit(module, QStringLiteral("sndEmail"), what, m_log.join(QLatin1Char('\n')));
+    } catch (const DatabaseError& e) {
+        error(e.describe(QStringLiteral("The e-mail could not be written to the audit trail.")));
+    }
+}
+
+Smtp::Result EmailSender::transfer(const Smtp::Server& server, const Smtp::Message& message)
+{
+    Smtp::Result result;
+    QEventLoop loop;
+    QThread* worker = QThread::create([&] { result = Smtp::Send(server, message); });
+    connect(worker, &QThread::finished, &loop, &QEventLoop::quit);
+    worker->start();
+    loop.exec(QEventLoop::ExcludeUserInputEvents);
+    worker->wait();
+    delete worker;
+    return result;
+}
+
+bool EmailSender::SendEmail(const QString& fromName, const QString& fromAddress, const QString& to,
+                            const QString& subject, const QString& body, const QStringList& attachments)
+{
+    if (m_busy) {
+        error(QStringLiteral("An e-mail is being sent. Please wait until it has gone."));
+        return false;
+    }
+    if (!Smtp::IsSingleAddress(to)) {
+        error(QStringLiteral("The address \"%1\" is not one valid e-mail address. Nothing was sent.").arg(to));
+        return false;
+    }
+    m_busy = true;
+    m_mailNumber = 0;
+    m_total = 1;
+    bool sent = false;
+    const bool ok = SendJuvaEmail({fromName, fromAddress, to, subject, body, attachments, {}, false}, &sent);
+    if (sent)
+        SendEmailFromDatabase();
+    m_busy = false;
+    return ok;
+}
+
+bool EmailSender::SendJuvaEmail(const Outgoing& mail, bool* sent)
+{
+    *sent = false;
+    ++m_mailNumber;
+    m_log.clear();
+    if (OnStart)
+        OnStart();
+    log(QStringLiteral("*** Sending email %1 of %2 ***").arg(m_mailNumber).arg(m_total));
+    log(QStringLiteral("From Name:") + mail.fromName);
+    log(QStringLiteral("From Email:") + mail.fromAddress);
+    log(QStringLiteral("Recipient :") + mail.to);
+    log(QStringLiteral("Subject :") + mail.subject);
+    log(QStringLiteral("Body :") + mail.body);
+    log(QString());
+
+    QList<MailQueue::File> files = mail.files;
+    for (const QString& path : mail.paths) {
+        if (path.isEmpty())
+            continue;
+        if (!QFileInfo(path).isFile()) {
+            log(path + QStringLiteral(" not found."));
+            continue;
+        }
+        log(QStringLiteral("Adding ") + path + QLatin1Char('.'));
+        QFile file(path);
+        if (!file.open(QIODevice::ReadOnly)) {
+            log(QStringLiteral("Error with ") + path + QLatin1Char('.'));
+            continue;
+        }
+        files.append({MailQueue::AttachmentName(path), file.readAll()});
+        log(QStringLiteral("Added ") + path + QLatin1Char('.'));
+    }
+
+    bool ok = false;
+    if (QueueOnly()) {
+        if (SaveEmailToDatabase(mail, files)) {
+            audit(QStringLiteral("Common"), QStringLiteral("Email Saved"));
+            log(QStringLiteral("Email saved to database. Will be sent by Email service."));
+            ok = true;
+        } else {
+            audit(QStringLiteral("VerodIdeV2"), QStringLiteral("Email failed"));
+        }
+    } else {
+        Smtp::Server server;
+        QString settingsError;
+        Smtp::Result result;
+        log(QStringLiteral("Attemping to send email."));
+        if (ServerSettings(&server, &settingsError)) {
+            Smtp::Message message{mail.fromName, mail.fromAddress, mail.to, mail.subject, mail.body, {}};
+            for (const MailQueue::File& f : files)
+                message.attachments.append({f.name, f.data});
+            result = transfer(server, message);
+            server.password.fill(QLatin1Char('\0'));
+        } else {
+            result.error = settingsError;
+        }
+        if (result.sent) {
+            log(QStringLiteral("Connected"));
+            log(QStringLiteral("Sent"));
+            log(QStringLiteral("Disconnected."));
+            log(QStringLiteral("Email was sent SUCCESSFULLY."));
+            ok = true;
+            *sent = true;
+        } else if (result.recipientRefused) {
+            error(QStringLiteral("Error found. ") + RecipientMessage);
+            log(QStringLiteral("ERROR SENDING EMAIL. ") + RecipientMessage);
+        } else {
+            error(QStringLiteral("Error found. ") + result.error);
+            log(QStringLiteral("ERROR SENDING EMAIL. ") + result.error);
+            // A queued mail stays where it is; a new one waits for the service.
+            if (!mail.queued)
+                SaveEmailToDatabase(mail, files);
+        }
+        audit(QStringLiteral("VerodIdeV2"), ok ? QStringLiteral("Email Sended") : QStringLiteral("Email failed"));
+    }
+    if (OnDone)
+        OnDone();
+    return ok;
+}
+
+bool EmailSender::SaveEmailToDatabase(const Outgoing& mail, const QList<MailQueue::File>& files)
+{
+    try {
+        MailQueue::Save(DataWrapper->Query(1), mail.to, mail.fromAddress, mail.subject, mail.body, files);
+        return true;
+    } catch (const MailQueue::Refused& e) {
+        log(e.message());
+        error(e.message());
+    } catch (const DatabaseError& e) {
+        log(QStringLiteral("The e-mail could not be saved to the database."));
+        error(e.describe(QStringLiteral("The e-mail could not be saved to the database.")));
+    }
+    return false;
+}
+
+void EmailSender::SendEmailFromDatabase()
+{
+    log(QStringLiteral("*** Checking for unsent emails in database ***"));
+    QList<MailQueue::Mail> mails;
+    try {
+        TJUVAQuery& q = DataWrapper->Query(1);
+        m_total = MailQueue::Count(q);
+        log(QStringLiteral("*** %1 emails found in database ***").arg(m_total));
+        mails = MailQueue::Pending(q);
+    } catch (const DatabaseError& e) {
+        error(e.describe(QStringLiteral("The queued e-mails could not be read.")));
+        return;
+    }
+    const QString returnAddress = GlobalParms ? GlobalParms->ReturnEmail.trimmed() : QString();
+    for (const MailQueue::Mail& queued : mails) {
+        // A row without an address cannot go; it stays for the service.
+        if (!queued.to.contains(QLatin1Char('@')))
+            continue;
+        bool sent = false;
+        SendJuvaEmail({queued.from, returnAddress, queued.to, queued.subject, queued.body, {}, queued.files, true},
+                      &sent);
+        if (!sent)
+            return;
+        try {
+            MailQueue::RemoveSent(DataWrapper->Query(1), queued);
+        } catch (const DatabaseError& e) {
+            error(e.describe(QStringLiteral("A sent e-mail could not be removed from the queue.")));
+            return;
+        }
+    }
+}

@@ -87,26 +87,12 @@ void showModal(Window* created, QWidget* owner, const std::function<void(std::ty
     window.exec();
 }
 
-} // namespace
-
-namespace {
-
 // The search window made at start-up, or one made now for the rest of the run.
 TfrmSrch& searchWindow()
 {
     if (!frmSrch)
         frmSrch = new TfrmSrch;
     return *frmSrch;
-}
-
-// Shows the window made at start-up, or one made for the occasion.
-template <typename Window>
-void showModal(Window* created, QWidget* owner)
-{
-    if (created)
-        created->exec();
-    else
-        Window(owner).exec();
 }
 
 } // namespace

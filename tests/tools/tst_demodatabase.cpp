@@ -362,7 +362,8 @@ void TestDemoDatabase::committeeWorkForJsmith()
     for (const DasEvaluation::PendingRow& row : DasEvaluation::PendingRequests(q, jsmith))
         pending << row.reqNo;
     QCOMPARE(pending, (QList<int>{101, 102, 104, 106}));
-    QCOMPARE(DasEvaluation::PendingRequests(q, QStringLiteral("MBROWN")).size(), 2); // 103, and 105 to allocate
+    // 103, 105 to allocate, and the two open requests of the reports demo (202, 210).
+    QCOMPARE(DasEvaluation::PendingRequests(q, QStringLiteral("MBROWN")).size(), 4);
     TCurrentDasRequest passedOn;
     passedOn.ReqNo = 104;
     QVERIFY(DasEvaluation::ReadRequest(q, passedOn));

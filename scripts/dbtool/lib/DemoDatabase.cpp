@@ -267,8 +267,8 @@ void create(const QString& folder)
     seedRoutes(q, dir);
     seedServiceDesk(q, dir);
     seedFormsOnline(q, dir);
-    seedEvaluation(q);
     seedReports(q);
+    seedEvaluation(q);
     seedSearch(q, dir);
     connection.Commit();
     writeWhatsNew(dir.absoluteFilePath(QStringLiteral("DATA/WNfeat.RTF")), QStringLiteral("New in version 5"),

@@ -24,26 +24,26 @@ void seedReports(TJUVAQuery& q)
         const char* isDel;
     };
     const Request requests[] = {
-        {101, "JSMITH", 1, "QUA-DOC-PRC-00001", "Control of Documents", "QUALITY", "Update",
+        {201, "JSMITH", 1, "QUA-DOC-PRC-00001", "Control of Documents", "QUALITY", "Update",
          "Section 4 names the old form.\nThe review period should be two years.", 0, "O"},
-        {102, "MBROWN", 3, "OPS-PRD-ASM-00001", "Assembly of Pump Housings", "PRODUCTION", "Correction",
+        {202, "MBROWN", 3, "OPS-PRD-ASM-00001", "Assembly of Pump Housings", "PRODUCTION", "Correction",
          "Step 7 torque value is wrong.", 1, "O"},
-        {103, "JSMITH", 6, "QUA-AUD-PLN-00001", "Internal Audits", "QUALITY", "Update",
+        {203, "JSMITH", 6, "QUA-AUD-PLN-00001", "Internal Audits", "QUALITY", "Update",
          "Add the audit of suppliers.\tAdd the checklist reference.", 2, "O"},
-        {104, "ADMIN", 10, "QUA-MGT-REV-00001", "Management Review Agenda", "QUALITY", "Review", "Agenda for next year.",
+        {204, "ADMIN", 10, "QUA-MGT-REV-00001", "Management Review Agenda", "QUALITY", "Review", "Agenda for next year.",
          2, "C"},
-        {105, "MBROWN", 13, "OPS-MNT-PRV-00001", "Preventive Maintenance", "PRODUCTION", "Update",
+        {205, "MBROWN", 13, "OPS-MNT-PRV-00001", "Preventive Maintenance", "PRODUCTION", "Update",
          "New intervals from the supplier.", 3, "O"},
-        {106, "JSMITH", 17, "[New Proc]", "Supplier Evaluation", "QUALITY", "New document",
+        {206, "JSMITH", 17, "[New Proc]", "Supplier Evaluation", "QUALITY", "New document",
          "A procedure for evaluating suppliers.\n\nScope: all purchased parts.\nOwner: Quality.", 0, "O"},
-        {107, "MBROWN", 24, "[New Proc]", "Forklift Safety", "PRODUCTION", "New document", "", 2, "C"},
-        {108, "JSMITH", 31, "QUA-DOC-PRC-00003", "Change Requests", "QUALITY", "Update",
+        {207, "MBROWN", 24, "[New Proc]", "Forklift Safety", "PRODUCTION", "New document", "", 2, "C"},
+        {208, "JSMITH", 31, "QUA-DOC-PRC-00003", "Change Requests", "QUALITY", "Update",
          "It's 100% clear \"who\" approves;\ttabs\tsplit lines.", 1, "O"},
-        {109, "ADMIN", 38, "OPS-PRD-INS-00001", "Final Inspection", "PRODUCTION", "Correction",
+        {209, "ADMIN", 38, "OPS-PRD-INS-00001", "Final Inspection", "PRODUCTION", "Correction",
          "Sample size table.", 3, "C"},
-        {110, "MBROWN", 45, "[New Proc]", "Calibration of Gauges", "PRODUCTION", "New document",
+        {210, "MBROWN", 45, "[New Proc]", "Calibration of Gauges", "PRODUCTION", "New document",
          "Line one\nLine two\nLine three\nLine four\nLine five", 0, "O"},
-        {111, "JSMITH", 52, "QUA-AUD-PLN-00003", "Corrective Action", "QUALITY", "Update", "Root cause section.", 2, "O"},
+        {211, "JSMITH", 52, "QUA-AUD-PLN-00003", "Corrective Action", "QUALITY", "Update", "Root cause section.", 2, "O"},
     };
     for (const Request& r : requests) {
         const QString key = QString::fromLatin1(r.key);
@@ -62,7 +62,7 @@ void seedReports(TJUVAQuery& q)
             const bool pending = r.status < 2 && m == 0;
             SeedData::insert(q, QStringLiteral("J_DASCHK_V4"),
                              {{"ReqNo", r.reqNo}, {"Comm", r.comm}, {"TheUserID", members[m]},
-                              {"Appr", pending ? "N" : "Y"},
+                              {"Appr", pending ? 0 : 1},
                               {"TheComment", pending ? QString() : QStringLiteral("Agreed by %1.").arg(members[m])},
                               {"Datum", QDateTime(today.addDays(-r.daysAgo + 1), QTime(14, m))},
                               {"Status", pending ? 0 : 1}, {"SupChk", "N"}});
@@ -73,13 +73,13 @@ void seedReports(TJUVAQuery& q)
     const char* amended[] = {"QUA-DOC-PRC-00001", "OPS-PRD-ASM-00001", "QUA-AUD-PLN-00001", "QUA-MGT-REV-00001",
                              "OPS-MNT-PRV-00001", "QUA-DOC-PRC-00003", "OPS-PRD-INS-00001"};
     const char* users[] = {"ADMIN", "JSMITH", "MBROWN"};
-    int id = 0;
+    int id = 100;
     for (int week = 0; week < 8; ++week) {
         for (int i = 0; i < 2; ++i) {
             ++id;
             const QString key = QString::fromLatin1(amended[(week * 2 + i) % 7]);
             SeedData::insert(q, QStringLiteral("J_AUD_V4"),
-                             {{"TheUserID", users[id % 3]}, {"Datum", QDateTime(today.addDays(-7 * week - 2 * i), QTime(11, i))},
+                             {{"TheUserID", users[(id - 100) % 3]}, {"Datum", QDateTime(today.addDays(-7 * week - 2 * i), QTime(11, i))},
                               {"Ref", key}, {"TheType", 1}, {"TheTime", "11:00"}, {"Aud_ID", id}, {"RevNo", 1 + week % 3},
                               {"Details", QStringLiteral("Revision %1: wording of the steps brought in line with the "
                                                          "current practice.\nReferences updated.")

@@ -28,6 +28,7 @@
 #include "core/TfrmSystemInfo.h"
 #include "gaf/CallCentreFrames.h"
 #include "gaf/GafJoins.h"
+#include "gaf/MediaFrames.h"
 #include "gaf/TfrmGAF.h"
 #include "library/DashboardJoins.h"
 #include "library/Level3Document.h"
@@ -75,6 +76,7 @@ MainWindowCommands::MainWindowCommands(TfrmJread& window)
         count = frmUnreadExpiry->RemainingCount;
     };
     CallCentreFrames::Register();
+    MediaFrames::Register();
     GafWindowJoins().changeRequest = [](QWidget*) { DasRaise::OpenRequestForm(); };
     GafWindowJoins().draftFromGaf = [](QWidget*, const QString& gafTitle, const QString&) {
         DasRaise::DraftFromGaf(gafTitle);

@@ -41,6 +41,7 @@
 #include "core/RemoteUserSetup.h"
 #include "gaf/CallCentreFrames.h"
 #include "gaf/GafJoins.h"
+#include "gaf/MediaFrames.h"
 #include "gaf/TfrmGAF.h"
 #include "gaf/TfrmGAFRoutes.h"
 #include "gaf/TfrmHdrDetGAF.h"
@@ -183,6 +184,7 @@ MainWindowCommands::MainWindowCommands(TfrmJread& window)
     };
     // The GAF window has set the search origin (command 1).
     GafWindowJoins().search = [](QWidget*) { searchWindow().exec(); };
+    MediaFrames::Register();
     GafWindowJoins().changeRequest = [](QWidget*) { DasRaise::OpenRequestForm(); };
     GafWindowJoins().reports = [](QWidget*) { TfrmReports::ShowReports(); };
     GafWindowJoins().draftFromGaf = [](QWidget*, const QString& gafTitle, const QString&) {

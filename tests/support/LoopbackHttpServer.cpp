@@ -1,0 +1,85 @@
+#include "support/LoopbackHttpServer.h"
+
+#include <QTcpSocket>
+
+LoopbackHttpServer::LoopbackHttpServer(QObject* parent)
+    : QObject(parent)
+{
+    m_server.listen(QHostAddress::LocalHost);
+    connect(&m_server, &QTcpServer::newConnection, this, &LoopbackHttpServer::accept);
+}
+
+LoopbackHttpServer::Answer LoopbackHttpServer::Answer::Reply(int status, const QByteArray& body)
+{
+    Answer answer;
+    answer.Status = status;
+    answer.Body = body;
+    return answer;
+}
+
+LoopbackHttpServer::Answer LoopbackHttpServer::Answer::Redirect(const QByteArray& location)
+{
+    Answer answer = Reply(302);
+    answer.Location = location;
+    return answer;
+}
+
+LoopbackHttpServer::Answer LoopbackHttpServer::Answer::Filled(qint64 size)
+{
+    Answer answer;
+    answer.FilledSize = size;
+    return answer;
+}
+
+LoopbackHttpServer::Answer LoopbackHttpServer::Answer::Silence()
+{
+    Answer answer;
+    answer.Silent = true;
+    return answer;
+}
+
+void LoopbackHttpServer::Route(const QString& path, const Answer& answer)
+{
+    m_routes.insert(path, answer);
+}
+
+QUrl LoopbackHttpServer::Url(const QString& path) const
+{
+    return QUrl(QStringLiteral("http://127.0.0.1:%1%2").arg(m_server.serverPort()).arg(path));
+}
+
+void LoopbackHttpServer::accept()
+{
+    while (QTcpSocket* socket = m_server.nextPendingConnection()) {
+        socket->setParent(this);
+        connect(socket, &QTcpSocket::readyRead, this, [this, socket] { answer(socket); });
+        connect(socket, &QTcpSocket::disconnected, socket, &QObject::deleteLater);
+    }
+}
+
+void LoopbackHttpServer::answer(QTcpSocket* socket)
+{
+    // The request so far is kept on the socket until its header is complete.
+    const QByteArray request = socket->property("request").toByteArray() + socket->readAll();
+    socket->setProperty("request", request);
+    if (!request.contains("\r\n\r\n") || socket->property("answered").toBool())
+        return;
+    socket->setProperty("answered", true);
+    const QList<QByteArray> requestLine = request.left(request.indexOf("\r\n")).split(' ');
+    const QString path = requestLine.size() > 1 ? QString::fromLatin1(requestLine.at(1)) : QString();
+    ++m_requests[path];
+    const Answer answer = m_routes.value(path, Answer::Reply(404, "not found"));
+    if (answer.Silent)
+        return;
+    const QByteArray body = answer.FilledSize > 0 ? QByteArray(answer.FilledSize, 'x') : answer.Body;
+    QByteArray head = "HTTP/1.1 " + QByteArray::number(answer.Status) + " Answer\r\n";
+    if (!answer.Location.isEmpty())
+        head += "Location: " + answer.Location + "\r\n";
+    if (answer.Status != 204 && answer.Status != 304)
+        head += "Content-Type: application/rss+xml\r\nContent-Length: " + QByteArray::number(body.size()) + "\r\n";
+    head += "Connection: close\r\n\r\n";
+    socket->write(head);
+    if (answer.Status != 204 && answer.Status != 304)
+        socket->write(body);
+    socket->disconnectFromHost();
+}

@@ -1,0 +1,46 @@
+#pragma once
+
+#include <QByteArray>
+#include <QHash>
+#include <QObject>
+#include <QTcpServer>
+#include <QUrl>
+
+class QTcpSocket;
+
+// A small HTTP/1.1 server on 127.0.0.1 for tests of network clients: each path
+// has its answer (status, body or a body of a given size, a Location for
+// redirects, or no answer at all). Every connection is closed after its answer.
+class LoopbackHttpServer : public QObject
+{
+    Q_OBJECT
+public:
+    struct Answer
+    {
+        int Status = 200;
+        QByteArray Body;
+        qint64 FilledSize = 0;  // a body of this many 'x' instead of Body
+        QByteArray Location;    // sent when not empty
+        bool Silent = false;    // read the request and never answer
+
+        static Answer Reply(int status, const QByteArray& body = {});
+        static Answer Redirect(const QByteArray& location);
+        static Answer Filled(qint64 size);
+        static Answer Silence();
+    };
+
+    explicit LoopbackHttpServer(QObject* parent = nullptr);
+
+    void Route(const QString& path, const Answer& answer);
+    QUrl Url(const QString& path) const;
+    // How many requests asked for the path.
+    int Requests(const QString& path) const { return m_requests.value(path); }
+
+private:
+    void accept();
+    void answer(QTcpSocket* socket);
+
+    QTcpServer m_server;
+    QHash<QString, Answer> m_routes;
+    QHash<QString, int> m_requests;
+};

@@ -20,6 +20,7 @@
 #include "library/TfrmFrequencyDisplay.h"
 #include "library/TfrmListFormsOnline.h"
 #include "library/TfrmPrintNoCopies.h"
+#include "library/TfrmPrtFil.h"
 #include "library/TfrmUnrd.h"
 #include "library/TfrmUnread.h"
 #include "library/TfrmUnreadExpiry.h"
@@ -143,7 +144,7 @@ const QList<Entry>& BehindLoading()
         {"TfrmDASrsn", 66, [] { return static_cast<QWidget*>(frmDASrsn = new TfrmDASrsn); }},
         {"TfrmDASEnq", 67, nullptr},
         {"TfrmWN", 68, [] { return static_cast<QWidget*>(frmWN = new TfrmWN); }},
-        {"TfrmPrtFil", 69, nullptr},
+        {"TfrmPrtFil", 69, [] { return static_cast<QWidget*>(frmPrtFil = new TfrmPrtFil); }},
         {"TQRProcCover", 70, nullptr},
         {"TfrmReports", 71, [] { return static_cast<QWidget*>(frmReports = new TfrmReports); }},
         {"TfrmProjectDet", 72, nullptr},

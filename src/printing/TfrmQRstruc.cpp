@@ -137,8 +137,8 @@ Report::RowFeed Rows(const ScratchRun& run)
 ReportLayouts::Heading CurrentHeading()
 {
     ReportLayouts::Heading heading;
-    if (BrandingOn)
-        heading.heading = BrandName + QLatin1Char(' ') + ProductTitleText;
+    // The branded heading of the reports that have none of their own.
+    heading.heading = ReportLayouts::HeadingFor(-1, BrandingOn, BrandName, ProductTitleText);
     heading.company = GlobalParms ? GlobalParms->Company : QString();
     heading.printed = Clock::now();
     return heading;

@@ -43,6 +43,7 @@
 #include "library/TfrmJSendEmail.h"
 #include "library/TfrmListFormsOnline.h"
 #include "library/TfrmPrintNoCopies.h"
+#include "library/TfrmPrtFil.h"
 #include "library/TfrmShAmend.h"
 #include "library/TfrmSrch.h"
 #include "library/TfrmTo.h"
@@ -176,7 +177,7 @@ const QList<Entry>& BehindLoading()
         {"TfrmDASrsn", 66, [] { return static_cast<QWidget*>(frmDASrsn = new TfrmDASrsn); }},
         {"TfrmDASEnq", 67, [] { return static_cast<QWidget*>(frmDASEnq = new TfrmDASEnq); }},
         {"TfrmWN", 68, [] { return static_cast<QWidget*>(frmWN = new TfrmWN); }},
-        {"TfrmPrtFil", 69, nullptr},
+        {"TfrmPrtFil", 69, [] { return static_cast<QWidget*>(frmPrtFil = new TfrmPrtFil); }},
         {"TQRProcCover", 70, nullptr},
         {"TfrmReports", 71, [] { return static_cast<QWidget*>(frmReports = new TfrmReports); }},
         {"TfrmProjectDet", 72, nullptr},

@@ -13,12 +13,12 @@
 #include "core/CurrentUser.h"
 #include "core/DocumentOpening.h"
 #include "core/HelpTopics.h"
-#include "core/NotAvailable.h"
 #include "core/TJreadMessageHandler.h"
 #include "core/data/DataMod.h"
 #include "gaf/TGAFFlowList.h"
 #include "library/Level3Document.h"
 #include "library/TfrmLevel3.h"
+#include "library/TfrmPrtFil.h"
 #include "library/ZoomTree.h"
 #include "platform/MessageBox.h"
 
@@ -79,8 +79,15 @@ TfrmZoom::TfrmZoom(QWidget* parent)
     connect(TreeView1, &QTreeWidget::itemExpanded, this, &TfrmZoom::TreeView1Expanding);
     connect(TreeView1, &QTreeWidget::itemDoubleClicked, this, &TfrmZoom::TreeView1DblClick);
     connect(FnHelp, &QToolButton::clicked, this, [] { HelpTopics::ShowContext(2); });
-    connect(Print, &QToolButton::clicked, this, [this] { ShowNotAvailable(this, QStringLiteral("Printing the structure")); });
+    connect(Print, &QToolButton::clicked, this, &TfrmZoom::PrintClick);
     connect(CloseMe, &QToolButton::clicked, this, &TfrmZoom::CloseMeClick);
+}
+
+void TfrmZoom::PrintClick()
+{
+    if (!frmPrtFil)
+        frmPrtFil = new TfrmPrtFil;
+    frmPrtFil->exec();
 }
 
 int TfrmZoom::Level(const QTreeWidgetItem* item)

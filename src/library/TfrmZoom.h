@@ -39,6 +39,8 @@ private:
     void OpenWorkflowGaf(QTreeWidgetItem* item);
     void OpenDocument(QTreeWidgetItem* item);
     void CloseMeClick();
+    // "Print Structure": the structure print filter, modally.
+    void PrintClick();
     void addChildren(QTreeWidgetItem* parent, const QList<struct ZoomNode>& nodes, bool division);
     QTreeWidgetItem* m_root;
 };

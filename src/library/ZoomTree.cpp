@@ -117,12 +117,14 @@ QList<ZoomNode> ZoomTree::Documents(const QString& div, const QString& dep, cons
 {
     QList<ZoomNode> rows;
     TJUVAQuery& q = run(1,
-                        QStringLiteral("SELECT FullKey,Title FROM J_PROC_V4 WHERE Div = ? AND   Dep = ? AND   Wfl = ? "
+                        QStringLiteral("SELECT FullKey,Title,EffDate FROM J_PROC_V4 WHERE Div = ? AND   Dep = ? AND   Wfl = ? "
                                        "AND   Deleted = 'N'  ORDER BY PrcKey,RefNo"),
                         {div, dep, wfl});
     while (q.Fetch()) {
         const QString key = q.GetFieldString(1);
-        rows.append(ZoomNode{DocumentText(key, q.GetFieldString(2)), key, false});
+        const QString title = q.GetFieldString(2);
+        rows.append(ZoomNode{DocumentText(key, title), key, false, title,
+                             QDate::fromString(q.GetFieldDateStr(3), DateFormats::ShortDate)});
     }
     return rows;
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QDate>
 #include <QList>
 #include <QString>
 
@@ -11,6 +12,9 @@ struct ZoomNode
     QString Text;
     QString Key;
     bool HasChildren = false;
+    // A document's title and effective date (for the structure listing).
+    QString Title;
+    QDate EffDate;
 };
 
 // What the structure tree shows to a user: the divisions the user belongs to

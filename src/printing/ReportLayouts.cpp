@@ -399,8 +399,8 @@ Report::Band PageHeader(const Heading& heading)
         canvas.line(QPointF(4, 76), QPointF(width - 4, 76));
         canvas.image(QRectF(8, 8, 20, 20), picture);
         canvas.text(QRectF(36, 8, width - 250, 28), heading.heading, Report::ReportFont(Sans, 14, true), Navy);
-        canvas.text(QRectF(width - 200, 8, 188, 16), heading.printed.toString(QStringLiteral("yyyy/MM/dd")), plain(),
-                    Qt::black, Qt::AlignRight | Qt::AlignTop);
+        canvas.text(QRectF(width - 200, 8, 188, 20), heading.printed.toString(QStringLiteral("yyyy/MM/dd")),
+                    Report::ReportFont(Sans, heading.datePoints), Qt::black, Qt::AlignRight | Qt::AlignTop);
         canvas.text(QRectF(12, 56, width * 0.55, 20), heading.title, Report::ReportFont(Sans, heading.titlePoints, true),
                     Navy);
         canvas.text(QRectF(width * 0.55 + 16, 58, width * 0.45 - 28, 16), heading.filterLine,

@@ -21,6 +21,7 @@ struct Heading
     QString heading = DesignedHeading;
     QString title;
     double titlePoints = 10;
+    double datePoints = 8; // the print date at the top right
     QString filterLine; // "For Period: ..." or "For Division: ..."
     QString company;
     QDateTime printed;

@@ -1,0 +1,190 @@
+#include "library/TfrmPrtFil.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+#include "core/CurrentUser.h"
+#include "core/data/DataMod.h"
+#include "core/data/ScratchRun.h"
+#include "library/ZoomTree.h"
+#include "platform/MessageBox.h"
+#include "printing/TfrmQRstruc.h"
+
+TfrmPrtFil* frmPrtFil = nullptr;
+
+namespace {
+
+struct WaitCursor
+{
+    WaitCursor() { QApplication::setOverrideCursor(Qt::WaitCursor); }
+    ~WaitCursor() { QApplication::restoreOverrideCursor(); }
+};
+
+ZoomTree currentTree()
+{
+    return ZoomTree(CurrentUserID, CurrentSecLvl);
+}
+
+// The abbreviation of the node named text, or "ERROR" when none is.
+QString abbrOf(const QList<ZoomNode>& nodes, const QString& text)
+{
+    for (const ZoomNode& n : nodes)
+        if (n.Text == text)
+            return n.Key;
+    return TfrmPrtFil::NoAbbr;
+}
+
+void fill(QComboBox* list, const QList<ZoomNode>& nodes)
+{
+    const QSignalBlocker block(list);
+    list->clear();
+    for (const ZoomNode& n : nodes)
+        list->addItem(n.Text);
+    list->setCurrentIndex(-1);
+}
+
+} // namespace
+
+TfrmPrtFil::TfrmPrtFil(QWidget* parent) : TfrmJBase(parent)
+{
+    setObjectName(QStringLiteral("frmPrtFil"));
+    setWindowTitle(QStringLiteral("Structure Print Filter"));
+    setWindowFlags((windowFlags() | Qt::CustomizeWindowHint) & ~Qt::WindowCloseButtonHint);
+    auto make = [this](QCheckBox*& check, QComboBox*& list, const QString& text, const QString& checkName,
+                       const QString& listName) {
+        check = new QCheckBox(text, contentArea());
+        check->setObjectName(checkName);
+        list = new QComboBox(contentArea());
+        list->setObjectName(listName);
+        connect(check, &QCheckBox::toggled, list, &QWidget::setEnabled);
+    };
+    make(chkDiv, cbDiv, QStringLiteral("Divisions"), QStringLiteral("chkDiv"), QStringLiteral("cbDiv"));
+    make(chkDep, cbDep, QStringLiteral("Departments"), QStringLiteral("chkDep"), QStringLiteral("cbDep"));
+    make(chkWfl, cbWfl, QStringLiteral("Workflows"), QStringLiteral("chkWfl"), QStringLiteral("cbWfl"));
+    chkProcs = new QCheckBox(QStringLiteral("Print procedures?"), contentArea());
+    chkProcs->setObjectName(QStringLiteral("chkProcs"));
+    btnOK = new QPushButton(QStringLiteral("OK"), contentArea());
+    btnOK->setObjectName(QStringLiteral("btnOK"));
+    btnOK->setDefault(true);
+    btnCancel = new QPushButton(QStringLiteral("Cancel"), contentArea());
+    btnCancel->setObjectName(QStringLiteral("btnCancel"));
+
+    auto* grid = new QGridLayout;
+    grid->addWidget(chkDiv, 0, 0);
+    grid->addWidget(cbDiv, 0, 1);
+    grid->addWidget(chkDep, 1, 0);
+    grid->addWidget(cbDep, 1, 1);
+    grid->addWidget(chkWfl, 2, 0);
+    grid->addWidget(cbWfl, 2, 1);
+    grid->setColumnStretch(1, 1);
+    auto* buttons = new QHBoxLayout;
+    buttons->addWidget(chkProcs);
+    buttons->addStretch();
+    buttons->addWidget(btnOK);
+    buttons->addWidget(btnCancel);
+    auto* layout = new QVBoxLayout(contentArea());
+    layout->addLayout(grid);
+    layout->addLayout(buttons);
+
+    connect(cbDiv, &QComboBox::activated, this, [this] { cbDivClick(); });
+    connect(cbDep, &QComboBox::activated, this, [this] { cbDepClick(); });
+    connect(cbWfl, &QComboBox::activated, this, [this] { cbWflClick(); });
+    connect(btnOK, &QPushButton::clicked, this, [this] { fnOKClick(); });
+    connect(btnCancel, &QPushButton::clicked, this, &QDialog::reject);
+}
+
+TfrmPrtFil::~TfrmPrtFil()
+{
+    if (frmPrtFil == this)
+        frmPrtFil = nullptr;
+}
+
+void TfrmPrtFil::FormShow()
+{
+    TfrmJBase::FormShow();
+    FormActivate();
+}
+
+StructureListing::Filter TfrmPrtFil::CurrentFilter() const
+{
+    StructureListing::Filter f;
+    f.div = m_divFilter ? m_div : QString();
+    f.dep = m_depFilter ? m_dep : QString();
+    f.wfl = m_wflFilter ? m_wfl : QString();
+    f.procedures = chkProcs->isChecked();
+    return f;
+}
+
+void TfrmPrtFil::FormActivate()
+{
+    for (QCheckBox* check : {chkDiv, chkDep, chkWfl})
+        check->setChecked(false);
+    for (QComboBox* list : {cbDiv, cbDep, cbWfl}) {
+        list->setEnabled(false);
+        list->clear();
+    }
+    m_divFilter = m_depFilter = m_wflFilter = false;
+    chkProcs->setChecked(true);
+    fill(cbDiv, currentTree().Divisions());
+}
+
+void TfrmPrtFil::cbDivClick()
+{
+    m_divFilter = true;
+    m_depFilter = false;
+    m_wflFilter = false;
+    try {
+        const ZoomTree tree = currentTree();
+        m_div = abbrOf(tree.Divisions(), cbDiv->currentText());
+        if (m_div == NoAbbr)
+            return;
+        fill(cbDep, tree.Departments(m_div));
+        cbWfl->clear();
+    } catch (const DatabaseError& e) {
+        MessageBox::error(this, e.describe(QStringLiteral("Error obtaining departments")));
+    }
+}
+
+void TfrmPrtFil::cbDepClick()
+{
+    m_depFilter = true;
+    m_wflFilter = false;
+    try {
+        const ZoomTree tree = currentTree();
+        m_dep = abbrOf(tree.Departments(m_div), cbDep->currentText());
+        if (m_dep == NoAbbr)
+            return;
+        fill(cbWfl, tree.Workflows(m_div, m_dep));
+    } catch (const DatabaseError& e) {
+        MessageBox::error(this, e.describe(QStringLiteral("Error obtaining workflows")));
+    }
+}
+
+void TfrmPrtFil::cbWflClick()
+{
+    m_wflFilter = true;
+    try {
+        m_wfl = abbrOf(currentTree().Workflows(m_div, m_dep), cbWfl->currentText());
+    } catch (const DatabaseError& e) {
+        MessageBox::error(this, e.describe(QStringLiteral("Error obtaining workflows")));
+    }
+}
+
+void TfrmPrtFil::fnOKClick()
+{
+    ScratchRun run(DataWrapper->Query(3), StructureListing::Table, StructureListing::Columns);
+    try {
+        const WaitCursor wait;
+        StructureListing::Fill(run, currentTree(), CurrentFilter());
+    } catch (const DatabaseError& e) {
+        MessageBox::error(this, e.describe(QStringLiteral("The structure listing could not be written.")));
+        return;
+    }
+    TfrmQRstruc::Preview(this, run);
+    accept();
+}

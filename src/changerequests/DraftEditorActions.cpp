@@ -2,12 +2,8 @@
 #include "changerequests/TfrmDASedit.h"
 
 #include <QAction>
-#include <QApplication>
-#include <QColorDialog>
-#include <QComboBox>
 #include <QFile>
 #include <QFileInfo>
-#include <QFontComboBox>
 #include <QFontDialog>
 #include <QImageReader>
 #include <QInputDialog>
@@ -22,6 +18,7 @@
 #include <QToolButton>
 
 #include "changerequests/DasSubmission.h"
+#include "changerequests/RichTextBar.h"
 #include "platform/FileDialog.h"
 #include "platform/MessageBox.h"
 #include "platform/RichText.h"
@@ -51,24 +48,6 @@ QTextTableFormat tableFormat(qreal border)
 }
 
 } // namespace
-
-void TfrmDASedit::addColourAction(QMenu* menu, QToolBar* bar, const QString& text, const QString& icon,
-                                  const std::function<void(const QColor&)>& apply)
-{
-    QAction* a = menu->addAction(QIcon::fromTheme(icon), text);
-    bar->addAction(a);
-    connect(a, &QAction::triggered, this, [this, a, bar, apply] {
-        // The tool button stays pressed while its colour is chosen.
-        auto* button = qobject_cast<QToolButton*>(bar->widgetForAction(a));
-        if (button)
-            button->setDown(true);
-        const QColor colour = QColorDialog::getColor(Qt::black, this, a->text());
-        if (button)
-            button->setDown(false);
-        if (colour.isValid())
-            apply(colour);
-    });
-}
 
 void TfrmDASedit::buildMenusAndToolbars()
 {
@@ -158,11 +137,7 @@ void TfrmDASedit::buildMenusAndToolbars()
     });
     font->addSeparator();
     formatting->addSeparator();
-    addColourAction(font, formatting, QStringLiteral("Text &Colour..."), QStringLiteral("format-text-color"),
-                    [merge](const QColor& c) { merge([c](QTextCharFormat& f) { f.setForeground(c); }); });
-    addColourAction(font, formatting, QStringLiteral("Text &Background Colour..."),
-                    QStringLiteral("format-fill-color"),
-                    [merge](const QColor& c) { merge([c](QTextCharFormat& f) { f.setBackground(c); }); });
+    RichTextBar::AddTextColourActions(font, formatting, e);
 
     QMenu* paragraph = bar->addMenu(QStringLiteral("&Paragraph"));
     formatting->addSeparator();
@@ -191,13 +166,7 @@ void TfrmDASedit::buildMenusAndToolbars()
     stock(paragraph, formatting, QStringLiteral("&Numbering"), "format-list-ordered", e,
           [e] { e->textCursor().createList(QTextListFormat::ListDecimal); });
     paragraph->addSeparator();
-    addColourAction(paragraph, formatting, QStringLiteral("Paragraph &Colour..."), QStringLiteral("color-fill"),
-                    [e](const QColor& c) {
-                        QTextCursor cursor = e->textCursor();
-                        QTextBlockFormat f;
-                        f.setBackground(c);
-                        cursor.mergeBlockFormat(f);
-                    });
+    RichTextBar::AddParagraphColourAction(paragraph, formatting, e);
 
     QMenu* format = bar->addMenu(QStringLiteral("F&ormat"));
     stock(format, nullptr, QStringLiteral("&Clear Format"), "edit-clear", e, [e] {
@@ -271,53 +240,17 @@ void TfrmDASedit::buildMenusAndToolbars()
           [withTable] { withTable([](QTextTable* t, const QTextTableCell&) { t->setFormat(tableFormat(1)); }); });
     stock(table, borders, QStringLiteral("Borders &Off"), "format-border-set-none", e,
           [withTable] { withTable([](QTextTable* t, const QTextTableCell&) { t->setFormat(tableFormat(0)); }); });
-    addColourAction(table, borders, QStringLiteral("Cell &Fill Colour..."), QStringLiteral("fill-color"),
-                    [withTable](const QColor& colour) {
-                        withTable([colour](QTextTable*, const QTextTableCell& cell) {
-                            QTextTableCell c = cell;
-                            QTextCharFormat f = c.format();
-                            f.setBackground(colour);
-                            c.setFormat(f);
-                        });
-                    });
+    RichTextBar::AddColourAction(table, borders, QStringLiteral("Cell &Fill Colour..."), QStringLiteral("fill-color"),
+                                 [withTable](const QColor& colour) {
+                                     withTable([colour](QTextTable*, const QTextTableCell& cell) {
+                                         QTextTableCell c = cell;
+                                         QTextCharFormat f = c.format();
+                                         f.setBackground(colour);
+                                         c.setFormat(f);
+                                     });
+                                 });
 
-    FontName = new QFontComboBox;
-    FontName->setObjectName(QStringLiteral("FontName"));
-    FontName->setEditable(true);
-    FontSize = new QComboBox;
-    FontSize->setObjectName(QStringLiteral("FontSize"));
-    FontSize->setEditable(true);
-    for (int size : {8, 9, 10, 11, 12, 14, 16, 18, 20, 22, 24, 26, 28, 36, 48, 72})
-        FontSize->addItem(QString::number(size));
-    fontBar->addWidget(FontName);
-    fontBar->addWidget(FontSize);
-    // A name not in the list, or a size that is not a number, only beeps.
-    connect(FontName->lineEdit(), &QLineEdit::returnPressed, this, [this, merge] {
-        const QString name = FontName->currentText();
-        if (FontName->findText(name, Qt::MatchFixedString) < 0) {
-            QApplication::beep();
-            return;
-        }
-        merge([name](QTextCharFormat& f) { f.setFontFamilies({name}); });
-        RichViewEditDASEdit->setFocus();
-    });
-    connect(FontName, &QFontComboBox::activated, this, [this, merge] {
-        const QString name = FontName->currentFont().family();
-        merge([name](QTextCharFormat& f) { f.setFontFamilies({name}); });
-    });
-    connect(FontSize->lineEdit(), &QLineEdit::returnPressed, this, [this, merge] {
-        bool ok = false;
-        const qreal size = FontSize->currentText().toDouble(&ok);
-        if (!ok || size <= 0) {
-            QApplication::beep();
-            return;
-        }
-        merge([size](QTextCharFormat& f) { f.setFontPointSize(size); });
-        RichViewEditDASEdit->setFocus();
-    });
-    connect(FontSize, &QComboBox::activated, this, [this, merge] {
-        const qreal size = FontSize->currentText().toDouble();
-        if (size > 0)
-            merge([size](QTextCharFormat& f) { f.setFontPointSize(size); });
-    });
+    const RichTextBar::FontBoxes boxes = RichTextBar::AddFontBoxes(fontBar, e);
+    FontName = boxes.name;
+    FontSize = boxes.size;
 }

@@ -3,8 +3,10 @@
 #include <QComboBox>
 #include <QDateEdit>
 #include <QFile>
+#include <QFontComboBox>
 #include <QGroupBox>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMainWindow>
@@ -15,14 +17,17 @@
 #include <QRadioButton>
 #include <QTabWidget>
 #include <QTextEdit>
+#include <QToolBar>
 #include <QVBoxLayout>
 
 #include "changerequests/DasEvaluation.h"
 #include "changerequests/DasSubmission.h"
 #include "changerequests/PendingDasRequest.h"
+#include "changerequests/RichTextBar.h"
 #include "changerequests/SheetTabs.h"
 #include "changerequests/TfrmDASstr.h"
 #include "changerequests/TfrmShowMemo.h"
+#include "changerequests/TypedText.h"
 #include "core/CurrentUser.h"
 #include "core/LimitedMemo.h"
 #include "core/RemoteUser.h"
@@ -141,8 +146,19 @@ TfrmDASapp::TfrmDASapp(QWidget* parent)
     RichPage->setWindowFlags(Qt::Widget);
     RichViewEditDASApp = new QTextEdit;
     RichViewEditDASApp->setObjectName(QStringLiteral("RichViewEditDASApp"));
+    RichViewEditDASApp->installEventFilter(this);
     RichViewEditDASApp->viewport()->installEventFilter(this);
     RichPage->setCentralWidget(RichViewEditDASApp);
+    FormatBar = RichPage->addToolBar(QStringLiteral("Format"));
+    FormatBar->setObjectName(QStringLiteral("FormatBar"));
+    QMenu* font = RichPage->menuBar()->addMenu(QStringLiteral("&Font"));
+    RichTextBar::AddTextColourActions(font, FormatBar, RichViewEditDASApp);
+    QMenu* paragraph = RichPage->menuBar()->addMenu(QStringLiteral("&Paragraph"));
+    RichTextBar::AddParagraphColourAction(paragraph, FormatBar, RichViewEditDASApp);
+    FormatBar->addSeparator();
+    const RichTextBar::FontBoxes boxes = RichTextBar::AddFontBoxes(FormatBar, RichViewEditDASApp);
+    FontName = boxes.name;
+    FontSize = boxes.size;
     QMenu* insert = RichPage->menuBar()->addMenu(QStringLiteral("&Insert"));
     actHyperlink = insert->addAction(QIcon::fromTheme(QStringLiteral("insert-link")),
                                      QStringLiteral("Hypertext &Link to attachements..."));
@@ -285,6 +301,9 @@ void TfrmDASapp::loadPages(bool remote)
 {
     RichViewEditDASApp->setReadOnly(!remote);
     actHyperlink->setEnabled(remote);
+    FormatBar->setEnabled(remote);
+    for (QAction* menu : RichPage->menuBar()->actions())
+        menu->setEnabled(remote);
     const QString type = CurrentDasRequest.TheFileType;
     if (type == QLatin1String("RTF")) {
         showRichText(readFile(das2File(WorkingCopy::RichText)));
@@ -331,6 +350,8 @@ void TfrmDASapp::fillAttachments()
 
 bool TfrmDASapp::eventFilter(QObject* watched, QEvent* event)
 {
+    if (watched == RichViewEditDASApp && event->type() == QEvent::KeyPress && !RichViewEditDASApp->isReadOnly())
+        TypedText::KeyPress(RichViewEditDASApp, static_cast<QKeyEvent*>(event), TypedText::ChangeColour());
     if (watched == Memo1->viewport() && event->type() == QEvent::MouseButtonDblClick) {
         Memo1DblClick();
         return true;

@@ -9,6 +9,7 @@ class LimitedMemo;
 class QAction;
 class QComboBox;
 class QDateEdit;
+class QFontComboBox;
 class QGroupBox;
 class QLabel;
 class QLineEdit;
@@ -18,6 +19,7 @@ class QPushButton;
 class QRadioButton;
 class QTabWidget;
 class QTextEdit;
+class QToolBar;
 
 // "DAS Change Evaluation": one request (CurrentDasRequest) as a committee
 // member sees it, with its text, attachments and the comments of the
@@ -69,6 +71,10 @@ public:
     QTextEdit* RichViewEditDASApp;
     QTabWidget* XLSSheets;
     QAction* actHyperlink;
+    // The font boxes and colour actions; like typing, only for remote users.
+    QToolBar* FormatBar;
+    QFontComboBox* FontName;
+    QComboBox* FontSize;
     QGroupBox* RemoteBox;
     QRadioButton* ShowWan;
     QRadioButton* ShowLatest;

@@ -178,7 +178,6 @@ void TfrmDASedit::buildRichPage()
                            m_highlighter);
         menu->exec(RichViewEditDASEdit->viewport()->mapToGlobal(pos));
     });
-    connect(RichViewEditDASEdit, &QTextEdit::currentCharFormatChanged, this, [this] { updateFontBoxes(); });
     connect(RichViewEditDASEdit->document(), &QTextDocument::modificationChanged, this,
             [this] { if (!m_fileName.isEmpty()) setFileCaption(m_fileName); });
 
@@ -211,11 +210,6 @@ void TfrmDASedit::buildRichPage()
         }
     });
     buildMenusAndToolbars();
-}
-
-QColor TfrmDASedit::ChangeColour() const
-{
-    return WindowsColor::toQColor(GlobalParms ? GlobalParms->ChgCol2 : 0x0000FF);
 }
 
 // ---- Opening ---------------------------------------------------------------------
@@ -431,7 +425,7 @@ void TfrmDASedit::fillAttachments()
 bool TfrmDASedit::eventFilter(QObject* watched, QEvent* event)
 {
     if (watched == RichViewEditDASEdit && event->type() == QEvent::KeyPress)
-        TypedText::KeyPress(RichViewEditDASEdit, static_cast<QKeyEvent*>(event), ChangeColour());
+        TypedText::KeyPress(RichViewEditDASEdit, static_cast<QKeyEvent*>(event), TypedText::ChangeColour());
     if (watched == RichViewEditDASEdit->viewport() && event->type() == QEvent::MouseButtonRelease) {
         auto* mouse = static_cast<QMouseEvent*>(event);
         const QString target = RichViewEditDASEdit->anchorAt(mouse->position().toPoint());
@@ -660,16 +654,6 @@ void TfrmDASedit::PrintClick()
     } catch (const DatabaseError& e) {
         MessageBox::error(this, e.message());
     }
-}
-
-void TfrmDASedit::updateFontBoxes()
-{
-    const QTextCharFormat format = RichViewEditDASEdit->currentCharFormat();
-    const QSignalBlocker nameBlock(FontName);
-    const QSignalBlocker sizeBlock(FontSize);
-    FontName->setCurrentFont(format.font());
-    const qreal size = format.fontPointSize() > 0 ? format.fontPointSize() : format.font().pointSizeF();
-    FontSize->setEditText(QString::number(size));
 }
 
 void TfrmDASedit::setFileCaption(const QString& fileName)

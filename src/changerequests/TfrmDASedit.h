@@ -14,12 +14,9 @@ class QComboBox;
 class QFontComboBox;
 class QLabel;
 class QMainWindow;
-class QMenu;
 class QPushButton;
 class QTabWidget;
 class QTextEdit;
-class QToolBar;
-class QToolButton;
 class SpellChecker;
 class SpellHighlighter;
 
@@ -96,8 +93,6 @@ public:
     void FollowAttachment(int index);
     // Follows a link of the text by its target (the link tag and name).
     void FollowLink(const QString& target);
-    // The text colour typed characters take (J_PARM ChgCol2).
-    QColor ChangeColour() const;
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -105,8 +100,6 @@ protected:
 private:
     void buildRichPage();
     void buildMenusAndToolbars();
-    void addColourAction(QMenu* menu, QToolBar* bar, const QString& text, const QString& icon,
-                         const std::function<void(const QColor&)>& apply);
     void openSpelling();
     void clearEditor();
     bool loadRichFile(const QString& fileName);
@@ -117,7 +110,6 @@ private:
     void fillAttachments();
     RequestLinks::Follower linkFollower();
     bool saveRichWorkingFile();
-    void updateFontBoxes();
     void setFileCaption(const QString& fileName);
 
     std::unique_ptr<SpellChecker> m_spell;

@@ -168,11 +168,6 @@ QString TfrmL3FormsOnline::WorkingFile()
     return WorkFolder::subFolder(QStringLiteral("DAS2")) + QStringLiteral("FOHEPROC.RVF");
 }
 
-QColor TfrmL3FormsOnline::TypingColour() const
-{
-    return WindowsColor::toQColor(GlobalParms ? GlobalParms->ChgCol2 : 0x0000FF);
-}
-
 void TfrmL3FormsOnline::FormShow()
 {
     TfrmJBase::FormShow();
@@ -336,7 +331,7 @@ void TfrmL3FormsOnline::RichViewEditDASAppJump(const QString& target)
 bool TfrmL3FormsOnline::eventFilter(QObject* watched, QEvent* event)
 {
     if (watched == RichViewEditDASApp && event->type() == QEvent::KeyPress && !RichViewEditDASApp->isReadOnly())
-        TypedText::KeyPress(RichViewEditDASApp, static_cast<QKeyEvent*>(event), TypingColour());
+        TypedText::KeyPress(RichViewEditDASApp, static_cast<QKeyEvent*>(event), TypedText::ChangeColour());
     if ((watched == mUserComments->viewport() || watched == mOtherComments->viewport())
         && event->type() == QEvent::MouseButtonDblClick) {
         mUserCommentsDblClick();

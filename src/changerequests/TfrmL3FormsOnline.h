@@ -68,8 +68,6 @@ public:
     void RichViewEditDASAppJump(const QString& target);
     void PrintClick();
     void TextColourClick();
-    // The colour typed characters take (J_PARM ChgCol2).
-    QColor TypingColour() const;
 
     // The working file of the form, under DAS2 of the working folder.
     static QString WorkingFile();

@@ -7,6 +7,9 @@
 #include <QTextCursor>
 #include <QTextEdit>
 
+#include "core/data/CParm.h"
+#include "platform/WindowsColor.h"
+
 namespace TypedText {
 
 namespace {
@@ -71,6 +74,11 @@ void KeyPress(QTextEdit* editor, const QKeyEvent* key, const QColor& colour)
         makeAddressLink(editor);
     if (!key->text().isEmpty() && key->text().at(0).isPrint())
         colourTyping(editor, colour);
+}
+
+QColor ChangeColour()
+{
+    return WindowsColor::toQColor(GlobalParms ? GlobalParms->ChgCol2 : 0x0000FF);
 }
 
 } // namespace TypedText

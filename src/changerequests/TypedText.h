@@ -17,4 +17,7 @@ namespace TypedText {
 // stays as it is.
 void KeyPress(QTextEdit* editor, const QKeyEvent* key, const QColor& colour);
 
+// The colour typed characters take: J_PARM ChgCol2.
+QColor ChangeColour();
+
 } // namespace TypedText

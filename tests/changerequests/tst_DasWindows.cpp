@@ -3,6 +3,7 @@
 
 #include <QComboBox>
 #include <QDateEdit>
+#include <QFontComboBox>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -12,6 +13,7 @@
 #include <QStandardItemModel>
 #include <QTabWidget>
 #include <QTextEdit>
+#include <QToolBar>
 
 #include "changerequests/PendingDasRequest.h"
 #include "changerequests/TfrmDASEnq.h"
@@ -31,6 +33,7 @@
 #include "platform/Clock.h"
 #include "platform/MessageBox.h"
 #include "platform/RichText.h"
+#include "platform/WindowsColor.h"
 #include "platform/WorkFolder.h"
 #include "support/JuvaTestMain.h"
 #include "support/ModalScript.h"
@@ -226,6 +229,54 @@ private slots:
         QVERIFY(script.done());
         QCOMPARE(voteOf(2, QStringLiteral("JSMITH")), QStringLiteral("1|[Approved]"));
         QCOMPARE(voteOf(2, QStringLiteral("ADMIN")), QStringLiteral("0|[new request]"));
+    }
+
+    // The request's text: read-only with its formatting tools off for a normal
+    // user; a remote user edits it, typed text taking the change colour and a
+    // typed address becoming a link.
+    void richTextPage()
+    {
+        GlobalParms->ChgCol2 = 0x00FF00;
+        ModalScript script;
+        script.then(QStringLiteral("frmDASapp"), [](QWidget* w) {
+            auto* app = static_cast<TfrmDASapp*>(w);
+            QTextEdit* editor = app->RichViewEditDASApp;
+            QVERIFY(editor->isReadOnly());
+            QVERIFY(!app->FormatBar->isEnabled());
+            QCOMPARE(app->FormatBar->findChild<QFontComboBox*>(QStringLiteral("FontName")), app->FontName);
+            QCOMPARE(app->FormatBar->findChild<QComboBox*>(QStringLiteral("FontSize")), app->FontSize);
+            QStringList colours;
+            for (const QAction* a : app->FormatBar->actions())
+                if (a->text().contains(QStringLiteral("Colour")))
+                    colours << a->text();
+            QCOMPARE(colours, (QStringList{"Text &Colour...", "Text &Background Colour...", "Paragraph &Colour..."}));
+            QTest::keyClicks(editor, QStringLiteral("x"));
+            QCOMPARE(editor->toPlainText(), QStringLiteral("Request text"));
+
+            app->PerformSelectionClick(); // the remote user's copy of the request
+            QVERIFY(!editor->isReadOnly());
+            QVERIFY(app->FormatBar->isEnabled());
+            QVERIFY(app->actHyperlink->isEnabled());
+            editor->moveCursor(QTextCursor::End);
+            QTest::keyClicks(editor, QStringLiteral(" see www.example.com "));
+            QCOMPARE(editor->toPlainText(), QStringLiteral("Request text see www.example.com "));
+            QTextCursor typed(editor->document());
+            typed.setPosition(15);
+            QCOMPARE(typed.charFormat().foreground().color(), WindowsColor::toQColor(0x00FF00));
+            typed.setPosition(20);
+            QVERIFY(typed.charFormat().isAnchor());
+            QCOMPARE(typed.charFormat().anchorHref(), QStringLiteral("http://www.example.com"));
+            typed.setPosition(3);
+            QVERIFY(typed.charFormat().foreground().color() != WindowsColor::toQColor(0x00FF00));
+            // The font boxes follow the caret and set the typed text's font.
+            app->FontSize->setEditText(QStringLiteral("20"));
+            QTest::keyClick(app->FontSize->lineEdit(), Qt::Key_Return);
+            QCOMPARE(editor->currentCharFormat().fontPointSize(), 20.0);
+            MessageBox::setNextAnswer(MessageBox::Yes);
+            app->FnExit->click();
+        });
+        QVERIFY(!frmDASapp->Evaluate(1));
+        QVERIFY(script.done());
     }
 
     void draftLists()

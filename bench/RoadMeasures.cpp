@@ -618,13 +618,7 @@ double RoadMeasures::countsBaseline()
                                       "WHERE TheUserid = ? AND FromReqNo IS NOT NULL AND FromReqNo > 0"),
                        {user});
         fetchAllDirect(m_expiredSql, {nowValue, user, user});
-        fetchAllDirect(QStringLiteral("SELECT COUNT(*) FROM J_PROC_FORMS_USERS jpfu "
-                                      "JOIN J_PROC_FORMS jpf ON jpf.FORMS_ID = jpfu.FORMS_ID "
-                                      "WHERE jpfu.TheUserID = ? AND jpfu.Status = 0 AND jpf.Status > 0 "
-                                      "AND (jpfu.Seq = 1 OR EXISTS (SELECT 1 FROM J_PROC_FORMS_USERS jpfu2 "
-                                      "  WHERE jpfu2.FORMS_ID = jpfu.FORMS_ID AND jpfu2.Seq = jpfu.Seq - 1 "
-                                      "  AND jpfu2.Status = 1))"),
-                       {user});
+        fetchAllDirect(QStringLiteral("SELECT COUNT(*)") + PendingWork::WaitingFormsFrom(), {user});
         fetchAllDirect(QStringLiteral("SELECT * FROM M_MODULE_V4"), {});
         fetchAllDirect(QStringLiteral("SELECT * FROM M_SITE WHERE SITEMANAGER=?"), {user});
         fetchAllDirect(QStringLiteral("SELECT STATUS, Auditee, ActionPerson, ApprovalManager FROM M_AUDIT WHERE "

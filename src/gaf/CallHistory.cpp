@@ -1,21 +1,9 @@
 #include "gaf/CallHistory.h"
 
 #include "core/data/DataMod.h"
+#include "core/data/SqlText.h"
 
 namespace CallHistory {
-
-namespace {
-
-// A LIKE pattern matching the text at the start, its wildcards taken literally.
-QString prefixPattern(QString text)
-{
-    text.replace(QLatin1Char('!'), QStringLiteral("!!"));
-    text.replace(QLatin1Char('%'), QStringLiteral("!%"));
-    text.replace(QLatin1Char('_'), QStringLiteral("!_"));
-    return text + QLatin1Char('%');
-}
-
-} // namespace
 
 QList<QStringList> Rows(TJUVAQuery& q, const Filter& filter)
 {
@@ -32,11 +20,11 @@ QList<QStringList> Rows(TJUVAQuery& q, const Filter& filter)
     }
     if (filter.RetrieveDivDep) {
         sql += QStringLiteral(" AND TheGAFFlwKey LIKE ? ESCAPE '!' ");
-        values << prefixPattern(div + dep);
+        values << SqlText::likeLiteral(div + dep) + QLatin1Char('%');
     }
     if (filter.RetrieveDiv) {
         sql += QStringLiteral(" AND TheGAFFlwKey LIKE ? ESCAPE '!' ");
-        values << prefixPattern(div);
+        values << SqlText::likeLiteral(div) + QLatin1Char('%');
     }
     if (filter.SeeOwn) {
         sql += QStringLiteral(" AND TheUserID = ? ");

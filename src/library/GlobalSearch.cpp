@@ -5,6 +5,7 @@
 #include <array>
 
 #include "core/data/DataMod.h"
+#include "core/data/SqlText.h"
 
 namespace GlobalSearch {
 
@@ -145,26 +146,14 @@ QString flowStatement()
 
 } // namespace
 
-QString Literal(const QString& text)
-{
-    QString out;
-    out.reserve(text.size() * 2);
-    for (const QChar c : text) {
-        if (c == QLatin1Char('%') || c == QLatin1Char('_') || c == QLatin1Char('[') || c == EscapeCharacter)
-            out.append(EscapeCharacter);
-        out.append(c);
-    }
-    return out;
-}
-
 Patterns MakePatterns(const QString& text, const Refinement& r)
 {
     const QString any = QStringLiteral("%");
     Patterns p;
-    p.text = any + Literal(text) + any;
-    p.division = r.division ? Literal(r.div) : any;
-    p.department = r.department ? Literal(r.dep) : any;
-    p.workflow = r.workflow ? Literal(r.wfl) : any;
+    p.text = any + SqlText::likeLiteral(text) + any;
+    p.division = r.division ? SqlText::likeLiteral(r.div) : any;
+    p.department = r.department ? SqlText::likeLiteral(r.dep) : any;
+    p.workflow = r.workflow ? SqlText::likeLiteral(r.wfl) : any;
 
     // Each level on adds its abbreviation; the first level off after one
     // that was on ends the pattern with "%".
@@ -174,7 +163,7 @@ Patterns MakePatterns(const QString& text, const Refinement& r)
         bool previousOn = true;
         for (std::size_t i = 0; i < levels.size(); ++i) {
             if (levels[i].first) {
-                key += (i > 0 ? separator : QString()) + Literal(levels[i].second);
+                key += (i > 0 ? separator : QString()) + SqlText::likeLiteral(levels[i].second);
             } else {
                 if (previousOn)
                     key += any;

@@ -42,10 +42,6 @@ struct Patterns
     QString documentKey; // div + "-" + dep + "-" + wfl + "%", as far as the levels are on
 };
 
-constexpr QChar EscapeCharacter = QLatin1Char('!');
-
-// text with every character LIKE would read as a wildcard escaped.
-QString Literal(const QString& text);
 Patterns MakePatterns(const QString& text, const Refinement& refinement);
 
 // One result group failed: its message, and the search went on.

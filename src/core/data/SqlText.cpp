@@ -140,4 +140,16 @@ QString translateDialect(const QString& sql, Engine engine)
     return out;
 }
 
+QString likeLiteral(const QString& text)
+{
+    QString out;
+    out.reserve(text.size() * 2);
+    for (const QChar c : text) {
+        if (c == QLatin1Char('%') || c == QLatin1Char('_') || c == QLatin1Char('[') || c == LikeEscape)
+            out.append(LikeEscape);
+        out.append(c);
+    }
+    return out;
+}
+
 } // namespace SqlText

@@ -23,4 +23,11 @@ QString quoteDivColumn(const QString& sql);
 // engine in use; SQL Server text is returned unchanged.
 QString translateDialect(const QString& sql, Engine engine);
 
+// The character every LIKE of ours names with ESCAPE '!'.
+constexpr QChar LikeEscape = QLatin1Char('!');
+
+// Text for a LIKE pattern with ESCAPE '!': the wildcards "%", "_", "[" and
+// the escape character itself are taken literally.
+QString likeLiteral(const QString& text);
+
 } // namespace SqlText

@@ -1,5 +1,7 @@
 #include <QtTest>
 
+#include <QBuffer>
+#include <QMovie>
 #include <QTemporaryDir>
 #include <QTextBlock>
 #include <QTextDocument>
@@ -25,6 +27,7 @@
 #include "gaf/LibrarianProjects.h"
 #include "gaf/TfrmHdrDetGAF.h"
 #include "gaf/TGAFFlowData.h"
+#include "platform/Feed.h"
 #include "library/FrequencyView.h"
 #include "library/DocumentDetails.h"
 #include "library/GlobalSearch.h"
@@ -49,6 +52,7 @@ private slots:
     void remindersOfEachKindDueEveryWeek();
     void routesProjectsHistoryAndRemoteUser();
     void serviceDesk();
+    void teamDesk();
     void formsOnlineCirculates();
     void searchDetailsAndMailContent();
 };
@@ -225,7 +229,7 @@ void TestDemoDatabase::gafScreensLinkAndShow()
     const QStringList documents = column(q, QStringLiteral("SELECT FullKey FROM J_PROC_V4 WHERE Deleted = 'N'"));
     QStringList workflows = column(q, QStringLiteral("SELECT Div || Dep || Abbr FROM J_WFL ORDER BY SeqNo"));
     // The main menu and one GAF per workflow; the others are librarian pages.
-    QCOMPARE(column(q, QStringLiteral("SELECT COUNT(*) FROM J_FLOW_V4 WHERE Div <> 'LBR'")), QStringList{"8"});
+    QCOMPARE(column(q, QStringLiteral("SELECT COUNT(*) FROM J_FLOW_V4 WHERE Div <> 'LBR'")), QStringList{"9"});
     for (const QString& image : column(q, QStringLiteral("SELECT TheImage FROM J_FLOW_V4"))) {
         QString expected;
         const QString file = GafScreen::BackgroundFile(flowFolder, image, &expected);
@@ -283,9 +287,12 @@ void TestDemoDatabase::gafScreensLinkAndShow()
     QCOMPARE(kinds.value(GafKind::LabelDocument), documents.size());
     QCOMPARE(kinds.value(GafKind::HotSpotDocument), documents.size());
     // Each workflow of documents has its GAF, which leads back to the main menu and on to the next one.
-    QVERIFY(gafLinks.value(QStringLiteral("MNUMNUMNU")).contains(QStringLiteral("OPSMNTSDK")));
-    QCOMPARE(gafLinks.value(QStringLiteral("OPSMNTSDK")), QSet<QString>{QStringLiteral("MNUMNUMNU")});
-    workflows.removeAll(QStringLiteral("OPSMNTSDK")); // the Service Desk holds frames (serviceDesk)
+    // The Service Desk and the Team desk hold frames (serviceDesk, teamDesk).
+    for (const QString& desk : {QStringLiteral("OPSMNTSDK"), QStringLiteral("OPSMNTTDK")}) {
+        QVERIFY(gafLinks.value(QStringLiteral("MNUMNUMNU")).contains(desk));
+        QCOMPARE(gafLinks.value(desk), QSet<QString>{QStringLiteral("MNUMNUMNU")});
+        workflows.removeAll(desk);
+    }
     for (int i = 0; i < workflows.size(); ++i) {
         QVERIFY(gafLinks.value(QStringLiteral("MNUMNUMNU")).contains(workflows.at(i)));
         QCOMPARE(gafLinks.value(workflows.at(i)),
@@ -606,6 +613,66 @@ void TestDemoDatabase::serviceDesk()
     QCOMPARE(answers[6].FollowScriptFirstQuestionText, QStringLiteral("Has the caller's identity been verified?"));
     QCOMPARE(column(q, QStringLiteral("SELECT DISTINCT TheUserID FROM M_CC_SCRIPT_RESULT ORDER BY TheUserID")),
              (QStringList{"JSMITH", "MBROWN"}));
+}
+
+// The Team desk: every frame's texts parse, the news ticker's file holds three
+// items and the animated picture stored for the GAF plays four frames.
+void TestDemoDatabase::teamDesk()
+{
+    QTemporaryDir dir;
+    DemoDatabase::create(dir.path());
+    const IniFile ini(dir.filePath(QStringLiteral("JUVA.INI")));
+    TJUVAConnection connection(QStringLiteral("demo-team-check"));
+    connection.SetupConnection(QStringLiteral("ACCESS"), QString(),
+                               ini.value(QStringLiteral("Database"), QStringLiteral("Database")), QString());
+    connection.Connect();
+    TJUVAQuery q;
+    q.DBConnection = &connection;
+
+    q.SetSQLText(QStringLiteral("SELECT TheType, Shadow, TextData, TextData2, Title FROM J_FLDATA_V4 "
+                                "WHERE FlwKey = 'OPSMNTTDK'"));
+    q.PrepareSQL();
+    q.Execute();
+    QMap<int, FrameParams::FrameSettings> frames;
+    while (q.Fetch()) {
+        TGAFFlowData object;
+        object.Record.TheType = q.GetFieldInteger(1);
+        object.Record.Shadow = q.GetFieldInteger(2);
+        if (!GafKind::isFrame(object.ElementKind()))
+            continue;
+        GafFrameInputs in;
+        in.Kind = object.ElementKind();
+        in.GafFlwKey = QStringLiteral("OPSMNTTDK");
+        in.ParamText = q.GetFieldString(3);
+        in.ParamText2 = q.GetFieldString(4);
+        in.FrameTitle = q.GetFieldString(5);
+        frames.insert(in.Kind, FrameParams::parse(in));
+    }
+    q.CloseQuery();
+    QCOMPARE(frames.keys(), (QList<int>{20, 22}));
+
+    const FrameParams::FrameSettings& news = frames[22];
+    QCOMPARE(news.FetchSeconds, 60);
+    QCOMPARE(news.ChangeSeconds, 5);
+    const QUrl feedUrl(news.FeedURL);
+    QVERIFY(Feed::AllowedScheme(feedUrl));
+    QFile feedFile(feedUrl.toLocalFile());
+    QVERIFY(feedFile.open(QIODevice::ReadOnly));
+    QCOMPARE(Feed::Parse(feedFile.readAll()).Items.size(), 3);
+
+    const FrameParams::FrameSettings& picture = frames[20];
+    QVERIFY(picture.GifLoop);
+    q.SetSQLText(QStringLiteral("SELECT TheFileBLOB FROM J_FLOW_GIF WHERE FlowKey = 'OPSMNTTDK' AND FileName = ?"));
+    q.PrepareSQL();
+    q.SetParamString(1, picture.GifFile);
+    q.Execute();
+    QVERIFY(q.Fetch());
+    QBuffer gif;
+    gif.setData(q.GetFieldBlob(1));
+    q.CloseQuery();
+    QMovie movie(&gif, "gif");
+    QVERIFY(movie.isValid());
+    QCOMPARE(movie.frameCount(), 4);
 }
 
 // "Corrective Action" waits for JSMITH, then MBROWN, whose answer completes it:

@@ -18,6 +18,7 @@
 #include "DemoServiceDesk.h"
 #include "DemoReports.h"
 #include "DemoSearch.h"
+#include "DemoTeamDesk.h"
 #include "DemoViewer.h"
 #include "SchemaLoader.h"
 #include "SeedData.h"
@@ -270,6 +271,7 @@ void create(const QString& folder)
     seedReports(q);
     seedEvaluation(q);
     seedSearch(q, dir);
+    seedTeamDesk(q, dir);
     connection.Commit();
     writeWhatsNew(dir.absoluteFilePath(QStringLiteral("DATA/WNfeat.RTF")), QStringLiteral("New in version 5"),
                   {QStringLiteral("Documents open in the program's own viewer, drawings included."),

@@ -5,6 +5,7 @@
 #include "platform/Feed.h"
 #include "support/JuvaTestMain.h"
 #include "support/LoopbackHttpServer.h"
+#include "support/TestCertificates.h"
 
 namespace {
 
@@ -26,14 +27,27 @@ class tst_Feed : public QObject
 {
     Q_OBJECT
 private slots:
+    void initTestCase();
     void parse_data();
     void parse();
     void parseFields();
     void fetch_data();
     void fetch();
+    void fetchOverTls_data();
+    void fetchOverTls();
     void oneFetchAtATime();
     void freedMidFetch();
+
+private:
+    QTemporaryDir m_certFolder;
+    TestCertificates m_certs;
 };
+
+void tst_Feed::initTestCase()
+{
+    QString error;
+    QVERIFY2(TestCertificates::Make(m_certFolder.path(), &m_certs, &error), qPrintable(error));
+}
 
 void tst_Feed::parse_data()
 {
@@ -192,6 +206,58 @@ void tst_Feed::fetch()
         QCOMPARE(feed.Title, title);
         QCOMPARE(feed.Items.size(), title.isEmpty() ? 0 : 3);
     }
+}
+
+void tst_Feed::fetchOverTls_data()
+{
+    QTest::addColumn<QString>("server"); // which certificate the server shows
+    QTest::addColumn<QString>("path");
+    QTest::addColumn<bool>("loaded");
+    QTest::newRow("signed by a trusted CA") << "trusted" << "/news" << true;
+    QTest::newRow("signed by no CA") << "self" << "/news" << false;
+    QTest::newRow("for another host") << "wrong" << "/news" << false;
+    QTest::newRow("redirected to http") << "trusted" << "/insecure" << false;
+    QTest::newRow("redirected to https") << "trusted" << "/secure" << true;
+}
+
+// Feeds over TLS: the server's certificate is verified against the trusted
+// CAs and the address, and a secure feed never moves to an insecure address.
+void tst_Feed::fetchOverTls()
+{
+    QFETCH(QString, server);
+    QFETCH(QString, path);
+    QFETCH(bool, loaded);
+
+    const TestCertificates& certs = m_certs;
+    const QSslConfiguration before = QSslConfiguration::defaultConfiguration();
+    QSslConfiguration trusting = before;
+    trusting.addCaCertificates(certs.ca);
+    QSslConfiguration::setDefaultConfiguration(trusting);
+    const auto restore = qScopeGuard([&before] { QSslConfiguration::setDefaultConfiguration(before); });
+
+    LoopbackHttpServer plain;
+    plain.Route("/news", LoopbackHttpServer::Answer::Reply(200, kNews));
+    LoopbackHttpServer tls(server == "self"    ? certs.selfCert
+                           : server == "wrong" ? certs.wrongCert
+                                               : certs.cert,
+                           server == "self"    ? certs.selfKey
+                           : server == "wrong" ? certs.wrongKey
+                                               : certs.key);
+    tls.Route("/news", LoopbackHttpServer::Answer::Reply(200, kNews));
+    tls.Route("/insecure", LoopbackHttpServer::Answer::Redirect(plain.Url("/news").toEncoded()));
+    tls.Route("/secure", LoopbackHttpServer::Answer::Redirect("/news"));
+
+    FeedFetcher fetcher;
+    QSignalSpy done(&fetcher, &FeedFetcher::Loaded);
+    QSignalSpy failed(&fetcher, &FeedFetcher::Failed);
+    QVERIFY(fetcher.Fetch(tls.Url(path)));
+    QTRY_COMPARE_WITH_TIMEOUT(done.size() + failed.size(), 1, 10000);
+    QCOMPARE(done.size(), loaded ? 1 : 0);
+    if (loaded)
+        QCOMPARE(titles(done.at(0).at(0).value<TRSS>()), (QStringList{"One", "Two", "Three"}));
+    else
+        QVERIFY(!failed.at(0).at(0).toString().isEmpty());
+    QCOMPARE(plain.Requests("/news"), 0);
 }
 
 void tst_Feed::oneFetchAtATime()

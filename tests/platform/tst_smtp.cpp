@@ -4,6 +4,7 @@
 
 #include "platform/Smtp.h"
 #include "support/SmtpTestServer.h"
+#include "support/TestCertificates.h"
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -64,7 +65,7 @@ private slots:
 private:
     static Smtp::Message message(const QString& to = u"reader@example.test"_s);
     QTemporaryDir m_certFolder;
-    SmtpTestServer::Certificates m_certs;
+    TestCertificates m_certs;
 };
 
 Smtp::Message TestSmtp::message(const QString& to)
@@ -75,7 +76,7 @@ Smtp::Message TestSmtp::message(const QString& to)
 void TestSmtp::initTestCase()
 {
     QString error;
-    QVERIFY2(SmtpTestServer::makeCertificates(m_certFolder.path(), &m_certs, &error), qPrintable(error));
+    QVERIFY2(TestCertificates::Make(m_certFolder.path(), &m_certs, &error), qPrintable(error));
 }
 
 void TestSmtp::singleAddress_data()

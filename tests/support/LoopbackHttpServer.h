@@ -6,11 +6,14 @@
 #include <QTcpServer>
 #include <QUrl>
 
+#include <memory>
+
 class QTcpSocket;
 
 // A small HTTP/1.1 server on 127.0.0.1 for tests of network clients: each path
 // has its answer (status, body or a body of a given size, a Location for
 // redirects, or no answer at all). Every connection is closed after its answer.
+// Given a certificate and key (PEM files), it speaks HTTPS instead.
 class LoopbackHttpServer : public QObject
 {
     Q_OBJECT
@@ -30,6 +33,7 @@ public:
     };
 
     explicit LoopbackHttpServer(QObject* parent = nullptr);
+    LoopbackHttpServer(const QString& certificateFile, const QString& keyFile, QObject* parent = nullptr);
 
     void Route(const QString& path, const Answer& answer);
     QUrl Url(const QString& path) const;
@@ -37,10 +41,11 @@ public:
     int Requests(const QString& path) const { return m_requests.value(path); }
 
 private:
+    void listen();
     void accept();
     void answer(QTcpSocket* socket);
 
-    QTcpServer m_server;
+    std::unique_ptr<QTcpServer> m_server;
     QHash<QString, Answer> m_routes;
     QHash<QString, int> m_requests;
 };

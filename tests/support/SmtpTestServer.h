@@ -9,7 +9,7 @@
 
 // A real SMTP server on loopback for one test (smtp_server.py on aiosmtpd, run
 // with Debian's /usr/bin/python3), on a free port, writing what it accepts
-// into a maildir of its own; and a small test CA made with openssl.
+// into a maildir of its own.
 class SmtpTestServer
 {
 public:
@@ -40,15 +40,6 @@ public:
 
     // A free TCP port on loopback.
     static int freePort();
-
-    // A CA and server certificates signed by it, made once per test folder:
-    // ca.pem; server.pem/server.key for 127.0.0.1; wrong.pem/wrong.key for
-    // another host name; self.pem/self.key signed by no CA.
-    struct Certificates
-    {
-        QString ca, cert, key, wrongCert, wrongKey, selfCert, selfKey;
-    };
-    static bool makeCertificates(const QString& folder, Certificates* out, QString* error);
 
 private:
     QList<QString> mailFiles() const;

@@ -78,7 +78,7 @@ void TDialGauge::paintEvent(QPaintEvent*)
     p.drawText(QRectF(centre.x() - radius / 2, centre.y() + radius * 0.3, radius, radius * 0.3), Qt::AlignCenter,
                QString::number(Value));
     p.setPen(QPen(Qt::black, qMax(1.5, radius * 0.03), Qt::SolidLine, Qt::RoundCap));
-    p.drawLine(centre, onCircle(centre, tickInner - 2, AngleOf(Value)));
+    p.drawLine(centre, onCircle(centre, tickInner - 2 * font.pixelSize(), AngleOf(Value)));
     p.setPen(Qt::NoPen);
     p.setBrush(Colour);
     p.drawEllipse(centre, qMax(3.0, radius * 0.1), qMax(3.0, radius * 0.1));

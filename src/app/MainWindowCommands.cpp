@@ -42,6 +42,7 @@
 #include "gaf/CallCentreFrames.h"
 #include "gaf/GafJoins.h"
 #include "gaf/MediaFrames.h"
+#include "gaf/TFrameDial.h"
 #include "gaf/TfrmGAF.h"
 #include "gaf/TfrmGAFRoutes.h"
 #include "gaf/TfrmHdrDetGAF.h"
@@ -185,6 +186,7 @@ MainWindowCommands::MainWindowCommands(TfrmJread& window)
     // The GAF window has set the search origin (command 1).
     GafWindowJoins().search = [](QWidget*) { searchWindow().exec(); };
     MediaFrames::Register();
+    GafFrames::Register(21, GafFrames::CreatorOf<TFrameDial>());
     GafWindowJoins().changeRequest = [](QWidget*) { DasRaise::OpenRequestForm(); };
     GafWindowJoins().reports = [](QWidget*) { TfrmReports::ShowReports(); };
     GafWindowJoins().draftFromGaf = [](QWidget*, const QString& gafTitle, const QString&) {

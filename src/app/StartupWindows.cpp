@@ -26,6 +26,7 @@
 #include "core/TfrmChgPswd.h"
 #include "core/TfrmGetServerName.h"
 #include "core/TfrmSystemInfo.h"
+#include "gaf/TfrmDialGrid.h"
 #include "gaf/TfrmGAFRoutes.h"
 #include "gaf/TfrmGAFsOnRoute.h"
 #include "gaf/TfrmGAFsVisited.h"
@@ -96,7 +97,7 @@ const QList<Entry>& BeforeLoading()
         {"TfrmListFormsOnline", 0, [] { return static_cast<QWidget*>(frmListFormsOnline = new TfrmListFormsOnline); }},
         {"TfrmUnreadExpiry", 0, [] { return static_cast<QWidget*>(frmUnreadExpiry = new TfrmUnreadExpiry); }},
         {"TfrmUnreadExpirySummary", 0, [] { return static_cast<QWidget*>(frmUnreadExpirySummary = new TfrmUnreadExpirySummary); }},
-        {"TfrmDialGrid", 0, nullptr},
+        {"TfrmDialGrid", 0, [] { return static_cast<QWidget*>(frmDialGrid = new TfrmDialGrid); }},
     };
     return entries;
 }

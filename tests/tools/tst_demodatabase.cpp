@@ -21,6 +21,7 @@
 #include "core/data/DataMod.h"
 #include "gaf/GafRoutes.h"
 #include "gaf/CallCentreScripts.h"
+#include "gaf/DialCount.h"
 #include "gaf/FrameParams.h"
 #include "gaf/GafFrames.h"
 #include "gaf/GafScreen.h"
@@ -649,7 +650,7 @@ void TestDemoDatabase::teamDesk()
         frames.insert(in.Kind, FrameParams::parse(in));
     }
     q.CloseQuery();
-    QCOMPARE(frames.keys(), (QList<int>{20, 22}));
+    QCOMPARE(frames.keys(), (QList<int>{20, 21, 22}));
 
     const FrameParams::FrameSettings& news = frames[22];
     QCOMPARE(news.FetchSeconds, 60);
@@ -659,6 +660,14 @@ void TestDemoDatabase::teamDesk()
     QFile feedFile(feedUrl.toLocalFile());
     QVERIFY(feedFile.open(QIODevice::ReadOnly));
     QCOMPARE(Feed::Parse(feedFile.readAll()).Items.size(), 3);
+
+    // The dial counts every user's views of the last year, over its orange level.
+    const FrameParams::DialSettings& dial = frames[21].Dial;
+    QCOMPARE(dial.DialType, 1);
+    QVERIFY(dial.AllUsers);
+    QCOMPARE(dial.PeriodUnit, QStringLiteral("Years"));
+    QVERIFY(dial.OrangeLevel > 0);
+    QVERIFY(DialCount(dial, QStringLiteral("JSMITH")).GetValue(q) > dial.OrangeLevel);
 
     const FrameParams::FrameSettings& picture = frames[20];
     QVERIFY(picture.GifLoop);

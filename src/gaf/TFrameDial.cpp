@@ -1,0 +1,104 @@
+#include "gaf/TFrameDial.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QMouseEvent>
+#include <QVBoxLayout>
+
+#include "core/data/CParm.h"
+#include "core/data/DataMod.h"
+#include "gaf/FrameParams.h"
+#include "gaf/TDialGauge.h"
+#include "gaf/TfrmDialGrid.h"
+
+TFrameDial::TFrameDial(QWidget* panel)
+    : TGafFrame(panel)
+    , lblTitle(new QLabel(this))
+    , lblFrom(new QLabel(this))
+    , Gauge(new TDialGauge(this))
+{
+    setObjectName(QStringLiteral("FrameDial"));
+    lblTitle->setObjectName(QStringLiteral("lblTitle"));
+    lblFrom->setObjectName(QStringLiteral("lblFrom"));
+    QFont italic = lblFrom->font();
+    italic.setItalic(true);
+    lblFrom->setFont(italic);
+    auto* labels = new QHBoxLayout;
+    labels->setContentsMargins(2, 0, 2, 0);
+    labels->setSpacing(0);
+    labels->addWidget(lblTitle);
+    labels->addWidget(lblFrom);
+    labels->addStretch(1);
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    layout->addLayout(labels);
+    layout->addWidget(Gauge, 1);
+}
+
+bool TFrameDial::Setup()
+{
+    FillPanel();
+    Gauge->setToolTip(Inputs.FrameTitle);
+    const FrameParams::DialSettings settings = FrameParams::parse(Inputs).Dial;
+    if (settings.DialType == 0) {
+        Gauge->hide();
+        return true;
+    }
+    Count = DialCount(settings, Inputs.UserID);
+    if (GlobalParms) {
+        Count.ShelfNum = GlobalParms->ShelfNum;
+        Count.ShelfLifeDivDep = bool(GlobalParms->ShelfLifeDivDep);
+    }
+    RefreshGauge();
+    return true;
+}
+
+void TFrameDial::refreshLabels()
+{
+    lblTitle->setText(Inputs.FrameTitle.trimmed());
+    lblFrom->setText(QStringLiteral(" [From: ") + Count.GetFromDate() + QLatin1Char(']'));
+    setToolTip(Inputs.FrameTitle);
+}
+
+void TFrameDial::RefreshGauge()
+{
+    refreshLabels();
+    Gauge->setEnabled(true);
+    Gauge->Divisions = Count.Settings.DivisionCount;
+    Value = Count.GetValue(DataWrapper->Query(1));
+    Gauge->MaxValue = Count.ScaleMaximum(Value);
+    Gauge->Value = Value;
+    Gauge->Colour = Count.Colour(Value);
+    // Clicks on the gauge belong to the frame.
+    Gauge->setEnabled(false);
+    Gauge->update();
+}
+
+void TFrameDial::FrameDblClick()
+{
+    refreshLabels();
+    const auto prepare = [this](TfrmDialGrid& grid) {
+        grid.DetailSQL = Count.DetailSQL;
+        grid.DialType = Count.Settings.DialType;
+        grid.CaptionText = lblTitle->text() + lblFrom->text();
+    };
+    if (frmDialGrid) {
+        prepare(*frmDialGrid);
+        frmDialGrid->exec();
+        return;
+    }
+    TfrmDialGrid grid(window());
+    prepare(grid);
+    grid.exec();
+}
+
+void TFrameDial::mouseDoubleClickEvent(QMouseEvent* event)
+{
+    // A dial without a type shows nothing and lists nothing.
+    if (Gauge->isHidden() || event->button() != Qt::LeftButton) {
+        TGafFrame::mouseDoubleClickEvent(event);
+        return;
+    }
+    FrameDblClick();
+}

@@ -259,7 +259,7 @@ void TestDemoDatabase::gafScreensLinkAndShow()
         ++kinds[kind];
         QVERIFY(gafs.contains(r.FlwKey));
         if (kind >= GafKind::IconGaf && kind <= GafKind::IconPicture) {
-            const QString icon = GafScreen::IconFile(bitmapFolder, kind, r, QString(), QString());
+            const QString icon = GafScreen::IconFile(bitmapFolder, r, QString(), QString());
             QVERIFY2(!QImage(icon).isNull(), qPrintable(icon));
         }
         if (kind == GafKind::IconGaf || kind == GafKind::LabelGaf || kind == GafKind::HotSpotGaf) {

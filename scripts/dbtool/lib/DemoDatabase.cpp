@@ -14,6 +14,7 @@
 #include "DemoFormsOnline.h"
 #include "DemoFrequencies.h"
 #include "DemoGaf.h"
+#include "DemoMacroPrint.h"
 #include "DemoRoutes.h"
 #include "DemoServiceDesk.h"
 #include "DemoReports.h"
@@ -271,6 +272,7 @@ void create(const QString& folder)
     seedReports(q);
     seedEvaluation(q);
     seedSearch(q, dir);
+    seedMacroPrint(q, dir);
     seedTeamDesk(q, dir);
     connection.Commit();
     writeWhatsNew(dir.absoluteFilePath(QStringLiteral("DATA/WNfeat.RTF")), QStringLiteral("New in version 5"),

@@ -240,7 +240,11 @@ void TestDemoDatabase::gafScreensLinkAndShow()
              QStringList{"MY"});
 
     const QStringList gafs = column(q, QStringLiteral("SELECT FlwKey FROM J_FLOW_V4"));
-    const QStringList documents = column(q, QStringLiteral("SELECT FullKey FROM J_PROC_V4 WHERE Deleted = 'N'"));
+    QStringList documents = column(q, QStringLiteral("SELECT FullKey FROM J_PROC_V4 WHERE Deleted = 'N'"));
+    // The macro print's PDF and word-processor documents came after the GAFs
+    // were drawn: no GAF leads to them.
+    for (const char* unlinked : {"QUA-DOC-PRC-00006", "QUA-DOC-PRC-00007"})
+        QVERIFY(documents.removeAll(QLatin1String(unlinked)) == 1);
     QStringList workflows = column(q, QStringLiteral("SELECT Div || Dep || Abbr FROM J_WFL ORDER BY SeqNo"));
     // The main menu and one GAF per workflow; the others are librarian pages.
     QCOMPARE(column(q, QStringLiteral("SELECT COUNT(*) FROM J_FLOW_V4 WHERE Div <> 'LBR'")), QStringList{"9"});

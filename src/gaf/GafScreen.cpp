@@ -45,24 +45,29 @@ QSize ScaledBackground(const QSize& natural, double scalePercent)
             natural.height() + RoundHalfEven(natural.height() * scalePercent / 100)};
 }
 
+QString FolderFile(const QString& folder, const QString& name, QString* expected)
+{
+    QString relative = name;
+    if (relative.startsWith(QLatin1Char('\\')))
+        relative.remove(0, 1);
+    QString stored = folder + QLatin1Char('\\') + relative;
+    while (stored.contains(QLatin1String("\\\\")))
+        stored.replace(QLatin1String("\\\\"), QLatin1String("\\"));
+    const QString local = PathResolver::toLocal(stored);
+    *expected = QDir::cleanPath(local);
+    const QString root = QFileInfo(PathResolver::toLocal(folder)).canonicalFilePath();
+    const QString file = QFileInfo(local).canonicalFilePath();
+    if (root.isEmpty() || file.isEmpty() || !QFileInfo(file).isFile() || !file.startsWith(root + QLatin1Char('/')))
+        return QString();
+    return file;
+}
+
 QString BackgroundFile(const QString& flowFolder, const QString& theImage, QString* expected)
 {
     expected->clear();
     if (theImage == QLatin1String(" ") || theImage.trimmed().isEmpty())
         return QString();
-    QString name = theImage;
-    if (name.startsWith(QLatin1Char('\\')))
-        name.remove(0, 1);
-    QString stored = flowFolder + QLatin1Char('\\') + name;
-    while (stored.contains(QLatin1String("\\\\")))
-        stored.replace(QLatin1String("\\\\"), QLatin1String("\\"));
-    const QString local = PathResolver::toLocal(stored);
-    *expected = QDir::cleanPath(local);
-    const QString folder = QFileInfo(PathResolver::toLocal(flowFolder)).canonicalFilePath();
-    const QString file = QFileInfo(local).canonicalFilePath();
-    if (folder.isEmpty() || file.isEmpty() || !QFileInfo(file).isFile() || !file.startsWith(folder + QLatin1Char('/')))
-        return QString();
-    return file;
+    return FolderFile(flowFolder, theImage, expected);
 }
 
 QString MissingBackgroundMessage(const QString& expected)
@@ -72,17 +77,57 @@ QString MissingBackgroundMessage(const QString& expected)
         + expected;
 }
 
-QString IconFile(const QString& bitmapFolder, int kind, const TGAFFlowDataRecord& r, const QString& libUser,
+int GAFPictureKindCode(int theType)
+{
+    switch (theType) {
+    case 1:
+        return 5;
+    case 2:
+        return 6;
+    case 5:
+        return 0;
+    case 6:
+        return 9;
+    case 7:
+        return 1;
+    case 8:
+    case 81:
+        return 10;
+    case 9:
+        return 4;
+    case 10:
+        return 2;
+    case 11:
+        return 3;
+    case 12:
+        return 7;
+    case 13:
+        return 8;
+    case 14:
+        return 20;
+    case 21:
+        return 21;
+    case 111:
+        return 31;
+    case 112:
+        return 32;
+    default:
+        return -1;
+    }
+}
+
+QString PictureFileName(const TGAFFlowDataRecord& r)
+{
+    return QStringLiteral("%1").arg(GAFPictureKindCode(r.TheType), 2, 10, QLatin1Char('0')) + QString::number(r.Shadow)
+        + QString::number(r.Fill) + QString::number(r.ThreeD) + QStringLiteral(".BMP");
+}
+
+QString IconFile(const QString& bitmapFolder, const TGAFFlowDataRecord& r, const QString& libUser,
                  const QString& projectFlowBmp)
 {
     if (!libUser.isEmpty() && !projectFlowBmp.isEmpty())
         return PathResolver::toLocal(bitmapFolder + projectFlowBmp);
-    const char* code = kind == GafKind::IconGaf        ? "05"
-        : kind == GafKind::IconDocument                ? "06"
-        : kind == GafKind::IconAppLink                 ? "20"
-                                                       : "21";
-    return PathResolver::toLocal(bitmapFolder + QLatin1String(code) + QString::number(r.Shadow)
-                                 + QString::number(r.Fill) + QString::number(r.ThreeD) + QStringLiteral(".BMP"));
+    return PathResolver::toLocal(bitmapFolder + PictureFileName(r));
 }
 
 LabelStyle StyleOf(bool b, bool i, bool u, bool s)

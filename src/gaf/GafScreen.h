@@ -29,18 +29,30 @@ int Scaled(int coordinate, double scalePercent);
 // The background's enlarged size (unchanged when the enlargement does not apply).
 QSize ScaledBackground(const QSize& natural, double scalePercent);
 
-// The background picture of TheImage under the flow folder: a leading
-// backslash dropped, doubled separators reduced to one, made local. Answers the
-// path the user is told about in *expected; the file found, or empty when
-// TheImage is " ", the file does not exist or, once links and ".." are
-// resolved, it does not lie under the flow folder.
+// The file name under folder, made local: a leading backslash dropped, doubled
+// separators reduced to one. Answers the path the user is told about in
+// *expected; the file found, or empty when the file does not exist or, once
+// links and ".." are resolved, it does not lie under folder.
+QString FolderFile(const QString& folder, const QString& name, QString* expected);
+// The background picture of TheImage under the flow folder (FolderFile); empty
+// when TheImage is " ".
 QString BackgroundFile(const QString& flowFolder, const QString& theImage, QString* expected);
 QString MissingBackgroundMessage(const QString& expected);
 
-// The picture file of an icon (kinds 1 to 4): bitmapFolder + "05", "06", "20"
-// or "21" + SHADOW, FILL and THREED + ".BMP"; librarian and project pages
-// (libUser not empty) use projectFlowBmp instead when it is set.
-QString IconFile(const QString& bitmapFolder, int kind, const TGAFFlowDataRecord& r, const QString& libUser,
+// The picture code of an object type: 1 gives 5, 2 gives 6, 5 gives 0, 6 gives
+// 9, 7 gives 1, 8 and 81 give 10, 9 gives 4, 10 gives 2, 11 gives 3, 12 gives
+// 7, 13 gives 8, 14 gives 20, 21 gives 21, 111 gives 31, 112 gives 32, any
+// other type -1.
+int GAFPictureKindCode(int theType);
+// The picture file name of an object: its type's picture code with at least
+// two digits, SHADOW, FILL and THREED, ".BMP" (05101.BMP; -1000.BMP for a type
+// without a code).
+QString PictureFileName(const TGAFFlowDataRecord& r);
+
+// The picture file of an icon (kinds 1 to 4): bitmapFolder + PictureFileName;
+// librarian and project pages (libUser not empty) use projectFlowBmp instead
+// when it is set.
+QString IconFile(const QString& bitmapFolder, const TGAFFlowDataRecord& r, const QString& libUser,
                  const QString& projectFlowBmp);
 
 // Label styles by the first match of bold, italic, underline and strike-out.

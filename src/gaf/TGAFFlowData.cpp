@@ -18,7 +18,9 @@ bool isY(const TJUVAQuery& q, int column)
     return RightTrimmed(q.GetFieldString(column)) == QLatin1String("Y");
 }
 
-TGAFFlowDataRecord recordFrom(const TJUVAQuery& q, const QString& flwKey)
+} // namespace
+
+TGAFFlowDataRecord ReadFlowDataRecord(const TJUVAQuery& q, const QString& flwKey)
 {
     TGAFFlowDataRecord r;
     r.FlwKey = flwKey;
@@ -46,6 +48,8 @@ TGAFFlowDataRecord recordFrom(const TJUVAQuery& q, const QString& flwKey)
     r.TextData2 = RightTrimmed(q.GetFieldString(23));
     return r;
 }
+
+namespace {
 
 void writeLocal(TJUVAQuery& q, const TGAFFlowDataRecord& r)
 {
@@ -130,7 +134,7 @@ void TGAFFlowDataList::Load()
     q.Execute();
     while (q.Fetch()) {
         auto item = std::make_unique<TGAFFlowData>();
-        item->Record = recordFrom(q, FlwKey);
+        item->Record = ReadFlowDataRecord(q, FlwKey);
         item->Position = int(items.size());
         items.push_back(std::move(item));
     }

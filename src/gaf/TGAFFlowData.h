@@ -5,6 +5,8 @@
 #include <memory>
 #include <vector>
 
+class TJUVAQuery;
+
 // One J_FLDATA_V4 row: an object placed on a GAF. Texts are kept without
 // trailing blanks; the Y/N columns are true only for exactly 'Y'.
 struct TGAFFlowDataRecord
@@ -33,6 +35,9 @@ struct TGAFFlowDataRecord
     bool PurgeArray = false;
     QString TextData2;
 };
+
+// The J_FLDATA_V4 row at q's cursor, read by position (SELECT *).
+TGAFFlowDataRecord ReadFlowDataRecord(const TJUVAQuery& q, const QString& flwKey);
 
 // What an object is on the screen, from its type, link kind, link length and
 // sub-kind. 0: ignored, no control.

@@ -337,7 +337,7 @@ void TfrmGAF::buildObject(const TGAFFlowData& object)
     const QPoint at(GafScreen::Scaled(r.X, Header->ScalePercent), GafScreen::Scaled(r.Y, Header->ScalePercent));
     QWidget* control = nullptr;
     if (kind >= GafKind::IconGaf && kind <= GafKind::IconPicture) {
-        const QString file = GafScreen::IconFile(bitmapFolder(), kind, r, Header->LibUser,
+        const QString file = GafScreen::IconFile(bitmapFolder(), r, Header->LibUser,
                                                  GlobalParms ? GlobalParms->ProjectFlowBMP.trimmed() : QString());
         const QPixmap picture(file);
         if (picture.isNull())

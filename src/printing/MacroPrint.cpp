@@ -17,6 +17,7 @@
 #include "printing/Level3PrintForm.h"
 #include "printing/PrintCoverPage.h"
 #include "printing/PrintJob.h"
+#include "printing/TfrmGafPrint.h"
 
 bool MacroPrintActive = false;
 
@@ -115,6 +116,10 @@ public:
 
     void Handle(const MacroPrint::Document& d, bool gafPage, bool imagePages)
     {
+        if (gafPage && d.flowKey() != m_lastFlow) {
+            m_lastFlow = d.flowKey();
+            GafPage(m_lastFlow);
+        }
         if (!failed())
             Print(d.fullKey);
         if (imagePages && !failed())
@@ -144,12 +149,31 @@ private:
 
     void skip(const QString& what, const QString& why) { summary.skipped << what + QStringLiteral(": ") + why; }
 
+    void GafPage(const QString& flowKey);
     void Print(const QString& fullKey);
     void PrintRichText(const Row& row, const Common::CoverTexts& texts, const QString& effDate);
 
     PrintJob& m_job;
     const Progress& m_progress;
+    QString m_lastFlow = QStringLiteral(" ");
+    TfrmGafPrint m_gafPage;
 };
+
+void Run::GafPage(const QString& flowKey)
+{
+    try {
+        if (!m_gafPage.PrintFlow(flowKey))
+            return; // a workflow without a GAF has no page
+    } catch (const DatabaseError& e) {
+        skip(QStringLiteral("GAF ") + flowKey, e.message());
+        return;
+    }
+    for (const QString& file : m_gafPage.MissingFiles())
+        skip(QStringLiteral("GAF ") + flowKey, QStringLiteral("the picture %1 was not found and is left out").arg(file));
+    if (!startPage(TfrmGafPrint::PageSetup()))
+        return;
+    m_gafPage.Paint(m_job.Painter(), m_job.Device().resolution());
+}
 
 void Run::Print(const QString& fullKey)
 {

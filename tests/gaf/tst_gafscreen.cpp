@@ -18,6 +18,8 @@ private slots:
     void scaledPositions();
     void iconFiles_data();
     void iconFiles();
+    void pictureFileNames_data();
+    void pictureFileNames();
     void labelStyles_data();
     void labelStyles();
     void visibility_data();
@@ -89,15 +91,15 @@ void TestGafScreen::scaledPositions()
 
 void TestGafScreen::iconFiles_data()
 {
-    QTest::addColumn<int>("kind");
+    QTest::addColumn<int>("type");
     QTest::addColumn<QString>("libUser");
     QTest::addColumn<QString>("projectBmp");
     QTest::addColumn<QString>("file");
 
     QTest::newRow("GAF icon") << 1 << "" << "" << "/bmp/05000.BMP";
     QTest::newRow("document icon") << 2 << "" << "" << "/bmp/06103.BMP";
-    QTest::newRow("application icon") << 3 << "" << "" << "/bmp/20103.BMP";
-    QTest::newRow("picture icon") << 4 << "" << "" << "/bmp/21103.BMP";
+    QTest::newRow("application icon") << 14 << "" << "" << "/bmp/20103.BMP";
+    QTest::newRow("picture icon") << 21 << "" << "" << "/bmp/21103.BMP";
     QTest::newRow("librarian page with a project picture") << 2 << "JSMITH" << "PROJ.BMP" << "/bmp/PROJ.BMP";
     QTest::newRow("librarian page without one") << 2 << "JSMITH" << "" << "/bmp/06103.BMP";
     QTest::newRow("workflow GAF ignores the project picture") << 2 << "" << "PROJ.BMP" << "/bmp/06103.BMP";
@@ -105,16 +107,41 @@ void TestGafScreen::iconFiles_data()
 
 void TestGafScreen::iconFiles()
 {
-    QFETCH(int, kind);
+    QFETCH(int, type);
     QFETCH(QString, libUser);
     QFETCH(QString, projectBmp);
     QFETCH(QString, file);
     TGAFFlowDataRecord r;
-    if (kind != 1) {
+    r.TheType = type;
+    if (type != 1) {
         r.Shadow = 1;
         r.ThreeD = 3;
     }
-    QCOMPARE(GafScreen::IconFile(QStringLiteral("/bmp/"), kind, r, libUser, projectBmp), file);
+    QCOMPARE(GafScreen::IconFile(QStringLiteral("/bmp/"), r, libUser, projectBmp), file);
+}
+
+void TestGafScreen::pictureFileNames_data()
+{
+    QTest::addColumn<int>("type");
+    QTest::addColumn<QString>("file"); // with SHADOW 1, FILL 0 and THREED 1
+    const QList<QPair<int, const char*>> codes{{1, "05"},  {2, "06"},  {5, "00"},   {6, "09"},   {7, "01"},
+                                               {8, "10"},  {81, "10"}, {9, "04"},   {10, "02"},  {11, "03"},
+                                               {12, "07"}, {13, "08"}, {14, "20"},  {21, "21"},  {111, "31"},
+                                               {112, "32"}, {3, "-1"}, {0, "-1"},   {-5, "-1"},  {113, "-1"}};
+    for (const auto& [type, code] : codes)
+        QTest::addRow("type %d", type) << type << QString::fromLatin1(code) + QStringLiteral("101.BMP");
+}
+
+void TestGafScreen::pictureFileNames()
+{
+    QFETCH(int, type);
+    QFETCH(QString, file);
+    TGAFFlowDataRecord r;
+    r.TheType = type;
+    r.Shadow = 1;
+    r.ThreeD = 1;
+    QCOMPARE(GafScreen::PictureFileName(r), file);
+    QCOMPARE(GafScreen::GAFPictureKindCode(type), file.left(2).toInt());
 }
 
 void TestGafScreen::labelStyles_data()

@@ -337,6 +337,31 @@ private slots:
         QVERIFY(MessageBox::takeShown().isEmpty()); // the run itself shows nothing
     }
 
+    // A GAF page, A4 landscape, ahead of the first document of each workflow
+    // that has a GAF; a background that is not there is named in the summary.
+    void gafPageAheadOfTheWorkflow()
+    {
+        m_db->exec(QStringLiteral("INSERT INTO J_FLOW_V4 (FlwKey, TheImage, EffDate, PrepBy, AppBy, Title, RevNo, RevDate) "
+                                  "VALUES (?,?,?,?,?,?,?,?)"),
+                   {QStringLiteral("DIVDEPWFL"), QStringLiteral("missing.bmp"), QStringLiteral("2024-03-01 00:00:00"),
+                    QStringLiteral("Prep"), QStringLiteral("App"), QStringLiteral("Workflow screen"), 2,
+                    QStringLiteral("2024-04-02 00:00:00")});
+        const QList<MacroPrint::Document> documents = everything();
+        QCOMPARE(MacroPrint::GafsOf(documents), QStringList{QStringLiteral("DIVDEPWFL")});
+        const QString pdf = pdfPath();
+        const MacroPrint::Summary summary = run(pdf, documents.mid(0, 2), true, false);
+        QCOMPARE(sizesText(PdfFile::pageSizes(pdf)), QStringLiteral("LPPPL"));
+        const QString gafPage = PdfFile::text(pdf).section(QLatin1Char('\f'), 0, 0);
+        QVERIFY2(gafPage.contains(QStringLiteral("Workflow screen")) && gafPage.contains(QStringLiteral("DIVDEPWFL")),
+                 qPrintable(gafPage));
+        QVERIFY(summary.skipped.join(QLatin1Char('\n')).contains(QStringLiteral("GAF DIVDEPWFL")));
+
+        // Without "Access Filters" no GAF page.
+        const QString without = pdfPath();
+        run(without, documents.mid(0, 2), false, false);
+        QCOMPARE(sizesText(PdfFile::pageSizes(without)), QStringLiteral("PPPL"));
+    }
+
     void controlledOtherKindsAndEmptyDocuments()
     {
         m_db->exec(QStringLiteral("UPDATE J_PROC_V4 SET ControlCopy = 'Y', ControlCopyNumber = 0 WHERE RefNo IN (3, 5)"));

@@ -276,7 +276,7 @@ void TestDemoDatabase::gafScreensLinkAndShow()
         ++kinds[kind];
         QVERIFY(gafs.contains(r.FlwKey));
         if (kind >= GafKind::IconGaf && kind <= GafKind::IconPicture) {
-            const QString icon = GafScreen::IconFile(bitmapFolder, kind, r, QString(), QString());
+            const QString icon = GafScreen::IconFile(bitmapFolder, r, QString(), QString());
             QVERIFY2(!QImage(icon).isNull(), qPrintable(icon));
         }
         if (kind == GafKind::IconGaf || kind == GafKind::LabelGaf || kind == GafKind::HotSpotGaf) {
@@ -868,7 +868,11 @@ void TestDemoDatabase::macroPrintAndStructureListing()
                                  "Issuing a procedure"})
         QVERIFY2(text.contains(QLatin1String(expected)), expected);
     QVERIFY(text.contains(QStringLiteral(" / 5")));
-    QCOMPARE(summary.pages, PdfFile::pageSizes(pdf).size());
+    const QList<QSizeF> sizes = PdfFile::pageSizes(pdf);
+    QCOMPARE(summary.pages, sizes.size());
+    // The workflow's GAF page comes first, landscape.
+    QVERIFY(sizes.first().width() > sizes.first().height());
+    QVERIFY(text.section(QLatin1Char('\f'), 0, 0).contains(QStringLiteral("Document Control Procedures")));
 
     // MBROWN is above the print level: refused before anything is counted.
     CurrentUserID = QStringLiteral("MBROWN");

@@ -68,6 +68,8 @@
 #include "platform/Clock.h"
 #include "platform/MessageBox.h"
 #include "platform/WorkFolder.h"
+#include "printing/MacroPrint.h"
+#include "printing/TfrmMprnt.h"
 #include "printing/TfrmReports.h"
 
 namespace {
@@ -189,6 +191,7 @@ MainWindowCommands::MainWindowCommands(TfrmJread& window)
     GafFrames::Register(21, GafFrames::CreatorOf<TFrameDial>());
     GafWindowJoins().changeRequest = [](QWidget*) { DasRaise::OpenRequestForm(); };
     GafWindowJoins().reports = [](QWidget*) { TfrmReports::ShowReports(); };
+    GafWindowJoins().macroPrint = [](QWidget* gafWindow) { showModal(frmMprnt, gafWindow); };
     GafWindowJoins().draftFromGaf = [](QWidget*, const QString& gafTitle, const QString&) {
         DasRaise::DraftFromGaf(gafTitle);
     };
@@ -228,16 +231,13 @@ MainWindowCommands::MainWindowCommands(TfrmJread& window)
     const auto act = [this](const char* name, void (MainWindowCommands::*handler)()) {
         Toolbar->setAction(QLatin1String(name), [this, handler] { (this->*handler)(); });
     };
-    const auto later = [this](const char* name, const QString& function) {
-        Toolbar->setAction(QLatin1String(name), [this, function] { notAvailable(function); });
-    };
     act("cmdLogon", &MainWindowCommands::LogonClick);
     act("cmdChgPsw", &MainWindowCommands::ChgPswdClick);
     act("cmdHome", &MainWindowCommands::LflowClick);
     act("Image4", &MainWindowCommands::Image4Click);
     act("cmdZoom", &MainWindowCommands::Lvl1Click);
     act("cmdSrch", &MainWindowCommands::SrchClick);
-    later("cmdMprt", QStringLiteral("Macro Print"));
+    Toolbar->setAction(QStringLiteral("cmdMprt"), [this] { showModal(frmMprnt, &m_window); });
     Toolbar->setAction(QStringLiteral("cmdRpt"), [] { TfrmReports::ShowReports(); });
     act("cmdDAS", &MainWindowCommands::DASClick);
     Toolbar->setAction(QStringLiteral("cmdDraft"), [this] { showListWindow(frmDrafts, QStringLiteral("DAS Drafts")); });
@@ -264,6 +264,7 @@ MainWindowCommands::MainWindowCommands(TfrmJread& window)
         HelpPointerMode = false;
         ZoomOpen = false;
         SearchOpen = false;
+        MacroPrintActive = false;
         if (self)
             self->Toolbar->LeaveHelpPointerMode();
     };
@@ -351,7 +352,7 @@ void MainWindowCommands::buildMenu()
     item(QStringLiteral("mnSrch"), QStringLiteral("&Search"), QStringLiteral("cmdSrch"),
          handler(&MainWindowCommands::SrchClick));
     item(QStringLiteral("mnMprt"), QStringLiteral("&Macro Print"), QStringLiteral("cmdMprt"),
-         [this] { notAvailable(QStringLiteral("Macro Print")); });
+         [this] { showModal(frmMprnt, &m_window); });
     item(QStringLiteral("mnGafRoutes"), QStringLiteral("GAF &Routes"), QString(),
          [this] { showModal(frmGAFRoutes, &m_window); });
     PopupMenu->addSeparator();

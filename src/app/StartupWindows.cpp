@@ -54,6 +54,7 @@
 #include "library/TfrmUnreadExpirySummary.h"
 #include "library/TfrmZoom.h"
 #include "printing/TfrmDates.h"
+#include "printing/TfrmMprnt.h"
 #include "printing/TfrmPrintL3.h"
 #include "printing/TfrmPrintL3A3.h"
 #include "printing/TfrmPrintL3Landscape.h"
@@ -139,7 +140,7 @@ const QList<Entry>& BehindLoading()
         {"TfrmTo", 25, [] { return static_cast<QWidget*>(frmTo = new TfrmTo); }},
         {"TfrmPrintScreen", 26, nullptr},
         {"TQRUserComm", 27, nullptr},
-        {"TfrmMprnt", 28, nullptr},
+        {"TfrmMprnt", 28, [] { return static_cast<QWidget*>(frmMprnt = new TfrmMprnt); }},
         {"TfrmUC", 29, [] { return static_cast<QWidget*>(frmUC = new TfrmUC); }},
         {"TfrmFrequencyDisplay", 30, [] { return static_cast<QWidget*>(frmFrequencyDisplay = new TfrmFrequencyDisplay); }},
         {"TfrmFreq", 31, [] { return static_cast<QWidget*>(frmFreq = new TfrmFreq); }},

@@ -49,31 +49,36 @@ ZoomTree::ZoomTree(const QString& userId, int secLvl)
 
 QList<ZoomNode> ZoomTree::Divisions() const
 {
-    QList<ZoomNode> rows;
     try {
-        // Each row says at once whether the division has a department the user reaches.
-        TJUVAQuery& q = DataWrapper->Query(1);
-        q.CloseQuery();
-        q.SetSQLText(QStringLiteral("SELECT J_DIV.Division,J_DIV.Abbr,"
-                                    "CASE WHEN EXISTS (SELECT 1 FROM J_DEPT d WHERE d.Div = J_DIV.Abbr AND d.SecLvl >= ?) "
-                                    "THEN 1 ELSE 0 END "
-                                    "FROM J_DIV,J_USRDIV_V4 "
-                                    "WHERE J_DIV.Division = J_USRDIV_V4.Division AND   TheUserid = ? "
-                                    "ORDER BY J_DIV.abbr"));
-        q.PrepareSQL();
-        q.SetParamInteger(1, m_secLvl);
-        q.SetParamString(2, m_userId);
-        q.Execute();
-        while (q.Fetch()) {
-            const QString abbr = q.GetFieldString(2);
-            const bool allowed = !GlobalParms || GlobalParms->AsteriskValues.IsAllowed(abbr.left(3));
-            if (!allowed || isLibrarianDivision(abbr))
-                continue;
-            ZoomNode node{q.GetFieldString(1), abbr, q.GetFieldInteger(3) > 0};
-            rows.append(node);
-        }
+        return ReadDivisions();
     } catch (const DatabaseError& e) {
         MessageBox::error(nullptr, e.describe(QStringLiteral("Error obtaining divisions")));
+        return {};
+    }
+}
+
+QList<ZoomNode> ZoomTree::ReadDivisions() const
+{
+    QList<ZoomNode> rows;
+    // Each row says at once whether the division has a department the user reaches.
+    TJUVAQuery& q = DataWrapper->Query(1);
+    q.CloseQuery();
+    q.SetSQLText(QStringLiteral("SELECT J_DIV.Division,J_DIV.Abbr,"
+                                "CASE WHEN EXISTS (SELECT 1 FROM J_DEPT d WHERE d.Div = J_DIV.Abbr AND d.SecLvl >= ?) "
+                                "THEN 1 ELSE 0 END "
+                                "FROM J_DIV,J_USRDIV_V4 "
+                                "WHERE J_DIV.Division = J_USRDIV_V4.Division AND   TheUserid = ? "
+                                "ORDER BY J_DIV.abbr"));
+    q.PrepareSQL();
+    q.SetParamInteger(1, m_secLvl);
+    q.SetParamString(2, m_userId);
+    q.Execute();
+    while (q.Fetch()) {
+        const QString abbr = q.GetFieldString(2);
+        const bool allowed = !GlobalParms || GlobalParms->AsteriskValues.IsAllowed(abbr.left(3));
+        if (!allowed || isLibrarianDivision(abbr))
+            continue;
+        rows.append(ZoomNode{q.GetFieldString(1), abbr, q.GetFieldInteger(3) > 0});
     }
     return rows;
 }

@@ -34,9 +34,11 @@ public:
     static const QString PlaceholderChild;
     static const QString NoGafMessage;
 
-    // Runs query 1. A failing query shows "Error obtaining divisions";
-    // the divisions read so far are answered.
+    // Runs query 1. A failing query shows "Error obtaining divisions" and
+    // answers no division.
     QList<ZoomNode> Divisions() const;
+    // The same; database errors reach the caller.
+    QList<ZoomNode> ReadDivisions() const;
     // These run query 1, each level one statement; database errors reach the caller.
     QList<ZoomNode> Departments(const QString& div) const;
     QList<ZoomNode> Workflows(const QString& div, const QString& dep) const;

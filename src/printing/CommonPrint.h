@@ -1,7 +1,11 @@
 #pragma once
 
+#include <QByteArray>
 #include <QString>
 
+#include "printing/Printer.h"
+
+class PrintJob;
 class QPrinter;
 class QTextDocument;
 
@@ -9,11 +13,37 @@ class QTextDocument;
 // as rich text under the company header.
 namespace Common {
 
+// What the cover page of a document shows.
+struct CoverTexts
+{
+    QString title;
+    QString fullKey;
+    QString hdr1;
+    QString hdr2;
+    int revNo = 0;
+    QString revDate;
+    QString prepBy;
+    QString appBy;
+};
+
+// The cover page's set-up: portrait, on the paper and with the margins of the
+// document behind it.
+Printer::PageSetup CoverPageSetup(const Printer::PageSetup& documentSetup);
+
+// Prints the cover page of a document and then the document data itself as
+// the next pages of job: the cover in portrait, the document in documentSetup.
+// Rich text (RTF or HTML) is printed as flowed text and a workbook (XLSX, XLS)
+// as grids, sheet by sheet; empty data prints the cover alone. Shows nothing:
+// answers "" when the document was printed, else why not. Nothing of a
+// document that cannot be read is printed.
+QString PrintWithCoverPage(PrintJob& job, const QByteArray& data, const CoverTexts& texts,
+                           const Printer::PageSetup& documentSetup);
+
 // Prints the cover page of the document and then the document fileName itself
 // on printer, which the caller has set up for this print (the system's default
-// printer is left as it is). Rich-text documents are printed as flowed text and
-// spreadsheets (XLSX, XLS) as grids, sheet by sheet; any other kind is refused
-// with a message, and nothing is printed. Answers whether the print was made.
+// printer is left as it is), as one print of its own. A document that cannot
+// be printed is refused with a message, and nothing is printed. Answers
+// whether the print was made.
 bool PrintWithCoverPage(QPrinter& printer, const QString& fileName, const QString& title, const QString& fullKey,
                         const QString& hdr1, const QString& hdr2, int revNo, const QString& revDate,
                         const QString& prepBy, const QString& appBy);

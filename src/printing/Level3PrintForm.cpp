@@ -11,6 +11,7 @@
 #include "platform/MessageBox.h"
 #include "platform/RichText.h"
 #include "printing/ControlledCopies.h"
+#include "printing/PrintJob.h"
 #include "printing/TextDocumentPages.h"
 #include "printing/TfrmPrintL3.h"
 #include "printing/TfrmPrintL3A3.h"
@@ -99,9 +100,14 @@ void Level3PrintForm::PrepareReport(const QString& title, const QString& revNo, 
 
 bool Level3PrintForm::LoadDocument(const QString& fileName)
 {
-    m_document.clear();
     QFile file(fileName);
-    return file.open(QIODevice::ReadOnly) && RichText::read(file.readAll(), &m_document, nullptr);
+    return file.open(QIODevice::ReadOnly) && LoadData(file.readAll());
+}
+
+bool Level3PrintForm::LoadData(const QByteArray& data)
+{
+    m_document.clear();
+    return RichText::read(data, &m_document, nullptr);
 }
 
 Printer::PageSetup Level3PrintForm::PageSetup() const
@@ -147,49 +153,55 @@ void Level3PrintForm::PrepareWithoutOutput()
 
 bool Level3PrintForm::Paint(QPrinter& printer, Printer::Target target)
 {
-    QPainter painter;
-    if (!painter.begin(&printer)) {
-        MessageBox::error(nullptr, QStringLiteral("The printer could not be started."));
+    PrintJob job(printer);
+    int number = -1;
+    const QString refusal = PaintCopy(job, target, &number);
+    if (!refusal.isEmpty()) {
+        if (job.Started())
+            printer.abort();
+        MessageBox::error(nullptr, refusal);
         return false;
     }
-    int number = -1;
+    const bool done = job.Finish();
+    if (!done && target == Printer::Target::Output && number >= 0)
+        MessageBox::error(nullptr, QStringLiteral("Controlled copy number %1 was recorded, but the copy could not "
+                                                  "be printed. The number is not used again.")
+                                       .arg(number));
+    if (done && target == Printer::Target::Output)
+        m_printed = true;
+    return done;
+}
+
+QString Level3PrintForm::PaintCopy(PrintJob& job, Printer::Target target, int* number)
+{
+    *number = -1;
+    if (!job.StartPage(PageSetup()))
+        return PrintJob::PrinterNotStarted;
     PrintL3Header header = m_header;
     if (target == Printer::Target::Output && m_pending >= 0) {
         try {
-            number = ControlledCopies::TakeNumber(formQuery(), m_fullKey, CurrentUserID);
+            *number = ControlledCopies::TakeNumber(formQuery(), m_fullKey, CurrentUserID);
         } catch (const DatabaseError& e) {
-            printer.abort();
-            painter.end();
-            MessageBox::error(nullptr, QStringLiteral("The controlled copy could not be numbered, nothing was printed:\n")
-                                           + e.message());
-            return false;
+            return QStringLiteral("The controlled copy could not be numbered, nothing was printed:\n") + e.message();
         }
-        header.copyMark = number >= 0 ? ControlledCopies::CopyMark(Clock::today(), number) : QString();
+        header.copyMark = *number >= 0 ? ControlledCopies::CopyMark(Clock::today(), *number) : QString();
         // The next copy carries the number after this one.
-        m_pending = number >= 0 ? number + 1 : -1;
+        m_pending = *number >= 0 ? *number + 1 : -1;
         m_header.copyMark = m_pending >= 0 ? ControlledCopies::CopyMark(Clock::today(), m_pending) : QString();
     }
 
+    QPrinter& printer = job.Device();
     const PageAreas areas = areasOf(printer, header);
     const TextDocumentPages pages(m_document, &printer, areas.body.size());
     for (int i = 0; i < pages.pageCount(); ++i) {
-        if (i > 0)
-            printer.newPage();
-        header.paint(painter, areas.page, i + 1, pages.pageCount());
+        if (i > 0 && !job.StartPage(PageSetup()))
+            break; // the printer has failed: the caller learns it when the print ends
+        header.paint(job.Painter(), areas.page, i + 1, pages.pageCount());
         ++m_pageCount;
-        pages.paintPage(painter, i, areas.body);
+        pages.paintPage(job.Painter(), i, areas.body);
     }
-    const bool done = painter.end();
     m_document.documentLayout()->setPaintDevice(nullptr); // the printer is the caller's
-    if (target == Printer::Target::Output) {
-        if (done)
-            m_printed = true;
-        else if (number >= 0)
-            MessageBox::error(nullptr, QStringLiteral("Controlled copy number %1 was recorded, but the copy could not "
-                                                      "be printed. The number is not used again.")
-                                           .arg(number));
-    }
-    return done;
+    return QString();
 }
 
 Printer::PaintRoutine Level3PrintForm::PaintRoutine()

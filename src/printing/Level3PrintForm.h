@@ -7,6 +7,8 @@
 #include "printing/PrintL3Header.h"
 #include "printing/Printer.h"
 
+class PrintJob;
+
 // A print form of the Level-3 viewer: a rich-text document flowed over pages
 // under the framed page header, with the controlled-copy number of each copy
 // that reaches a printer. The three forms (TfrmPrintL3, TfrmPrintL3A3,
@@ -47,6 +49,8 @@ public:
                        const QString& fullKey, const QString& effDate, const QString& revDate, const QString& prepBy,
                        const QString& appBy, const QString& orientation);
     bool LoadDocument(const QString& fileName);
+    // The same from the document's content.
+    bool LoadData(const QByteArray& data);
     // Lays the document out without output; counts the pages.
     void PrepareWithoutOutput();
     QString QRLabelPages; // " of " + the page count of the preparation
@@ -56,6 +60,11 @@ public:
     // number. False when the print failed (the user has been told).
     bool Paint(QPrinter& printer, Printer::Target target);
     Printer::PaintRoutine PaintRoutine();
+    // Paints one copy as the next pages of job, in PageSetup(). With
+    // Target::Output a controlled copy first takes its number (*number, else
+    // -1); once taken, the copy is painted whole. Shows nothing: answers "" when
+    // the copy was painted, else why not.
+    QString PaintCopy(PrintJob& job, Printer::Target target, int* number);
 
     int PendingNumber() const { return m_pending; }
     const PrintL3Header& Header() const { return m_header; }

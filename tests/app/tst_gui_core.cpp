@@ -11,6 +11,7 @@
 #include <QtTest>
 
 #include "app/StartupWindows.h"
+#include "printing/TfrmMprnt.h"
 #include "app/TStartupForm.h"
 #include "app/TfrmJread.h"
 #include "app/TfrmWhichINI.h"
@@ -251,7 +252,9 @@ private slots:
         const QList<QWidget*> routesAndPages = {frmGAFRoutes, frmGAFsVisited, frmGAFsOnRoute, frmLkImg,
                                                 frmGetServerName, frmLibrarianGAF, frmHdrDetGAF};
         QVERIFY(!routesAndPages.contains(nullptr));
+        QVERIFY(frmMprnt);
         StartupWindows::DestroyAll();
+        QVERIFY(!frmMprnt);
         QVERIFY(!frmChgPswd);
         QVERIFY(!frmGAFRoutes && !frmLkImg && !frmGetServerName && !frmLibrarianGAF && !frmHdrDetGAF);
     }

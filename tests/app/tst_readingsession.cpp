@@ -8,6 +8,7 @@
 #include <QDir>
 #include <QLabel>
 #include <QLineEdit>
+#include <QComboBox>
 #include <QListWidget>
 #include <QPushButton>
 #include <QTabWidget>
@@ -31,7 +32,9 @@
 #include "library/TfrmUnread.h"
 #include "library/TfrmZoom.h"
 #include "platform/MessageBox.h"
+#include "printing/MacroPrint.h"
 #include "printing/ReportDialogs.h"
+#include "printing/TfrmMprnt.h"
 #include "support/JuvaTestMain.h"
 #include "support/TestDatabase.h"
 
@@ -81,7 +84,7 @@ private:
 void TestReadingSession::seed()
 {
     m_db->installGlobalWrapper();
-    m_db->seedParameters();
+    m_db->seedParameters({{QStringLiteral("AllowMacroPrint"), QStringLiteral("Y")}});
     TJUVAQuery& q = DataWrapper->Query(1);
     SeedData::insert(q, QStringLiteral("M_MODULE_V4"), {{QStringLiteral("BADGING"), QStringLiteral("N")},
                                                        {QStringLiteral("MQXCLIENT"), QStringLiteral("N")}});
@@ -145,9 +148,11 @@ void TestReadingSession::logOnBrowseAndRead()
         logon->ePassword()->setText(QStringLiteral("secret"));
         logon->findChild<QPushButton*>(QStringLiteral("btnOK"))->click();
     });
+    MacroPrintActive = true; // left over from an earlier session
     main.show();
     main.FormActivate();
     QCOMPARE(CurrentUserID, QStringLiteral("ANNA"));
+    QVERIFY(!MacroPrintActive);
     QCOMPARE(main.statusPanelText(1), QStringLiteral("ANNA"));
 
     QStringList viewed;
@@ -289,6 +294,22 @@ void TestReadingSession::toolbarOf(TfrmJread& main)
     Joins().showUnreadList();
     QCOMPARE(listsShown, (QStringList {"Available Forms Online", "Unread Documents"}));
     QVERIFY(!Joins().unreadListOpen());
+    QVERIFY(MessageBox::takeShown().isEmpty());
+
+    // Macro Print opens from its button, the popup menu and a GAF window.
+    const std::unique_ptr<TfrmMprnt> macroPrint(frmMprnt = new TfrmMprnt);
+    QStringList macroPrints;
+    const auto closeMacroPrint = [&](TfrmMprnt* w) {
+        macroPrints << w->windowTitle() + QLatin1Char(' ') + w->cmbDiv->itemText(0);
+        w->reject();
+    };
+    whenShown<TfrmMprnt>(closeMacroPrint);
+    button("cmdMprt")->click();
+    whenShown<TfrmMprnt>(closeMacroPrint);
+    main.findChild<QAction*>(QStringLiteral("mnMprt"))->trigger();
+    whenShown<TfrmMprnt>(closeMacroPrint);
+    GafWindowJoins().macroPrint(&main);
+    QCOMPARE(macroPrints, QStringList(3, QStringLiteral("Macro Print Production")));
     QVERIFY(MessageBox::takeShown().isEmpty());
 }
 

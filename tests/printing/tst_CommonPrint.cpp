@@ -14,6 +14,7 @@
 #include "printing/CommonPrint.h"
 #include "printing/Level3Pdf.h"
 #include "printing/PrintCoverPage.h"
+#include "printing/PrintJob.h"
 #include "printing/PrintL3Header.h"
 #include "support/PdfFile.h"
 #include "support/TestDatabase.h"
@@ -229,6 +230,46 @@ private slots:
         QVERIFY(!Common::PrintWithCoverPage(printer, doc, "T", "K", "", "", 1, "", "", ""));
         QVERIFY(!QFile::exists(pdf));
         QCOMPARE(MessageBox::takeShown().size(), 1);
+    }
+
+    // One job, pages of their own layouts: each cover portrait, a document in
+    // its set-up; empty content prints the cover alone; a document that cannot
+    // be read prints nothing, and the job goes on.
+    void documentsBehindCoversInOneJob()
+    {
+        QTextDocument rich;
+        rich.setHtml(longDocument());
+        QFile sheet(QStringLiteral(JUVA_SOURCE_DIR "/tests/platform/data/legacy.xls"));
+        QVERIFY(sheet.open(QIODevice::ReadOnly));
+        const QString pdf = m_dir.filePath(QStringLiteral("job.pdf"));
+        QPrinter printer(QPrinter::HighResolution);
+        printer.setOutputFormat(QPrinter::PdfFormat);
+        printer.setOutputFileName(pdf);
+        Printer::PageSetup landscape;
+        landscape.orientation = QPageLayout::Landscape;
+        const Printer::PageSetup portrait;
+        const Common::CoverTexts texts{"Rich text", "K-1", "", "", 1, "2024/03/01", "P", "A"};
+        PrintJob job(printer);
+        QCOMPARE(Common::PrintWithCoverPage(job, QByteArrayLiteral("PK\x03\x04 not a workbook"), texts, portrait).isEmpty(),
+                 false);
+        QVERIFY(!job.Started());
+        QCOMPARE(Common::PrintWithCoverPage(job, RichText::write(&rich), texts, landscape), QString());
+        const int richPages = job.Pages() - 1;
+        QCOMPARE(Common::PrintWithCoverPage(job, QByteArray(), {"Empty", "K-2", "", "", 1, "", "", ""}, landscape),
+                 QString());
+        QCOMPARE(Common::PrintWithCoverPage(job, sheet.readAll(), {"Sheet", "K-3", "", "", 1, "", "", ""}, landscape),
+                 QString());
+        QVERIFY(job.Finish());
+        QVERIFY(MessageBox::takeShown().isEmpty());
+
+        QString layout;
+        for (const QSizeF& size : PdfFile::pageSizes(pdf))
+            layout += size.width() > size.height() ? QLatin1Char('L') : QLatin1Char('P');
+        QCOMPARE(layout, QStringLiteral("P") + QString(richPages, QLatin1Char('L')) + QStringLiteral("PPLL"));
+        const QStringList pages = PdfFile::text(pdf).split(QLatin1Char('\f'));
+        QVERIFY(pages[richPages + 1].contains(QStringLiteral("K-2")));
+        QVERIFY(QRegularExpression(QStringLiteral("Number of Pages\\s+0\\s+\\(Excluding")).match(pages[richPages + 1]).hasMatch());
+        QVERIFY(pages[richPages + 3].contains(QStringLiteral("Bolt M6")));
     }
 
     void exportWithHeader()

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QList>
 #include <QSizeF>
 #include <QString>
 
@@ -12,5 +13,7 @@ QString text(const QString& pdf);
 int pageCount(const QString& text);
 // The size of the first page in points (pdfinfo), landscape when wider.
 QSizeF pageSize(const QString& pdf);
+// The size of every page in points, in order.
+QList<QSizeF> pageSizes(const QString& pdf);
 
 } // namespace PdfFile

@@ -34,6 +34,15 @@
 #include "library/GlobalSearch.h"
 #include "library/Level3Loader.h"
 #include "library/MailQueue.h"
+#include "library/StructureListing.h"
+#include "library/ZoomTree.h"
+#include "core/data/ScratchRun.h"
+#include "platform/MessageBox.h"
+#include "printing/MacroPrint.h"
+#include "printing/Printer.h"
+#include "printing/TfrmMprnt.h"
+#include "support/PdfFile.h"
+#include <QPrinter>
 #include "platform/IniFile.h"
 #include "platform/RichText.h"
 #include "platform/Spreadsheet.h"
@@ -56,6 +65,7 @@ private slots:
     void teamDesk();
     void formsOnlineCirculates();
     void searchDetailsAndMailContent();
+    void macroPrintAndStructureListing();
 };
 
 void TestDemoDatabase::createsAReadableInstallation()
@@ -110,6 +120,10 @@ void TestDemoDatabase::createsAReadableInstallation()
             SpreadsheetBook book;
             QVERIFY2(Spreadsheet::read(data, &book, &error), qPrintable(key + QLatin1Char(' ') + error));
             QCOMPARE(book.sheets.size(), 2);
+        } else if (type == QLatin1String("PDF")) {
+            QVERIFY(data.startsWith("%PDF-"));
+        } else if (type == QLatin1String("DOC")) {
+            QVERIFY(data.startsWith("PK\x03\x04")); // a word-processor document (Office Open XML)
         } else {
             QCOMPARE(type, QStringLiteral("DWG"));
             QVERIFY(data.startsWith("0\nSECTION"));
@@ -227,7 +241,11 @@ void TestDemoDatabase::gafScreensLinkAndShow()
              QStringList{"MY"});
 
     const QStringList gafs = column(q, QStringLiteral("SELECT FlwKey FROM J_FLOW_V4"));
-    const QStringList documents = column(q, QStringLiteral("SELECT FullKey FROM J_PROC_V4 WHERE Deleted = 'N'"));
+    QStringList documents = column(q, QStringLiteral("SELECT FullKey FROM J_PROC_V4 WHERE Deleted = 'N'"));
+    // The macro print's PDF and word-processor documents came after the GAFs
+    // were drawn: no GAF leads to them.
+    for (const char* unlinked : {"QUA-DOC-PRC-00006", "QUA-DOC-PRC-00007"})
+        QVERIFY(documents.removeAll(QLatin1String(unlinked)) == 1);
     QStringList workflows = column(q, QStringLiteral("SELECT Div || Dep || Abbr FROM J_WFL ORDER BY SeqNo"));
     // The main menu and one GAF per workflow; the others are librarian pages.
     QCOMPARE(column(q, QStringLiteral("SELECT COUNT(*) FROM J_FLOW_V4 WHERE Div <> 'LBR'")), QStringList{"9"});
@@ -335,7 +353,8 @@ void TestDemoDatabase::changeRequestSetUp()
     QCOMPARE(count(QStringLiteral("SELECT COUNT(*) FROM J_USRCOM_V4 WHERE Comm = 'QUALITY' AND TheUserID IN ('ADMIN', 'JSMITH')")), 2);
     QCOMPARE(count(QStringLiteral("SELECT COUNT(*) FROM J_PROC_V4 WHERE UseAsTemplate = 'Y' AND TheFileType = 'RTF'")), 2);
     const QString key = QStringLiteral("'QUA-DOC-PRC-00001'");
-    QCOMPARE(count(QStringLiteral("SELECT COUNT(*) FROM J_IMB WHERE ImKey = ") + key), 1);
+    // The flow chart attached with the request, and the macro print's two pictures.
+    QCOMPARE(count(QStringLiteral("SELECT COUNT(*) FROM J_IMB WHERE ImKey = ") + key), 3);
     QCOMPARE(count(QStringLiteral("SELECT COUNT(*) FROM J_LINK_V4 WHERE PrcOrFlow = 'N' AND LnkKey = ") + key), 1);
     QCOMPARE(count(QStringLiteral("SELECT COUNT(*) FROM J_LINK_V4 WHERE PrcOrFlow = 'Y' AND LnkKey = ") + key), 1);
     QCOMPARE(count(QStringLiteral("SELECT COUNT(*) FROM J_OLE_V4 WHERE LnkKey = ") + key), 1);
@@ -811,6 +830,94 @@ void TestDemoDatabase::searchDetailsAndMailContent()
     QCOMPARE((QStringList{q.GetFieldString(1), q.GetFieldString(2), q.GetFieldString(3), q.GetFieldString(4)}),
              (QStringList{QStringLiteral("127.0.0.1"), QStringLiteral("8025"), QStringLiteral("Y"), QStringLiteral("Y")}));
     q.CloseQuery();
+}
+
+// JSMITH macro-prints the document-control workflow; MBROWN, above the print
+// level, may not; the structure listing shows the management department to
+// ADMIN only.
+void TestDemoDatabase::macroPrintAndStructureListing()
+{
+    QTemporaryDir dir;
+    DemoDatabase::create(dir.path());
+    IniFileName = dir.filePath(QStringLiteral("JUVA.INI"));
+    CIni ini;
+    QVERIFY(ini.Load());
+    IniSettings = &ini;
+    DataWrapper = new TJUVADataWrapper;
+    for (int c = 1; c <= 7; ++c) {
+        DataWrapper->Connection(c).SetupConnection(QStringLiteral("ACCESS"), QString(), ini.Database, QString());
+        DataWrapper->Connection(c).Connect();
+    }
+    GlobalParms = new CParm;
+    QVERIFY(GlobalParms->PrintCover);
+    MessageBox::setTestMode(true);
+
+    CurrentUserID = QStringLiteral("JSMITH");
+    CurrentSecLvl = 3;
+    const QList<MacroPrint::Document> documents =
+        MacroPrint::Select(ZoomTree(CurrentUserID, CurrentSecLvl), {"QUA", "DOC", "PRC", true, true});
+    QStringList keys;
+    for (const MacroPrint::Document& d : documents)
+        keys << d.fullKey;
+    QCOMPARE(keys, (QStringList{"QUA-DOC-PRC-00001", "QUA-DOC-PRC-00002", "QUA-DOC-PRC-00003", "QUA-DOC-PRC-00004",
+                                "QUA-DOC-PRC-00006", "QUA-DOC-PRC-00007"}));
+    QCOMPARE(MacroPrint::ImagesOf(documents), 3);
+    const QString pdf = dir.filePath(QStringLiteral("macro.pdf"));
+    QPrinter printer(QPrinter::HighResolution);
+    printer.setOutputFormat(QPrinter::PdfFormat);
+    printer.setOutputFileName(pdf);
+    const MacroPrint::Summary summary = MacroPrint::Print(printer, documents, true, true);
+    QCOMPARE(summary.numbers, QStringList{QStringLiteral("QUA-DOC-PRC-00001 / 5")});
+    const QString skipped = summary.skipped.join(QLatin1Char('\n'));
+    QVERIFY2(skipped.contains(QStringLiteral("QUA-DOC-PRC-00006: documents of type \"PDF\"")), qPrintable(skipped));
+    QVERIFY(skipped.contains(QStringLiteral("QUA-DOC-PRC-00007: documents of type \"DOC\"")));
+    QVERIFY(skipped.contains(QStringLiteral("Document flow chart"))); // attached from outside the pictures folder
+    const QString text = PdfFile::text(pdf);
+    for (const char* expected : {"COVER PAGE", "Control of Documents", "Master Document Register", "Drafting a procedure",
+                                 "Issuing a procedure"})
+        QVERIFY2(text.contains(QLatin1String(expected)), expected);
+    QVERIFY(text.contains(QStringLiteral(" / 5")));
+    const QList<QSizeF> sizes = PdfFile::pageSizes(pdf);
+    QCOMPARE(summary.pages, sizes.size());
+    // The workflow's GAF page comes first, landscape.
+    QVERIFY(sizes.first().width() > sizes.first().height());
+    QVERIFY(text.section(QLatin1Char('\f'), 0, 0).contains(QStringLiteral("Document Control Procedures")));
+
+    // MBROWN is above the print level: refused before anything is counted.
+    CurrentUserID = QStringLiteral("MBROWN");
+    CurrentSecLvl = 7;
+    Printer::setTestMode(dir.path());
+    {
+        TfrmMprnt w;
+        w.show();
+        MessageBox::takeShown();
+        w.FnOKClick();
+        QCOMPARE(MessageBox::lastText(), QStringLiteral("Sorry, you are not authorised to print documents"));
+        QCOMPARE(MessageBox::takeShown().size(), 1);
+        QVERIFY(Printer::takeWritten().isEmpty());
+    }
+    Printer::setTestMode(QString());
+
+    // The structure listing follows the tree: Management (level 2) for ADMIN only.
+    for (const auto& [user, level, listed] : {std::tuple{"ADMIN", 1, true}, std::tuple{"JSMITH", 3, false}}) {
+        ScratchRun run(DataWrapper->Query(3), StructureListing::Table, StructureListing::Columns);
+        StructureListing::Fill(run, ZoomTree(QLatin1String(user), level), {});
+        TJUVAQuery& q = DataWrapper->Query(4);
+        q.CloseQuery();
+        q.SetSQLText(QStringLiteral("SELECT COUNT(*) FROM J_SREP WHERE Department = 'Management' AND ")
+                     + ScratchRun::Condition());
+        q.PrepareSQL();
+        run.Bind(q);
+        q.Execute();
+        QVERIFY(q.Fetch());
+        QCOMPARE(q.GetFieldInteger(1) > 0, listed);
+        q.CloseQuery();
+    }
+    delete GlobalParms;
+    GlobalParms = nullptr;
+    delete DataWrapper;
+    DataWrapper = nullptr;
+    IniSettings = nullptr;
 }
 
 QTEST_MAIN(TestDemoDatabase)

@@ -14,6 +14,7 @@
 #include "DemoFormsOnline.h"
 #include "DemoFrequencies.h"
 #include "DemoGaf.h"
+#include "DemoMacroPrint.h"
 #include "DemoRoutes.h"
 #include "DemoServiceDesk.h"
 #include "DemoReports.h"
@@ -272,6 +273,7 @@ void create(const QString& folder)
     seedReports(q);
     seedEvaluation(q);
     seedSearch(q, dir);
+    seedMacroPrint(q, dir);
     seedTeamDesk(q, dir);
     seedTeamDeskDial(q);
     connection.Commit();

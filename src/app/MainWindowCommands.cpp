@@ -40,6 +40,7 @@
 #include "core/TfrmSystemInfo.h"
 #include "core/RemoteUserSetup.h"
 #include "gaf/CallCentreFrames.h"
+#include "gaf/EditorFrames.h"
 #include "gaf/GafJoins.h"
 #include "gaf/MediaFrames.h"
 #include "gaf/TfrmGAF.h"
@@ -185,6 +186,7 @@ MainWindowCommands::MainWindowCommands(TfrmJread& window)
     // The GAF window has set the search origin (command 1).
     GafWindowJoins().search = [](QWidget*) { searchWindow().exec(); };
     MediaFrames::Register();
+    EditorFrames::Register();
     GafWindowJoins().changeRequest = [](QWidget*) { DasRaise::OpenRequestForm(); };
     GafWindowJoins().reports = [](QWidget*) { TfrmReports::ShowReports(); };
     GafWindowJoins().draftFromGaf = [](QWidget*, const QString& gafTitle, const QString&) {

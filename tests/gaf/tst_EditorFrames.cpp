@@ -270,7 +270,8 @@ void TestEditorFrames::textSaveAndReload()
                   "Caller: Ann O'Brien\tref 7\r\nCalls back at 10"}}));
     QCOMPARE(f->Records.SelectedID, 0);
     QCOMPARE(f->Records.RecordIDs, (IdList {0, 2, 1}));
-    QCOMPARE(entries(f->cbAvailable).at(1), QStringLiteral("Service Desk[Call notes] - 2026/03/07 - 09:06 [OPS-MNT-SDK]"));
+    QCOMPARE(entries(f->cbAvailable).at(1),
+             QStringLiteral("Service Desk[Call notes] - 2026/03/07 - 09:06 [OPS-MNT-SDK]"));
 
     // Cleared, then loaded back from the log: the same text, and saves now overwrite it.
     MessageBox::setNextAnswer(MessageBox::Yes);
@@ -307,7 +308,8 @@ void TestEditorFrames::gridSaveAndReload()
     // A tab or line break in a cell is a blank: each cell keeps its place.
     const QString stored = QStringLiteral("Name\tPhone\r\nAnn O'Brien\t555  0101\r\n\t\r\n\tlast\r\n");
     QCOMPARE(records("GRID").value(0).value(8), stored);
-    QCOMPARE(entries(f->cbAvailable).at(1), QStringLiteral("Service Desk[Call notes] - 2026/03/07 - 09:05 [OPS-MNT-SDK]"));
+    QCOMPARE(entries(f->cbAvailable).at(1),
+             QStringLiteral("Service Desk[Call notes] - 2026/03/07 - 09:05 [OPS-MNT-SDK]"));
 
     // Another grid of one column and two rows, holding a value below: the
     // record brings its headings, columns and rows; rows below it keep theirs.
@@ -407,10 +409,11 @@ void TestEditorFrames::logFilters()
         {5, "OPS", "MNT", "NOG", "JSMITH", "2026/03/07", "13:00"},
     };
     for (const QString& table : {QStringLiteral("M_CC_GAF_TEXT"), QStringLiteral("M_CC_GAF_GRID")}) {
-        const QString id = table == QLatin1String("M_CC_GAF_TEXT") ? QStringLiteral("GAFTEXT_ID") : QStringLiteral("GAFGRID_ID");
+        const QString id = table.endsWith(QLatin1String("TEXT")) ? QStringLiteral("GAFTEXT_ID")
+                                                                  : QStringLiteral("GAFGRID_ID");
         for (const QVariantList& r : rows)
-            exec(QStringLiteral("INSERT INTO %1 (%2, Division, Department, WorkFlow, TheUser, CaptureDate, CaptureTime, "
-                                "TheTitle, MaintDesc) VALUES (?,?,?,?,?,?,?,'','x')")
+            exec(QStringLiteral("INSERT INTO %1 (%2, Division, Department, WorkFlow, TheUser, CaptureDate, "
+                                "CaptureTime, TheTitle, MaintDesc) VALUES (?,?,?,?,?,?,?,'','x')")
                      .arg(table, id),
                  r);
     }
@@ -642,15 +645,14 @@ void TestEditorFrames::preload_data()
     QTest::newRow("a path out of the folder") << "../x" << "JSMITH../x" << csv << empty << QString();
     QTest::newRow("a link out of the folder") << "link.csv" << "@JSMITHlink.csv" << csv << empty << QString();
     QTest::newRow("a folder") << "dir" << "JSMITHdir/x" << csv << empty << QString();
+    const QString tooLarge = QStringLiteral("The text holds more than %1 fields.").arg(FrameParams::MaxGridCells);
     QByteArray many;
     for (int i = 0; i <= FrameParams::MaxGridCells / 2; ++i)
         many += "a,b\n";
-    QTest::newRow("too many cells") << "big.csv" << "JSMITHbig.csv" << many << empty
-                                    << QStringLiteral("The text holds more than %1 fields.").arg(FrameParams::MaxGridCells);
+    QTest::newRow("too many cells") << "big.csv" << "JSMITHbig.csv" << many << empty << tooLarge;
     QTest::newRow("rectangle too large") << "wide.csv" << "JSMITHwide.csv"
                                          << QByteArray(60000, ',') + QByteArray("\n") + QByteArray(1000, '\n')
-                                         << empty
-                                         << QStringLiteral("The text holds more than %1 fields.").arg(FrameParams::MaxGridCells);
+                                         << empty << tooLarge;
 }
 
 void TestEditorFrames::preload()
@@ -694,7 +696,8 @@ void TestEditorFrames::rowDoubleClick()
     g->pgFrame->setItem(2, 0, new QTableWidgetItem(QStringLiteral("Ann")));
     g->pgFrame->setItem(2, 1, new QTableWidgetItem(QStringLiteral("555")));
     // Without a handler nothing happens.
-    QTest::mouseDClick(g->pgFrame->viewport(), Qt::LeftButton, {}, g->pgFrame->visualRect(g->pgFrame->model()->index(2, 1)).center());
+    const QPoint cellTwo = g->pgFrame->visualRect(g->pgFrame->model()->index(2, 1)).center();
+    QTest::mouseDClick(g->pgFrame->viewport(), Qt::LeftButton, {}, cellTwo);
     QList<QPair<QWidget*, QString>> handed;
     g->Inputs.OnGridRow = [&](QWidget* sender, const QString& rowText) { handed.append({sender, rowText}); };
     for (int row : {2, 0}) {

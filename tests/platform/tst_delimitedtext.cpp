@@ -30,7 +30,8 @@ void TestDelimitedText::read_data()
     QTest::newRow("empty line") << QByteArray("a\n\nb\n") << Rows {{"a"}, {""}, {"b"}};
     QTest::newRow("ragged rows") << QByteArray("a\nb,c,d\n") << Rows {{"a"}, {"b", "c", "d"}};
     QTest::newRow("quoted separator and break")
-        << QByteArray("\"Smith, Ann\",\"line one\r\nline two\",x\n") << Rows {{"Smith, Ann", "line one\r\nline two", "x"}};
+        << QByteArray("\"Smith, Ann\",\"line one\r\nline two\",x\n")
+        << Rows {{"Smith, Ann", "line one\r\nline two", "x"}};
     QTest::newRow("doubled quote") << QByteArray("\"say \"\"hi\"\"\",\"\"\"\"") << Rows {{"say \"hi\"", "\""}};
     QTest::newRow("quoted empty") << QByteArray("\"\",b") << Rows {{"", "b"}};
     QTest::newRow("text after the closing quote") << QByteArray("\"ab\"cd,e") << Rows {{"abcd", "e"}};
@@ -62,7 +63,8 @@ void TestDelimitedText::encodings_data()
 void TestDelimitedText::encodings()
 {
     QFETCH(QByteArray, bytes);
-    QCOMPARE(DelimitedText::Read(bytes, QLatin1Char(','), 10), (Rows {{QStringLiteral("Größe"), QStringLiteral("Ünit")}}));
+    QCOMPARE(DelimitedText::Read(bytes, QLatin1Char(','), 10),
+             (Rows {{QStringLiteral("Größe"), QStringLiteral("Ünit")}}));
 }
 
 void TestDelimitedText::fieldLimit()

@@ -40,6 +40,7 @@
 #include "core/TfrmSystemInfo.h"
 #include "core/RemoteUserSetup.h"
 #include "gaf/CallCentreFrames.h"
+#include "gaf/EditorFrames.h"
 #include "gaf/GafJoins.h"
 #include "gaf/MediaFrames.h"
 #include "gaf/TFrameDial.h"
@@ -189,6 +190,7 @@ MainWindowCommands::MainWindowCommands(TfrmJread& window)
     GafWindowJoins().search = [](QWidget*) { searchWindow().exec(); };
     MediaFrames::Register();
     GafFrames::Register(21, GafFrames::CreatorOf<TFrameDial>());
+    EditorFrames::Register();
     GafWindowJoins().changeRequest = [](QWidget*) { DasRaise::OpenRequestForm(); };
     GafWindowJoins().reports = [](QWidget*) { TfrmReports::ShowReports(); };
     GafWindowJoins().macroPrint = [](QWidget* gafWindow) { showModal(frmMprnt, gafWindow); };

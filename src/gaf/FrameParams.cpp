@@ -35,6 +35,14 @@ public:
         return *n;
     }
 
+    int bounded(const QString& key, const QString& value, int lowest, int highest) const
+    {
+        const int n = number(key, value);
+        if (n < lowest || n > highest)
+            throw FrameParamError(m_origin.GafKey, m_origin.FrameTitle, key, value, lowest, highest);
+        return n;
+    }
+
     // A valued key whose value, when given, must be a whole number.
     int optionalNumber(const QString& text, const QString& key, int absent) const
     {
@@ -57,7 +65,7 @@ public:
             return g;
         const QString headings = at >= 13 ? layout.mid(13, at - 13 + 1) : QString();
         for (const QString& width : items(layout.mid(at + GridWidths.size() + 1)))
-            g.Widths << number(QStringLiteral("GRIDWIDTHS"), width);
+            g.Widths << bounded(QStringLiteral("GRIDWIDTHS"), width, 0, MaxGridColumnWidth);
         g.Headings = items(headings);
         return g;
     }
@@ -91,10 +99,11 @@ private:
     const FrameOrigin& m_origin;
 };
 
-QString frameMessage(const QString& gafKey, const QString& frameTitle, const QString& key, const QString& value)
+QString frameMessage(const QString& gafKey, const QString& frameTitle, const QString& key, const QString& value,
+                     const QString& fault = QStringLiteral("is not a whole number"))
 {
-    return QStringLiteral("The frame \"%1\" of GAF %2 cannot be set up: the value \"%3\" of %4 is not a whole number.")
-        .arg(frameTitle.trimmed(), gafKey.trimmed(), value, key);
+    return QStringLiteral("The frame \"%1\" of GAF %2 cannot be set up: the value \"%3\" of %4 %5.")
+        .arg(frameTitle.trimmed(), gafKey.trimmed(), value, key, fault);
 }
 
 } // namespace
@@ -102,6 +111,17 @@ QString frameMessage(const QString& gafKey, const QString& frameTitle, const QSt
 FrameParamError::FrameParamError(const QString& gafKey, const QString& frameTitle, const QString& key,
                                  const QString& value)
     : GafBuildError(frameMessage(gafKey, frameTitle, key, value))
+    , GafKey(gafKey)
+    , FrameTitle(frameTitle)
+    , Key(key)
+    , Value(value)
+{
+}
+
+FrameParamError::FrameParamError(const QString& gafKey, const QString& frameTitle, const QString& key,
+                                 const QString& value, int lowest, int highest)
+    : GafBuildError(frameMessage(gafKey, frameTitle, key, value,
+                                 QStringLiteral("is not a whole number from %1 to %2").arg(lowest).arg(highest)))
     , GafKey(gafKey)
     , FrameTitle(frameTitle)
     , Key(key)
@@ -257,11 +277,13 @@ FrameSettings parse(int kind, const QString& paramText, const QString& paramText
         s.AllowRetrieve = on("ALLOWRETRIEVE=YES;");
         if (kind == 16) {
             s.RowChange = on("ROWCHANGE=YES;");
-            const QString key = QStringLiteral("DEFAULTROWS=");
-            s.DefaultRows = read.number(key, ValueOf(paramText, key).value_or(QString()));
             s.FromID = WindowedValue(paramText, QStringLiteral("FROMID="), 25);
             s.ToID = WindowedValue(paramText, QStringLiteral("TOID="), 25);
             s.Grid = read.grid(paramText2);
+            const QString key = QStringLiteral("DEFAULTROWS=");
+            const int columns = std::max<int>(1, int(s.Grid.Widths.size()));
+            s.DefaultRows = read.bounded(key, ValueOf(paramText, key).value_or(QString()), 0,
+                                         MaxGridCells / columns - 1);
         }
         break;
     case 17:

@@ -26,17 +26,26 @@ struct GafFrameInputs;
 // parse reads only what the given kind reads; everything else is ignored.
 namespace FrameParams {
 
-// A parameter value that the frame cannot convert. The GAF is not shown; the
-// message names the GAF, the frame, the key and the value.
+// A parameter value that the frame cannot convert, or a number outside the
+// range the frame can take. The GAF is not shown; the message names the GAF,
+// the frame, the key and the value (and the range).
 class FrameParamError : public GafBuildError
 {
 public:
     FrameParamError(const QString& gafKey, const QString& frameTitle, const QString& key, const QString& value);
+    FrameParamError(const QString& gafKey, const QString& frameTitle, const QString& key, const QString& value,
+                    int lowest, int highest);
     QString GafKey;
     QString FrameTitle;
     QString Key;
     QString Value;
 };
+
+// The largest grid a grid editor holds, in cells: its layout (the rows of
+// "DEFAULTROWS=" and the heading row, times the columns) and every import.
+constexpr int MaxGridCells = 100000;
+// The widest column of a grid editor, in pixels.
+constexpr int MaxGridColumnWidth = 10000;
 
 // Where a parameter text comes from, for the errors it may raise.
 struct FrameOrigin
@@ -90,7 +99,8 @@ std::optional<qint32> WholeNumber(const QString& text);
 // character up to the ";" that opens the first ";GRIDWIDTHS", the widths after
 // ";GRIDWIDTHS" and one more character; both are lists of items each ended by
 // ";" (text after the last ";" is not an item). The columns are the width
-// items. Without ";GRIDWIDTHS" there are no columns.
+// items, each 0 to MaxGridColumnWidth. Without ";GRIDWIDTHS" there are no
+// columns.
 struct GridLayout
 {
     QStringList Headings;
@@ -141,6 +151,7 @@ struct FrameSettings
     bool SeeAll = false;
     // 16.
     bool RowChange = false;
+    // 0 or more, so that the grid with its heading row stays within MaxGridCells.
     int DefaultRows = 0;
     QString FromID;
     QString ToID;

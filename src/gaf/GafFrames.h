@@ -22,8 +22,9 @@ struct GafFrameInputs
     int FrameWidth = 0;       // X2 - X
     QString IconFile;         // BitmapPath + "UserSetup.bmp"
     QWidget* Owner = nullptr; // the GAF window
-    // The row event of the grid editor.
-    std::function<void()> OnGridRow;
+    // The row event of the grid editor: the grid and the row text of a
+    // double-clicked row (FrameMacros::GridRowText).
+    std::function<void(QWidget* sender, const QString& rowText)> OnGridRow;
 };
 
 // The frames that GAF screens can hold, registered by kind by the modules that

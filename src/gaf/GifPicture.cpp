@@ -14,15 +14,9 @@ PictureError::PictureError(const QString& message)
 {
 }
 
-bool IsPlainName(const QString& name)
-{
-    return !name.isEmpty() && name != QLatin1String(".") && name != QLatin1String("..")
-        && !name.contains(QLatin1Char('/')) && !name.contains(QLatin1Char('\\')) && !name.contains(QLatin1Char(':'));
-}
-
 QString FolderFile(const QString& picturesFolder, const QString& flwKey, const QString& name)
 {
-    if (picturesFolder.isEmpty() || !IsPlainName(flwKey) || !IsPlainName(name))
+    if (picturesFolder.isEmpty() || !PathResolver::isPlainName(flwKey) || !PathResolver::isPlainName(name))
         return QString();
     const QString local = PathResolver::toLocalFolder(picturesFolder);
     const QString folder = QFileInfo(local).canonicalFilePath();
@@ -36,8 +30,9 @@ QString FolderFile(const QString& picturesFolder, const QString& flwKey, const Q
 
 QString CopyFromDatabase(TJUVAQuery& q, const QString& flwKey, const QString& name)
 {
-    if (!IsPlainName(flwKey) || !IsPlainName(name))
-        throw PictureError(QStringLiteral("\"%1\" is not a plain file name.").arg(IsPlainName(flwKey) ? name : flwKey));
+    if (!PathResolver::isPlainName(flwKey) || !PathResolver::isPlainName(name))
+        throw PictureError(QStringLiteral("\"%1\" is not a plain file name.")
+                               .arg(PathResolver::isPlainName(flwKey) ? name : flwKey));
     q.CloseQuery();
     q.SetSQLText(QStringLiteral("SELECT TheFileBLOB FROM J_FLOW_GIF WHERE FlowKey = ? AND FileName=? "));
     q.PrepareSQL();

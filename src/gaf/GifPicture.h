@@ -19,11 +19,8 @@ public:
     explicit PictureError(const QString& message);
 };
 
-// One path element: not empty, no "/", "\" or ":", not "." or "..".
-bool IsPlainName(const QString& name);
-
 // picturesFolder + flwKey + "\GIF\" + name (the stored folder made local) as a file, when both names are
-// plain and it is a regular file lying under the pictures folder; else empty.
+// plain (PathResolver::isPlainName) and it is a regular file lying under the pictures folder; else empty.
 QString FolderFile(const QString& picturesFolder, const QString& flwKey, const QString& name);
 
 // The blob stored for the GAF under the name, written (QSaveFile) to the

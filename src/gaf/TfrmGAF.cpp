@@ -35,6 +35,7 @@
 #include "gaf/GafFrames.h"
 #include "gaf/GafJoins.h"
 #include "gaf/GafScreen.h"
+#include "gaf/TFrameCallCentreGraphical.h"
 #include "gaf/TGAFFlowList.h"
 #include "library/Level3Document.h"
 #include "library/TfrmLevel3.h"
@@ -416,7 +417,7 @@ QWidget* TfrmGAF::buildFrame(const TGAFFlowData& object, int kind, const QPoint&
     inputs.FrameWidth = r.X2 - r.X;
     inputs.IconFile = PathResolver::toLocal(bitmapFolder() + QStringLiteral("UserSetup.bmp"));
     inputs.Owner = this;
-    inputs.OnGridRow = [this] { GridEditorLinkStub(); };
+    inputs.OnGridRow = [this](QWidget*, const QString& rowText) { HandOverGridRow(rowText); };
     // One frame that cannot be set up never hides the rest of the screen,
     // unless its parameters cannot be read (FrameParamError): then the GAF is
     // not shown.
@@ -460,9 +461,10 @@ void TfrmGAF::fitCanvas()
     Canvas->resize(extent.right() + 1, extent.bottom() + 1);
 }
 
-void TfrmGAF::GridEditorLinkStub()
+void TfrmGAF::HandOverGridRow(const QString& rowText)
 {
-    MessageBox::information(this, QStringLiteral("Still to do."));
+    for (TFrameCallCentreGraphical* script : findChildren<TFrameCallCentreGraphical*>())
+        script->ShowGridRow(rowText);
 }
 
 // ---- Activation ----------------------------------------------------------------

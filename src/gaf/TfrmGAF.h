@@ -85,8 +85,10 @@ public:
     // The toolbar panel or the "&Toolbar" item: the toolbar back at the top of
     // the visible area, in front of the objects.
     void Toolbar1Click();
-    // The row event handed to grid editor frames.
-    void GridEditorLinkStub();
+    // The row event handed to grid editor frames: the row goes to every
+    // graphical script frame of the screen, whose macros read it and which
+    // leaves its await panel for the question.
+    void HandOverGridRow(const QString& rowText);
 
     // The screen's picture as the window shows it, without the toolbar.
     QImage ClientImage();

@@ -71,6 +71,12 @@ void PathResolver::unmapDrive(QChar letter)
     state().drives.remove(letter.toUpper());
 }
 
+bool PathResolver::isPlainName(const QString& name)
+{
+    return !name.isEmpty() && name != QLatin1String(".") && name != QLatin1String("..")
+        && !name.contains(QLatin1Char('/')) && !name.contains(QLatin1Char('\\')) && !name.contains(QLatin1Char(':'));
+}
+
 bool PathResolver::isWindowsPath(const QString& path)
 {
     return hasDriveLetter(path) || path.contains(QLatin1Char('\\'));

@@ -30,6 +30,9 @@ public:
     // The stored path as a local folder path ending in "/".
     static QString toLocalFolder(const QString& stored);
     static bool isWindowsPath(const QString& path);
+    // One path element taken from data: not empty, no "/", "\" or ":", not
+    // "." or "..".
+    static bool isPlainName(const QString& name);
 
 private:
     static QString matchCase(const QString& localPath);

@@ -5,6 +5,8 @@
 #include <QFile>
 #include <QTemporaryFile>
 
+#include "platform/PathResolver.h"
+
 #include <cerrno>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -67,6 +69,19 @@ const QStringList& WorkFolder::SubFolders()
         QStringLiteral("DAS2"),         QStringLiteral("DAS2/HEPROC_files"), QStringLiteral("MPRT"),
         QStringLiteral("MPRT/HEPROC_files"), QStringLiteral("JDictionary")};
     return folders;
+}
+
+QString WorkFolder::fileIn(const QString& folder, const QString& name)
+{
+    if (folder.isEmpty() || !PathResolver::isPlainName(name))
+        return QString();
+    const QString canonicalFolder = QFileInfo(folder).canonicalFilePath();
+    const QFileInfo file(withSlash(folder) + name);
+    const QString canonical = file.canonicalFilePath();
+    if (canonicalFolder.isEmpty() || canonical.isEmpty() || !QFileInfo(canonical).isFile()
+        || QFileInfo(canonical).absolutePath() != canonicalFolder)
+        return QString();
+    return canonical;
 }
 
 bool WorkFolder::isWritable(const QString& folder)

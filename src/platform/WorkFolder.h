@@ -29,6 +29,11 @@ public:
     // someone else owns is refused. False, with the reason, when it cannot be had.
     static bool ensurePrivate(const QString& folder, QString* reason = nullptr);
 
+    // The regular file that a name taken from data (PathResolver::isPlainName)
+    // names directly in folder, as its canonical path, when it still lies in
+    // that folder once links are resolved; else empty.
+    static QString fileIn(const QString& folder, const QString& name);
+
     // True when a file can be created and removed in the folder.
     static bool isWritable(const QString& folder);
 };

@@ -21,6 +21,7 @@ private slots:
     void startScriptFromLnkKey();
     void otherKinds();
     void gridLayout();
+    void gridLimits();
     void dialTags();
     void vocabularyCoversEveryKind();
     void colourSchemes_data();
@@ -225,6 +226,39 @@ void TestFrameParams::gridLayout()
         QCOMPARE(s.Grid.Headings, c.headings);
         QCOMPARE(s.Grid.Widths, c.widths);
     }
+}
+
+void TestFrameParams::gridLimits()
+{
+    struct Case
+    {
+        QString text, text2, key, value, range;
+    };
+    const QString two = QStringLiteral("1234567890123A;B;GRIDWIDTHS=1;2;");
+    const QList<Case> cases = {
+        {"DEFAULTROWS=-1;", "", "DEFAULTROWS=", "-1", "0 to 99999"},
+        {"DEFAULTROWS=100000;", "", "DEFAULTROWS=", "100000", "0 to 99999"},
+        {"DEFAULTROWS=50000;", two, "DEFAULTROWS=", "50000", "0 to 49999"},
+        {"DEFAULTROWS=5;", "1234567890123A;GRIDWIDTHS=-1;", "GRIDWIDTHS", "-1", "0 to 10000"},
+        {"DEFAULTROWS=5;", "1234567890123A;GRIDWIDTHS=10001;", "GRIDWIDTHS", "10001", "0 to 10000"},
+    };
+    for (const Case& c : cases) {
+        try {
+            FrameParams::parse(16, c.text, c.text2, {"OPSMNTSDK", "Desk"});
+            QFAIL(qPrintable(c.text + c.text2));
+        } catch (const FrameParamError& e) {
+            QCOMPARE(e.Key, c.key);
+            QCOMPARE(e.Value, c.value);
+            QCOMPARE(e.message(), QStringLiteral("The frame \"Desk\" of GAF OPSMNTSDK cannot be set up: the value "
+                                                 "\"%1\" of %2 is not a whole number from %3.")
+                                      .arg(c.value, c.key, c.range));
+        }
+    }
+    // The largest grid: heading row and rows times columns at the limit.
+    QCOMPARE(FrameParams::parse(16, "DEFAULTROWS=49999;", two).DefaultRows, 49999);
+    QCOMPARE(FrameParams::parse(16, "DEFAULTROWS=99999;", "").DefaultRows, 99999);
+    QCOMPARE(FrameParams::parse(16, "DEFAULTROWS=0;", "1234567890123A;GRIDWIDTHS=0;10000;").Grid.Widths,
+             (QList<int> {0, 10000}));
 }
 
 void TestFrameParams::dialTags()

@@ -447,8 +447,9 @@ void TestTfrmGAF::frames()
         } else {
             QCOMPARE(in.Kind, 16);
             QVERIFY(in.OnGridRow);
-            in.OnGridRow();
-            QCOMPARE(MessageBox::lastText(), QStringLiteral("Still to do."));
+            // No graphical script frame on this screen takes the row: nothing is shown.
+            in.OnGridRow(nullptr, QStringLiteral("[COLNameCOL]=[VALAnnVAL]"));
+            QVERIFY(MessageBox::takeShown().isEmpty());
         }
     }
     // The failed script frame keeps its panel and shows the error; RSS without a frame is an empty panel.

@@ -22,6 +22,7 @@
 #include "gaf/GafRoutes.h"
 #include "gaf/CallCentreScripts.h"
 #include "gaf/DialCount.h"
+#include "gaf/EditorRecords.h"
 #include "gaf/FrameParams.h"
 #include "gaf/GafFrames.h"
 #include "gaf/GafScreen.h"
@@ -669,7 +670,19 @@ void TestDemoDatabase::teamDesk()
         frames.insert(in.Kind, FrameParams::parse(in));
     }
     q.CloseQuery();
-    QCOMPARE(frames.keys(), (QList<int>{20, 21, 22}));
+    QCOMPARE(frames.keys(), (QList<int>{15, 16, 20, 21, 22}));
+
+    // The editors list their record, which loads: the grid's under the layout's headings.
+    for (int kind : {15, 16}) {
+        EditorRecords records(kind == 15 ? EditorRecords::Table::Text : EditorRecords::Table::Grid);
+        records.Start(QStringLiteral("OPSMNTTDK"), QStringLiteral("JSMITH"));
+        QCOMPARE(records.LoadRecordLog(q, frames[kind]).size(), 2);
+        QString text;
+        QVERIFY(records.Choose(nullptr, q, 1, false, [&](const QString& shown) { text = shown; }));
+        QVERIFY(!text.isEmpty());
+        if (kind == 16)
+            QCOMPARE(EditorRecords::GridRows(text, FrameParams::MaxGridCells).first(), frames[kind].Grid.Headings);
+    }
 
     const FrameParams::FrameSettings& news = frames[22];
     QCOMPARE(news.FetchSeconds, 60);

@@ -21,6 +21,7 @@
 #include "DemoSearch.h"
 #include "DemoTeamDesk.h"
 #include "DemoTeamDeskDial.h"
+#include "DemoTeamDeskEditors.h"
 #include "DemoViewer.h"
 #include "SchemaLoader.h"
 #include "SeedData.h"
@@ -276,6 +277,7 @@ void create(const QString& folder)
     seedMacroPrint(q, dir);
     seedTeamDesk(q, dir);
     seedTeamDeskDial(q);
+    seedTeamDeskEditors(q, dir);
     connection.Commit();
     writeWhatsNew(dir.absoluteFilePath(QStringLiteral("DATA/WNfeat.RTF")), QStringLiteral("New in version 5"),
                   {QStringLiteral("Documents open in the program's own viewer, drawings included."),

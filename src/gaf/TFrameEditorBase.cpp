@@ -1,0 +1,175 @@
+#include "gaf/TFrameEditorBase.h"
+
+#include <QComboBox>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPushButton>
+
+#include "core/JCommon.h"
+#include "core/NotAvailable.h"
+#include "core/data/DataMod.h"
+#include "platform/MessageBox.h"
+
+namespace {
+
+QWidget* margin(QWidget* parent, const char* name)
+{
+    auto* w = new QWidget(parent);
+    w->setObjectName(QLatin1String(name));
+    w->setMinimumSize(4, 4);
+    return w;
+}
+
+QPushButton* button(QWidget* parent, const char* name, const QString& caption, QHBoxLayout* row)
+{
+    auto* b = new QPushButton(caption, parent);
+    b->setObjectName(QLatin1String(name));
+    row->addWidget(b);
+    return b;
+}
+
+} // namespace
+
+TFrameEditorBase::TFrameEditorBase(QWidget* panel, EditorRecords::Table table)
+    : TGafFrame(panel)
+    , Records(table)
+{
+    HeadingPanel = new QWidget(this);
+    HeadingPanel->setObjectName(QStringLiteral("HeadingPanel"));
+    auto* heading = new QHBoxLayout(HeadingPanel);
+    heading->setContentsMargins(4, 2, 4, 2);
+    HeadingLabel = new QLabel(HeadingPanel);
+    HeadingLabel->setObjectName(QStringLiteral("HeadingLabel"));
+    QFont bold = HeadingLabel->font();
+    bold.setBold(true);
+    HeadingLabel->setFont(bold);
+    heading->addWidget(HeadingLabel, 1);
+    bClear = button(HeadingPanel, "bClear", QStringLiteral("Clear"), heading);
+    bClear->setToolTip(QStringLiteral("Clear contents without saving"));
+    iQuestionOutlook = button(HeadingPanel, "iQuestionOutlook", QStringLiteral("Add to Calendar"), heading);
+    sbDelete = button(HeadingPanel, "sbDelete", QStringLiteral("Delete"), heading);
+    sbSave = button(HeadingPanel, "sbSave", QStringLiteral("Save"), heading);
+    connect(bClear, &QPushButton::clicked, this, [this] { bClearClick(); });
+    connect(iQuestionOutlook, &QPushButton::clicked, this, [this] { iQuestionOutlookClick(); });
+    connect(sbDelete, &QPushButton::clicked, this, [this] { sbDeleteClick(); });
+    connect(sbSave, &QPushButton::clicked, this, [this] { sbSaveClick(); });
+
+    RecordLogPanel = new QWidget(this);
+    RecordLogPanel->setObjectName(QStringLiteral("RecordLogPanel"));
+    auto* log = new QHBoxLayout(RecordLogPanel);
+    log->setContentsMargins(4, 2, 4, 2);
+    log->addWidget(new QLabel(QStringLiteral("Record log:"), RecordLogPanel));
+    cbAvailable = new QComboBox(RecordLogPanel);
+    cbAvailable->setObjectName(QStringLiteral("cbAvailable"));
+    cbAvailable->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+    log->addWidget(cbAvailable, 1);
+    connect(cbAvailable, &QComboBox::activated, this, [this] { cbAvailableTextChange(); });
+
+    LeftMargin = margin(this, "LeftMargin");
+    RightMargin = margin(this, "RightMargin");
+    TopMargin = margin(this, "TopMargin");
+    BottomMargin = margin(this, "BottomMargin");
+    auto* grid = new QGridLayout(this);
+    grid->setContentsMargins(0, 0, 0, 0);
+    grid->setSpacing(0);
+    grid->addWidget(HeadingPanel, 0, 0, 1, 3);
+    grid->addWidget(TopMargin, 1, 0, 1, 3);
+    grid->addWidget(LeftMargin, 2, 0, 2, 1);
+    grid->addWidget(RecordLogPanel, 2, 1);
+    grid->addWidget(RightMargin, 2, 2, 2, 1);
+    grid->addWidget(BottomMargin, 4, 0, 1, 3);
+    grid->setRowStretch(3, 1);
+    grid->setColumnStretch(1, 1);
+}
+
+void TFrameEditorBase::SetEditor(QWidget* editor)
+{
+    static_cast<QGridLayout*>(layout())->addWidget(editor, 3, 1);
+}
+
+QList<TGafFrame::TonedPanel> TFrameEditorBase::TonedPanels() const
+{
+    using FrameColours::Tone;
+    return {{HeadingPanel, Tone::Medium}, {RecordLogPanel, Tone::Light}, {LeftMargin, Tone::Medium},
+            {RightMargin, Tone::Light},   {TopMargin, Tone::Light},      {BottomMargin, Tone::Light}};
+}
+
+void TFrameEditorBase::StartSetup()
+{
+    Settings = FrameParams::parse(Inputs);
+    HeadingLabel->setText(Inputs.FrameTitle);
+    FillPanel();
+    Records.Start(Inputs.FlwKey, Inputs.UserID);
+    ApplyObjColor();
+    RecordLogPanel->setVisible(Settings.AllowRetrieve);
+}
+
+void TFrameEditorBase::LoadRecordLog()
+{
+    const QStringList entries = Records.LoadRecordLog(DataWrapper->Query(1), Settings);
+    cbAvailable->clear();
+    cbAvailable->addItems(entries);
+    cbAvailable->setCurrentIndex(0);
+    m_shownEntry = 0;
+}
+
+void TFrameEditorBase::guarded(const QString& headline, const std::function<void()>& step)
+{
+    try {
+        step();
+    } catch (const DatabaseError& e) {
+        MessageBox::error(this, e.describe(headline));
+    }
+}
+
+void TFrameEditorBase::ReloadLog()
+{
+    guarded(QStringLiteral("The record log could not be read."), [this] { LoadRecordLog(); });
+}
+
+void TFrameEditorBase::sbSaveClick()
+{
+    bool saved = false;
+    guarded(QStringLiteral("The record could not be saved."), [&] {
+        Records.Save(this, DataWrapper->Query(1), Inputs.FrameTitle, Content());
+        saved = true;
+    });
+    if (saved)
+        ReloadLog();
+}
+
+void TFrameEditorBase::sbDeleteClick()
+{
+    bool deleted = false;
+    guarded(QStringLiteral("The record could not be deleted."),
+            [&] { deleted = Records.Delete(this, DataWrapper->Query(1)); });
+    if (!deleted)
+        return;
+    RecordDeleted();
+    ReloadLog();
+}
+
+void TFrameEditorBase::cbAvailableTextChange()
+{
+    const int chosen = cbAvailable->currentIndex();
+    if (Records.Choose(this, DataWrapper->Query(1), chosen, HoldsSomething(),
+                       [this](const QString& content) { ShowRecord(content); }))
+        m_shownEntry = chosen;
+    else if (Records.RecordIDs.value(chosen) != 0)
+        cbAvailable->setCurrentIndex(m_shownEntry);
+}
+
+void TFrameEditorBase::iQuestionOutlookClick()
+{
+    const QString key = RightTrimmed(Inputs.FlwKey);
+    QString gafTitle;
+    bool read = false;
+    guarded(QStringLiteral("The GAF's title could not be read."), [&] {
+        gafTitle = JCommon::GetFlowTitle(key);
+        read = true;
+    });
+    if (read)
+        CallJoin(GafFrameJoins().userCalendar, this, QStringLiteral("The user calendar"), this,
+                 Records.CalendarEntryFor(key, HeadingLabel->text(), gafTitle));
+}

@@ -19,6 +19,7 @@
 #include "DemoReports.h"
 #include "DemoSearch.h"
 #include "DemoTeamDesk.h"
+#include "DemoTeamDeskCalendar.h"
 #include "DemoViewer.h"
 #include "SchemaLoader.h"
 #include "SeedData.h"
@@ -272,6 +273,7 @@ void create(const QString& folder)
     seedEvaluation(q);
     seedSearch(q, dir);
     seedTeamDesk(q, dir);
+    seedTeamDeskCalendar(q);
     connection.Commit();
     writeWhatsNew(dir.absoluteFilePath(QStringLiteral("DATA/WNfeat.RTF")), QStringLiteral("New in version 5"),
                   {QStringLiteral("Documents open in the program's own viewer, drawings included."),

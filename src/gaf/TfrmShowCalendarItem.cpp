@@ -71,7 +71,8 @@ void TfrmShowCalendarItem::FormShow()
     lTitle->clear();
     mComments->clear();
     try {
-        const std::optional<UserCalendar::Entry> entry = UserCalendar::ReadEntry(DataWrapper->Query(1), UserCalendar_ID);
+        const std::optional<UserCalendar::Entry> entry =
+            UserCalendar::ReadEntry(DataWrapper->Query(1), UserCalendar_ID);
         if (!entry)
             return;
         lDateTime->setText((entry->Date + QLatin1Char(' ') + entry->Time).trimmed());

@@ -43,12 +43,14 @@
 #include "gaf/EditorFrames.h"
 #include "gaf/GafJoins.h"
 #include "gaf/MediaFrames.h"
+#include "gaf/TFrameCalendar.h"
 #include "gaf/TFrameDial.h"
 #include "gaf/TfrmGAF.h"
 #include "gaf/TfrmGAFRoutes.h"
 #include "gaf/TfrmHdrDetGAF.h"
 #include "gaf/TfrmLibrarianGAF.h"
 #include "gaf/TfrmLkImg.h"
+#include "gaf/TfrmUserCalendar.h"
 #include "library/DashboardJoins.h"
 #include "library/Level3Document.h"
 #include "library/Level3Email.h"
@@ -213,6 +215,10 @@ MainWindowCommands::MainWindowCommands(TfrmJread& window)
             w.PictureTitle = title;
             w.GafKey = gafKey;
         });
+    };
+    GafFrames::Register(TFrameCalendar::Kind, GafFrames::CreatorOf<TFrameCalendar>());
+    GafFrameJoins().userCalendar = [](QWidget* frame, const CalendarEntry& entry) {
+        showModal(frmUserCalendar, frame, [&](TfrmUserCalendar& w) { w.Entry = entry; });
     };
 
     auto* outer = qobject_cast<QBoxLayout*>(window.contentArea()->layout());

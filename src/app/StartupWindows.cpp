@@ -26,6 +26,7 @@
 #include "core/TfrmChgPswd.h"
 #include "core/TfrmGetServerName.h"
 #include "core/TfrmSystemInfo.h"
+#include "gaf/TfrmCalendar.h"
 #include "gaf/TfrmDialGrid.h"
 #include "gaf/TfrmGAFRoutes.h"
 #include "gaf/TfrmGAFsOnRoute.h"
@@ -33,6 +34,8 @@
 #include "gaf/TfrmHdrDetGAF.h"
 #include "gaf/TfrmLibrarianGAF.h"
 #include "gaf/TfrmLkImg.h"
+#include "gaf/TfrmShowCalendarItem.h"
+#include "gaf/TfrmUserCalendar.h"
 #include "gaf/TfrmUserSetup.h"
 #include "library/TfrmAssoc.h"
 #include "library/TfrmFreq.h"
@@ -106,8 +109,8 @@ const QList<Entry>& BeforeLoading()
 const QList<Entry>& BehindLoading()
 {
     static const QList<Entry> entries = {
-        {"TfrmUserCalendar", 2, nullptr},
-        {"TfrmShowCalendarItem", 3, nullptr},
+        {"TfrmUserCalendar", 2, [] { return static_cast<QWidget*>(frmUserCalendar = new TfrmUserCalendar); }},
+        {"TfrmShowCalendarItem", 3, [] { return static_cast<QWidget*>(frmShowCalendarItem = new TfrmShowCalendarItem); }},
         {"TfrmJSelectAsterisk", 4, nullptr},
         {"TfrmUserSetup", 5, [] {
              frmUserSetup = new TfrmUserSetup;
@@ -117,7 +120,7 @@ const QList<Entry>& BehindLoading()
              };
              return static_cast<QWidget*>(frmUserSetup);
          }},
-        {"TfrmCalendar", 6, nullptr},
+        {"TfrmCalendar", 6, [] { return static_cast<QWidget*>(frmCalendar = new TfrmCalendar); }},
         {"TfrmGAFRoutes", 7, [] { return static_cast<QWidget*>(frmGAFRoutes = new TfrmGAFRoutes); }},
         {"TfrmGAFsVisited", 8, [] { return static_cast<QWidget*>(frmGAFsVisited = new TfrmGAFsVisited); }},
         {"TfrmGAFsOnRoute", 9, [] { return static_cast<QWidget*>(frmGAFsOnRoute = new TfrmGAFsOnRoute); }},

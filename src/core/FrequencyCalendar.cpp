@@ -20,9 +20,8 @@ struct Reminder
 };
 
 // Whether a rule row of the reminder is due on date.
-bool reminderDue(const FrequencyRules::RuleTable& table, int freqNo, const QDate& date)
+bool reminderDue(TJUVAQuery& q, const FrequencyRules::RuleTable& table, int freqNo, const QDate& date)
 {
-    TJUVAQuery& q = DataWrapper->Query(2);
     q.CloseQuery();
     q.SetSQLText(QStringLiteral("SELECT * FROM %1 WHERE %2=?").arg(QLatin1String(table.table), QLatin1String(table.keyColumn)));
     q.PrepareSQL();
@@ -35,9 +34,8 @@ bool reminderDue(const FrequencyRules::RuleTable& table, int freqNo, const QDate
     return hit;
 }
 
-bool calendarItemExists(const QString& userID, const QString& dateText, const QString& link)
+bool calendarItemExists(TJUVAQuery& q, const QString& userID, const QString& dateText, const QString& link)
 {
-    TJUVAQuery& q = DataWrapper->Query(3);
     q.CloseQuery();
     q.SetSQLText(
         QStringLiteral("SELECT * FROM M_CC_USER_CALENDAR WHERE TheUserID=? AND CalendarDate=? AND LinkToUse=?"));
@@ -51,9 +49,8 @@ bool calendarItemExists(const QString& userID, const QString& dateText, const QS
     return found;
 }
 
-QList<Reminder> gafReminders(const QString& userID)
+QList<Reminder> gafReminders(TJUVAQuery& q, const QString& userID)
 {
-    TJUVAQuery& q = DataWrapper->Query(1);
     q.CloseQuery();
     q.SetSQLText(QStringLiteral("SELECT * FROM J_FREQUENCY_V4 WHERE TheUserID=? AND FREQDEFINED='Y' "));
     q.PrepareSQL();
@@ -72,17 +69,30 @@ QList<Reminder> gafReminders(const QString& userID)
 
 int GenerateFrequencyCalendar(const QString& userID, const QString& dateText)
 {
+    return GenerateFrequencyCalendar(DataWrapper->Query(3), userID, dateText);
+}
+
+int GenerateFrequencyCalendar(TJUVAQuery& q, const QString& userID, const QString& dateText)
+{
     const QDate date = YMDToDate(dateText);
     int added = 0;
-    for (const Reminder& r : gafReminders(userID)) {
-        const FrequencyRules::RuleTable* table = FrequencyRules::TableFor(r.freqType, false);
-        const bool hit = table && reminderDue(*table, r.freqNo, date);
-        if (!hit || calendarItemExists(userID, dateText, r.refNo))
-            continue;
-        const QString source = r.freqType + QStringLiteral(" Frequency=") + QString::number(r.freqNo);
-        AddCalendarItem(QStringLiteral("G"), dateText, QString(), userID, r.refNo, source, r.title, source, QString());
-        ++added;
-    }
+    RunInTransaction(*q.DBConnection, [&] {
+        added = 0;
+        // Another client making the same day's items waits here until this
+        // one has committed, and then finds them.
+        LockRows(q, QStringLiteral("J_FREQUENCY_V4"), QStringLiteral("FreqNo"), QStringLiteral("TheUserID = ?"),
+                 [&](TJUVAQuery& lock) { lock.SetParamString(1, userID); });
+        for (const Reminder& r : gafReminders(q, userID)) {
+            const FrequencyRules::RuleTable* table = FrequencyRules::TableFor(r.freqType, false);
+            const bool hit = table && reminderDue(q, *table, r.freqNo, date);
+            if (!hit || calendarItemExists(q, userID, dateText, r.refNo))
+                continue;
+            const QString source = r.freqType + QStringLiteral(" Frequency=") + QString::number(r.freqNo);
+            AddCalendarItem(q, QStringLiteral("G"), dateText, QString(), userID, r.refNo, source, r.title, source,
+                            QString());
+            ++added;
+        }
+    });
     return added;
 }
 

@@ -92,7 +92,15 @@ int AddCalendarItem(const QString& calendarType, const QString& calendarDate, co
                     const QString& userID, const QString& linkToUse, const QString& anySupportInfo,
                     const QString& title, const QString& originatedFrom, const QString& extraText)
 {
-    TJUVAQuery& q = DataWrapper->Query(3);
+    return AddCalendarItem(DataWrapper->Query(3), calendarType, calendarDate, calendarTime, userID, linkToUse,
+                           anySupportInfo, title, originatedFrom, extraText);
+}
+
+int AddCalendarItem(TJUVAQuery& q, const QString& calendarType, const QString& calendarDate,
+                    const QString& calendarTime, const QString& userID, const QString& linkToUse,
+                    const QString& anySupportInfo, const QString& title, const QString& originatedFrom,
+                    const QString& extraText)
+{
     return InsertWithNextKey(q, QStringLiteral("M_CC_USER_CALENDAR"), QStringLiteral("UserCalendar_ID"),
                              [&](TJUVAQuery& query, int id) {
                                  query.SetSQLText(QStringLiteral(

@@ -7,6 +7,7 @@
 #include <QStringList>
 
 struct TDateParts;
+class TJUVAQuery;
 
 // Shared routines used by every window: date texts, names of the computer and
 // the user, tag and text helpers, calendar items, the committee test for change
@@ -39,10 +40,16 @@ QString ExtractTag(const QString& tagName, const QString& text);
 int WrapPos(const QString& s, int n);
 
 // Appends one row to M_CC_USER_CALENDAR under the next free key; the type is cut
-// to its first character. Answers the key used.
+// to its first character. Answers the key used. Without a query it writes
+// through query 3; with one, on that query's connection (joining a transaction
+// open there).
 int AddCalendarItem(const QString& calendarType, const QString& calendarDate, const QString& calendarTime,
                     const QString& userID, const QString& linkToUse, const QString& anySupportInfo,
                     const QString& title, const QString& originatedFrom, const QString& extraText);
+int AddCalendarItem(TJUVAQuery& q, const QString& calendarType, const QString& calendarDate,
+                    const QString& calendarTime, const QString& userID, const QString& linkToUse,
+                    const QString& anySupportInfo, const QString& title, const QString& originatedFrom,
+                    const QString& extraText);
 
 // Whether the yearly rule applies in year: always when useYears is not exactly
 // "Y"; otherwise only in startYear + k x yearInterval for k from 1 to 10 (never

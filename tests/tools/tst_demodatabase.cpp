@@ -14,6 +14,7 @@
 #include "changerequests/DraftLists.h"
 #include "changerequests/PendingDasRequest.h"
 #include "core/CurrentUser.h"
+#include "core/FrequencyCalendar.h"
 #include "core/PendingWork.h"
 #include "library/UnreadLists.h"
 #include "core/data/CIni.h"
@@ -29,6 +30,7 @@
 #include "gaf/LibrarianProjects.h"
 #include "gaf/TfrmHdrDetGAF.h"
 #include "gaf/TGAFFlowData.h"
+#include "gaf/UserCalendar.h"
 #include "platform/Feed.h"
 #include "library/FrequencyView.h"
 #include "library/DocumentDetails.h"
@@ -670,7 +672,7 @@ void TestDemoDatabase::teamDesk()
         frames.insert(in.Kind, FrameParams::parse(in));
     }
     q.CloseQuery();
-    QCOMPARE(frames.keys(), (QList<int>{15, 16, 20, 21, 22}));
+    QCOMPARE(frames.keys(), (QList<int>{15, 16, 17, 20, 21, 22}));
 
     // The editors list their record, which loads: the grid's under the layout's headings.
     for (int kind : {15, 16}) {
@@ -683,6 +685,23 @@ void TestDemoDatabase::teamDesk()
         if (kind == 16)
             QCOMPARE(EditorRecords::GridRows(text, FrameParams::MaxGridCells).first(), frames[kind].Grid.Headings);
     }
+
+    // The calendar opens on the day; JSMITH's daily Team desk reminder makes
+    // today's entry once, beside his own entries of today (from the Service
+    // Desk) and tomorrow.
+    QVERIFY(!frames[17].MonthView);
+    const QDate today = QDate::currentDate();
+    const QString todayText = today.toString(DateFormats::ShortDate);
+    QCOMPARE(JCommon::GenerateFrequencyCalendar(q, QStringLiteral("JSMITH"), todayText), 1);
+    QCOMPARE(JCommon::GenerateFrequencyCalendar(q, QStringLiteral("JSMITH"), todayText), 0);
+    QStringList entries;
+    for (const QDate& day : {today, today.addDays(1)}) {
+        for (const UserCalendar::Entry& e :
+             UserCalendar::DayEntries(q, QStringLiteral("JSMITH"), day.toString(DateFormats::ShortDate)))
+            entries << QStringLiteral("%1 %2 %3").arg(e.Date == todayText ? "today" : "tomorrow", e.Time, e.Link);
+    }
+    entries.sort();
+    QCOMPARE(entries, (QStringList{"today  OPSMNTTDK", "today 10:30 OPSMNTSDK", "tomorrow 14:00 OPSMNTTDK"}));
 
     const FrameParams::FrameSettings& news = frames[22];
     QCOMPARE(news.FetchSeconds, 60);

@@ -20,6 +20,7 @@
 #include "DemoReports.h"
 #include "DemoSearch.h"
 #include "DemoTeamDesk.h"
+#include "DemoTeamDeskCalendar.h"
 #include "DemoTeamDeskDial.h"
 #include "DemoTeamDeskEditors.h"
 #include "DemoViewer.h"
@@ -278,6 +279,7 @@ void create(const QString& folder)
     seedTeamDesk(q, dir);
     seedTeamDeskDial(q);
     seedTeamDeskEditors(q, dir);
+    seedTeamDeskCalendar(q);
     connection.Commit();
     writeWhatsNew(dir.absoluteFilePath(QStringLiteral("DATA/WNfeat.RTF")), QStringLiteral("New in version 5"),
                   {QStringLiteral("Documents open in the program's own viewer, drawings included."),

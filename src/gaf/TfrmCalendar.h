@@ -1,0 +1,23 @@
+#pragma once
+
+#include <QWidget>
+
+class TFrameCalendar;
+
+// "frmCalendar": a small tool window that stays on top of the others, holding
+// a calendar frame whose "StayOnTop" button reads "On Top". Made once and
+// shown without being modal by a calendar frame's "StayOnTop".
+class TfrmCalendar : public QWidget
+{
+    Q_OBJECT
+public:
+    explicit TfrmCalendar(QWidget* parent = nullptr);
+    ~TfrmCalendar() override;
+
+    // The window made at start-up, or one made now for the rest of the run.
+    static TfrmCalendar& Instance();
+
+    TFrameCalendar* FrameCalendar1;
+};
+
+extern TfrmCalendar* frmCalendar;

@@ -57,6 +57,11 @@ QString SheetCells::text(int row, int column) const
     return found->format < 0 ? found->text : formats.at(found->format).text(found->number, date1904);
 }
 
+void SheetBuilder::reserve(qsizetype cells)
+{
+    m_cells.reserve(size_t(std::clamp<qsizetype>(cells, 0, Spreadsheet::MaxCells)));
+}
+
 void SheetBuilder::setNumberFormats(const QVector<NumberFormat::Format>& formats, bool date1904)
 {
     m_formats = formats;

@@ -70,6 +70,8 @@ class SheetBuilder
 public:
     explicit SheetBuilder(const QString& name) : m_name(name) {}
 
+    // Room for about this many cells, so that a large sheet is not moved as it grows.
+    void reserve(qsizetype cells);
     // The formats that numbers put with a format index are shown in.
     void setNumberFormats(const QVector<NumberFormat::Format>& formats, bool date1904);
     bool put(int row, int column, const QString& text, QString* error);

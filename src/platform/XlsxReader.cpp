@@ -496,6 +496,8 @@ bool readSheet(Package& package, const WorkbookContext& wb, const QString& name,
     if (!package.read(part, &data, error))
         return false;
     SheetBuilder builder(name);
+    // A cell takes some 30 bytes of the sheet's XML or more.
+    builder.reserve(data.size() / 32);
     // Styles without a format of their own show numbers in General, the last format.
     QVector<NumberFormat::Format> formats = wb.cellFormats;
     formats.append(NumberFormat::Format());

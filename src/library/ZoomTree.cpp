@@ -124,7 +124,7 @@ QList<ZoomNode> ZoomTree::DatedDocuments(const QString& div, const QString& dep,
 }
 
 // The effective date is read only when asked for: reading a date costs more
-// than the rest of a row (the drivers build a local date-time for each).
+// than the rest of a row (a date-time is built, formatted and parsed for each).
 QList<ZoomNode> ZoomTree::documents(const QString& div, const QString& dep, const QString& wfl, bool dated)
 {
     QList<ZoomNode> rows;

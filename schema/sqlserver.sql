@@ -657,7 +657,7 @@ CREATE TABLE [J_PROC_V4] (
 CREATE INDEX [IX_J_PROC_V4_Structure] ON [J_PROC_V4] ([Div], [Dep], [Wfl], [RefNo]);
 -- The structure tree and listings read and count a workflow's undeleted documents:
 -- this index answers both without reading the rows (which hold the document files).
-CREATE INDEX [IX_J_PROC_V4_Workflow] ON [J_PROC_V4] ([Div], [Dep], [Wfl], [Deleted], [PrcKey], [RefNo], [FullKey], [Title]);
+CREATE INDEX [IX_J_PROC_V4_Workflow] ON [J_PROC_V4] ([Div], [Dep], [Wfl], [Deleted], [PrcKey], [RefNo], [FullKey], [Title], [EffDate]);
 -- The expiry counts and lists find documents by their fixed shelf date without reading the rows.
 CREATE INDEX [IX_J_PROC_V4_Expiry] ON [J_PROC_V4] ([ShelfDateStatic], [Shelf], [Div], [Dep], [Wfl], [FullKey], [Title]);
 -- The review and status reports read their columns from this index, not from the rows.

@@ -39,8 +39,9 @@ void Fill(ScratchRun& run, const ZoomTree& tree, const Filter& filter)
                 if (!matches(filter.wfl, wfl.Key))
                     continue;
                 anyWorkflow = true;
-                const QList<ZoomNode> documents =
-                    filter.procedures && wfl.HasChildren ? tree.Documents(div.Key, dep.Key, wfl.Key) : QList<ZoomNode>();
+                const QList<ZoomNode> documents = filter.procedures && wfl.HasChildren
+                                                      ? tree.DatedDocuments(div.Key, dep.Key, wfl.Key)
+                                                      : QList<ZoomNode>();
                 if (documents.isEmpty())
                     line(div.Text, dep.Text, wfl.Text, nullptr);
                 for (const ZoomNode& document : documents)

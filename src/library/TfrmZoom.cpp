@@ -134,16 +134,22 @@ void TfrmZoom::FormActivate()
 
 void TfrmZoom::addChildren(QTreeWidgetItem* parent, const QList<ZoomNode>& nodes, bool division)
 {
-    QSignalBlocker block(TreeView1);
+    // The items are made first and handed over at once: the view then lays
+    // out one insertion instead of one per row.
+    QList<QTreeWidgetItem*> items;
+    items.reserve(nodes.size());
     for (const ZoomNode& n : nodes) {
-        auto* item = new QTreeWidgetItem(parent, {n.Text});
+        auto* item = new QTreeWidgetItem({n.Text});
         item->setData(0, KeyRole, n.Key);
         if (n.HasChildren) {
             auto* placeholder = new QTreeWidgetItem(item, {ZoomTree::Placeholder});
             if (division)
                 new QTreeWidgetItem(placeholder, {ZoomTree::PlaceholderChild});
         }
+        items.append(item);
     }
+    QSignalBlocker block(TreeView1);
+    parent->addChildren(items);
 }
 
 void TfrmZoom::TreeView1Expanding(QTreeWidgetItem* item)

@@ -120,16 +120,29 @@ QList<ZoomNode> ZoomTree::Workflows(const QString& div, const QString& dep) cons
 
 QList<ZoomNode> ZoomTree::Documents(const QString& div, const QString& dep, const QString& wfl) const
 {
+    return documents(div, dep, wfl, false);
+}
+
+QList<ZoomNode> ZoomTree::DatedDocuments(const QString& div, const QString& dep, const QString& wfl) const
+{
+    return documents(div, dep, wfl, true);
+}
+
+// The effective date is read only when asked for: reading a date costs more
+// than the rest of a row (a date-time is built, formatted and parsed for each).
+QList<ZoomNode> ZoomTree::documents(const QString& div, const QString& dep, const QString& wfl, bool dated)
+{
     QList<ZoomNode> rows;
     TJUVAQuery& q = run(1,
-                        QStringLiteral("SELECT FullKey,Title,EffDate FROM J_PROC_V4 WHERE Div = ? AND   Dep = ? AND   Wfl = ? "
-                                       "AND   Deleted = 'N'  ORDER BY PrcKey,RefNo"),
+                        QStringLiteral("SELECT FullKey,Title%1 FROM J_PROC_V4 WHERE Div = ? AND   Dep = ? AND   Wfl = ? "
+                                       "AND   Deleted = 'N'  ORDER BY PrcKey,RefNo")
+                            .arg(dated ? QStringLiteral(",EffDate") : QString()),
                         {div, dep, wfl});
     while (q.Fetch()) {
         const QString key = q.GetFieldString(1);
         const QString title = q.GetFieldString(2);
         rows.append(ZoomNode{DocumentText(key, title), key, false, title,
-                             QDate::fromString(q.GetFieldDateStr(3), DateFormats::ShortDate)});
+                             dated ? QDate::fromString(q.GetFieldDateStr(3), DateFormats::ShortDate) : QDate()});
     }
     return rows;
 }

@@ -12,7 +12,7 @@ struct ZoomNode
     QString Text;
     QString Key;
     bool HasChildren = false;
-    // A document's title and effective date (for the structure listing).
+    // A document's title and effective date (the date from DatedDocuments only).
     QString Title;
     QDate EffDate;
 };
@@ -43,6 +43,8 @@ public:
     QList<ZoomNode> Departments(const QString& div) const;
     QList<ZoomNode> Workflows(const QString& div, const QString& dep) const;
     QList<ZoomNode> Documents(const QString& div, const QString& dep, const QString& wfl) const;
+    // The same documents with their effective dates.
+    QList<ZoomNode> DatedDocuments(const QString& div, const QString& dep, const QString& wfl) const;
 
     // The document row's text: key, four blanks, title.
     static QString DocumentText(const QString& fullKey, const QString& title);
@@ -54,6 +56,8 @@ public:
     static bool DocumentExists(const QString& fullKey);
 
 private:
+    static QList<ZoomNode> documents(const QString& div, const QString& dep, const QString& wfl, bool dated);
+
     QString m_userId;
     int m_secLvl;
 };

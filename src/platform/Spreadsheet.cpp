@@ -42,22 +42,54 @@ bool readInto(SpreadsheetBook* book, QString* error, ReadFn readFn)
 
 QString SpreadsheetSheet::cell(int row, int column) const
 {
-    if (row < 0 || row >= cells.size() || column < 0 || column >= cells.at(row).size())
+    if (!m_cells || row < 0 || row >= rows || column < 0 || column >= columns)
         return QString();
-    return cells.at(row).at(column);
+    return m_cells->text(row, column);
+}
+
+QString SheetCells::text(int row, int column) const
+{
+    const qint64 key = qint64(row) * Spreadsheet::MaxColumns + column;
+    const auto found = std::lower_bound(cells.begin(), cells.end(), key,
+                                        [](const SheetCell& c, qint64 k) { return c.key < k; });
+    if (found == cells.end() || found->key != key)
+        return QString();
+    return found->format < 0 ? found->text : formats.at(found->format).text(found->number, date1904);
+}
+
+void SheetBuilder::reserve(qsizetype cells)
+{
+    m_cells.reserve(size_t(std::clamp<qsizetype>(cells, 0, Spreadsheet::MaxCells)));
+}
+
+void SheetBuilder::setNumberFormats(const QVector<NumberFormat::Format>& formats, bool date1904)
+{
+    m_formats = formats;
+    m_date1904 = date1904;
 }
 
 bool SheetBuilder::put(int row, int column, const QString& text, QString* error)
+{
+    return add(row, column, SheetCell{0, text}, error);
+}
+
+bool SheetBuilder::putNumber(int row, int column, double number, int format, QString* error)
+{
+    Q_ASSERT(format >= 0 && format < m_formats.size());
+    return add(row, column, SheetCell{0, QString(), number, format}, error);
+}
+
+bool SheetBuilder::add(int row, int column, SheetCell cell, QString* error)
 {
     if (row < 0 || row >= Spreadsheet::MaxRows || column < 0 || column >= Spreadsheet::MaxColumns) {
         *error = QStringLiteral("The sheet \"%1\" has a cell outside the sheet's bounds.").arg(m_name);
         return false;
     }
-    const qint64 key = qint64(row) * Spreadsheet::MaxColumns + column;
+    cell.key = qint64(row) * Spreadsheet::MaxColumns + column;
     // Cells that come in order need no sorting at the end.
-    const bool inOrder = qsizetype(m_cells.size()) == m_compacted && !text.isEmpty()
-                         && (m_cells.empty() || m_cells.back().key < key);
-    m_cells.push_back({key, text});
+    const bool inOrder = qsizetype(m_cells.size()) == m_compacted && !cell.isEmpty()
+                         && (m_cells.empty() || m_cells.back().key < cell.key);
+    m_cells.push_back(std::move(cell));
     if (inOrder)
         m_compacted = qsizetype(m_cells.size());
     return qint64(m_cells.size()) <= Spreadsheet::MaxCells || compact(error);
@@ -67,13 +99,14 @@ bool SheetBuilder::put(int row, int column, const QString& text, QString* error)
 bool SheetBuilder::compact(QString* error)
 {
     if (qsizetype(m_cells.size()) != m_compacted) {
-        std::stable_sort(m_cells.begin(), m_cells.end(), [](const Entry& a, const Entry& b) { return a.key < b.key; });
-        std::vector<Entry> unique;
+        std::stable_sort(m_cells.begin(), m_cells.end(),
+                         [](const SheetCell& a, const SheetCell& b) { return a.key < b.key; });
+        std::vector<SheetCell> unique;
         unique.reserve(m_cells.size());
         for (size_t i = 0; i < m_cells.size(); ++i) {
             if (i + 1 < m_cells.size() && m_cells[i + 1].key == m_cells[i].key)
                 continue;
-            if (!m_cells[i].text.isEmpty())
+            if (!m_cells[i].isEmpty())
                 unique.push_back(std::move(m_cells[i]));
         }
         m_cells = std::move(unique);
@@ -136,7 +169,7 @@ bool SheetBuilder::finish(qint64* cellBudget, SpreadsheetSheet* sheet, QString* 
     // The grid reaches to the last row and column that hold something.
     int rows = 0;
     int columns = 0;
-    for (const Entry& e : m_cells) {
+    for (const SheetCell& e : m_cells) {
         rows = std::max(rows, int(e.key / Spreadsheet::MaxColumns) + 1);
         columns = std::max(columns, int(e.key % Spreadsheet::MaxColumns) + 1);
     }
@@ -170,9 +203,11 @@ bool SheetBuilder::finish(qint64* cellBudget, SpreadsheetSheet* sheet, QString* 
     sheet->name = m_name;
     sheet->rows = rows;
     sheet->columns = columns;
-    sheet->cells = QVector<QVector<QString>>(rows, QVector<QString>(columns));
-    for (Entry& e : m_cells)
-        sheet->cells[int(e.key / Spreadsheet::MaxColumns)][int(e.key % Spreadsheet::MaxColumns)] = std::move(e.text);
+    auto cells = std::make_shared<SheetCells>();
+    cells->cells = std::move(m_cells);
+    cells->formats = m_formats;
+    cells->date1904 = m_date1904;
+    sheet->m_cells = std::move(cells);
     m_cells.clear();
     m_compacted = 0;
     sheet->spans = spans;
@@ -241,6 +276,37 @@ bool Spreadsheet::openExternally(const QString& fileName, QString* error)
     return ShellOpener::open(fileName, error);
 }
 
+namespace {
+// "AB12" in any text view -> row 11, column 27.
+template<typename View>
+bool parseReference(View reference, int* row, int* column)
+{
+    qsizetype i = 0;
+    qint64 col = 0;
+    while (i < reference.size() && i < 4) {
+        const char16_t c = QChar(reference.at(i)).toUpper().unicode();
+        if (c < u'A' || c > u'Z')
+            break;
+        col = col * 26 + (c - u'A' + 1);
+        ++i;
+    }
+    if (i == 0 || col > Spreadsheet::MaxColumns || i == reference.size())
+        return false;
+    qint64 r = 0;
+    for (qsizetype j = i; j < reference.size(); ++j) {
+        const char16_t c = QChar(reference.at(j)).unicode();
+        if (c < u'0' || c > u'9' || (j == i && c == u'0') || j - i >= 8)
+            return false;
+        r = r * 10 + (c - u'0');
+    }
+    if (r > Spreadsheet::MaxRows)
+        return false;
+    *row = int(r - 1);
+    *column = int(col - 1);
+    return true;
+}
+} // namespace
+
 QString Spreadsheet::columnName(int column)
 {
     QString name;
@@ -251,29 +317,12 @@ QString Spreadsheet::columnName(int column)
 
 bool Spreadsheet::parseCellReference(QStringView reference, int* row, int* column)
 {
-    qsizetype i = 0;
-    qint64 col = 0;
-    while (i < reference.size() && i < 4) {
-        const char16_t c = reference.at(i).toUpper().unicode();
-        if (c < u'A' || c > u'Z')
-            break;
-        col = col * 26 + (c - u'A' + 1);
-        ++i;
-    }
-    if (i == 0 || col > MaxColumns || i == reference.size())
-        return false;
-    qint64 r = 0;
-    for (qsizetype j = i; j < reference.size(); ++j) {
-        const char16_t c = reference.at(j).unicode();
-        if (c < u'0' || c > u'9' || (j == i && c == u'0') || j - i >= 8)
-            return false;
-        r = r * 10 + (c - u'0');
-    }
-    if (r > MaxRows)
-        return false;
-    *row = int(r - 1);
-    *column = int(col - 1);
-    return true;
+    return parseReference(reference, row, column);
+}
+
+bool Spreadsheet::parseCellReference(QLatin1StringView reference, int* row, int* column)
+{
+    return parseReference(reference, row, column);
 }
 
 QString Spreadsheet::numberText(double value)

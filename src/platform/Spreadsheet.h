@@ -5,6 +5,8 @@
 #include <QString>
 #include <QVector>
 
+#include <memory>
+
 // A block of cells merged into one: its text is that of the top left cell.
 struct SpreadsheetSpan
 {
@@ -15,20 +17,28 @@ struct SpreadsheetSpan
     bool operator==(const SpreadsheetSpan&) const = default;
 };
 
+struct SheetCells;
+
 // One worksheet as a rectangular grid of display texts, anchored at A1:
-// cells[row][column], rows x columns, empty texts where the sheet has nothing.
-// Merged blocks, hidden rows and hidden columns lie within the grid.
+// rows x columns, empty texts where the sheet has nothing. Merged blocks,
+// hidden rows and hidden columns lie within the grid. Only the cells that
+// hold something are kept, and a number that its format turns into text gets
+// that text when the cell is asked for, so that a large sheet can be shown
+// before its texts are made. Copies share the cells.
 struct SpreadsheetSheet
 {
     QString name;
     int rows = 0;
     int columns = 0;
-    QVector<QVector<QString>> cells;
     QList<SpreadsheetSpan> spans;
     QList<int> hiddenRows;    // ascending
     QList<int> hiddenColumns; // ascending
 
     QString cell(int row, int column) const;
+
+private:
+    friend class SheetBuilder;
+    std::shared_ptr<const SheetCells> m_cells;
 };
 
 // The sheets of a workbook in their tab order.
@@ -71,6 +81,7 @@ public:
     static QString columnName(int column);
     // "AB12" -> row 11, column 27 (zero-based); false for anything else.
     static bool parseCellReference(QStringView reference, int* row, int* column);
+    static bool parseCellReference(QLatin1StringView reference, int* row, int* column);
 
     // A number in the General format, as both readers show it.
     static QString numberText(double value);

@@ -12,37 +12,6 @@
 
 class QIODevice;
 
-// Collects the non-empty cells of one sheet in any order (a later text for a
-// cell replaces an earlier one), its merged blocks and hidden rows and
-// columns, and turns them into the grid within the book's remaining cell
-// budget.
-class SheetBuilder
-{
-public:
-    explicit SheetBuilder(const QString& name) : m_name(name) {}
-
-    bool put(int row, int column, const QString& text, QString* error);
-    // Zero-based, inclusive; parts beyond the grid are dropped at the end.
-    bool merge(int firstRow, int firstColumn, int lastRow, int lastColumn, QString* error);
-    void hideRows(int first, int last);
-    void hideColumns(int first, int last);
-    bool finish(qint64* cellBudget, SpreadsheetSheet* sheet, QString* error);
-
-private:
-    struct Entry
-    {
-        qint64 key; // row * MaxColumns + column
-        QString text;
-    };
-    bool compact(QString* error);
-
-    QString m_name;
-    std::vector<Entry> m_cells;
-    qsizetype m_compacted = 0; // m_cells[0, m_compacted) are sorted and unique
-    QList<SpreadsheetSpan> m_spans;
-    QList<std::pair<int, int>> m_hiddenRows, m_hiddenColumns;
-};
-
 // Number formats as both readers meet them: a built-in format id or a format
 // code, read once, gives the text that a spreadsheet program shows for a
 // number in that format.
@@ -68,6 +37,64 @@ private:
     std::shared_ptr<const QList<Section>> m_sections; // none: General
 };
 } // namespace NumberFormat
+
+// One cell that holds something: its text, or a number (format >= 0) that
+// the sheet's format of that index turns into text when the cell is shown.
+struct SheetCell
+{
+    qint64 key; // row * MaxColumns + column
+    QString text;
+    double number = 0;
+    int format = -1;
+
+    bool isEmpty() const { return format < 0 && text.isEmpty(); }
+};
+
+// The cells of one sheet in row and column order, with the formats their
+// numbers are shown in.
+struct SheetCells
+{
+    std::vector<SheetCell> cells;
+    QVector<NumberFormat::Format> formats;
+    bool date1904 = false;
+
+    QString text(int row, int column) const;
+};
+
+// Collects the non-empty cells of one sheet in any order (a later text for a
+// cell replaces an earlier one), its merged blocks and hidden rows and
+// columns, and turns them into the grid within the book's remaining cell
+// budget.
+class SheetBuilder
+{
+public:
+    explicit SheetBuilder(const QString& name) : m_name(name) {}
+
+    // Room for about this many cells, so that a large sheet is not moved as it grows.
+    void reserve(qsizetype cells);
+    // The formats that numbers put with a format index are shown in.
+    void setNumberFormats(const QVector<NumberFormat::Format>& formats, bool date1904);
+    bool put(int row, int column, const QString& text, QString* error);
+    // A number shown in the format of that index when the cell is shown.
+    bool putNumber(int row, int column, double number, int format, QString* error);
+    // Zero-based, inclusive; parts beyond the grid are dropped at the end.
+    bool merge(int firstRow, int firstColumn, int lastRow, int lastColumn, QString* error);
+    void hideRows(int first, int last);
+    void hideColumns(int first, int last);
+    bool finish(qint64* cellBudget, SpreadsheetSheet* sheet, QString* error);
+
+private:
+    bool add(int row, int column, SheetCell cell, QString* error);
+    bool compact(QString* error);
+
+    QString m_name;
+    std::vector<SheetCell> m_cells;
+    qsizetype m_compacted = 0; // m_cells[0, m_compacted) are sorted and unique
+    QVector<NumberFormat::Format> m_formats;
+    bool m_date1904 = false;
+    QList<SpreadsheetSpan> m_spans;
+    QList<std::pair<int, int>> m_hiddenRows, m_hiddenColumns;
+};
 
 namespace XlsxReader {
 bool read(QIODevice* device, SpreadsheetBook* book, QString* error);

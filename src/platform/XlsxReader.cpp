@@ -397,7 +397,11 @@ struct CellContent
     QString valueText() const { return decoded ? decodedValue : QString::fromUtf8(value); }
 };
 
-bool cellText(const WorkbookContext& wb, const CellContent& c, QString* text, QString* reason)
+// The cell's text; a number that its format turns into text is answered as
+// the number instead (number set, text left empty), to be shown in its format
+// only when the cell is shown.
+bool cellText(const WorkbookContext& wb, const CellContent& c, QString* text, std::optional<double>* number,
+              QString* reason)
 {
     const NumberFormat::Format format =
         c.style >= 0 && c.style < wb.cellFormats.size() ? wb.cellFormats.at(c.style) : NumberFormat::Format();
@@ -456,13 +460,13 @@ bool cellText(const WorkbookContext& wb, const CellContent& c, QString* text, QS
     }
     if (raw.startsWith('+'))
         raw = raw.sliced(1);
-    double number = 0;
-    const auto [end, ec] = std::from_chars(raw.data(), raw.data() + raw.size(), number);
+    double value = 0;
+    const auto [end, ec] = std::from_chars(raw.data(), raw.data() + raw.size(), value);
     if ((ec != std::errc() && ec != std::errc::result_out_of_range) || end != raw.data() + raw.size()) {
         *reason = QStringLiteral("a number cell holds \"%1\".").arg(QString::fromUtf8(raw.first(std::min<qsizetype>(raw.size(), 40))));
         return false;
     }
-    *text = format.text(number, wb.date1904);
+    *number = value;
     return true;
 }
 
@@ -492,6 +496,12 @@ bool readSheet(Package& package, const WorkbookContext& wb, const QString& name,
     if (!package.read(part, &data, error))
         return false;
     SheetBuilder builder(name);
+    // A cell takes some 30 bytes of the sheet's XML or more.
+    builder.reserve(data.size() / 32);
+    // Styles without a format of their own show numbers in General, the last format.
+    QVector<NumberFormat::Format> formats = wb.cellFormats;
+    formats.append(NumberFormat::Format());
+    builder.setNumberFormats(formats, wb.date1904);
     int row = -1, column = -1;
     bool inCell = false, inValue = false, inInline = false, inText = false;
     int phoneticDepth = 0;
@@ -514,7 +524,7 @@ bool readSheet(Package& package, const WorkbookContext& wb, const QString& name,
                 const QByteArrayView ref = x.attribute("r");
                 if (ref.isEmpty()) {
                     ++column;
-                } else if (!Spreadsheet::parseCellReference(QString::fromLatin1(ref), &row, &column)) {
+                } else if (!Spreadsheet::parseCellReference(QLatin1StringView(ref), &row, &column)) {
                     return fail(QStringLiteral("the cell reference \"%1\" is not valid.").arg(QString::fromUtf8(ref.first(std::min<qsizetype>(ref.size(), 20)))));
                 }
                 row = std::max(row, 0);
@@ -587,9 +597,13 @@ bool readSheet(Package& package, const WorkbookContext& wb, const QString& name,
             } else if (inCell && element == "c") {
                 inCell = false;
                 QString text;
-                if (!cellText(wb, cell, &text, &reason))
+                std::optional<double> number;
+                if (!cellText(wb, cell, &text, &number, &reason))
                     return fail(reason);
-                if (!builder.put(row, column, text, error))
+                const int format = cell.style >= 0 && cell.style < wb.cellFormats.size() ? cell.style
+                                                                                          : int(wb.cellFormats.size());
+                if (!(number ? builder.putNumber(row, column, *number, format, error)
+                             : builder.put(row, column, text, error)))
                     return false;
             }
             break;

@@ -1,7 +1,7 @@
 #pragma once
 
 // The check both spreadsheet fuzz targets make: a book that was read is a
-// whole grid whose merged blocks and hidden rows and columns lie within it,
+// whole grid, every cell of which answers its text, whose merged blocks and hidden rows and columns lie within it,
 // and a refusal always says why.
 
 #include "platform/Spreadsheet.h"
@@ -20,11 +20,12 @@ inline void readSpreadsheetAndCheck(const QByteArray& contents)
     QString error;
     if (Spreadsheet::read(contents, &book, &error)) {
         for (const SpreadsheetSheet& sheet : std::as_const(book.sheets)) {
-            if (sheet.cells.size() != sheet.rows)
+            if (sheet.rows < 0 || sheet.columns < 0 || (sheet.rows == 0) != (sheet.columns == 0))
                 __builtin_trap();
-            for (const QVector<QString>& row : sheet.cells) {
-                if (row.size() != sheet.columns)
-                    __builtin_trap();
+            // Every cell answers its text (numbers are formatted only now).
+            for (int row = 0; row < sheet.rows; ++row) {
+                for (int column = 0; column < sheet.columns; ++column)
+                    (void)sheet.cell(row, column);
             }
             for (const SpreadsheetSpan& span : sheet.spans) {
                 if (span.row < 0 || span.column < 0 || span.rows < 1 || span.columns < 1

@@ -45,6 +45,8 @@ private slots:
     void badInput_data();
     void badInput();
     void model();
+    void cellsInAnyOrder_data();
+    void cellsInAnyOrder();
     void openExternally();
 
     void formatsInBothReaders_data();
@@ -60,6 +62,19 @@ namespace {
 const QString LegacyFixture = QStringLiteral(JUVA_SOURCE_DIR "/tests/platform/data/legacy.xls");
 const QString Legacy1904Fixture = QStringLiteral(JUVA_SOURCE_DIR "/tests/platform/data/legacy-1904.xls");
 const QString LegacyCorpus = QStringLiteral(JUVA_SOURCE_DIR "/tests/fuzz/corpus/xls");
+
+// Every cell's text, row by row.
+QList<QStringList> gridTexts(const SpreadsheetSheet& sheet)
+{
+    QList<QStringList> rows;
+    for (int r = 0; r < sheet.rows; ++r) {
+        QStringList row;
+        for (int c = 0; c < sheet.columns; ++c)
+            row << sheet.cell(r, c);
+        rows << row;
+    }
+    return rows;
+}
 
 QByteArray fileContents(const QString& fileName)
 {
@@ -331,14 +346,6 @@ QByteArray largeLegacyWorkbook()
 }
 constexpr qsizetype LargeWorkbookEntry = 1024 + 128;
 
-// A book that a failed read must leave as it was.
-SpreadsheetBook sentinelBook()
-{
-    SpreadsheetBook book;
-    book.sheets.append({QStringLiteral("before"), 1, 1, {{QStringLiteral("x")}}});
-    return book;
-}
-
 SpreadsheetBook readOrFail(const QByteArray& contents)
 {
     SpreadsheetBook book;
@@ -346,6 +353,15 @@ SpreadsheetBook readOrFail(const QByteArray& contents)
     if (!Spreadsheet::read(contents, &book, &error))
         qWarning() << "read failed:" << error;
     return book;
+}
+
+// A book that a failed read must leave as it was.
+SpreadsheetBook sentinelBook()
+{
+    XlsxWriter writer;
+    writer.addSheet(QStringLiteral("before"));
+    writer.setText(0, 0, 0, QStringLiteral("x"));
+    return readOrFail(writer.toByteArray());
 }
 
 } // namespace
@@ -461,8 +477,8 @@ void TestSpreadsheet::writtenWorkbook()
     const SpreadsheetSheet& p = book.sheets.at(0);
     QCOMPARE(p.rows, 41);
     QCOMPARE(p.columns, 28);
-    QCOMPARE(p.cells.size(), 41);
-    QCOMPARE(p.cells.at(40).size(), 28);
+    QCOMPARE(p.cell(41, 0), QString());
+    QCOMPARE(p.cell(0, 28), QString());
     QCOMPARE(p.cell(0, 0), QStringLiteral("Part"));
     QCOMPARE(p.cell(1, 0), QStringLiteral("Bolt"));
     QCOMPARE(p.cell(2, 0), QStringLiteral("Bolt"));
@@ -610,7 +626,7 @@ void TestSpreadsheet::legacyWorkbook()
     // The same bytes from memory.
     SpreadsheetBook fromMemory;
     QVERIFY2(Spreadsheet::read(fileContents(LegacyFixture), &fromMemory, &error), qPrintable(error));
-    QCOMPARE(fromMemory.sheets.at(0).cells, s.cells);
+    QCOMPARE(gridTexts(fromMemory.sheets.at(0)), gridTexts(s));
 }
 
 // Written by another program: shared strings run on through CONTINUE records
@@ -809,9 +825,8 @@ void TestSpreadsheet::legacyReproductions()
         QString error;
         if (Spreadsheet::read(file.filePath(), &book, &error)) {
             for (const SpreadsheetSheet& sheet : std::as_const(book.sheets)) {
-                QCOMPARE(sheet.cells.size(), sheet.rows);
-                for (const QVector<QString>& row : sheet.cells)
-                    QCOMPARE(row.size(), sheet.columns);
+                QCOMPARE(sheet.rows == 0, sheet.columns == 0);
+                QCOMPARE(gridTexts(sheet).size(), sheet.rows);
             }
         } else {
             QVERIFY2(!error.isEmpty(), qPrintable(file.fileName()));
@@ -998,6 +1013,52 @@ void TestSpreadsheet::model()
     QVERIFY(!(model.flags(model.index(0, 0)) & Qt::ItemIsEditable));
 }
 
+// Cells may come in any order and more than once: the last value of a cell
+// is shown, whether a text, a number shown through its format, or nothing;
+// a copy of the sheet keeps showing them after the book is gone.
+void TestSpreadsheet::cellsInAnyOrder_data()
+{
+    QTest::addColumn<QByteArray>("rows");
+    QTest::addColumn<QStringList>("shown"); // A1, B1, A2
+
+    const QByteArray date = R"(<c r="A1" s="1"><v>45351</v></c>)";
+    const QByteArray text = R"(<c r="A1" t="inlineStr"><is><t>text</t></is></c>)";
+    const QByteArray emptied = R"(<c r="A1"/>)";
+    const QByteArray others = R"(<c r="B1"><v>6.2999999999999998</v></c><c r="A2" s="1"><v>1.5</v></c>)";
+    QTest::newRow("in order") << QByteArray("<row r=\"1\">" + date + others + "</row>")
+                              << QStringList{"2024/02/29", "6.3", "1900/01/01"};
+    QTest::newRow("backwards") << QByteArray(R"(<row r="2"><c r="A2" s="1"><v>1.5</v></c></row><row r="1">)"
+                                             R"(<c r="B1"><v>6.2999999999999998</v></c>)" + date + "</row>")
+                               << QStringList{"2024/02/29", "6.3", "1900/01/01"};
+    QTest::newRow("text after number") << QByteArray("<row r=\"1\">" + date + others + text + "</row>")
+                                       << QStringList{"text", "6.3", "1900/01/01"};
+    QTest::newRow("number after text") << QByteArray("<row r=\"1\">" + text + others + date + "</row>")
+                                       << QStringList{"2024/02/29", "6.3", "1900/01/01"};
+    QTest::newRow("number emptied") << QByteArray("<row r=\"1\">" + date + others + emptied + "</row>")
+                                    << QStringList{"", "6.3", "1900/01/01"};
+}
+
+void TestSpreadsheet::cellsInAnyOrder()
+{
+    QFETCH(QByteArray, rows);
+    QFETCH(QStringList, shown);
+    const QByteArray dates = R"(<cellXfs count="2"><xf numFmtId="0"/><xf numFmtId="14"/></cellXfs>)";
+    SpreadsheetSheet sheet;
+    {
+        const SpreadsheetBook book = readOrFail(handMadeXlsx(rows, dates));
+        sheet = book.sheets.at(0);
+    }
+    QCOMPARE(sheet.rows, 2);
+    QCOMPARE(sheet.columns, 2);
+    QCOMPARE((QStringList{sheet.cell(0, 0), sheet.cell(0, 1), sheet.cell(1, 0)}), shown);
+    QCOMPARE(sheet.cell(1, 1), QString());
+
+    SpreadsheetModel model;
+    model.setSheet(sheet);
+    QCOMPARE(model.data(model.index(0, 1)).toString(), shown.at(1));
+    QCOMPARE(model.data(model.index(1, 0)).toString(), shown.at(2));
+}
+
 void TestSpreadsheet::openExternally()
 {
     QTemporaryDir dir;
@@ -1135,8 +1196,13 @@ void TestSpreadsheet::overlappingMergedBlocks()
 
 void TestSpreadsheet::gridShowsSpansAndHidden()
 {
-    SpreadsheetSheet first{QStringLiteral("first"), 3, 3, QVector<QVector<QString>>(3, QVector<QString>(3)), {{0, 0, 1, 3}}, {1}, {2}};
-    first.cells[0][0] = QStringLiteral("Title");
+    SpreadsheetSheet first;
+    first.name = QStringLiteral("first");
+    first.rows = 3;
+    first.columns = 3;
+    first.spans = {{0, 0, 1, 3}};
+    first.hiddenRows = {1};
+    first.hiddenColumns = {2};
     QTableView view;
     view.setModel(new SpreadsheetModel(&view));
     SpreadsheetModel::show(&view, first);
@@ -1146,7 +1212,10 @@ void TestSpreadsheet::gridShowsSpansAndHidden()
     QVERIFY(!view.isRowHidden(2));
 
     // The next sheet shown in the same grid keeps nothing of the first's.
-    const SpreadsheetSheet second{QStringLiteral("second"), 3, 3, QVector<QVector<QString>>(3, QVector<QString>(3)), {}, {}, {}};
+    SpreadsheetSheet second;
+    second.name = QStringLiteral("second");
+    second.rows = 3;
+    second.columns = 3;
     SpreadsheetModel::show(&view, second);
     QCOMPARE(view.columnSpan(0, 0), 1);
     QVERIFY(!view.isRowHidden(1));

@@ -435,6 +435,10 @@ void TfrmLevel3::readRichTextAside()
     };
     handlers.firstPartRead = [this](std::unique_ptr<QTextDocument> part) { showRichText(std::move(part), false); };
     handlers.finished = [this](std::unique_ptr<QTextDocument> doc, const QString& error) {
+        // The reading is done; it is freed after this call, so that a load
+        // started while the steps after it wait (a message box) cannot free
+        // it under its own call.
+        m_reading.release()->deleteLater();
         richTextRead(std::move(doc), error);
     };
     m_reading = std::make_unique<RichTextReading>(std::exchange(m_load.richTextToRead, QByteArray()),

@@ -87,6 +87,7 @@ private slots:
     void captionFollowsTheBranding();
     void damagedRichText();
     void longTextIsReadAsideWhileTheWindowScrolls();
+    void damagedLongText();
     void leavingALongTextWhileItIsReadDropsIt_data();
     void leavingALongTextWhileItIsReadDropsIt();
     void spreadsheetGrids();
@@ -390,6 +391,24 @@ void TestTfrmLevel3::longTextIsReadAsideWhileTheWindowScrolls()
     const QWidget* viewport = w.RichViewEditL3->viewport();
     const QTextCursor bottom = w.RichViewEditL3->cursorForPosition(QPoint(10, viewport->height() - 10));
     QVERIFY2(bottom.block().text().contains(QStringLiteral("Paragraph 4000")), qPrintable(bottom.block().text()));
+}
+
+void TestTfrmLevel3::damagedLongText()
+{
+    insertDocument(1, QStringLiteral("RTF"), longRtf(4000).chopped(1));
+    CurrentDocKey = keyFor(1);
+    const auto w = shownWithoutLoad();
+    w->FormActivate();
+    QCOMPARE(w->lastLoad().outcome, Level3Loader::Outcome::Reading);
+    QTRY_COMPARE_WITH_TIMEOUT(w->lastLoad().outcome, Level3Loader::Outcome::ContentFailed, 60000);
+    const auto shown = MessageBox::takeShown();
+    QCOMPARE(shown.size(), 1);
+    QCOMPARE(shown.first().text, QStringLiteral("The document %1 cannot be shown: The document is damaged or truncated.")
+                                     .arg(keyFor(1)));
+    QVERIFY(w->RichViewEditL3->document()->isEmpty());
+    QCOMPARE(visiblePages(*w), QStringList{QStringLiteral("RTF")});
+    QVERIFY(w->PrintButton->isEnabled());
+    QCOMPARE(auditRows(), 0);
 }
 
 void TestTfrmLevel3::leavingALongTextWhileItIsReadDropsIt_data()

@@ -395,10 +395,11 @@ double RoadMeasures::treeBaseline()
     return elapsedMs([&] { fetchAllDirect(LargestWorkflowDocuments, {prc.left(3), prc.mid(3, 3), prc.mid(6, 3)}); });
 }
 
-// Opening a document in the Level-3 viewer until its first page is painted,
-// or, with laidOut, until the editor has laid out the whole text (Qt lays
-// out the rest of a long text in later passes of the event loop) and no
-// event waits.
+// Opening a document in the Level-3 viewer until its first page is painted
+// (a long text is read on a worker thread and its first part shown early),
+// or, with laidOut, until the whole text is read and the editor has laid it
+// out (Qt lays out the rest of a long text in later passes of the event loop)
+// and no event waits.
 double RoadMeasures::viewerProgram(int refNo, bool laidOut)
 {
     const int before = maximumAuditId();
@@ -409,20 +410,29 @@ double RoadMeasures::viewerProgram(int refNo, bool laidOut)
         m_viewer->show();
         QCoreApplication::processEvents();
     }
-    const double ms = elapsedMs([&] {
-        m_viewer->FormActivate();
-        m_viewer->repaint();
-        if (!laidOut)
-            return;
-        const QTextBlock last = m_viewer->RichViewEditL3->document()->lastBlock();
-        const QDeadlineTimer deadline(std::chrono::minutes(2));
-        while (!last.layout() || last.layout()->lineCount() == 0) {
+    const QDeadlineTimer deadline(std::chrono::minutes(2));
+    const auto waitUntil = [&](const std::function<bool()>& done) {
+        while (!done()) {
             if (deadline.hasExpired())
-                throw std::runtime_error("the viewer did not finish laying out the text");
+                throw std::runtime_error("the viewer did not finish showing the text");
             QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
         }
+    };
+    const auto reading = [this] { return m_viewer->lastLoad().outcome == Level3Loader::Outcome::Reading; };
+    const double ms = elapsedMs([&] {
+        m_viewer->FormActivate();
+        if (!laidOut) {
+            waitUntil([&] { return !reading() || !m_viewer->RichViewEditL3->document()->isEmpty(); });
+            m_viewer->repaint();
+            return;
+        }
+        waitUntil([&] { return !reading(); });
+        const QTextBlock last = m_viewer->RichViewEditL3->document()->lastBlock();
+        waitUntil([&] { return last.layout() && last.layout()->lineCount() > 0; });
         QCoreApplication::processEvents();
     });
+    // The rest of a text shown by its first part, untimed: its view is recorded then.
+    waitUntil([&] { return !reading(); });
     removeAuditRowsAbove(before);
     if (m_viewer->lastLoad().outcome != Level3Loader::Outcome::Shown)
         throw std::runtime_error(qPrintable(QStringLiteral("the viewer did not show %1: %2")

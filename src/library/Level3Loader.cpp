@@ -51,6 +51,11 @@ void bindDate(TJUVAQuery& q, int n, const QString& text)
         q.SetParamDateStr(n, text);
 }
 
+QString unreadableText(const QString& error)
+{
+    return QStringLiteral("The document %1 cannot be shown: %2").arg(Level3Document.FullKey, error);
+}
+
 void runKeyed(TJUVAQuery& q, const QString& sql, const QString& key)
 {
     q.CloseQuery();
@@ -472,7 +477,7 @@ Level3Loader::Result Level3Loader::load(const QString& key, const QString& title
         return result;
     if (!result.fromLocalCopy && RemoteUser::LocalCopiesOn())
         result.localCopyRefresh = row;
-    result.outcome = Outcome::Shown;
+    result.outcome = result.richTextToRead.isEmpty() ? Outcome::Shown : Outcome::Reading;
     return result;
 }
 
@@ -498,15 +503,37 @@ bool Level3Loader::readRichText(Result* result, const QByteArray& file)
 {
     if (result->display.page != Level3Page::RichText)
         return true;
+    if (file.size() > ReadInPlaceLimit) {
+        result->richTextToRead = file;
+        return true;
+    }
     auto doc = std::make_unique<QTextDocument>();
     QString error;
     if (!RichText::read(file, doc.get(), &error)) {
-        result->message = QStringLiteral("The document %1 cannot be shown: %2").arg(Level3Document.FullKey, error);
+        result->message = unreadableText(error);
         return false;
     }
-    colourLinks(doc.get(), GlobalParms ? GlobalParms->ChgCol3 : 0);
+    colourLinks(doc.get(), linkColour());
     result->richText = std::move(doc);
     return true;
+}
+
+void Level3Loader::textRead(Result* result, std::unique_ptr<QTextDocument> doc, const QString& error)
+{
+    result->richTextToRead.clear();
+    if (!doc) {
+        result->message = unreadableText(error);
+        result->localCopyRefresh.reset();
+        result->outcome = Outcome::ContentFailed;
+        return;
+    }
+    result->richText = std::move(doc);
+    result->outcome = Outcome::Shown;
+}
+
+int Level3Loader::linkColour()
+{
+    return GlobalParms ? GlobalParms->ChgCol3 : 0;
 }
 
 void Level3Loader::colourLinks(QTextDocument* doc, int storedColour)

@@ -57,19 +57,27 @@ struct Level3Buttons
 // the document row (for a remote user from the local copy when that is as new
 // as the central row), checks that the user may see it, writes the working
 // copy, reads the spreadsheet to show and decides the page, the buttons and the
-// attachment list. recordView(), called once the document is on the screen,
-// refreshes the remote user's local copy and writes the audit row.
+// attachment list. A rich text longer than ReadInPlaceLimit is left for the
+// viewer to read on a worker thread (outcome Reading); textRead() takes the
+// result. recordView(), called once the document is on the screen, refreshes
+// the remote user's local copy and writes the audit row.
 //
 // So a load that cannot show the document writes nothing to the database.
 class Level3Loader
 {
 public:
     static constexpr int MaxSheetPages = 10;
+    // Rich text up to this size is read during the load: it takes less than
+    // a frame. A longer one is read aside, its first page shown early.
+    static constexpr qsizetype ReadInPlaceLimit = 256 * 1024;
+    // About a full screen of text: the first part shown of a text read aside.
+    static constexpr qsizetype FirstPartCharacters = 10000;
 
     enum class Outcome {
         Shown,         // the document is shown (or, for types without a page, its working copy made)
         Refused,       // no row, not allowed, or the database failed: nothing of any document is shown
         ContentFailed, // the row is shown, its file is not
+        Reading,       // the row is shown, its rich text is being read (richTextToRead)
     };
 
     struct Row
@@ -97,6 +105,8 @@ public:
         QList<SpreadsheetSheet> sheets;
         // The rich text to show, its links in the colour of the parameters.
         std::unique_ptr<QTextDocument> richText;
+        // The file of a rich text to be read aside (outcome Reading).
+        QByteArray richTextToRead;
         // The central row that the local copy is to be refreshed from.
         std::optional<Row> localCopyRefresh;
     };
@@ -108,6 +118,10 @@ public:
     // Loads key and updates the program-wide state (Level3Document,
     // RequestedToday, the band ends, Level3PrintAllowed, CurrentDocPageCount).
     Result load(const QString& key, const QString& titleRemark) const;
+    // The end of reading a text aside: doc, read and with its links coloured
+    // (colourLinks with linkColour()), or null with the reader's error. The
+    // outcome becomes Shown or ContentFailed.
+    static void textRead(Result* result, std::unique_ptr<QTextDocument> doc, const QString& error);
     // For a load whose outcome is Shown: the local copy and the audit row.
     // Problems are added to the result's message; the outcome stays.
     static void recordView(Result* result);
@@ -128,6 +142,8 @@ public:
     // Gives every link of the text the colour, stored as the Windows clients
     // store colours.
     static void colourLinks(QTextDocument* doc, int storedColour);
+    // The stored colour of links (the parameters' ChgCol3).
+    static int linkColour();
     // A central row appends "[remark]", a row of the local copy " [remark]".
     static QString titleWithRemark(const QString& title, const QString& remark, bool fromLocalCopy);
 

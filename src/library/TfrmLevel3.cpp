@@ -1,5 +1,6 @@
 #include "library/TfrmLevel3.h"
 
+#include <QAbstractTextDocumentLayout>
 #include <QApplication>
 #include <QCloseEvent>
 #include <QComboBox>
@@ -19,6 +20,7 @@
 #include <QPrinter>
 #include <QProgressBar>
 #include <QRegularExpression>
+#include <QScrollBar>
 #include <QTableView>
 #include <QTabWidget>
 #include <QTextBlock>
@@ -29,6 +31,7 @@
 #include <QVBoxLayout>
 
 #include <functional>
+#include <utility>
 
 #include "core/AuditTrail.h"
 #include "core/Branding.h"
@@ -52,6 +55,7 @@
 #include "platform/PathResolver.h"
 #include "platform/ProcessLauncher.h"
 #include "platform/RichText.h"
+#include "platform/RichTextReading.h"
 #include "platform/Spreadsheet.h"
 #include "platform/SpreadsheetModel.h"
 #include "platform/WorkFolder.h"
@@ -207,6 +211,8 @@ TfrmLevel3::TfrmLevel3(QWidget* parent)
     connect(Attach1, &QComboBox::activated, this, &TfrmLevel3::Attach1Click);
     static_cast<Level3TextEdit*>(RichViewEditL3)->onJump = [this](const QString& tag) { RichViewEditL3Jump(tag); };
 }
+
+TfrmLevel3::~TfrmLevel3() = default;
 
 void TfrmLevel3::buildTopPanel(QVBoxLayout* layout)
 {
@@ -389,6 +395,8 @@ void TfrmLevel3::FormActivate()
         SkipNextActivate = false;
         return;
     }
+    // What a reading of the previous document has not delivered is dropped.
+    m_reading.reset();
     while (!CurrentDocKey.isEmpty() && CurrentDocKey.back().isSpace())
         CurrentDocKey.chop(1);
     setWindowTitle(Branding::ProductName() + QStringLiteral(" Level 3: Procedural Data   This RefNo: ") + CurrentDocKey);
@@ -396,6 +404,7 @@ void TfrmLevel3::FormActivate()
     SearchContinue->setEnabled(false);
     hideAllPages();
     RichViewEditL3->clear();
+    m_showingFirstPart = false;
     clearSheets();
     sgPaintBox->clear();
 
@@ -405,10 +414,52 @@ void TfrmLevel3::FormActivate()
 
     FormsOnlineCampaignID = m_load.formsCampaignId;
     fillAttachments(m_load.attachments);
-    applyButtons(m_load.buttons);
+    // The buttons that act on the text wait until it is all there.
+    const bool reading = m_load.outcome == Level3Loader::Outcome::Reading;
+    applyButtons(reading ? Level3Buttons() : m_load.buttons);
+    Search->setEnabled(!reading);
     dfTitle->setText(m_load.outcome == Level3Loader::Outcome::Refused ? QString() : Level3Document.Title);
     if (m_load.outcome != Level3Loader::Outcome::Refused)
         showDocument();
+    if (reading)
+        readRichTextAside();
+    else
+        finishLoad();
+}
+
+void TfrmLevel3::readRichTextAside()
+{
+    RichTextReading::Handlers handlers;
+    handlers.prepare = [colour = Level3Loader::linkColour()](QTextDocument* doc) {
+        Level3Loader::colourLinks(doc, colour);
+    };
+    handlers.firstPartRead = [this](std::unique_ptr<QTextDocument> part) { showRichText(std::move(part), false); };
+    handlers.finished = [this](std::unique_ptr<QTextDocument> doc, const QString& error) {
+        // The reading is done; it is freed after this call, so that a load
+        // started while the steps after it wait (a message box) cannot free
+        // it under its own call.
+        m_reading.release()->deleteLater();
+        richTextRead(std::move(doc), error);
+    };
+    m_reading = std::make_unique<RichTextReading>(std::exchange(m_load.richTextToRead, QByteArray()),
+                                                  Level3Loader::FirstPartCharacters, std::move(handlers));
+}
+
+void TfrmLevel3::richTextRead(std::unique_ptr<QTextDocument> doc, const QString& error)
+{
+    Level3Loader::textRead(&m_load, std::move(doc), error);
+    if (m_load.outcome == Level3Loader::Outcome::Shown)
+        showRichText(std::move(m_load.richText), true);
+    else
+        RichViewEditL3->clear();
+    m_showingFirstPart = false;
+    applyButtons(m_load.buttons);
+    Search->setEnabled(true);
+    finishLoad();
+}
+
+void TfrmLevel3::finishLoad()
+{
     Level3Loader::recordView(&m_load);
     if (!m_load.message.isEmpty())
         MessageBox::error(this, m_load.message);
@@ -470,7 +521,7 @@ void TfrmLevel3::showDocument()
 
     switch (m_load.display.page) {
     case Level3Page::RichText:
-        showRichText();
+        showRichText(std::move(m_load.richText), true);
         break;
     case Level3Page::SheetGrids:
         XLSSheets->setCurrentIndex(0);
@@ -499,21 +550,36 @@ void TfrmLevel3::showDocument()
     }
 }
 
-void TfrmLevel3::showRichText()
+void TfrmLevel3::showRichText(std::unique_ptr<QTextDocument> doc, bool whole)
 {
-    QTextDocument* doc = m_load.richText.release();
+    QTextDocument* previous = RichViewEditL3->document();
+    const bool samePlace = m_showingFirstPart;
+    const int scrolled = RichViewEditL3->verticalScrollBar()->value();
+    const int caret = RichViewEditL3->textCursor().position();
+    const int partLength = previous->characterCount();
     // The editor frees only the document it made itself; one that a load
     // gave it is freed here when the next one comes.
-    QTextDocument* previous = RichViewEditL3->document();
     const bool loadedBefore = previous->parent() == RichViewEditL3;
     doc->setParent(RichViewEditL3);
-    RichViewEditL3->setDocument(doc);
+    RichViewEditL3->setDocument(doc.release());
     if (loadedBefore)
         delete previous;
-    RichViewEditL3->setReadOnly(Level3Document.ReadOnly);
-    RichViewEditL3->setTextInteractionFlags(Level3Document.ReadOnly
-                                                ? Qt::TextBrowserInteraction
-                                                : Qt::TextEditorInteraction | Qt::LinksAccessibleByMouse);
+    m_showingFirstPart = !whole;
+    // A first part is only looked at: what is typed there would be lost.
+    const bool readOnly = Level3Document.ReadOnly || !whole;
+    RichViewEditL3->setReadOnly(readOnly);
+    RichViewEditL3->setTextInteractionFlags(readOnly ? Qt::TextBrowserInteraction
+                                                     : Qt::TextEditorInteraction | Qt::LinksAccessibleByMouse);
+    if (samePlace) {
+        // The whole text begins with the part, laid out alike: lay out as much
+        // of it as the part held, so that the scroll bar reaches as far.
+        QTextDocument* text = RichViewEditL3->document();
+        text->documentLayout()->blockBoundingRect(text->findBlock(partLength));
+        QTextCursor cursor(text);
+        cursor.setPosition(qMin(caret, text->characterCount() - 1));
+        RichViewEditL3->setTextCursor(cursor);
+        RichViewEditL3->verticalScrollBar()->setValue(scrolled);
+    }
 }
 
 void TfrmLevel3::clearSheets()
@@ -610,6 +676,8 @@ void TfrmLevel3::closeEvent(QCloseEvent* event)
 {
     Timer1->stop();
     FindDialog1->hide();
+    // A text still being read is not shown, nor its view recorded.
+    m_reading.reset();
     Level3Actions::RemoveWorkingCopies(m_loader.workFolder());
     TfrmJBase::closeEvent(event);
 }

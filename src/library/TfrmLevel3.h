@@ -4,7 +4,10 @@
 #include "core/TfrmJBase.h"
 #include "library/Level3Loader.h"
 
+#include <memory>
+
 class DrawingView;
+class RichTextReading;
 class Level3FindDialog;
 class QComboBox;
 class QFontComboBox;
@@ -21,11 +24,18 @@ class QToolButton;
 // every activation by another window of the program (the return from a detail
 // window, a dialog of the program or a second viewer), except the one activation
 // after the viewer's own print, which sets SkipNextActivate.
+//
+// A long rich text is read on a worker thread: the load shows the row, the
+// attachment list and the page at once, then the text's first page as soon
+// as it is read, and ends (buttons, view recorded, message, focus) when the
+// whole text is there. The window scrolls and closes meanwhile; a new load or
+// closing drops what the reading has not delivered.
 class TfrmLevel3 : public TfrmJBase
 {
     Q_OBJECT
 public:
     explicit TfrmLevel3(QWidget* parent = nullptr);
+    ~TfrmLevel3() override;
 
     // The next activation is not a load (set by the print).
     bool SkipNextActivate = false;
@@ -119,7 +129,13 @@ private:
     void applyButtons(const Level3Buttons& buttons);
     QWidget* buildDrawingPage();
     void showDocument();
-    void showRichText();
+    // Puts a text into the editor; a text that follows its own first part
+    // keeps the place the user scrolled to.
+    void showRichText(std::unique_ptr<QTextDocument> doc, bool whole);
+    void readRichTextAside();
+    void richTextRead(std::unique_ptr<QTextDocument> doc, const QString& error);
+    // The steps after the document is on the screen.
+    void finishLoad();
     void clearSheets();
     void buildFontBoxes();
     void RichViewEditL3CurTextStyleChanged();
@@ -146,4 +162,6 @@ private:
     Level3Loader m_loader;
     Level3Loader::Result m_load;
     ReturnActivation m_activation;
+    bool m_showingFirstPart = false;
+    std::unique_ptr<RichTextReading> m_reading;
 };

@@ -73,8 +73,13 @@ bool isHtml(const QByteArray& data)
 
 bool read(const QByteArray& data, QTextDocument* doc, QString* error)
 {
+    return read(data, doc, error, ReadProgress());
+}
+
+bool read(const QByteArray& data, QTextDocument* doc, QString* error, const ReadProgress& progress)
+{
     if (isRtf(data))
-        return RtfReader::read(data, doc, error);
+        return RtfReader::read(data, doc, error, progress);
     if (isHtml(data)) {
         QStringDecoder decoder = QStringDecoder::decoderForHtml(data);
         if (!decoder.isValid())

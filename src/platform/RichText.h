@@ -3,6 +3,8 @@
 #include <QByteArray>
 #include <QString>
 
+#include <functional>
+
 class QTextDocument;
 
 // Rich text for QTextDocument. RTF is the stored rich-text format; HTML is
@@ -23,6 +25,20 @@ namespace RichText {
 // "The document is in an unsupported format." for anything else, "The document
 // is damaged or truncated." for RTF that ends early or cannot be read.
 bool read(const QByteArray& data, QTextDocument* doc, QString* error);
+
+// What a read on a worker thread is asked and tells on its way (RTF only;
+// HTML is read in one go).
+struct ReadProgress
+{
+    // Asked every few thousand steps; true stops the read, which then fails.
+    std::function<bool()> stopRequested;
+    // Called once, at the end of a paragraph outside any table, when the
+    // document holds at least firstPartCharacters characters: the text read so
+    // far, enough for a first page. Not called for a shorter document.
+    qsizetype firstPartCharacters = 0;
+    std::function<void(const QTextDocument& soFar)> firstPartRead;
+};
+bool read(const QByteArray& data, QTextDocument* doc, QString* error, const ReadProgress& progress);
 
 // The document as RTF.
 QByteArray write(const QTextDocument* doc);

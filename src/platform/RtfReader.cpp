@@ -252,8 +252,8 @@ struct Picture
 class Parser
 {
 public:
-    Parser(const QByteArray& data, QTextDocument* doc)
-        : m_data(data), m_doc(doc), m_cursor(doc)
+    Parser(const QByteArray& data, QTextDocument* doc, const RichText::ReadProgress& progress)
+        : m_data(data), m_progress(progress), m_doc(doc), m_cursor(doc)
     {
     }
 
@@ -297,6 +297,8 @@ private:
     static QString hyperlinkTarget(const QString& instruction);
 
     const QByteArray& m_data;
+    const RichText::ReadProgress& m_progress;
+    bool m_firstPartDue = true;
     qsizetype m_pos = 0;
     bool m_failed = false;
     bool m_sawStar = false;
@@ -352,7 +354,13 @@ bool Parser::parse(QString* error)
     m_pos = m_data.indexOf("{\\rtf"); // RichText::isRtf() holds: only blanks before
     const qsizetype size = m_data.size();
     bool closed = false;
+    unsigned steps = 0;
     while (!closed && !m_failed && m_pos < size) {
+        if (m_progress.stopRequested && ++steps % 4096 == 0 && m_progress.stopRequested()) {
+            if (error)
+                *error = QStringLiteral("The reading of the document was stopped.");
+            return false;
+        }
         const char c = m_data.at(m_pos++);
         switch (c) {
         case '{':
@@ -1145,6 +1153,12 @@ void Parser::endParagraph()
     prepareContent();
     applyBlockFormat(state().blockFormat);
     m_paragraphPending = true;
+    // A table is left out: its rows are added in batches that are trimmed at its end.
+    if (m_firstPartDue && m_progress.firstPartRead && !m_table
+        && m_doc->characterCount() >= m_progress.firstPartCharacters) {
+        m_firstPartDue = false;
+        m_progress.firstPartRead(*m_doc);
+    }
 }
 
 // Sets the current block's format, keeping a page break that \page put there.
@@ -1339,13 +1353,13 @@ QString Parser::hyperlinkTarget(const QString& instruction)
 
 namespace RtfReader {
 
-bool read(const QByteArray& data, QTextDocument* doc, QString* error)
+bool read(const QByteArray& data, QTextDocument* doc, QString* error, const RichText::ReadProgress& progress)
 {
     const bool undo = doc->isUndoRedoEnabled();
     doc->clear();
     doc->setUndoRedoEnabled(false);
     QTextCursor(doc).beginEditBlock();
-    Parser parser(data, doc);
+    Parser parser(data, doc, progress);
     const bool ok = parser.parse(error);
     QTextCursor(doc).endEditBlock();
     if (!ok)

@@ -3,10 +3,12 @@
 #include <QByteArray>
 #include <QString>
 
+#include "platform/RichText.h"
+
 class QTextDocument;
 
 // The RTF half of RichText::read(): parses data (which starts with "{\rtf",
 // after blanks) into doc. See RichText.h for what callers rely on.
 namespace RtfReader {
-bool read(const QByteArray& data, QTextDocument* doc, QString* error);
+bool read(const QByteArray& data, QTextDocument* doc, QString* error, const RichText::ReadProgress& progress);
 }

@@ -2,11 +2,14 @@
 #include <QClipboard>
 #include <QComboBox>
 #include <QLineEdit>
+#include <QScrollBar>
 #include <QTabWidget>
 #include <QTemporaryDir>
 #include <QTableView>
 #include <QTextBlock>
 #include <QTextEdit>
+#include <QTextLayout>
+#include <QThreadPool>
 #include <QToolButton>
 #include <QtTest>
 
@@ -19,6 +22,7 @@
 #include "platform/WorkFolder.h"
 #include "platform/ShellOpener.h"
 #include "platform/SpreadsheetModel.h"
+#include "support/LongRtf.h"
 
 using namespace Level3Fixture;
 
@@ -82,6 +86,10 @@ private slots:
     void captionFollowsTheBranding_data();
     void captionFollowsTheBranding();
     void damagedRichText();
+    void longTextIsReadAsideWhileTheWindowScrolls();
+    void damagedLongText();
+    void leavingALongTextWhileItIsReadDropsIt_data();
+    void leavingALongTextWhileItIsReadDropsIt();
     void spreadsheetGrids();
     void spreadsheetWithin();
     void spreadsheetOutside();
@@ -92,6 +100,8 @@ private slots:
 private:
     // Loads document 1 of the given type in a viewer.
     std::unique_ptr<TfrmLevel3> open(const QString& type, const QByteArray& file, const QVariantHash& overrides = {});
+    // A viewer on the screen and active, whose activation loaded nothing.
+    static std::unique_ptr<TfrmLevel3> shownWithoutLoad();
 
     std::unique_ptr<TestDatabase> m_db;
     QTemporaryDir m_temp;
@@ -121,6 +131,18 @@ std::unique_ptr<TfrmLevel3> TestTfrmLevel3::open(const QString& type, const QByt
     auto w = std::make_unique<TfrmLevel3>();
     w->resize(1000, 700);
     w->FormActivate();
+    return w;
+}
+
+std::unique_ptr<TfrmLevel3> TestTfrmLevel3::shownWithoutLoad()
+{
+    auto w = std::make_unique<TfrmLevel3>();
+    w->resize(1000, 700);
+    w->SkipNextActivate = true;
+    w->show();
+    w->activateWindow();
+    if (!QTest::qWaitForWindowActive(w.get()) || w->SkipNextActivate)
+        qFatal("the viewer was not activated");
     return w;
 }
 
@@ -315,6 +337,121 @@ void TestTfrmLevel3::damagedRichText()
     QVERIFY(w->RichViewEditL3->document()->isEmpty());
     QCOMPARE(w->dfTitle->text(), QStringLiteral("Document 1"));
     QCOMPARE(auditRows(), 0);
+}
+
+void TestTfrmLevel3::longTextIsReadAsideWhileTheWindowScrolls()
+{
+    setUp(*m_db, {{QStringLiteral("EmailSecLvl"), 5}, {QStringLiteral("ChgCol3"), 0x0000FF}}); // links red
+    const QByteArray text = longRtf(4000);
+    QVERIFY(text.size() > Level3Loader::ReadInPlaceLimit);
+    insertDocument(1, QStringLiteral("RTF"), text);
+    CurrentDocKey = keyFor(1);
+    const auto viewer = shownWithoutLoad();
+    TfrmLevel3& w = *viewer;
+
+    // The row, the page and the attachments at once; what acts on the text waits for it.
+    w.FormActivate();
+    QCOMPARE(w.lastLoad().outcome, Level3Loader::Outcome::Reading);
+    QCOMPARE(w.dfTitle->text(), QStringLiteral("Document 1"));
+    QCOMPARE(visiblePages(w), QStringList{QStringLiteral("RTF")});
+    for (QToolButton* b : {w.PrintButton, w.EmailButton, w.PrintAsPDFButton, w.Search})
+        QVERIFY2(!b->isEnabled(), qPrintable(b->objectName()));
+    QVERIFY(w.DASButton->isHidden());
+    QCOMPARE(auditRows(), 0);
+
+    // The user scrolls as soon as text shows (its first part, or already the
+    // whole), and stays at that place when the whole text takes its place.
+    QScrollBar* bar = w.RichViewEditL3->verticalScrollBar();
+    QTRY_VERIFY_WITH_TIMEOUT(bar->maximum() > 0, 60000);
+    const int place = bar->maximum() / 2;
+    bar->setValue(place);
+    QTRY_COMPARE_WITH_TIMEOUT(w.lastLoad().outcome, Level3Loader::Outcome::Shown, 60000);
+    QCOMPARE(bar->value(), place);
+    QTextDocument* doc = w.RichViewEditL3->document();
+    QVERIFY(doc->toPlainText().contains(QStringLiteral("Paragraph 4000 of the procedure")));
+    for (QToolButton* b : {w.PrintButton, w.EmailButton, w.PrintAsPDFButton, w.Search})
+        QVERIFY2(b->isEnabled(), qPrintable(b->objectName()));
+    QVERIFY(!w.DASButton->isHidden());
+    QVERIFY(w.RichViewEditL3->isReadOnly());
+    QTextCursor link = doc->find(QStringLiteral("the target"));
+    QVERIFY(!link.isNull());
+    QCOMPARE(link.charFormat().anchorHref(), QStringLiteral("***LIN***Target"));
+    QCOMPARE(link.charFormat().foreground().color(), QColor(Qt::red));
+    QCOMPARE(auditRows(), 1);
+    QVERIFY(MessageBox::takeShown().isEmpty());
+
+    // Scrolling on, a page at a time, while Qt lays out the rest; then to the
+    // end, where the last paragraph shows.
+    const QTextBlock last = doc->lastBlock();
+    while (!last.layout() || last.layout()->lineCount() == 0) {
+        bar->triggerAction(QAbstractSlider::SliderPageStepAdd);
+        QCoreApplication::processEvents();
+    }
+    bar->setValue(bar->maximum());
+    const QWidget* viewport = w.RichViewEditL3->viewport();
+    const QTextCursor bottom = w.RichViewEditL3->cursorForPosition(QPoint(10, viewport->height() - 10));
+    QVERIFY2(bottom.block().text().contains(QStringLiteral("Paragraph 4000")), qPrintable(bottom.block().text()));
+}
+
+void TestTfrmLevel3::damagedLongText()
+{
+    insertDocument(1, QStringLiteral("RTF"), longRtf(4000).chopped(1));
+    CurrentDocKey = keyFor(1);
+    const auto w = shownWithoutLoad();
+    w->FormActivate();
+    QCOMPARE(w->lastLoad().outcome, Level3Loader::Outcome::Reading);
+    QTRY_COMPARE_WITH_TIMEOUT(w->lastLoad().outcome, Level3Loader::Outcome::ContentFailed, 60000);
+    const auto shown = MessageBox::takeShown();
+    QCOMPARE(shown.size(), 1);
+    QCOMPARE(shown.first().text, QStringLiteral("The document %1 cannot be shown: The document is damaged or truncated.")
+                                     .arg(keyFor(1)));
+    QVERIFY(w->RichViewEditL3->document()->isEmpty());
+    QCOMPARE(visiblePages(*w), QStringList{QStringLiteral("RTF")});
+    QVERIFY(w->PrintButton->isEnabled());
+    QCOMPARE(auditRows(), 0);
+}
+
+void TestTfrmLevel3::leavingALongTextWhileItIsReadDropsIt_data()
+{
+    QTest::addColumn<QString>("how");
+    QTest::newRow("window closed") << QStringLiteral("close");
+    QTest::newRow("window freed") << QStringLiteral("free");
+    QTest::newRow("next document") << QStringLiteral("next");
+}
+
+void TestTfrmLevel3::leavingALongTextWhileItIsReadDropsIt()
+{
+    QFETCH(QString, how);
+    insertDocument(1, QStringLiteral("RTF"), longRtf(20000));
+    insertDocument(2, QStringLiteral("RTF"), rtf);
+    CurrentDocKey = keyFor(1);
+    auto w = shownWithoutLoad();
+    w->FormActivate();
+    QCOMPARE(w->lastLoad().outcome, Level3Loader::Outcome::Reading);
+    if (how == QLatin1String("close"))
+        w->close();
+    else if (how == QLatin1String("free"))
+        w.reset();
+    else
+        w->NextClick();
+    // Every worker ends and whatever it posted arrives.
+    QThreadPool::globalInstance()->waitForDone();
+    QCoreApplication::processEvents();
+
+    QVERIFY(MessageBox::takeShown().isEmpty());
+    if (how == QLatin1String("next")) {
+        QCOMPARE(CurrentDocKey, keyFor(2));
+        QCOMPARE(w->lastLoad().outcome, Level3Loader::Outcome::Shown);
+        QCOMPARE(w->RichViewEditL3->toPlainText().trimmed(), QStringLiteral("Procedure text"));
+        QCOMPARE(countRows(QStringLiteral("SELECT COUNT(*) FROM J_SYSTEM_AUDIT WHERE MoreDetails LIKE ?"),
+                           QStringLiteral("FullKey: ") + keyFor(2) + QLatin1Char('%')),
+                 1);
+        QCOMPARE(auditRows(), 1);
+        return;
+    }
+    QCOMPARE(auditRows(), 0);
+    if (w)
+        QVERIFY(w->RichViewEditL3->document()->isEmpty());
 }
 
 void TestTfrmLevel3::spreadsheetGrids()

@@ -142,6 +142,7 @@ void RequestForDocument(const QString& fullKey)
     PendingDasRequest.OpenedFromGaf = false;
     PendingDasRequest.RaisedFromRequestForm = false;
     TfrmLevel3 viewer;
+    viewer.ReadWholeTextOnLoad();
     viewer.FormActivate();
     if (viewer.lastLoad().outcome == Level3Loader::Outcome::Refused)
         return;

@@ -499,11 +499,11 @@ bool Level3Loader::readSheets(Result* result)
     return true;
 }
 
-bool Level3Loader::readRichText(Result* result, const QByteArray& file)
+bool Level3Loader::readRichText(Result* result, const QByteArray& file) const
 {
     if (result->display.page != Level3Page::RichText)
         return true;
-    if (file.size() > ReadInPlaceLimit) {
+    if (file.size() > ReadInPlaceLimit && !ReadWholeText) {
         result->richTextToRead = file;
         return true;
     }

@@ -72,6 +72,9 @@ public:
     static constexpr qsizetype ReadInPlaceLimit = 256 * 1024;
     // About a full screen of text: the first part shown of a text read aside.
     static constexpr qsizetype FirstPartCharacters = 10000;
+    // Read every rich text during the load: for a viewer that is never shown
+    // (raising a change request from a document) and so never reads aside.
+    bool ReadWholeText = false;
 
     enum class Outcome {
         Shown,         // the document is shown (or, for types without a page, its working copy made)
@@ -164,7 +167,7 @@ private:
     static bool readVersion(class TJUVAQuery& q, const QString& key, int* version);
     bool writeWorkingCopy(const QString& name, const QByteArray& file, Result* result) const;
     static bool readSheets(Result* result);
-    static bool readRichText(Result* result, const QByteArray& file);
+    bool readRichText(Result* result, const QByteArray& file) const;
     static void refreshLocalCopy(const Row& row);
     static void publishRefused();
 

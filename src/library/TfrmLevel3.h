@@ -42,6 +42,10 @@ public:
     // The Forms Online campaign open for the document, -1 when none.
     int FormsOnlineCampaignID = -1;
 
+    // Reads a long rich text during the load instead of aside: for a viewer
+    // that is never shown.
+    void ReadWholeTextOnLoad() { m_loader.ReadWholeText = true; }
+
     // The load, run at activation; actions that move to another document set
     // CurrentDocKey and call it.
     void FormActivate();

@@ -88,6 +88,7 @@ private slots:
     void damagedRichText();
     void longTextIsReadAsideWhileTheWindowScrolls();
     void damagedLongText();
+    void viewerNeverShownReadsALongTextDuringTheLoad();
     void leavingALongTextWhileItIsReadDropsIt_data();
     void leavingALongTextWhileItIsReadDropsIt();
     void spreadsheetGrids();
@@ -409,6 +410,20 @@ void TestTfrmLevel3::damagedLongText()
     QCOMPARE(visiblePages(*w), QStringList{QStringLiteral("RTF")});
     QVERIFY(w->PrintButton->isEnabled());
     QCOMPARE(auditRows(), 0);
+}
+
+// Raising a change request from a document loads it in a viewer that is never
+// shown: the whole text is read during the load and the view is recorded.
+void TestTfrmLevel3::viewerNeverShownReadsALongTextDuringTheLoad()
+{
+    insertDocument(1, QStringLiteral("RTF"), longRtf(4000));
+    CurrentDocKey = keyFor(1);
+    TfrmLevel3 viewer;
+    viewer.ReadWholeTextOnLoad();
+    viewer.FormActivate();
+    QCOMPARE(viewer.lastLoad().outcome, Level3Loader::Outcome::Shown);
+    QVERIFY(viewer.RichViewEditL3->toPlainText().contains(QStringLiteral("Paragraph 4000 of the procedure")));
+    QCOMPARE(auditRows(), 1);
 }
 
 void TestTfrmLevel3::leavingALongTextWhileItIsReadDropsIt_data()

@@ -8,9 +8,9 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-#include "core/CurrentUser.h"
 #include "core/data/DataMod.h"
 #include "core/data/ScratchRun.h"
+#include "library/StructureChoice.h"
 #include "library/ZoomTree.h"
 #include "platform/MessageBox.h"
 #include "printing/TfrmQRstruc.h"
@@ -24,29 +24,6 @@ struct WaitCursor
     WaitCursor() { QApplication::setOverrideCursor(Qt::WaitCursor); }
     ~WaitCursor() { QApplication::restoreOverrideCursor(); }
 };
-
-ZoomTree currentTree()
-{
-    return ZoomTree(CurrentUserID, CurrentSecLvl);
-}
-
-// The abbreviation of the node named text, or "ERROR" when none is.
-QString abbrOf(const QList<ZoomNode>& nodes, const QString& text)
-{
-    for (const ZoomNode& n : nodes)
-        if (n.Text == text)
-            return n.Key;
-    return TfrmPrtFil::NoAbbr;
-}
-
-void fill(QComboBox* list, const QList<ZoomNode>& nodes)
-{
-    const QSignalBlocker block(list);
-    list->clear();
-    for (const ZoomNode& n : nodes)
-        list->addItem(n.Text);
-    list->setCurrentIndex(-1);
-}
 
 } // namespace
 
@@ -66,6 +43,7 @@ TfrmPrtFil::TfrmPrtFil(QWidget* parent) : TfrmJBase(parent)
     make(chkDiv, cbDiv, QStringLiteral("Divisions"), QStringLiteral("chkDiv"), QStringLiteral("cbDiv"));
     make(chkDep, cbDep, QStringLiteral("Departments"), QStringLiteral("chkDep"), QStringLiteral("cbDep"));
     make(chkWfl, cbWfl, QStringLiteral("Workflows"), QStringLiteral("chkWfl"), QStringLiteral("cbWfl"));
+    m_choice = std::make_unique<StructureChoice>(cbDiv, cbDep, cbWfl);
     chkProcs = new QCheckBox(QStringLiteral("Print procedures?"), contentArea());
     chkProcs->setObjectName(QStringLiteral("chkProcs"));
     btnOK = new QPushButton(QStringLiteral("OK"), contentArea());
@@ -113,9 +91,9 @@ void TfrmPrtFil::FormShow()
 StructureListing::Filter TfrmPrtFil::CurrentFilter() const
 {
     StructureListing::Filter f;
-    f.div = m_divFilter ? m_div : QString();
-    f.dep = m_depFilter ? m_dep : QString();
-    f.wfl = m_wflFilter ? m_wfl : QString();
+    f.div = m_choice->Div();
+    f.dep = m_choice->Dep();
+    f.wfl = m_choice->Wfl();
     f.procedures = chkProcs->isChecked();
     return f;
 }
@@ -124,27 +102,20 @@ void TfrmPrtFil::FormActivate()
 {
     for (QCheckBox* check : {chkDiv, chkDep, chkWfl})
         check->setChecked(false);
-    for (QComboBox* list : {cbDiv, cbDep, cbWfl}) {
+    for (QComboBox* list : {cbDiv, cbDep, cbWfl})
         list->setEnabled(false);
-        list->clear();
-    }
-    m_divFilter = m_depFilter = m_wflFilter = false;
     chkProcs->setChecked(true);
-    fill(cbDiv, currentTree().Divisions());
+    try {
+        m_choice->Reset();
+    } catch (const DatabaseError& e) {
+        MessageBox::error(this, e.describe(QStringLiteral("Error obtaining divisions")));
+    }
 }
 
 void TfrmPrtFil::cbDivClick()
 {
-    m_divFilter = true;
-    m_depFilter = false;
-    m_wflFilter = false;
     try {
-        const ZoomTree tree = currentTree();
-        m_div = abbrOf(tree.Divisions(), cbDiv->currentText());
-        if (m_div == NoAbbr)
-            return;
-        fill(cbDep, tree.Departments(m_div));
-        cbWfl->clear();
+        m_choice->DivisionChosen();
     } catch (const DatabaseError& e) {
         MessageBox::error(this, e.describe(QStringLiteral("Error obtaining departments")));
     }
@@ -152,14 +123,8 @@ void TfrmPrtFil::cbDivClick()
 
 void TfrmPrtFil::cbDepClick()
 {
-    m_depFilter = true;
-    m_wflFilter = false;
     try {
-        const ZoomTree tree = currentTree();
-        m_dep = abbrOf(tree.Departments(m_div), cbDep->currentText());
-        if (m_dep == NoAbbr)
-            return;
-        fill(cbWfl, tree.Workflows(m_div, m_dep));
+        m_choice->DepartmentChosen();
     } catch (const DatabaseError& e) {
         MessageBox::error(this, e.describe(QStringLiteral("Error obtaining workflows")));
     }
@@ -167,9 +132,8 @@ void TfrmPrtFil::cbDepClick()
 
 void TfrmPrtFil::cbWflClick()
 {
-    m_wflFilter = true;
     try {
-        m_wfl = abbrOf(currentTree().Workflows(m_div, m_dep), cbWfl->currentText());
+        m_choice->WorkflowChosen();
     } catch (const DatabaseError& e) {
         MessageBox::error(this, e.describe(QStringLiteral("Error obtaining workflows")));
     }
@@ -180,7 +144,7 @@ void TfrmPrtFil::fnOKClick()
     ScratchRun run(DataWrapper->Query(3), StructureListing::Table, StructureListing::Columns);
     try {
         const WaitCursor wait;
-        StructureListing::Fill(run, currentTree(), CurrentFilter());
+        StructureListing::Fill(run, ZoomTree::OfCurrentUser(), CurrentFilter());
     } catch (const DatabaseError& e) {
         MessageBox::error(this, e.describe(QStringLiteral("The structure listing could not be written.")));
         return;

@@ -1,11 +1,14 @@
 #pragma once
 
+#include <memory>
+
 #include "core/TfrmJBase.h"
 #include "library/StructureListing.h"
 
 class QCheckBox;
 class QComboBox;
 class QPushButton;
+class StructureChoice;
 
 // "Structure Print Filter": limits the structure listing to a division, one
 // of its departments and one of that department's workflows, as the
@@ -28,9 +31,6 @@ public:
     QPushButton* btnOK;
     QPushButton* btnCancel;
 
-    // The abbreviation a choice whose row has gone stands for.
-    static inline const QString NoAbbr = QStringLiteral("ERROR");
-
     // What the listing is limited to now (filters switched off are empty).
     StructureListing::Filter CurrentFilter() const;
 
@@ -45,12 +45,7 @@ protected:
     void FormShow() override;
 
 private:
-    QString m_div;
-    QString m_dep;
-    QString m_wfl;
-    bool m_divFilter = false;
-    bool m_depFilter = false;
-    bool m_wflFilter = false;
+    std::unique_ptr<StructureChoice> m_choice;
 };
 
 extern TfrmPrtFil* frmPrtFil;

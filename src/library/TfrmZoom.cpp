@@ -126,7 +126,7 @@ void TfrmZoom::FormActivate()
     ZoomOpen = true;
     WaitCursor wait;
     qDeleteAll(m_root->takeChildren());
-    const ZoomTree tree(CurrentUserID, CurrentSecLvl);
+    const ZoomTree tree = ZoomTree::OfCurrentUser();
     addChildren(m_root, tree.Divisions(), true);
     TreeView1->collapseAll();
     m_root->setExpanded(true);
@@ -160,7 +160,7 @@ void TfrmZoom::TreeView1Expanding(QTreeWidgetItem* item)
     if (level < 1 || level > 3)
         return;
     WaitCursor wait;
-    const ZoomTree tree(CurrentUserID, CurrentSecLvl);
+    const ZoomTree tree = ZoomTree::OfCurrentUser();
     const auto key = [](const QTreeWidgetItem* i) { return i->data(0, KeyRole).toString(); };
     // The placeholder goes first, so that a failed expansion leaves an empty
     // branch rather than the placeholder on the screen.

@@ -1,5 +1,6 @@
 #include "library/ZoomTree.h"
 
+#include "core/CurrentUser.h"
 #include "core/data/CParm.h"
 #include "core/data/DataMod.h"
 #include "platform/MessageBox.h"
@@ -45,6 +46,11 @@ ZoomTree::ZoomTree(const QString& userId, int secLvl)
     : m_userId(userId)
     , m_secLvl(secLvl)
 {
+}
+
+ZoomTree ZoomTree::OfCurrentUser()
+{
+    return ZoomTree(CurrentUserID, CurrentSecLvl);
 }
 
 QList<ZoomNode> ZoomTree::Divisions() const

@@ -26,6 +26,8 @@ class ZoomTree
 {
 public:
     ZoomTree(const QString& userId, int secLvl);
+    // The tree of the logged-on user.
+    static ZoomTree OfCurrentUser();
 
     static const QString RootText;
     // A branch not expanded yet holds one placeholder child (and a division's

@@ -19,35 +19,13 @@
 #include "core/data/CParm.h"
 #include "core/data/DataMod.h"
 #include "library/Level3Actions.h"
+#include "library/StructureChoice.h"
 #include "library/ZoomTree.h"
 #include "platform/MessageBox.h"
 
 TfrmMprnt* frmMprnt = nullptr;
 
 namespace {
-
-ZoomTree currentTree()
-{
-    return ZoomTree(CurrentUserID, CurrentSecLvl);
-}
-
-// The abbreviation of the node named text, or "ERROR" when none is.
-QString abbrOf(const QList<ZoomNode>& nodes, const QString& text)
-{
-    for (const ZoomNode& n : nodes)
-        if (n.Text == text)
-            return n.Key;
-    return TfrmMprnt::NoAbbr;
-}
-
-void fill(QComboBox* list, const QList<ZoomNode>& nodes)
-{
-    const QSignalBlocker block(list);
-    list->clear();
-    for (const ZoomNode& n : nodes)
-        list->addItem(n.Text);
-    list->setCurrentIndex(-1);
-}
 
 bool mayPrint(QWidget* parent)
 {
@@ -82,6 +60,7 @@ TfrmMprnt::TfrmMprnt(QWidget* parent)
     cmbDiv = list(QStringLiteral("cmbDiv"));
     cmbDep = list(QStringLiteral("cmbDep"));
     cmbWfl = list(QStringLiteral("cmbWfl"));
+    m_choice = std::make_unique<StructureChoice>(cmbDiv, cmbDep, cmbWfl);
     const auto check = [this](const QString& name, const QString& text) {
         auto* c = new QCheckBox(text, gbRefinement);
         c->setObjectName(name);
@@ -141,12 +120,9 @@ TfrmMprnt::~TfrmMprnt()
 void TfrmMprnt::FormShow()
 {
     TfrmJBase::FormShow();
-    for (QComboBox* list : {cmbDiv, cmbDep, cmbWfl})
-        list->clear();
-    m_divFilter = m_depFilter = m_wflFilter = false;
     Image1->clear();
     try {
-        fill(cmbDiv, currentTree().ReadDivisions());
+        m_choice->Reset();
     } catch (const DatabaseError& e) {
         MessageBox::error(this, e.describe(ListError));
     }
@@ -164,9 +140,9 @@ void TfrmMprnt::FormActivate()
 MacroPrint::Choice TfrmMprnt::CurrentChoice() const
 {
     MacroPrint::Choice c;
-    c.div = m_divFilter ? m_div : QString();
-    c.dep = m_depFilter ? m_dep : QString();
-    c.wfl = m_wflFilter ? m_wfl : QString();
+    c.div = m_choice->Div();
+    c.dep = m_choice->Dep();
+    c.wfl = m_choice->Wfl();
     c.gafPages = chkAccess->isChecked();
     c.imagePages = chkImages->isChecked();
     return c;
@@ -174,16 +150,8 @@ MacroPrint::Choice TfrmMprnt::CurrentChoice() const
 
 void TfrmMprnt::cmbDivClick()
 {
-    m_divFilter = true;
-    m_depFilter = false;
-    m_wflFilter = false;
     try {
-        const ZoomTree tree = currentTree();
-        m_div = abbrOf(tree.ReadDivisions(), cmbDiv->currentText());
-        if (m_div == NoAbbr)
-            return;
-        fill(cmbDep, tree.Departments(m_div));
-        cmbWfl->clear();
+        m_choice->DivisionChosen();
     } catch (const DatabaseError& e) {
         MessageBox::error(this, e.describe(ListError));
     }
@@ -191,14 +159,8 @@ void TfrmMprnt::cmbDivClick()
 
 void TfrmMprnt::cmbDepClick()
 {
-    m_depFilter = true;
-    m_wflFilter = false;
     try {
-        const ZoomTree tree = currentTree();
-        m_dep = abbrOf(tree.Departments(m_div), cmbDep->currentText());
-        if (m_dep == NoAbbr)
-            return;
-        fill(cmbWfl, tree.Workflows(m_div, m_dep));
+        m_choice->DepartmentChosen();
     } catch (const DatabaseError& e) {
         MessageBox::error(this, e.describe(ListError));
     }
@@ -206,9 +168,8 @@ void TfrmMprnt::cmbDepClick()
 
 void TfrmMprnt::cmbWflClick()
 {
-    m_wflFilter = true;
     try {
-        m_wfl = abbrOf(currentTree().Workflows(m_div, m_dep), cmbWfl->currentText());
+        m_choice->WorkflowChosen();
     } catch (const DatabaseError& e) {
         MessageBox::error(this, e.describe(ListError));
     }
@@ -222,7 +183,7 @@ void TfrmMprnt::FnOKClick()
     QList<MacroPrint::Document> documents;
     MacroPrint::Counts counts;
     try {
-        documents = MacroPrint::Select(currentTree(), choice);
+        documents = MacroPrint::Select(ZoomTree::OfCurrentUser(), choice);
         counts.documents = int(documents.size());
     } catch (const DatabaseError& e) {
         MessageBox::error(this, e.describe(MacroPrint::DocumentsCountError));
@@ -270,11 +231,11 @@ void TfrmMprnt::PrintDocuments(const QString& div, const QString& dep, const QSt
     QList<MacroPrint::Document> documents;
     try {
         if (fullKey.isEmpty()) {
-            documents = MacroPrint::Select(currentTree(), {div, dep, wfl, chkAccess->isChecked(), chkImages->isChecked()});
+            documents = MacroPrint::Select(ZoomTree::OfCurrentUser(), {div, dep, wfl, chkAccess->isChecked(), chkImages->isChecked()});
         } else {
             chkAccess->setChecked(false);
             chkImages->setChecked(false);
-            const std::optional<MacroPrint::Document> one = MacroPrint::SelectOne(currentTree(), fullKey);
+            const std::optional<MacroPrint::Document> one = MacroPrint::SelectOne(ZoomTree::OfCurrentUser(), fullKey);
             if (!one) {
                 MessageBox::error(this, QStringLiteral("The document %1 cannot be printed: it does not exist, has "
                                                        "been deleted or is not open to you.")

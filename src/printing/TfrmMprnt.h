@@ -14,6 +14,7 @@ class QLabel;
 class QPrinter;
 class QPushButton;
 class QTabWidget;
+class StructureChoice;
 
 // "Macro Print": prints the documents of a division, one of its departments or
 // one of that department's workflows, as the structure tree shows them to the
@@ -39,8 +40,6 @@ public:
     QPushButton* FnCancel;
     QPushButton* fnHelp;
 
-    // The abbreviation a choice whose row has gone stands for.
-    static inline const QString NoAbbr = QStringLiteral("ERROR");
     static inline const QString ListError = QStringLiteral("ODBC error");
     static constexpr int HelpContext = 4;
 
@@ -69,12 +68,7 @@ protected:
 private:
     void printRun(const QList<MacroPrint::Document>& documents);
 
-    QString m_div;
-    QString m_dep;
-    QString m_wfl;
-    bool m_divFilter = false;
-    bool m_depFilter = false;
-    bool m_wflFilter = false;
+    std::unique_ptr<StructureChoice> m_choice;
     std::unique_ptr<QPrinter> m_printer;
 };
 

@@ -448,8 +448,11 @@ private slots:
         QVERIFY(text.contains(QStringLiteral("COVER PAGE")));
         QVERIFY(text.contains(QStringLiteral("Bolt M6")));
         QCOMPARE(MessageBox::lastText(), QStringLiteral("Printing is now completed."));
-        QCOMPARE(PdfFile::pageSize(files.first()).width() > PdfFile::pageSize(files.first()).height(),
-                 layout == QPageLayout::Landscape);
+        // The cover page stands upright; the sheet's pages follow its orientation.
+        const QList<QSizeF> pages = PdfFile::pageSizes(files.first());
+        QVERIFY(pages.size() >= 2);
+        QVERIFY(pages.first().width() < pages.first().height());
+        QCOMPARE(pages.last().width() > pages.last().height(), layout == QPageLayout::Landscape);
 
         Printer::setNoDefaultPrinter(true);
         MessageBox::setNextAnswer(MessageBox::Yes);

@@ -12,6 +12,7 @@
 #include "core/data/CParm.h"
 #include "core/data/DataMod.h"
 #include "core/data/ScratchRun.h"
+#include "library/StructureChoice.h"
 #include "library/StructureListing.h"
 #include "library/TfrmPrtFil.h"
 #include "library/TfrmZoom.h"
@@ -226,7 +227,7 @@ void TestStructureListing::walkFollowsTheTreesRule_data()
         << QStringList{QStringLiteral("Production|Assembly||-|-|-")};
     QTest::newRow("JSMITH, division not his") << Smith << 5 << limits(QStringLiteral("MGT"), {}, {}, true) << QStringList();
     QTest::newRow("JSMITH, department gone")
-        << Smith << 5 << limits(QStringLiteral("PRD"), TfrmPrtFil::NoAbbr, {}, true)
+        << Smith << 5 << limits(QStringLiteral("PRD"), StructureChoice::NoAbbr, {}, true)
         << QStringList{QStringLiteral("Production|||-|-|-")};
 }
 
@@ -351,12 +352,12 @@ void TestStructureListing::dialogFiltersAndStopsOnError()
     dialog.cbDep->addItem(QStringLiteral("Gone"));
     dialog.cbDep->setCurrentText(QStringLiteral("Gone"));
     dialog.cbDepClick();
-    QCOMPARE(dialog.CurrentFilter().dep, TfrmPrtFil::NoAbbr);
+    QCOMPARE(dialog.CurrentFilter().dep, StructureChoice::NoAbbr);
     QCOMPARE(dialog.cbWfl->count(), 0);
     dialog.cbDiv->addItem(QStringLiteral("Vanished"));
     dialog.cbDiv->setCurrentText(QStringLiteral("Vanished"));
     dialog.cbDivClick();
-    QCOMPARE(dialog.CurrentFilter().div, TfrmPrtFil::NoAbbr);
+    QCOMPARE(dialog.CurrentFilter().div, StructureChoice::NoAbbr);
     QCOMPARE(comboTexts(dialog.cbDep), (QStringList{QStringLiteral("Audit"), QStringLiteral("Gone")}));
 }
 

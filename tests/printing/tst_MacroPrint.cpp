@@ -17,6 +17,7 @@
 #include "core/data/DataMod.h"
 #include "library/Level3Fixture.h"
 #include "library/Level3Actions.h"
+#include "library/StructureChoice.h"
 #include "library/ZoomTree.h"
 #include "platform/Clock.h"
 #include "platform/MessageBox.h"
@@ -477,7 +478,7 @@ private slots:
         w.cmbDiv->addItem(QStringLiteral("Gone"));
         w.cmbDiv->setCurrentIndex(w.cmbDiv->count() - 1);
         w.cmbDivClick();
-        QCOMPARE(w.CurrentChoice().div, TfrmMprnt::NoAbbr);
+        QCOMPARE(w.CurrentChoice().div, StructureChoice::NoAbbr);
         QCOMPARE(w.CurrentChoice().dep, QString());
 
         w.hide();

@@ -666,8 +666,9 @@ CREATE INDEX "IX_J_PROC_V4_Expiry" ON "J_PROC_V4" ("ShelfDateStatic", "Shelf", "
 CREATE INDEX "IX_J_PROC_V4_Report" ON "J_PROC_V4" ("Deleted", "Div", "Dep", "Wfl", "FullKey", "Shelf", "ShelfStat", "RefNo", "PrcKey", "EffDate", "RevDate", "RevNo", "Title");
 -- The global search compares titles, keywords, references and the internal keyword text of
 -- every document it may show: this index holds them all, so the rows (and the document
--- files stored before the later columns) are never read.
-CREATE INDEX "IX_J_PROC_V4_Search" ON "J_PROC_V4" ("Div", "Dep", "Wfl", "Deleted", "FullKey", "Title", "KEYWORDS", "ISO", "InternalKeywords");
+-- files stored before the later columns) are never read. It starts with Deleted, as the
+-- report index does, so that SQLite seeks through this one, which covers the search.
+CREATE INDEX "IX_J_PROC_V4_Search" ON "J_PROC_V4" ("Deleted", "Div", "Dep", "Wfl", "FullKey", "Title", "KEYWORDS", "ISO", "InternalKeywords");
 
 -- Scratch lines of the structure listing, one RunID per run (as J_DREP1_V4). SeqNo is
 -- the running line number of one run.

@@ -665,7 +665,7 @@ CREATE INDEX [IX_J_PROC_V4_Report] ON [J_PROC_V4] ([Deleted], [Div], [Dep], [Wfl
 -- The global search compares titles, keywords, references and the internal keyword text of
 -- every document it may show: this index holds them all, so the rows (and the document
 -- files stored before the later columns) are never read.
-CREATE INDEX [IX_J_PROC_V4_Search] ON [J_PROC_V4] ([Div], [Dep], [Wfl], [Deleted], [FullKey], [Title], [KEYWORDS], [ISO], [InternalKeywords]);
+CREATE INDEX [IX_J_PROC_V4_Search] ON [J_PROC_V4] ([Deleted], [Div], [Dep], [Wfl], [FullKey], [Title], [KEYWORDS], [ISO], [InternalKeywords]);
 
 -- Scratch lines of the structure listing, one RunID per run (as J_DREP1_V4). SeqNo is
 -- the running line number of one run.

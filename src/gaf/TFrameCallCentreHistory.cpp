@@ -25,14 +25,6 @@ const QStringList Headings = {QStringLiteral("Date"),   QStringLiteral("Time"), 
 constexpr int Widths[] = {76, 43, 61, 178, 187, 78, 1};
 constexpr int NotesColumn = 6;
 
-QWidget* margin(QWidget* parent, const char* name)
-{
-    auto* w = new QWidget(parent);
-    w->setObjectName(QLatin1String(name));
-    w->setMinimumSize(4, 4);
-    return w;
-}
-
 QDateEdit* datePicker(QWidget* parent, const char* name)
 {
     auto* picker = new QDateEdit(parent);
@@ -102,10 +94,10 @@ TFrameCallCentreHistory::TFrameCallCentreHistory(QWidget* panel)
     NotesMemo->setMaximumHeight(48);
     notes->addWidget(NotesMemo);
 
-    LeftMargin = margin(this, "LeftMargin");
-    RightMargin = margin(this, "RightMargin");
-    TopMargin = margin(this, "TopMargin");
-    BottomMargin = margin(this, "BottomMargin");
+    LeftMargin = NewMargin("LeftMargin");
+    RightMargin = NewMargin("RightMargin");
+    TopMargin = NewMargin("TopMargin");
+    BottomMargin = NewMargin("BottomMargin");
     auto* grid = new QGridLayout(this);
     grid->setContentsMargins(0, 0, 0, 0);
     grid->setSpacing(0);

@@ -13,14 +13,6 @@
 
 namespace {
 
-QWidget* margin(QWidget* parent, const char* name)
-{
-    auto* w = new QWidget(parent);
-    w->setObjectName(QLatin1String(name));
-    w->setMinimumSize(4, 4);
-    return w;
-}
-
 QPushButton* button(QWidget* parent, const char* name, const QString& caption, QHBoxLayout* row)
 {
     auto* b = new QPushButton(caption, parent);
@@ -66,10 +58,10 @@ TFrameEditorBase::TFrameEditorBase(QWidget* panel, EditorRecords::Table table)
     log->addWidget(cbAvailable, 1);
     connect(cbAvailable, &QComboBox::activated, this, [this] { cbAvailableTextChange(); });
 
-    LeftMargin = margin(this, "LeftMargin");
-    RightMargin = margin(this, "RightMargin");
-    TopMargin = margin(this, "TopMargin");
-    BottomMargin = margin(this, "BottomMargin");
+    LeftMargin = NewMargin("LeftMargin");
+    RightMargin = NewMargin("RightMargin");
+    TopMargin = NewMargin("TopMargin");
+    BottomMargin = NewMargin("BottomMargin");
     auto* grid = new QGridLayout(this);
     grid->setContentsMargins(0, 0, 0, 0);
     grid->setSpacing(0);

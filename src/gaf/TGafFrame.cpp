@@ -34,3 +34,11 @@ void TGafFrame::FillPanel()
     }
     show();
 }
+
+QWidget* TGafFrame::NewMargin(const char* name)
+{
+    auto* strip = new QWidget(this);
+    strip->setObjectName(QLatin1String(name));
+    strip->setMinimumSize(4, 4);
+    return strip;
+}

@@ -44,6 +44,9 @@ protected:
     virtual void SchemeApplied() {}
     // The frame fills its panel from now on.
     void FillPanel();
+    // A strip of at least 4 x 4 pixels that edges the frame's panels, toned
+    // like them.
+    QWidget* NewMargin(const char* name);
 };
 
 namespace GafFrames {

@@ -423,11 +423,11 @@ void TfrmDASapp::HyperlinkClick()
 
 // ---- Decisions -------------------------------------------------------------------
 
-void TfrmDASapp::FnApprClick()
+void TfrmDASapp::castVote(DasVoting::Result (DasVoting::*vote)(const DasVoting::Seen&, const QString&, const QDate&))
 {
     DasVoting::Result result;
     try {
-        result = voting().Approve(m_seen, Memo1->toPlainText().left(DasEvaluation::CommentLength),
+        result = (voting().*vote)(m_seen, Memo1->toPlainText().left(DasEvaluation::CommentLength),
                                   DateTimePicker1->date());
     } catch (const DatabaseError& e) {
         MessageBox::error(this, e.message());
@@ -441,24 +441,16 @@ void TfrmDASapp::FnApprClick()
     accept();
 }
 
+void TfrmDASapp::FnApprClick()
+{
+    castVote(&DasVoting::Approve);
+}
+
 void TfrmDASapp::FnRejClick()
 {
     if (MessageBox::confirmation(this, QStringLiteral("Are you sure you want to Reject?")) != MessageBox::Yes)
         return;
-    DasVoting::Result result;
-    try {
-        result = voting().Reject(m_seen, Memo1->toPlainText().left(DasEvaluation::CommentLength),
-                                 DateTimePicker1->date());
-    } catch (const DatabaseError& e) {
-        MessageBox::error(this, e.message());
-        return;
-    }
-    if (result.outcome == DasVoting::Outcome::Refused) {
-        MessageBox::information(this, result.message);
-        return;
-    }
-    DasCancelFlag = false;
-    accept();
+    castVote(&DasVoting::Reject);
 }
 
 void TfrmDASapp::FnAllocClick()

@@ -90,6 +90,9 @@ private:
     void fillAttachments();
     RequestLinks::Follower linkFollower();
     DasVoting voting() const;
+    // Casts the vote with the comment and date shown; closes the window once
+    // it is recorded, otherwise says why.
+    void castVote(DasVoting::Result (DasVoting::*vote)(const DasVoting::Seen&, const QString&, const QDate&));
 
     DasVoting::Seen m_seen;
 };

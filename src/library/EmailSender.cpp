@@ -200,7 +200,7 @@ bool EmailSender::SendJuvaEmail(const Outgoing& mail, bool* sent)
         } else {
             error(QStringLiteral("Error found. ") + result.error);
             log(QStringLiteral("ERROR SENDING EMAIL. ") + result.error);
-            // A queued mail stays where it is; a new one waits for the service.
+            // A queued mail goes back by the flush; a new one waits for the service.
             if (!mail.queued)
                 SaveEmailToDatabase(mail, files);
         }
@@ -244,16 +244,28 @@ void EmailSender::SendEmailFromDatabase()
         // A row without an address cannot go; it stays for the service.
         if (!queued.to.contains(QLatin1Char('@')))
             continue;
+        // Out of the queue before it goes, so that it can never go twice.
+        try {
+            if (!MailQueue::Take(DataWrapper->Query(1), queued))
+                continue; // changed or taken by another client meanwhile
+        } catch (const DatabaseError& e) {
+            error(e.describe(QStringLiteral("The queued e-mail to %1 could not be taken out of the queue, so it was "
+                                            "not sent. It stays queued.")
+                                 .arg(queued.to)));
+            return;
+        }
         bool sent = false;
         SendJuvaEmail({queued.from, returnAddress, queued.to, queued.subject, queued.body, {}, queued.files, true},
                       &sent);
-        if (!sent)
-            return;
+        if (sent)
+            continue;
         try {
-            MailQueue::RemoveSent(DataWrapper->Query(1), queued);
+            MailQueue::PutBack(DataWrapper->Query(1), queued);
         } catch (const DatabaseError& e) {
-            error(e.describe(QStringLiteral("A sent e-mail could not be removed from the queue.")));
-            return;
+            error(e.describe(QStringLiteral("The queued e-mail to %1 (\"%2\") was not sent and could not be put back "
+                                            "into the queue. Please send it again.")
+                                 .arg(queued.to, queued.subject)));
         }
+        return;
     }
 }

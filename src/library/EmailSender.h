@@ -57,7 +57,7 @@ private:
         QString body;
         QStringList paths;            // files to attach (a new mail)
         QList<MailQueue::File> files; // files already read (a queued mail)
-        bool queued = false;          // from the queue: never queued again
+        bool queued = false;          // from the queue: the flush puts it back
     };
     bool SendJuvaEmail(const Outgoing& mail, bool* sent);
     void SendEmailFromDatabase();

@@ -12,6 +12,35 @@ void closeAndThrow(TJUVAQuery& q)
     throw;
 }
 
+void insertMail(TJUVAQuery& query, int key, const QString& to, const QString& from, const QString& subject,
+                const QString& body)
+{
+    query.SetSQLText(QStringLiteral("INSERT INTO M_EMAIL (TOADDRESS, FROMNAME, SUBJECT, BODY, id_email) "
+                                    "VALUES(?,?,?,?,?) "));
+    query.PrepareSQL();
+    query.SetParamString(1, to);
+    query.SetParamString(2, from);
+    query.SetParamString(3, subject);
+    query.SetParamMemo(4, body);
+    query.SetParamInteger(5, key);
+    query.Execute();
+}
+
+void insertFile(TJUVAQuery& q, int mailId, const File& file)
+{
+    InsertWithNextKey(q, QStringLiteral("M_EMAILATTACHMENT"), QStringLiteral("id_emailAttachment"),
+                      [&](TJUVAQuery& query, int key) {
+                          query.SetSQLText(QStringLiteral("INSERT INTO M_EMAILATTACHMENT (id_emailAttachment, id_email, "
+                                                          "emailAttachmentName, emailAttachment) VALUES(?,?,?,?) "));
+                          query.PrepareSQL();
+                          query.SetParamInteger(1, key);
+                          query.SetParamInteger(2, mailId);
+                          query.SetParamString(3, file.name);
+                          query.SetParamBlob(4, file.data);
+                          query.Execute();
+                      });
+}
+
 } // namespace
 
 int LastCharPos(const QString& text, QChar c)
@@ -35,30 +64,10 @@ int Save(TJUVAQuery& q, const QString& to, const QString& from, const QString& s
     int id = 0;
     RunInTransaction(*q.DBConnection, [&] {
         id = InsertWithNextKey(q, QStringLiteral("M_EMAIL"), QStringLiteral("id_email"), [&](TJUVAQuery& query, int key) {
-            query.SetSQLText(QStringLiteral("INSERT INTO M_EMAIL (TOADDRESS, FROMNAME, SUBJECT, BODY, id_email) "
-                                            "VALUES(?,?,?,?,?) "));
-            query.PrepareSQL();
-            query.SetParamString(1, to);
-            query.SetParamString(2, from);
-            query.SetParamString(3, subject.left(SubjectLength));
-            query.SetParamMemo(4, body.left(BodyLength));
-            query.SetParamInteger(5, key);
-            query.Execute();
+            insertMail(query, key, to, from, subject.left(SubjectLength), body.left(BodyLength));
         });
-        for (const File& file : files) {
-            InsertWithNextKey(q, QStringLiteral("M_EMAILATTACHMENT"), QStringLiteral("id_emailAttachment"),
-                              [&](TJUVAQuery& query, int key) {
-                                  query.SetSQLText(QStringLiteral(
-                                      "INSERT INTO M_EMAILATTACHMENT (id_emailAttachment, id_email, "
-                                      "emailAttachmentName, emailAttachment) VALUES(?,?,?,?) "));
-                                  query.PrepareSQL();
-                                  query.SetParamInteger(1, key);
-                                  query.SetParamInteger(2, id);
-                                  query.SetParamString(3, file.name);
-                                  query.SetParamBlob(4, file.data);
-                                  query.Execute();
-                              });
-        }
+        for (const File& file : files)
+            insertFile(q, id, file);
     });
     return id;
 }
@@ -107,35 +116,70 @@ QList<Mail> Pending(TJUVAQuery& q)
     return mails;
 }
 
-bool RemoveSent(TJUVAQuery& q, const Mail& mail)
+bool Take(TJUVAQuery& q, const Mail& mail)
 {
-    bool removed = false;
+    bool taken = false;
     RunInTransaction(*q.DBConnection, [&] {
         try {
-            removed = false;
-            q.CloseQuery();
-            q.SetSQLText(QStringLiteral("DELETE FROM M_EMAIL WHERE id_email = ? "
-                                        "AND RTRIM(COALESCE(TOADDRESS, '')) = ? AND RTRIM(COALESCE(FROMNAME, '')) = ? "
-                                        "AND RTRIM(COALESCE(SUBJECT, '')) = ? AND RTRIM(COALESCE(BODY, '')) = ?"));
+            taken = false;
+            const auto bindId = [&](TJUVAQuery& query) { query.SetParamInteger(1, mail.id); };
+            LockRows(q, QStringLiteral("M_EMAIL"), QStringLiteral("id_email"), QStringLiteral("id_email = ?"), bindId);
+            // The row is compared as Pending read it, so that values the data
+            // layer trims (a body ending in a line break) still match.
+            q.SetSQLText(QStringLiteral("SELECT TOADDRESS, FROMNAME, SUBJECT, BODY FROM M_EMAIL WHERE id_email = ?"));
             q.PrepareSQL();
-            q.SetParamInteger(1, mail.id);
-            q.SetParamString(2, mail.to);
-            q.SetParamString(3, mail.from);
-            q.SetParamString(4, mail.subject);
-            q.SetParamString(5, mail.body);
+            bindId(q);
+            q.Execute();
+            const bool same = q.Fetch() && q.GetFieldString(1) == mail.to && q.GetFieldString(2) == mail.from
+                && q.GetFieldString(3) == mail.subject && q.GetFieldString(4) == mail.body;
+            q.CloseQuery();
+            if (!same)
+                return;
+            q.SetSQLText(QStringLiteral("DELETE FROM M_EMAIL WHERE id_email = ?"));
+            q.PrepareSQL();
+            bindId(q);
             q.Execute();
             if (q.RowsAffected() != 1)
-                return;
+                throw DatabaseError(QStringLiteral("The queued e-mail %1 could not be removed.").arg(mail.id));
             q.SetSQLText(QStringLiteral("DELETE FROM M_EMAILATTACHMENT WHERE id_email = ?"));
             q.PrepareSQL();
-            q.SetParamInteger(1, mail.id);
+            bindId(q);
             q.Execute();
-            removed = true;
+            taken = true;
         } catch (const DatabaseError&) {
             closeAndThrow(q);
         }
     });
-    return removed;
+    return taken;
+}
+
+void PutBack(TJUVAQuery& q, const Mail& mail)
+{
+    RunInTransaction(*q.DBConnection, [&] {
+        const auto insertTaken = [&](TJUVAQuery& query, int key) {
+            insertMail(query, key, mail.to, mail.from, mail.subject, mail.body);
+        };
+        int id = 0;
+        try {
+            q.CloseQuery();
+            q.SetSQLText(QStringLiteral("SELECT COUNT(*) FROM M_EMAIL WHERE id_email = ?"));
+            q.PrepareSQL();
+            q.SetParamInteger(1, mail.id);
+            q.Execute();
+            const bool idFree = q.Fetch() && q.GetFieldInteger(1) == 0;
+            q.CloseQuery();
+            if (idFree) {
+                insertTaken(q, mail.id);
+                id = mail.id;
+            }
+        } catch (const DatabaseError&) {
+            closeAndThrow(q);
+        }
+        if (id == 0)
+            id = InsertWithNextKey(q, QStringLiteral("M_EMAIL"), QStringLiteral("id_email"), insertTaken);
+        for (const File& file : mail.files)
+            insertFile(q, id, file);
+    });
 }
 
 } // namespace MailQueue

@@ -9,7 +9,9 @@ class TJUVAQuery;
 
 // The queue of mails that the outside e-mail service sends: M_EMAIL with the
 // files of each mail in M_EMAILATTACHMENT. A mail and its files are written in
-// one transaction; a sent mail and its files are removed in one transaction.
+// one transaction; a mail is taken out of the queue, with its files, in one
+// transaction before it is sent, so that a row that cannot be removed is never
+// sent, and a taken mail that could not go is put back.
 namespace MailQueue {
 
 struct File
@@ -56,8 +58,13 @@ int Save(TJUVAQuery& query, const QString& to, const QString& from, const QStrin
 int Count(TJUVAQuery& query);
 // Every queued mail with its files, by id.
 QList<Mail> Pending(TJUVAQuery& query);
-// Removes a mail that was sent, with its files, when its row still holds
-// what was sent; false when it changed or went in the meantime.
-bool RemoveSent(TJUVAQuery& query, const Mail& mail);
+// Takes a mail that is about to be sent out of the queue, with its files, when
+// its row still holds what was read; false when the row changed or went in the
+// meantime (another client or the service took it). Database errors roll back
+// and reach the caller: the mail stays queued and must not be sent.
+bool Take(TJUVAQuery& query, const Mail& mail);
+// Puts a taken mail that could not be sent back into the queue under its id
+// (the next free id when another mail took that one meanwhile), as it was read.
+void PutBack(TJUVAQuery& query, const Mail& mail);
 
 } // namespace MailQueue

@@ -116,6 +116,9 @@ private slots:
     void sentMailFlushesTheQueue();
     void flushStopsAtTheFirstFailure();
     void rowChangedMeanwhileStays();
+    void siblingRowsGoOnce_data();
+    void siblingRowsGoOnce();
+    void rowThatCannotBeRemovedIsNotSent();
     void serverDownQueuesTheMail();
     void refusedRecipientIsNotQueued();
     void badRecipientSendsNothing();
@@ -330,12 +333,69 @@ void TestEmailQueue::rowChangedMeanwhileStays()
     const MailQueue::Mail read = MailQueue::Pending(q).first();
     // Another client replaced the row under the same id.
     m_db->exec(u"UPDATE M_EMAIL SET SUBJECT = 'Other mail' WHERE id_email = ?"_s, {read.id});
-    QVERIFY(!MailQueue::RemoveSent(q, read));
+    QVERIFY(!MailQueue::Take(q, read));
     QCOMPARE(MailQueue::Count(q), 1);
     QCOMPARE(count(u"SELECT COUNT(*) FROM M_EMAILATTACHMENT"_s), 1);
-    QVERIFY(MailQueue::RemoveSent(q, MailQueue::Pending(q).first()));
+    QVERIFY(MailQueue::Take(q, MailQueue::Pending(q).first()));
     QCOMPARE(MailQueue::Count(q), 0);
     QCOMPARE(count(u"SELECT COUNT(*) FROM M_EMAILATTACHMENT"_s), 0);
+}
+
+void TestEmailQueue::siblingRowsGoOnce_data()
+{
+    QTest::addColumn<QString>("ending");
+    QTest::newRow("CR LF") << u"\r\n"_s;
+    QTest::newRow("tab") << u"\t"_s;
+    QTest::newRow("spaces") << u"   "_s;
+}
+
+void TestEmailQueue::siblingRowsGoOnce()
+{
+    QFETCH(QString, ending);
+    SmtpTestServer server;
+    QVERIFY2(server.start(), qPrintable(server.error()));
+    setParameters({{u"MailPort"_s, server.port()}});
+    // Rows as the sibling modules write them, every value ending alike.
+    for (int id : {1, 2})
+        m_db->exec(u"INSERT INTO M_EMAIL (TOADDRESS, FROMNAME, SUBJECT, BODY, id_email) VALUES (?, ?, ?, ?, ?)"_s,
+                   {u"queued%1@example.test"_s.arg(id) + ending, u"old@example.test"_s + ending,
+                    u"Queued %1"_s.arg(id) + ending, u"Line one\r\nLine two"_s + ending, id});
+
+    for (const QString& subject : {u"First"_s, u"Second"_s})
+        QVERIFY(m_window->SendEmail(u"Jane"_s, u"jane@example.test"_s, u"reader@example.test"_s, subject, u"Body"_s, {}));
+    QStringList subjects;
+    for (const QJsonObject& m : server.mails())
+        subjects << m.value(u"subject"_s).toString();
+    QCOMPARE(subjects, (QStringList{u"First"_s, u"Queued 1"_s, u"Queued 2"_s, u"Second"_s}));
+    QCOMPARE(count(u"SELECT COUNT(*) FROM M_EMAIL"_s), 0);
+}
+
+void TestEmailQueue::rowThatCannotBeRemovedIsNotSent()
+{
+    SmtpTestServer server;
+    QVERIFY2(server.start(), qPrintable(server.error()));
+    setParameters({{u"MailPort"_s, server.port()}});
+    TJUVAQuery& q = DataWrapper->Query(1);
+    MailQueue::Save(q, u"first@example.test"_s, u"old@example.test"_s, u"Kept"_s, u"B1"_s, {{u"f.bin"_s, "f"}});
+    MailQueue::Save(q, u"second@example.test"_s, u"old@example.test"_s, u"Waits"_s, u"B2"_s, {});
+    if (m_db->isMySQL())
+        m_db->exec(u"CREATE TRIGGER keep_mail BEFORE DELETE ON M_EMAIL FOR EACH ROW BEGIN "
+                   "IF OLD.SUBJECT = 'Kept' THEN SIGNAL SQLSTATE '45000' SET MESSAGE_TEXT = 'kept'; END IF; END"_s);
+    else
+        m_db->exec(u"CREATE TRIGGER keep_mail BEFORE DELETE ON M_EMAIL WHEN OLD.SUBJECT = 'Kept' "
+                   "BEGIN SELECT RAISE(ABORT, 'kept'); END"_s);
+
+    for (int send = 0; send < 2; ++send)
+        QVERIFY(m_window->SendEmail(u"Jane"_s, u"jane@example.test"_s, u"reader@example.test"_s, u"New"_s, u"B"_s, {}));
+    m_db->exec(u"DROP TRIGGER keep_mail"_s);
+    // Neither queued mail went: the one that could not be removed stops the flush, both stay with their files.
+    QCOMPARE(server.mails().size(), 2);
+    QVERIFY(MessageBox::lastText().contains(u"first@example.test"_s));
+    QStringList left;
+    for (const MailQueue::Mail& m : MailQueue::Pending(q))
+        left << m.subject;
+    QCOMPARE(left, (QStringList{u"Kept"_s, u"Waits"_s}));
+    QCOMPARE(count(u"SELECT COUNT(*) FROM M_EMAILATTACHMENT"_s), 1);
 }
 
 void TestEmailQueue::serverDownQueuesTheMail()

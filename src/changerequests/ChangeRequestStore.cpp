@@ -153,8 +153,21 @@ void DeleteSubmittedDraft(TJUVAQuery& q, const QString& userId, const QString& f
     q.Execute();
 }
 
+QString MissingParts(const QString& fileType, bool hasContent)
+{
+    QStringList missing;
+    if (fileType.trimmed().isEmpty())
+        missing << QStringLiteral("no document type");
+    if (!hasContent)
+        missing << QStringLiteral("no content");
+    return missing.join(QStringLiteral(" and "));
+}
+
 Created Create(TJUVAQuery& q, const NewRequest& request)
 {
+    const QString missing = MissingParts(request.fileType, request.deletion || !request.file.isEmpty());
+    if (!missing.isEmpty())
+        throw ChangeRequestError(QStringLiteral("The change request has %1, so it was not submitted.").arg(missing));
     Created created;
     RunInTransaction(*q.DBConnection, [&] {
         created = Created();

@@ -54,9 +54,15 @@ struct Created
 // has no open twin, writes the request and one pending vote per member,
 // advances DasNum past the number used and removes the draft the request was
 // made from. A clash with another client runs the whole transaction again.
+// A request without a document type, or (but for a deletion) without content,
+// is refused before anything is read.
 // Throws ChangeRequestError (nothing written) when the request cannot be made,
 // DatabaseError (nothing written) when the database fails.
 Created Create(TJUVAQuery& q, const NewRequest& request);
+
+// What a request or draft lacks to be submitted: "no document type", "no
+// content", both joined by "and", or "" when it has both.
+QString MissingParts(const QString& fileType, bool hasContent);
 
 // The members of a committee (J_USRCOM_V4), read whole before anything is written.
 QStringList CommitteeMembers(TJUVAQuery& q, const QString& committee);

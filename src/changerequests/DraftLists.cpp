@@ -3,6 +3,7 @@
 #include <QDir>
 #include <QFile>
 
+#include "changerequests/ChangeRequestStore.h"
 #include "changerequests/DasSubmission.h"
 #include "changerequests/PendingDasRequest.h"
 #include "core/data/DataMod.h"
@@ -127,8 +128,7 @@ QByteArray FileListXml(const QStringList& pictures)
     return text.toUtf8();
 }
 
-QString OpenDraft(TJUVAQuery& q, const QString& userId, const QString& fullKey, int seqNo, bool withPictures,
-                  bool withReason)
+Opened OpenDraft(TJUVAQuery& q, const QString& userId, const QString& fullKey, int seqNo, bool withPictures)
 {
     TPendingDasRequest& p = PendingDasRequest;
     p.FullKey = fullKey;
@@ -136,8 +136,14 @@ QString OpenDraft(TJUVAQuery& q, const QString& userId, const QString& fullKey, 
     p.DraftSeqNo = seqNo;
     p.ContinuingDraft = true;
     p.OpenedFromGaf = false;
-    // An earlier draft's text must not show for this one.
+    // Nothing of an earlier request or draft may show for this one.
+    p.Title.clear();
+    p.TheComment.clear();
+    p.Reason.clear();
+    p.TheFileType.clear();
+    p.FromReqNo = 0;
     Das::RemoveWorkingFiles();
+    Opened opened;
     try {
         if (withPictures)
             writePictures(q, userId, fullKey, seqNo);
@@ -152,24 +158,30 @@ QString OpenDraft(TJUVAQuery& q, const QString& userId, const QString& fullKey, 
         if (q.Fetch()) {
             p.Title = q.GetFieldString(6);
             p.TheComment = q.GetFieldString(8);
-            if (withReason)
-                p.Reason = q.GetFieldString(7);
+            p.Reason = q.GetFieldString(7);
             p.TheFileType = q.GetFieldString(11).trimmed().toUpper();
             p.FromReqNo = q.IsFieldNull(12) ? 0 : q.GetFieldInteger(12);
             const QByteArray file = q.IsFieldNull(9) ? QByteArray() : q.GetFieldBlob(9);
+            opened.missing = ChangeRequestStore::MissingParts(p.TheFileType, !file.isEmpty());
             const QString working = Das::WorkingFile(p.TheFileType);
-            QString error;
-            if (!file.isEmpty() && !working.isEmpty() && !DasSubmission::WriteFileSafely(working, file, &error)) {
-                q.CloseQuery();
-                return error;
-            }
+            if (!file.isEmpty() && !working.isEmpty())
+                DasSubmission::WriteFileSafely(working, file, &opened.error);
         }
         q.CloseQuery();
     } catch (const DatabaseError& e) {
         q.CloseQuery();
-        return e.message();
+        opened.error = e.message();
     }
-    return QString();
+    return opened;
+}
+
+QString IncompleteMessage(const QString& fullKey, int seqNo, const QString& missing)
+{
+    return QStringLiteral("The draft for %1 sequence %2 has %3. It cannot be submitted as it is: delete it, or "
+                          "raise the change request again.")
+        .arg(fullKey)
+        .arg(seqNo)
+        .arg(missing);
 }
 
 } // namespace DraftLists

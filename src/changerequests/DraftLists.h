@@ -35,11 +35,17 @@ bool IsPlainPictureName(const QString& name);
 // in CR LF, one o:File per picture (names XML-escaped).
 QByteArray FileListXml(const QStringList& pictures);
 
+struct Opened
+{
+    QString error;   // a read or write that failed; "" when all went well
+    QString missing; // what the draft lacks to be submitted (MissingParts), "" when complete
+};
 // Prepares PendingDasRequest and the DAS folder for the editor: the working
 // files of an earlier draft go first; the draft's pictures and their list
-// (withPictures) and its file are written; withReason takes its reason too.
-// Answers the error text ("" when all went well); what was read is kept.
-QString OpenDraft(TJUVAQuery& q, const QString& userId, const QString& fullKey, int seqNo, bool withPictures,
-                  bool withReason);
+// (withPictures) and its file are written; the title, notes and reason are the
+// draft's own (empty where the row has none). What was read is kept on an error.
+Opened OpenDraft(TJUVAQuery& q, const QString& userId, const QString& fullKey, int seqNo, bool withPictures);
+// The warning for a draft that lacks its type or content.
+QString IncompleteMessage(const QString& fullKey, int seqNo, const QString& missing);
 
 } // namespace DraftLists

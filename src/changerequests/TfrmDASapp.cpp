@@ -219,8 +219,9 @@ DasVoting TfrmDASapp::voting() const
 
 bool TfrmDASapp::Evaluate(int reqNo)
 {
-    if (CurrentDasRequest.ReqNo != reqNo)
-        CurrentDasRequest.StructureAllocated = false;
+    // Every opening starts from the stored request: a structure allocated at
+    // an earlier opening is stored with it.
+    CurrentDasRequest.StructureAllocated = false;
     CurrentDasRequest.ReqNo = reqNo;
     DasCancelFlag = true;
     Memo1->clear();

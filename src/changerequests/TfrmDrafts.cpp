@@ -100,10 +100,12 @@ void DraftListWindow::OpenDraft(int row)
     if (!listed || listed->fullKey.isEmpty())
         return;
     OpenedFromList = true;
-    const QString error = DraftLists::OpenDraft(DataWrapper->Query(1), CurrentUserID, listed->fullKey, listed->seqNo,
-                                                !m_rejectedOnly, !m_rejectedOnly);
-    if (!error.isEmpty())
-        MessageBox::error(this, QStringLiteral(" Error getting J_DasDraft_V4\n") + error);
+    const DraftLists::Opened opened
+        = DraftLists::OpenDraft(DataWrapper->Query(1), CurrentUserID, listed->fullKey, listed->seqNo, !m_rejectedOnly);
+    if (!opened.error.isEmpty())
+        MessageBox::error(this, QStringLiteral(" Error getting J_DasDraft_V4\n") + opened.error);
+    else if (!opened.missing.isEmpty())
+        MessageBox::warning(this, DraftLists::IncompleteMessage(listed->fullKey, listed->seqNo, opened.missing));
     if (frmDASedit)
         frmDASedit->Edit();
     LoadList();

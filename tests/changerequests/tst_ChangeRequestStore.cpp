@@ -230,6 +230,41 @@ private slots:
         QCOMPARE(number(QStringLiteral("SELECT COUNT(*) FROM J_DASCHK_V4")), 0);
     }
 
+    void incompleteRequestRefused_data()
+    {
+        QTest::addColumn<QString>("fileType");
+        QTest::addColumn<QByteArray>("file");
+        QTest::addColumn<bool>("deletion");
+        QTest::addColumn<QString>("missing");
+        QTest::newRow("no type") << QString() << QByteArray("{\\rtf1 x}") << false << QStringLiteral("no document type");
+        QTest::newRow("blank type") << QStringLiteral("  ") << QByteArray("{\\rtf1 x}") << false
+                                    << QStringLiteral("no document type");
+        QTest::newRow("no content") << QStringLiteral("RTF") << QByteArray() << false << QStringLiteral("no content");
+        QTest::newRow("neither") << QString() << QByteArray() << false
+                                 << QStringLiteral("no document type and no content");
+        QTest::newRow("deletion without type") << QString() << QByteArray() << true
+                                               << QStringLiteral("no document type");
+    }
+    void incompleteRequestRefused()
+    {
+        QFETCH(QString, fileType);
+        QFETCH(QByteArray, file);
+        QFETCH(bool, deletion);
+        QFETCH(QString, missing);
+        auto r = change(QStringLiteral("QUA-DOC-PRC-00001"));
+        r.fileType = fileType;
+        r.file = file;
+        r.deletion = deletion;
+        try {
+            ChangeRequestStore::Create(DataWrapper->Query(2), r);
+            QFAIL("an incomplete request was stored");
+        } catch (const ChangeRequestError& e) {
+            QCOMPARE(e.message(), QStringLiteral("The change request has %1, so it was not submitted.").arg(missing));
+        }
+        QCOMPARE(number(QStringLiteral("SELECT COUNT(*) FROM J_DAS_V4")), 0);
+        QCOMPARE(number(QStringLiteral("SELECT DasNum FROM J_PARM")), 0);
+    }
+
     void deletion()
     {
         auto r = change(QStringLiteral("QUA-DOC-PRC-00001"));

@@ -241,9 +241,10 @@ private slots:
         QVERIFY(old.open(QIODevice::WriteOnly));
         old.write("older draft");
         old.close();
-        QCOMPARE(DraftLists::OpenDraft(DataWrapper->Query(1), QStringLiteral("JSMITH"), QStringLiteral("[New Proc]"), 2,
-                                       true, true),
-                 QString());
+        const DraftLists::Opened opened
+            = DraftLists::OpenDraft(DataWrapper->Query(1), QStringLiteral("JSMITH"), QStringLiteral("[New Proc]"), 2, true);
+        QCOMPARE(opened.error, QString());
+        QCOMPARE(opened.missing, QString());
         QVERIFY(!QFile::exists(Das::WorkingFile(QStringLiteral("RTF"))));
         QFile sheet(Das::WorkingFile(QStringLiteral("XLS")));
         QVERIFY(sheet.open(QIODevice::ReadOnly));

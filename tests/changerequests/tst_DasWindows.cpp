@@ -231,6 +231,40 @@ private slots:
         QCOMPARE(voteOf(2, QStringLiteral("ADMIN")), QStringLiteral("0|[new request]"));
     }
 
+    // A structure allocated, the window closed without a decision: the next
+    // opening of the same request reads it as stored and takes the vote.
+    void reopenAfterAllocationThenApprove()
+    {
+        request(3, 0, Das::NewDocumentKey, QStringLiteral("NEW"), QStringLiteral("New"), QStringLiteral("NEW"));
+        ModalScript script;
+        script.then(QStringLiteral("frmDASapp"), [](QWidget* w) {
+            auto* app = static_cast<TfrmDASapp*>(w);
+            app->FnAlloc->click();
+            QVERIFY(!app->FnAlloc->isEnabled());
+            MessageBox::setNextAnswer(MessageBox::Yes);
+            app->FnExit->click();
+        });
+        script.then(QStringLiteral("frmDASstr"), [](QWidget* w) {
+            auto* str = static_cast<TfrmDASstr*>(w);
+            str->DivisionChosen(QStringLiteral("Quality"));
+            str->DepartmentChosen(QStringLiteral("Documents"));
+            str->WorkflowChosen(QStringLiteral("Procedures"));
+            str->btnOK->click();
+        });
+        script.then(QStringLiteral("frmDASapp"), [](QWidget* w) {
+            auto* app = static_cast<TfrmDASapp*>(w);
+            QCOMPARE(app->Seen().reqNo, 3);
+            QVERIFY(!app->FnAlloc->isEnabled());
+            app->FnAppr->click();
+        });
+        frmDASapp->Evaluate(3);
+        QVERIFY(frmDASapp->Evaluate(3));
+        QVERIFY(script.done());
+        QCOMPARE(voteOf(3, QStringLiteral("JSMITH")), QStringLiteral("1|[Approved]"));
+        for (const char* table : {"J_DAS_V4", "J_DASCHK_V4", "J_DASCHKLNK_V4"})
+            exec(QStringLiteral("DELETE FROM %1 WHERE ReqNo = 3").arg(QLatin1String(table)));
+    }
+
     // The request's text: read-only with its formatting tools off for a normal
     // user; a remote user edits it, typed text taking the change colour and a
     // typed address becoming a link.
@@ -277,6 +311,64 @@ private slots:
         });
         QVERIFY(!frmDASapp->Evaluate(1));
         QVERIFY(script.done());
+    }
+
+    // A draft opened from either list shows its own reason, never one left
+    // from an earlier request; a row without one gives an empty reason.
+    void draftReason_data()
+    {
+        QTest::addColumn<bool>("rejectsList");
+        QTest::addColumn<QVariant>("reason");
+        QTest::addColumn<QString>("shown");
+        QTest::newRow("rejected, own reason") << true << QVariant(QStringLiteral("Out of date")) << QStringLiteral("Out of date");
+        QTest::newRow("rejected, no reason") << true << QVariant(QMetaType(QMetaType::QString)) << QString();
+        QTest::newRow("all drafts, no reason") << false << QVariant(QMetaType(QMetaType::QString)) << QString();
+    }
+    void draftReason()
+    {
+        QFETCH(bool, rejectsList);
+        QFETCH(QVariant, reason);
+        QFETCH(QString, shown);
+        exec(QStringLiteral("INSERT INTO J_DasDraft_V4 (TheUserID, FullKey, SeqNo, Datum, ChgType, Title, Reason, "
+                            "TheComment, TheFileData, FromJIW, TheFileType, FromReqNo) VALUES ('JSMITH', 'REASON-DOC', 1, "
+                            "'2026/12/03', 1, 'Returned', ?, 'N', ?, 0, 'RTF', 9)"),
+             {reason, rtf(QStringLiteral("Returned text"))});
+        PendingDasRequest.Reason = QStringLiteral("Reason of an earlier request");
+        DraftListWindow* list = rejectsList ? static_cast<DraftListWindow*>(frmDraftRejects) : frmDrafts;
+        list->show();
+        int row = -1;
+        for (int i = 0; i < list->Rows().size(); ++i)
+            row = list->Rows().at(i).fullKey == QLatin1String("REASON-DOC") ? i : row;
+        if (rejectsList)
+            MessageBox::setNextAnswer(MessageBox::No); // keep it: open it
+        rejectsList ? frmDraftRejects->grDASDblClick(row) : list->OpenDraft(row);
+        list->hide();
+        exec(QStringLiteral("DELETE FROM J_DasDraft_V4 WHERE FullKey = 'REASON-DOC'"));
+        QCOMPARE(PendingDasRequest.Reason, shown);
+        QCOMPARE(PendingDasRequest.FromReqNo, 9);
+    }
+
+    // A draft row without a type or content opens with a warning that names
+    // what it lacks.
+    void draftWithoutType()
+    {
+        exec(QStringLiteral("INSERT INTO J_DasDraft_V4 (TheUserID, FullKey, SeqNo, Datum, ChgType, Title, Reason, "
+                            "TheComment, FromJIW) VALUES ('JSMITH', '[New Proc]', 901, '2026/12/03', 0, 'Returned', "
+                            "'R', 'N', 0)"));
+        frmDrafts->show();
+        int row = -1;
+        for (int i = 0; i < frmDrafts->Rows().size(); ++i)
+            row = frmDrafts->Rows().at(i).seqNo == 901 ? i : row;
+        MessageBox::takeShown();
+        frmDrafts->OpenDraft(row);
+        frmDrafts->hide();
+        exec(QStringLiteral("DELETE FROM J_DasDraft_V4 WHERE SeqNo = 901"));
+        const QList<MessageBox::Shown> shown = MessageBox::takeShown();
+        QCOMPARE(shown.size(), 1);
+        QCOMPARE(shown.first().kind, MessageBox::Warning);
+        QCOMPARE(shown.first().text, QStringLiteral("The draft for [New Proc] sequence 901 has no document type and "
+                                                    "no content. It cannot be submitted as it is: delete it, or raise "
+                                                    "the change request again."));
     }
 
     void draftLists()

@@ -609,10 +609,13 @@ void TfrmDASedit::PrintClick()
         return;
     if (!saveRichWorkingFile())
         return;
+    // The header shows the viewer's current document; its cells stay empty
+    // when there is none (a draft for a new document) or it has no dates.
     const TLevel3Document& d = Level3Document;
+    const bool hasDocument = !d.FullKey.trimmed().isEmpty();
     QStringList dates;
     for (const QString& stored : {d.EffDate, d.RevDate}) {
-        const std::optional<QString> text = Level3Actions::DateText(stored);
+        const std::optional<QString> text = Level3Actions::OptionalDateText(hasDocument ? stored : QString());
         if (!text) {
             MessageBox::error(this, Level3Actions::DateRefusal(stored));
             return;
@@ -622,8 +625,8 @@ void TfrmDASedit::PrintClick()
     Level3PrintForm& form = Level3PrintForm::ForOrientation(d.Orientation);
     try {
         Level3PrintForm::ResetAll();
-        form.PrepareReport(d.Title, QString::number(d.RevNo), GlobalParms->Hdr1, GlobalParms->Hdr2, d.FullKey,
-                           dates[0], dates[1], d.PrepBy, d.AppBy, d.Orientation);
+        form.PrepareReport(d.Title, hasDocument ? QString::number(d.RevNo) : QString(), GlobalParms->Hdr1,
+                           GlobalParms->Hdr2, d.FullKey, dates[0], dates[1], d.PrepBy, d.AppBy, d.Orientation);
     } catch (const DatabaseError& e) {
         MessageBox::error(this, QStringLiteral("The document could not be prepared for printing:\n") + e.message());
         return;

@@ -88,6 +88,13 @@ std::optional<QString> Level3Actions::DateText(const QString& stored)
     return text;
 }
 
+std::optional<QString> Level3Actions::OptionalDateText(const QString& stored)
+{
+    if (stored.trimmed().isEmpty())
+        return QString();
+    return DateText(stored);
+}
+
 QString Level3Actions::DateRefusal(const QString& stored)
 {
     return QStringLiteral("The date \"%1\" of this document is not a valid date (yyyy/mm/dd). Nothing was printed.")

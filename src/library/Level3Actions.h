@@ -41,6 +41,9 @@ public:
     // A stored date "yyyy/MM/dd..." as "yyyy/MM/dd"; nothing when its characters
     // 1-4, 6-7 and 9-10 do not make a date.
     static std::optional<QString> DateText(const QString& stored);
+    // A header date of a draft's print: empty when there is no date, nothing
+    // when one is there but malformed.
+    static std::optional<QString> OptionalDateText(const QString& stored);
     static QString DateRefusal(const QString& stored);
     // The user may print (and save as PDF) when the print level PrSecLvl is a
     // number not below the user's security level.

@@ -597,6 +597,47 @@ private slots:
         GlobalParms->PromptPrint = YNFlag::fromText(QStringLiteral("N"));
     }
 
+    // A new document's draft prints with the document cells of the header
+    // empty when no document is current or it has no dates; a malformed date
+    // still stops the print.
+    void printWithoutDocument_data()
+    {
+        QTest::addColumn<QString>("fullKey");
+        QTest::addColumn<QString>("effDate");
+        QTest::addColumn<bool>("printed");
+        QTest::newRow("no document") << QString() << QString() << true;
+        QTest::newRow("document without dates") << Doc << QString() << true;
+        QTest::newRow("malformed date") << Doc << QStringLiteral("2026-3-2") << false;
+    }
+    void printWithoutDocument()
+    {
+        QFETCH(QString, fullKey);
+        QFETCH(QString, effDate);
+        QFETCH(bool, printed);
+        Level3Document = TLevel3Document();
+        Level3Document.FullKey = fullKey;
+        Level3Document.Title = fullKey.isEmpty() ? QString() : QStringLiteral("Control of Documents");
+        Level3Document.EffDate = effDate;
+        PendingDasRequest = TPendingDasRequest();
+        PendingDasRequest.FullKey = Das::NewDocumentKey;
+        PendingDasRequest.OpenedFromGaf = true;
+        QVERIFY(frmDASedit->Prepare());
+        editor()->setPlainText(QStringLiteral("New document words"));
+        MessageBox::takeShown();
+        frmDASedit->PrintClick();
+        const QStringList written = Printer::takeWritten();
+        if (!printed) {
+            QVERIFY(written.isEmpty());
+            QCOMPARE(MessageBox::lastText(), QStringLiteral("The date \"2026-3-2\" of this document is not a valid date "
+                                                            "(yyyy/mm/dd). Nothing was printed."));
+            return;
+        }
+        QVERIFY(MessageBox::takeShown().isEmpty());
+        QCOMPARE(written.size(), 1);
+        const QString text = PdfFile::text(written.first());
+        QVERIFY(text.contains(QStringLiteral("New document words")));
+    }
+
     void requestFormTypes()
     {
         QVERIFY(frmDAS->FormActivate());

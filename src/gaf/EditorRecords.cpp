@@ -108,8 +108,7 @@ bool EditorRecords::Choose(QWidget* parent, TJUVAQuery& q, int index, bool scree
     const int id = RecordIDs.value(index);
     if (id == 0)
         return false;
-    if (id != SelectedID && screenHoldsSomething
-        && MessageBox::confirmation(parent, LoseChangesQuestion) != MessageBox::Yes)
+    if (screenHoldsSomething && MessageBox::confirmation(parent, LoseChangesQuestion) != MessageBox::Yes)
         return false;
     const QString failed = QStringLiteral("The chosen record could not be read.");
     try {
@@ -140,9 +139,9 @@ bool EditorRecords::Choose(QWidget* parent, TJUVAQuery& q, int index, bool scree
 
 bool EditorRecords::Write(TJUVAQuery& q, const QString& title, const QString& content, const QDateTime& when)
 {
-    bool added = false;
+    int added = 0; // the new record's id
     RunInTransaction(*q.DBConnection, [&] {
-        added = false;
+        added = 0;
         if (SelectedID != 0) {
             const auto bindId = [&](TJUVAQuery& query) { query.SetParamInteger(1, SelectedID); };
             LockRows(q, table(), idColumn(), idColumn() + QStringLiteral(" = ?"), bindId);
@@ -164,7 +163,7 @@ bool EditorRecords::Write(TJUVAQuery& q, const QString& title, const QString& co
                 return;
             }
         }
-        InsertWithNextKey(q, table(), idColumn(), [&](TJUVAQuery& insert, int key) {
+        added = InsertWithNextKey(q, table(), idColumn(), [&](TJUVAQuery& insert, int key) {
             insert.SetSQLText(QStringLiteral("INSERT INTO %1 (%2,Division,Department,WorkFlow,TheUser,CaptureDate,"
                                              "CaptureTime,TheTitle,MaintDesc) VALUES(?,?,?,?,?,?,?,?,?) ")
                                   .arg(table(), idColumn()));
@@ -181,11 +180,11 @@ bool EditorRecords::Write(TJUVAQuery& q, const QString& title, const QString& co
             insert.Execute();
             insert.CloseQuery();
         });
-        added = true;
     });
-    if (added)
-        SelectedID = 0; // a record it pointed at is gone: the screen now holds a new one
-    return added;
+    if (added == 0)
+        return false;
+    SelectedID = added; // the screen now holds the new record: further saves overwrite it
+    return true;
 }
 
 void EditorRecords::Save(QWidget* parent, TJUVAQuery& q, const QString& title, const QString& content)

@@ -37,8 +37,8 @@ public:
     QString DepAbbr;
     QString WflAbbr;
     QString UserID;
-    // The record chosen from the log, 0 for none. Only choosing an entry sets
-    // it; a save that finds its record gone adds a new one and sets it to 0.
+    // The record chosen from the log or last added by a save, 0 for none:
+    // saves overwrite it while it exists.
     int SelectedID = 0;
     // The ids of the log's entries, 0 for the empty first entry.
     QList<int> RecordIDs;
@@ -49,9 +49,9 @@ public:
     // latest time first.
     QStringList LoadRecordLog(TJUVAQuery& q, const FrameParams::FrameSettings& settings);
 
-    // Choosing entry index of the log. Nothing happens for the empty entry;
-    // when the record differs from the selected one and the screen holds
-    // something, the user is asked first. The record's text is handed to show,
+    // Choosing entry index of the log, another record than the one on the
+    // screen (the frame passes over a pick of that one). Nothing happens for
+    // the empty entry; when the screen holds something, the user is asked first. The record's text is handed to show,
     // and only once it is shown does the record become the selected one. A
     // record that cannot be read (or shown) is reported and changes nothing.
     // Answers whether the record was shown.
@@ -61,8 +61,8 @@ public:
     // Writes content under title in one transaction: over the selected record
     // while it exists (checked under its lock), else as a new record captured
     // at when ("yyyy/MM/dd", "HH:mm") by the user, its key taken through
-    // InsertWithNextKey. Answers whether a new record was added; one added in
-    // place of a selected record that is gone ends the selection (SelectedID 0).
+    // InsertWithNextKey. Answers whether a new record was added; it becomes
+    // the selected one.
     bool Write(TJUVAQuery& q, const QString& title, const QString& content, const QDateTime& when);
     // Write at the current time (Clock), then "Saved.".
     void Save(QWidget* parent, TJUVAQuery& q, const QString& title, const QString& content);

@@ -127,8 +127,15 @@ void TFrameEditorBase::sbSaveClick()
         Records.Save(this, DataWrapper->Query(1), Inputs.FrameTitle, Content());
         saved = true;
     });
-    if (saved)
-        ReloadLog();
+    if (!saved)
+        return;
+    ReloadLog();
+    // The log shows the record just saved, which is the one on the screen.
+    const int entry = int(Records.RecordIDs.indexOf(Records.SelectedID));
+    if (Records.SelectedID != 0 && entry > 0) {
+        cbAvailable->setCurrentIndex(entry);
+        m_shownEntry = entry;
+    }
 }
 
 void TFrameEditorBase::sbDeleteClick()
@@ -145,6 +152,8 @@ void TFrameEditorBase::sbDeleteClick()
 void TFrameEditorBase::cbAvailableTextChange()
 {
     const int chosen = cbAvailable->currentIndex();
+    if (chosen == m_shownEntry)
+        return; // the record on the screen, with whatever was typed since
     if (Records.Choose(this, DataWrapper->Query(1), chosen, HoldsSomething(),
                        [this](const QString& content) { ShowRecord(content); }))
         m_shownEntry = chosen;

@@ -209,6 +209,8 @@ void TFrameGridEditor::bClearClick()
     if (!DoesGridHaveValues() || !EditorRecords::ConfirmClear(this))
         return;
     clearBelowHeadings();
+    // A cleared grid is a new record: the next save adds it.
+    Records.SelectedID = 0;
     ReloadLog();
     pgFrame->setFocus();
 }

@@ -49,5 +49,7 @@ void TFrameTextEditor::bClearClick()
             return;
         TextBox->clear();
     }
+    // A cleared screen is a new record: the next save adds it.
+    Records.SelectedID = 0;
     ReloadLog();
 }

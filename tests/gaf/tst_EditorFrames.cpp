@@ -53,6 +53,14 @@ QStringList entries(const QComboBox* box)
     return texts;
 }
 
+// Empties the screen through "Clear", the question answered Yes.
+void clearScreen(TFrameEditorBase* f)
+{
+    MessageBox::setNextAnswer(MessageBox::Yes);
+    QTest::mouseClick(f->bClear, Qt::LeftButton);
+    shownTexts();
+}
+
 // Chooses entry index of the log as the user does.
 void choose(TFrameEditorBase* f, int index)
 {
@@ -83,6 +91,7 @@ private slots:
     void entryTexts();
     void deleteAndSaveAfterDelete();
     void chosenRecordThatCannotBeRead();
+    void samePickKeepsTyping();
     void clearAndLoseChanges();
     void layout();
     void preload_data();
@@ -259,6 +268,13 @@ void TestEditorFrames::textSaveAndReload()
     f->TextBox->setPlainText(typed);
     QTest::mouseClick(f->sbSave, Qt::LeftButton);
     QCOMPARE(shownTexts(), QStringList {"Saved."});
+    // The log shows the saved record; after "Clear" the next save adds another.
+    QCOMPARE(f->Records.SelectedID, 1);
+    QCOMPARE(f->cbAvailable->currentIndex(), 1);
+    clearScreen(f);
+    QCOMPARE(f->Records.SelectedID, 0);
+    QCOMPARE(f->cbAvailable->currentIndex(), 0);
+    f->TextBox->setPlainText(typed);
     Clock::setFixed(QDateTime(QDate(2026, 3, 7), QTime(9, 6, 59)));
     QTest::mouseClick(f->sbSave, Qt::LeftButton);
     shownTexts();
@@ -268,8 +284,9 @@ void TestEditorFrames::textSaveAndReload()
                   "Caller: Ann O'Brien\tref 7\r\nCalls back at 10"},
                  {"2", "OPS", "MNT", "SDK", "JSMITH", "2026/03/07", "09:06", "Call notes",
                   "Caller: Ann O'Brien\tref 7\r\nCalls back at 10"}}));
-    QCOMPARE(f->Records.SelectedID, 0);
+    QCOMPARE(f->Records.SelectedID, 2);
     QCOMPARE(f->Records.RecordIDs, (IdList {0, 2, 1}));
+    QCOMPARE(f->cbAvailable->currentIndex(), 1);
     QCOMPARE(entries(f->cbAvailable).at(1),
              QStringLiteral("Service Desk[Call notes] - 2026/03/07 - 09:06 [OPS-MNT-SDK]"));
 
@@ -290,7 +307,7 @@ void TestEditorFrames::textSaveAndReload()
     QCOMPARE(saved.at(0).at(7), QStringLiteral("Renamed"));
     QCOMPARE(saved.at(0).at(8), QStringLiteral("Caller: Ann O'Brien\tref 7\r\nCalls back at 10\r\nDone."));
     QCOMPARE(f->Records.SelectedID, 1);
-    QCOMPARE(f->cbAvailable->currentIndex(), 0);
+    QCOMPARE(f->cbAvailable->currentIndex(), 2);
 }
 
 void TestEditorFrames::gridSaveAndReload()
@@ -330,12 +347,12 @@ void TestEditorFrames::gridSaveAndReload()
                                                   {"kept", ""}}));
     QCOMPARE(other->pgFrame->columnWidth(0), 50);
     QVERIFY(!(other->pgFrame->item(0, 1)->flags() & Qt::ItemIsEditable));
-    // Choosing the record shown again asks nothing; its empty rows empty the grid's rows as well.
+    // Choosing the record shown again asks nothing and changes nothing: what was typed stays.
     shownTexts();
-    other->pgFrame->item(2, 1)->setText(QStringLiteral("stale"));
+    other->pgFrame->item(2, 1)->setText(QStringLiteral("typed"));
     choose(other, 1);
     QVERIFY(shownTexts().isEmpty());
-    QCOMPARE(other->Cell(2, 1), QString());
+    QCOMPARE(other->Cell(2, 1), QStringLiteral("typed"));
 }
 
 void TestEditorFrames::savesOfManyClients()
@@ -352,10 +369,12 @@ void TestEditorFrames::savesOfManyClients()
                 m_db->connect(wrapper);
                 EditorRecords records(EditorRecords::Table::Grid);
                 records.Start(kGaf, QStringLiteral("USER%1").arg(c));
-                for (int s = 0; s < saves; ++s)
+                for (int s = 0; s < saves; ++s) {
+                    records.SelectedID = 0; // a new record each time, as after "Clear"
                     records.Write(wrapper.Query(1), QStringLiteral("Client %1").arg(c),
                                   QStringLiteral("A\tB\r\nclient %1\tsave %2\r\n").arg(c).arg(s),
                                   QDateTime(QDate(2026, 3, 7), QTime(9, 0)));
+                }
             } catch (const DatabaseError& e) {
                 QMutexLocker locked(&lock);
                 errors << e.message();
@@ -465,6 +484,7 @@ void TestEditorFrames::deleteAndSaveAfterDelete()
     QCOMPARE(shownTexts(), QStringList {"No record was selected."});
     f->TextBox->setPlainText(QStringLiteral("first"));
     QTest::mouseClick(f->sbSave, Qt::LeftButton);
+    clearScreen(f);
     f->TextBox->setPlainText(QStringLiteral("second"));
     Clock::setFixed(QDateTime(QDate(2026, 3, 7), QTime(9, 6)));
     QTest::mouseClick(f->sbSave, Qt::LeftButton);
@@ -491,7 +511,7 @@ void TestEditorFrames::deleteAndSaveAfterDelete()
     QCOMPARE(rows.size(), 2);
     QCOMPARE((QStringList {rows[0][0], rows[0][8], rows[1][0], rows[1][8]}),
              (QStringList {"2", "second", "3", "again"}));
-    QCOMPARE(f->Records.SelectedID, 0);
+    QCOMPARE(f->Records.SelectedID, 3);
 
     // The grid keeps its cells after a delete.
     auto* g = make<TFrameGridEditor>("DEFAULTROWS=1;ALLOWSAVE=YES;ALLOWRETRIEVE=YES;", kLayout);
@@ -518,6 +538,7 @@ void TestEditorFrames::chosenRecordThatCannotBeRead()
         Clock::setFixed(QDateTime(QDate(2026, 3, 7), QTime(9, ++minute)));
         f->TextBox->setPlainText(QLatin1String(text));
         QTest::mouseClick(f->sbSave, Qt::LeftButton);
+        clearScreen(f);
     }
     f->TextBox->clear();
     choose(f, 2); // record 1
@@ -553,6 +574,40 @@ void TestEditorFrames::chosenRecordThatCannotBeRead()
                                              .arg(FrameParams::MaxGridCells)}));
     QCOMPARE(g->Records.SelectedID, 0);
     QCOMPARE(g->pgFrame->rowCount(), 2);
+}
+
+void TestEditorFrames::samePickKeepsTyping()
+{
+    auto* text = make<TFrameTextEditor>("ALLOWSAVE=YES;ALLOWRETRIEVE=YES;");
+    auto* grid = make<TFrameGridEditor>("DEFAULTROWS=1;ALLOWSAVE=YES;ALLOWRETRIEVE=YES;", kLayout);
+    const std::function<void(const QString&)> type[] = {
+        [text](const QString& t) { text->TextBox->setPlainText(t); },
+        [grid](const QString& t) { grid->pgFrame->setItem(1, 0, new QTableWidgetItem(t)); }};
+    const std::function<QString()> typed[] = {[text] { return text->TextBox->toPlainText(); },
+                                              [grid] { return grid->Cell(1, 0); }};
+    const QList<TFrameEditorBase*> frames {text, grid};
+    for (int i = 0; i < frames.size(); ++i) {
+        TFrameEditorBase* f = frames[i];
+        type[i](QStringLiteral("older"));
+        QTest::mouseClick(f->sbSave, Qt::LeftButton);
+        clearScreen(f);
+        type[i](QStringLiteral("saved"));
+        QTest::mouseClick(f->sbSave, Qt::LeftButton);
+        shownTexts();
+        const int shown = f->cbAvailable->currentIndex();
+        QCOMPARE(f->Records.RecordIDs.value(shown), f->Records.SelectedID);
+        type[i](QStringLiteral("saved, then typed"));
+        // The record on the screen picked again: nothing changes, nothing is asked.
+        choose(f, shown);
+        QVERIFY(shownTexts().isEmpty());
+        QCOMPARE(typed[i](), QStringLiteral("saved, then typed"));
+        // Another record asks first; No keeps the typing and the log's entry.
+        const int other = shown == 1 ? 2 : 1;
+        choose(f, other);
+        QCOMPARE(shownTexts(), QStringList {EditorRecords::LoseChangesQuestion});
+        QCOMPARE(typed[i](), QStringLiteral("saved, then typed"));
+        QCOMPARE(f->cbAvailable->currentIndex(), shown);
+    }
 }
 
 void TestEditorFrames::clearAndLoseChanges()

@@ -143,13 +143,19 @@ void TfrmGAFRoutes::fnDelClick()
         return;
     if (MessageBox::confirmation(this, QStringLiteral("Are you sure you want to delete this route?")) != MessageBox::Yes)
         return;
+    bool deleted = false;
     try {
-        GafRoutes::DeleteRoute(id, CurrentUserID);
+        deleted = GafRoutes::DeleteRoute(id, CurrentUserID);
     } catch (const DatabaseError& e) {
         MessageBox::error(this, e.describe(QStringLiteral("Error deleting the GAF route")));
         return;
     }
-    MessageBox::information(this, QStringLiteral("Record Deleted"));
+    if (deleted)
+        MessageBox::information(this, QStringLiteral("Record Deleted"));
+    else
+        MessageBox::warning(this, QStringLiteral("The route \"%1\" was not deleted: it is no longer there (deleted "
+                                                 "elsewhere in the meantime).")
+                                      .arg(description));
     FillGrid();
 }
 

@@ -4,6 +4,7 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMap>
 #include <QPushButton>
 #include <QStandardItemModel>
 #include <QToolButton>
@@ -16,6 +17,11 @@
 #include "gaf/GafRoutes.h"
 #include "platform/Clock.h"
 #include "platform/MessageBox.h"
+
+namespace {
+// The place of a visit in time order, kept on its tick cell.
+constexpr int VisitOrderRole = Qt::UserRole + 1;
+} // namespace
 
 TfrmGAFsVisited* frmGAFsVisited = nullptr;
 
@@ -84,11 +90,13 @@ void TfrmGAFsVisited::FillGrid()
 {
     ProfGrid1->ClearRows();
     try {
-        for (const GafRoutes::Visit& visit : GafRoutes::VisitsOn(CurrentUserID, DateTimePicker1->date())) {
-            ProfGrid1->AddRow({QString(), visit.key, visit.title});
+        const QList<GafRoutes::Visit> visits = GafRoutes::VisitsOn(CurrentUserID, DateTimePicker1->date());
+        for (int i = 0; i < visits.size(); ++i) {
+            ProfGrid1->AddRow({QString(), visits[i].key, visits[i].title});
             QStandardItem* tick = ProfGrid1->model()->item(ProfGrid1->model()->rowCount() - 1, 0);
             tick->setCheckable(true);
             tick->setCheckState(Qt::Unchecked);
+            tick->setData(i, VisitOrderRole);
         }
     } catch (const DatabaseError& e) {
         MessageBox::error(this, e.describe(QStringLiteral("Error reading J_SYSTEM_AUDIT")));
@@ -98,12 +106,14 @@ void TfrmGAFsVisited::FillGrid()
 
 QStringList TfrmGAFsVisited::TickedKeys() const
 {
-    QStringList keys;
+    // In the order of the visits, however the grid is sorted.
+    QMap<int, QString> ticked;
     for (int row = 0; row < ProfGrid1->model()->rowCount(); ++row) {
-        if (ProfGrid1->model()->item(row, 0)->checkState() == Qt::Checked)
-            keys.append(ProfGrid1->Cell(row, 1));
+        const QStandardItem* tick = ProfGrid1->model()->item(row, 0);
+        if (tick->checkState() == Qt::Checked)
+            ticked.insert(tick->data(VisitOrderRole).toInt(), ProfGrid1->Cell(row, 1));
     }
-    return keys;
+    return ticked.values();
 }
 
 void TfrmGAFsVisited::Button1Click()

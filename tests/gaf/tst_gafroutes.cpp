@@ -76,6 +76,9 @@ private slots:
     void concurrentSaves();
     void visitedWindowSavesTheTickedRows();
     void routeWindowListsDeletesAndShowsContents();
+    void sortedVisitsSaveInTimeOrder_data();
+    void sortedVisitsSaveInTimeOrder();
+    void deleteOfARouteGoneMeanwhile();
     void exportTargets_data();
     void exportTargets();
     void exportMakesSlidesOfTheGafsThatRender();
@@ -399,6 +402,56 @@ void TestGafRoutes::routeWindowListsDeletesAndShowsContents()
     QCOMPARE(window.ProfGrid1->model()->rowCount(), 1);
     QCOMPARE(window.ProfGrid1->Cell(0, 1), QStringLiteral("Second"));
     QCOMPARE(count(QStringLiteral("SELECT COUNT(*) FROM M_GAF_ROUTE")), 2);
+    window.hide();
+}
+
+void TestGafRoutes::sortedVisitsSaveInTimeOrder_data()
+{
+    QTest::addColumn<int>("column");
+    QTest::addColumn<int>("order");
+    QTest::newRow("by key, descending") << 1 << int(Qt::DescendingOrder);
+    QTest::newRow("by title, ascending") << 2 << int(Qt::AscendingOrder);
+    QTest::newRow("by title, descending") << 2 << int(Qt::DescendingOrder);
+}
+
+void TestGafRoutes::sortedVisitsSaveInTimeOrder()
+{
+    QFETCH(int, column);
+    QFETCH(int, order);
+    for (const char* key : {"GAFA", "GAFB", "GAFC"})
+        insertGaf(QLatin1String(key), QStringLiteral("menu.bmp"));
+    insertVisit(1, QStringLiteral("ANNA"), QStringLiteral("2026/05/18"), QStringLiteral("09:00:00"),
+                QStringLiteral("FlwKey: GAFB\n"));
+    insertVisit(2, QStringLiteral("ANNA"), QStringLiteral("2026/05/18"), QStringLiteral("09:05:00"),
+                QStringLiteral("FlwKey: GAFC\n"));
+    insertVisit(3, QStringLiteral("ANNA"), QStringLiteral("2026/05/18"), QStringLiteral("10:00:00"),
+                QStringLiteral("FlwKey: GAFA\n"));
+    TfrmGAFsVisited window;
+    window.show();
+    window.ProfGrid1->sortByColumn(column, Qt::SortOrder(order));
+    for (int row : {0, 1, 2})
+        window.ProfGrid1->model()->item(row, 0)->setCheckState(Qt::Checked);
+    window.eGAFRouteDesc->setText(QStringLiteral("Sorted"));
+    window.Button1Click();
+    QCOMPARE(shownTexts(), QStringList{"Route Added."});
+    QCOMPARE(GafRoutes::RouteKeys(1, QStringLiteral("ANNA")), (QStringList{"GAFB", "GAFC", "GAFA"}));
+}
+
+void TestGafRoutes::deleteOfARouteGoneMeanwhile()
+{
+    insertRoute(1, QStringLiteral("ANNA"), QStringLiteral("Tour"), QStringLiteral("GAFA"));
+    TfrmGAFRoutes window;
+    window.show();
+    m_db->exec(QStringLiteral("DELETE FROM M_GAF_ROUTE WHERE GAFRouteID = 1"));
+    window.ProfGrid1->setCurrentIndex(window.ProfGrid1->model()->index(0, 0));
+    MessageBox::setNextAnswer(MessageBox::Yes);
+    window.fnDelClick();
+    const QList<MessageBox::Shown> shown = MessageBox::takeShown();
+    QCOMPARE(shown.size(), 2);
+    QCOMPARE(shown.last().kind, MessageBox::Warning);
+    QCOMPARE(shown.last().text, QStringLiteral("The route \"Tour\" was not deleted: it is no longer there (deleted "
+                                               "elsewhere in the meantime)."));
+    QCOMPARE(window.ProfGrid1->model()->rowCount(), 0);
     window.hide();
 }
 

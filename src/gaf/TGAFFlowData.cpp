@@ -4,6 +4,7 @@
 
 #include "core/CurrentUser.h"
 #include "core/data/DataMod.h"
+#include "platform/MessageBox.h"
 
 namespace {
 
@@ -141,15 +142,17 @@ void TGAFFlowDataList::Load()
     q.CloseQuery();
 
     if (GafLocalCopy::IsOpen()) {
-        TJUVAQuery& local = DataWrapper->Query(12);
-        RunInTransaction(*local.DBConnection, [&] {
-            local.CloseQuery();
-            local.SetSQLText(QStringLiteral("DELETE FROM J_FLDATA_V4 WHERE FlwKey = ? "));
-            local.PrepareSQL();
-            local.SetParamString(1, FlwKey);
-            local.Execute();
-            for (const auto& item : items)
-                writeLocal(local, item->Record);
+        GafLocalCopy::Use([&] {
+            TJUVAQuery& local = DataWrapper->Query(12);
+            RunInTransaction(*local.DBConnection, [&] {
+                local.CloseQuery();
+                local.SetSQLText(QStringLiteral("DELETE FROM J_FLDATA_V4 WHERE FlwKey = ? "));
+                local.PrepareSQL();
+                local.SetParamString(1, FlwKey);
+                local.Execute();
+                for (const auto& item : items)
+                    writeLocal(local, item->Record);
+            });
         });
     }
     m_items = std::move(items);
@@ -169,6 +172,24 @@ bool IsOpen()
         return true;
     const QString localFile = QFileInfo(local->database().databaseName()).canonicalFilePath();
     return localFile != QFileInfo(central.database().databaseName()).canonicalFilePath();
+}
+
+void Use(const std::function<void()>& step)
+{
+    // The local database the user was last told about.
+    static QString told;
+    TJUVAQuery& local = DataWrapper->Query(12);
+    try {
+        step();
+    } catch (const DatabaseError& e) {
+        local.CloseQuery();
+        const QString file = local.DBConnection->database().databaseName();
+        if (told == file)
+            return;
+        told = file;
+        MessageBox::warning(nullptr, e.describe(QStringLiteral("The local copy of the GAFs could not be used or "
+                                                               "refreshed; the GAFs open from the central database.")));
+    }
 }
 
 } // namespace GafLocalCopy

@@ -2,6 +2,7 @@
 
 #include <QString>
 
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -90,8 +91,9 @@ public:
 
     // Reads the objects from the central database, ordered by type. For a
     // remote user whose local database is open, the local object rows of the
-    // GAF are replaced by them in one transaction. Database errors reach the
-    // caller; the list and the local copy are then unchanged.
+    // GAF are replaced by them in one transaction (GafLocalCopy::Use).
+    // Errors of the central read reach the caller; the list and the local copy
+    // are then unchanged.
     void Load();
 
     int Count() const { return int(m_items.size()); }
@@ -108,4 +110,9 @@ namespace GafLocalCopy {
 // connection 13, not the central database): only then are local copies read
 // and written.
 bool IsOpen();
+// Runs step, a read or refresh of the local copy. A database error (a
+// read-only or locked local file) does not stop the GAF, which then has its
+// rows from the central database: the user is told once for the local
+// database.
+void Use(const std::function<void()>& step);
 } // namespace GafLocalCopy

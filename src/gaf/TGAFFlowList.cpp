@@ -84,7 +84,8 @@ void TGAFFlow::LoadHeader()
         if (localOpen) {
             ServerVer = 0;
             readVersion(DataWrapper->Query(1), Header.FlwKey, &ServerVer);
-            HasLocalCopy = readVersion(DataWrapper->Query(12), Header.FlwKey, &LocalVer);
+            HasLocalCopy = false;
+            GafLocalCopy::Use([&] { HasLocalCopy = readVersion(DataWrapper->Query(12), Header.FlwKey, &LocalVer); });
             fromLocal = HasLocalCopy && LocalVer >= ServerVer;
         }
         TJUVAQuery& q = DataWrapper->Query(fromLocal ? 12 : 1);
@@ -116,7 +117,7 @@ void TGAFFlow::LoadHeader()
         return;
     }
     if (localOpen && !fromLocal)
-        replaceLocalHeader(Header, ServerVer);
+        GafLocalCopy::Use([this] { replaceLocalHeader(Header, ServerVer); });
 }
 
 void TGAFFlow::Display(int secLvl, const QString& userId, const QString& workFolder)

@@ -54,6 +54,8 @@ private slots:
     void currentLocalHeaderIsRead();
     void olderLocalCopyIsRewritten();
     void failedRewriteKeepsTheLocalRows();
+    void localCopyThatCannotBeWritten_data();
+    void localCopyThatCannotBeWritten();
     void unreadableHeaderLeavesTheLocalRowAlone();
     void localCopyOnlyWhileItsDatabaseIsOpen();
 
@@ -302,13 +304,73 @@ void TestGafFlow::failedRewriteKeepsTheLocalRows()
     execLocal(QStringLiteral("CREATE TRIGGER refuse BEFORE INSERT ON J_FLDATA_V4 WHEN NEW.Title = 'refused' "
                              "BEGIN SELECT RAISE(ABORT, 'refused by the test'); END"));
 
+    // The GAF opens from the central rows; the user is told of the local copy.
     TGAFFlowList flows;
-    QVERIFY_THROWS_EXCEPTION(DatabaseError, flows.AddFlow(QStringLiteral("GAF1")));
-    QCOMPARE(flows.Count(), 1);
-    QVERIFY(flows.Flow(0).Closed);
+    const TGAFFlow& flow = flows.Flow(flows.AddFlow(QStringLiteral("GAF1")) - 1);
+    QVERIFY(!flow.Closed);
+    QCOMPARE(flow.Objects.Count(), 2);
+    QVERIFY(MessageBox::lastText().contains(QStringLiteral("refused by the test")));
     QCOMPARE(localValues(QStringLiteral("SELECT Title FROM J_FLDATA_V4 ORDER BY Title")),
              QVariantList({"old one", "old two"}));
     QVERIFY(!DataWrapper->Connection(13).InTransaction());
+}
+
+void TestGafFlow::localCopyThatCannotBeWritten_data()
+{
+    QTest::addColumn<bool>("locked");
+    QTest::newRow("read-only local file") << false;
+    QTest::newRow("local file locked by another program") << true;
+}
+
+void TestGafFlow::localCopyThatCannotBeWritten()
+{
+    QFETCH(bool, locked);
+    const DatabaseTimeouts kept = DatabaseTimeouts::current();
+    DatabaseTimeouts brief = kept;
+    brief.lockSeconds = 1;
+    DatabaseTimeouts::set(brief);
+    openLocalCopy();
+    insertHeader(QStringLiteral("GAF1"), QStringLiteral("Central one"), 6);
+    insertHeader(QStringLiteral("GAF2"), QStringLiteral("Central two"), 6);
+    insertHeader(QStringLiteral("GAF1"), QStringLiteral("Local one"), 5, true);
+    m_db->exec(insertObject, objectRow(QStringLiteral("GAF1"), 1, QStringLiteral("central icon")));
+    m_db->exec(insertObject, objectRow(QStringLiteral("GAF2"), 1, QStringLiteral("central icon")));
+    QSqlDatabase other;
+    if (locked) {
+        other = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("other program"));
+        other.setDatabaseName(DataWrapper->Connection(13).database().databaseName());
+        QVERIFY(other.open());
+        QVERIFY(QSqlQuery(other).exec(QStringLiteral("BEGIN EXCLUSIVE")));
+    } else {
+        execLocal(QStringLiteral("PRAGMA query_only = ON"));
+    }
+
+    TGAFFlowList flows;
+    for (const char* key : {"GAF1", "GAF2"}) {
+        const TGAFFlow& flow = flows.Flow(flows.AddFlow(QLatin1String(key)) - 1);
+        QVERIFY(!flow.Closed);
+        QCOMPARE(flow.Header.Title, key == QLatin1String("GAF1") ? QStringLiteral("Central one")
+                                                                 : QStringLiteral("Central two"));
+        QCOMPARE(flow.Objects.Count(), 1);
+    }
+    const QList<MessageBox::Shown> shown = MessageBox::takeShown();
+    QCOMPARE(shown.size(), 1);
+    QCOMPARE(shown.first().kind, MessageBox::Warning);
+    QVERIFY(shown.first().text.startsWith(QStringLiteral("The local copy of the GAFs could not be used or refreshed")));
+    if (locked) {
+        QSqlQuery(other).exec(QStringLiteral("ROLLBACK"));
+        other.close();
+        other = QSqlDatabase();
+        QSqlDatabase::removeDatabase(QStringLiteral("other program"));
+    } else {
+        execLocal(QStringLiteral("PRAGMA query_only = OFF"));
+    }
+    DatabaseTimeouts::set(kept);
+    QCOMPARE(localValues(QStringLiteral("SELECT Title FROM J_FLOW_V4")), QVariantList({"Local one"}));
+    // Writable again: the next opening refreshes the local copy, silently.
+    flows.AddFlow(QStringLiteral("GAF1"));
+    QVERIFY(MessageBox::takeShown().isEmpty());
+    QCOMPARE(localValues(QStringLiteral("SELECT Title FROM J_FLOW_V4")), QVariantList({"Central one"}));
 }
 
 void TestGafFlow::unreadableHeaderLeavesTheLocalRowAlone()

@@ -175,6 +175,9 @@ CREATE TABLE `J_DIV` (
 
 -- Scratch rows of the change-request report. Each run writes, reads and deletes only
 -- the rows of its own RunID (a UUID), so that clients running it at once never meet.
+-- RunStarted (UTC) dates the run: a run removes rows that runs older than a day left
+-- behind (a client that crashed). Databases made without these two columns get them
+-- from upgrade-<engine>.sql.
 CREATE TABLE `J_DREP1_V4` (
     `Status` VARCHAR(20),
     `ReqNo` VARCHAR(20),
@@ -183,7 +186,8 @@ CREATE TABLE `J_DREP1_V4` (
     `Reason` VARCHAR(30),
     `TheComment` VARCHAR(255),
     `DocDetails` VARCHAR(255),
-    `RunID` VARCHAR(38)
+    `RunID` VARCHAR(38),
+    `RunStarted` DATETIME
 ) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4;
 CREATE INDEX `IX_J_DREP1_V4_RunID` ON `J_DREP1_V4` (`RunID`);
 
@@ -195,7 +199,8 @@ CREATE TABLE `J_DREP2` (
     `EffDate` DATETIME,
     `RevDate` DATETIME,
     `Title` VARCHAR(100),
-    `RunID` VARCHAR(38)
+    `RunID` VARCHAR(38),
+    `RunStarted` DATETIME
 ) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4;
 CREATE INDEX `IX_J_DREP2_RunID` ON `J_DREP2` (`RunID`);
 
@@ -678,7 +683,8 @@ CREATE TABLE `J_SREP` (
     `Title` VARCHAR(100),
     `SeqNo` INT,
     `EffDate` DATETIME,
-    `RunID` VARCHAR(38)
+    `RunID` VARCHAR(38),
+    `RunStarted` DATETIME
 ) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4;
 CREATE INDEX `IX_J_SREP_RunID` ON `J_SREP` (`RunID`);
 

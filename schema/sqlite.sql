@@ -176,6 +176,9 @@ CREATE TABLE "J_DIV" (
 
 -- Scratch rows of the change-request report. Each run writes, reads and deletes only
 -- the rows of its own RunID (a UUID), so that clients running it at once never meet.
+-- RunStarted (UTC) dates the run: a run removes rows that runs older than a day left
+-- behind (a client that crashed). Databases made without these two columns get them
+-- from upgrade-<engine>.sql.
 CREATE TABLE "J_DREP1_V4" (
     "Status" VARCHAR(20) COLLATE NOCASE,
     "ReqNo" VARCHAR(20) COLLATE NOCASE,
@@ -184,7 +187,8 @@ CREATE TABLE "J_DREP1_V4" (
     "Reason" VARCHAR(30) COLLATE NOCASE,
     "TheComment" VARCHAR(255) COLLATE NOCASE,
     "DocDetails" VARCHAR(255) COLLATE NOCASE,
-    "RunID" VARCHAR(38) COLLATE NOCASE
+    "RunID" VARCHAR(38) COLLATE NOCASE,
+    "RunStarted" TEXT COLLATE NOCASE
 );
 CREATE INDEX "IX_J_DREP1_V4_RunID" ON "J_DREP1_V4" ("RunID");
 
@@ -196,7 +200,8 @@ CREATE TABLE "J_DREP2" (
     "EffDate" TEXT COLLATE NOCASE,
     "RevDate" TEXT COLLATE NOCASE,
     "Title" VARCHAR(100) COLLATE NOCASE,
-    "RunID" VARCHAR(38) COLLATE NOCASE
+    "RunID" VARCHAR(38) COLLATE NOCASE,
+    "RunStarted" TEXT COLLATE NOCASE
 );
 CREATE INDEX "IX_J_DREP2_RunID" ON "J_DREP2" ("RunID");
 
@@ -680,7 +685,8 @@ CREATE TABLE "J_SREP" (
     "Title" VARCHAR(100) COLLATE NOCASE,
     "SeqNo" INTEGER,
     "EffDate" TEXT COLLATE NOCASE,
-    "RunID" VARCHAR(38) COLLATE NOCASE
+    "RunID" VARCHAR(38) COLLATE NOCASE,
+    "RunStarted" TEXT COLLATE NOCASE
 );
 CREATE INDEX "IX_J_SREP_RunID" ON "J_SREP" ("RunID");
 

@@ -174,6 +174,9 @@ CREATE TABLE [J_DIV] (
 
 -- Scratch rows of the change-request report. Each run writes, reads and deletes only
 -- the rows of its own RunID (a UUID), so that clients running it at once never meet.
+-- RunStarted (UTC) dates the run: a run removes rows that runs older than a day left
+-- behind (a client that crashed). Databases made without these two columns get them
+-- from upgrade-<engine>.sql.
 CREATE TABLE [J_DREP1_V4] (
     [Status] NVARCHAR(20),
     [ReqNo] NVARCHAR(20),
@@ -182,7 +185,8 @@ CREATE TABLE [J_DREP1_V4] (
     [Reason] NVARCHAR(30),
     [TheComment] NVARCHAR(255),
     [DocDetails] NVARCHAR(255),
-    [RunID] NVARCHAR(38)
+    [RunID] NVARCHAR(38),
+    [RunStarted] DATETIME
 );
 CREATE INDEX [IX_J_DREP1_V4_RunID] ON [J_DREP1_V4] ([RunID]);
 
@@ -194,7 +198,8 @@ CREATE TABLE [J_DREP2] (
     [EffDate] DATETIME,
     [RevDate] DATETIME,
     [Title] NVARCHAR(100),
-    [RunID] NVARCHAR(38)
+    [RunID] NVARCHAR(38),
+    [RunStarted] DATETIME
 );
 CREATE INDEX [IX_J_DREP2_RunID] ON [J_DREP2] ([RunID]);
 
@@ -677,7 +682,8 @@ CREATE TABLE [J_SREP] (
     [Title] NVARCHAR(100),
     [SeqNo] INT,
     [EffDate] DATETIME,
-    [RunID] NVARCHAR(38)
+    [RunID] NVARCHAR(38),
+    [RunStarted] DATETIME
 );
 CREATE INDEX [IX_J_SREP_RunID] ON [J_SREP] ([RunID]);
 

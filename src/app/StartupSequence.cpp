@@ -12,6 +12,7 @@
 #include "core/data/CIni.h"
 #include "core/data/CParm.h"
 #include "core/data/DataMod.h"
+#include "core/data/ScratchRun.h"
 #include "platform/MessageBox.h"
 #include "platform/PathResolver.h"
 
@@ -43,6 +44,7 @@ StartupSequence::Outcome StartupSequence::Run(const QStringList& arguments)
         if (HaltRequested)
             return Outcome::Halt;
         ReadModules();
+        CheckScratchColumns();
         SetHelpFile();
         if (!ReadParameters())
             return Outcome::Halt;
@@ -130,6 +132,14 @@ void StartupSequence::ReadModules()
     if (!BrandLogoFile.isEmpty() && QFileInfo(logo).isFile())
         m_host.showBrandLogo(logo);
     m_host.setCaption(Branding::MainCaption(BrandName, ProductTitleText));
+}
+
+void StartupSequence::CheckScratchColumns()
+{
+    step("CheckScratchColumns");
+    const QStringList missing = ScratchRun::MissingColumns(DataWrapper->Query(1));
+    if (!missing.isEmpty())
+        MessageBox::warning(nullptr, ScratchRun::UpgradeMessage(missing, DataWrapper->Connection(1).engine()));
 }
 
 void StartupSequence::SetHelpFile()

@@ -110,6 +110,9 @@ private:
     void RunStartCommands();
     void ConnectDatabase();
     void ReadModules();
+    // A database made by an earlier version of the suite lacks the scratch
+    // tables' run columns: the user is told which upgrade script adds them.
+    void CheckScratchColumns();
     void SetHelpFile();
     bool ReadParameters();
     void RegisterAsteriskDivisions();

@@ -51,7 +51,7 @@ public:
 };
 
 const QStringList AllSteps = {"ResetSessionState", "ConfigureConnections", "ResolveServer", "RunStartCommands",
-                              "ConnectDatabase", "ReadModules", "SetHelpFile", "ReadParameters",
+                              "ConnectDatabase", "ReadModules", "CheckScratchColumns", "SetHelpFile", "ReadParameters",
                               "RegisterAsteriskDivisions", "ForceGafResNo", "ParseCommandLine", "LogonAndStartSession",
                               "OpenCommandLineDocument", "FinishToolbar"};
 
@@ -307,7 +307,7 @@ private slots:
         const Outcome outcome = m_seq->Run({});
         m_db->exec(QStringLiteral("ALTER TABLE J_PARM_AWAY RENAME TO J_PARM"));
         QCOMPARE(outcome, Outcome::Halt);
-        QCOMPARE(m_seq->Steps(), AllSteps.mid(0, 8));
+        QCOMPARE(m_seq->Steps(), AllSteps.mid(0, 9));
         QVERIFY(messages().value(0).startsWith(QStringLiteral("There was a critical error reading Global Parameters.")));
         QVERIFY(!LoggedOn);
     }
@@ -316,7 +316,7 @@ private slots:
     {
         m_db->seedParameters({{QStringLiteral("AutoLogon"), QStringLiteral("Y")}, {QStringLiteral("DBVer"), 399}});
         QCOMPARE(m_seq->Run({}), Outcome::CloseWindow);
-        QCOMPARE(m_seq->Steps(), AllSteps.mid(0, 12));
+        QCOMPARE(m_seq->Steps(), AllSteps.mid(0, 13));
         const QStringList shown = messages();
         QCOMPARE(shown.size(), 2);
         QVERIFY(shown.at(0).startsWith(QStringLiteral("Greetings, Anna Smith")));
@@ -346,7 +346,7 @@ private slots:
             return false;
         };
         QCOMPARE(m_seq->Run({}), Outcome::CloseWindow);
-        QCOMPARE(m_seq->Steps(), AllSteps.mid(0, 12));
+        QCOMPARE(m_seq->Steps(), AllSteps.mid(0, 13));
         QVERIFY(messages().isEmpty());
     }
 
@@ -373,7 +373,7 @@ private slots:
         m_db->seedParameters({});
         m_host.onLogon = [] { return true; };
         QCOMPARE(m_seq->Run({}), Outcome::Halt);
-        QCOMPARE(m_seq->Steps(), AllSteps.mid(0, 12));
+        QCOMPARE(m_seq->Steps(), AllSteps.mid(0, 13));
     }
 
     void notLoggedOnCloses()

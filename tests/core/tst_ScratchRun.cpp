@@ -3,6 +3,7 @@
 
 #include "core/data/DataMod.h"
 #include "core/data/ScratchRun.h"
+#include "platform/Clock.h"
 #include "support/TestDatabase.h"
 
 namespace {
@@ -93,6 +94,51 @@ private slots:
             run.Insert({QStringLiteral("too few")});
         }));
         QCOMPARE(keysOf(DataWrapper->Query(1), run), QStringList{QStringLiteral("KEPT")});
+    }
+
+    // A fill removes the rows that a run older than a day left behind (its
+    // client crashed); rows of younger runs, a run in progress among them,
+    // and rows without a start stay.
+    void staleRowsGo_data()
+    {
+        QTest::addColumn<QVariant>("hoursAgo");
+        QTest::addColumn<bool>("removed");
+        QTest::newRow("left two days ago") << QVariant(48) << true;
+        QTest::newRow("left 25 hours ago") << QVariant(25) << true;
+        QTest::newRow("started 23 hours ago") << QVariant(23) << false;
+        QTest::newRow("no start") << QVariant() << false;
+    }
+    void staleRowsGo()
+    {
+        QFETCH(QVariant, hoursAgo);
+        QFETCH(bool, removed);
+        const QDateTime now(QDate(2026, 12, 14), QTime(9, 0), Qt::UTC);
+        Clock::setFixed(now);
+        QVariant started;
+        if (hoursAgo.isValid())
+            started = QVariant(QDateTime(now.addSecs(-3600 * hoursAgo.toInt()).date(),
+                                         now.addSecs(-3600 * hoursAgo.toInt()).time()));
+        {
+            TJUVAQuery& q = DataWrapper->Query(1);
+            q.CloseQuery();
+            q.SetSQLText(QStringLiteral("INSERT INTO J_DREP2 (FullKey, RunID, RunStarted) VALUES ('LEFT', 'earlier', "
+                                        ":Started)"));
+            q.PrepareSQL();
+            q.SetParamByName(QStringLiteral(":Started"), started);
+            q.Execute();
+        }
+        TJUVADataWrapper other;
+        m_db->connect(other);
+        ScratchRun running(other.Query(2), QStringLiteral("J_DREP2"), columns);
+        running.Fill([&] { running.Insert(row(QStringLiteral("RUNNING"), 1)); });
+        {
+            ScratchRun run(DataWrapper->Query(2), QStringLiteral("J_DREP2"), columns);
+            run.Fill([&] { run.Insert(row(QStringLiteral("NEW"), 1)); });
+            QCOMPARE(allRows(), removed ? 2 : 3);
+        }
+        QCOMPARE(keysOf(other.Query(1), running), QStringList{QStringLiteral("RUNNING")});
+        Clock::setFixed(QDateTime());
+        m_db->exec(QStringLiteral("DELETE FROM J_DREP2 WHERE RunID = 'earlier'"));
     }
 
     void rowsGoWhenTheRunEndsByAnError()

@@ -5,15 +5,51 @@
 #include <cstdio>
 
 #include "core/data/DataMod.h"
+#include "platform/Clock.h"
+
+const QStringList ScratchRun::Tables{QStringLiteral("J_DREP1_V4"), QStringLiteral("J_DREP2"), QStringLiteral("J_SREP")};
+
+QStringList ScratchRun::MissingColumns(TJUVAQuery& q)
+{
+    QStringList missing;
+    for (const QString& table : Tables) {
+        for (const QString& column : {QStringLiteral("RunID"), QStringLiteral("RunStarted")}) {
+            try {
+                q.CloseQuery();
+                q.SetSQLText(QStringLiteral("SELECT %1 FROM %2 WHERE 1 = 0").arg(column, table));
+                q.PrepareSQL();
+                q.Execute();
+                q.CloseQuery();
+            } catch (const DatabaseError& e) {
+                q.CloseQuery();
+                if (e.isConnectionLost())
+                    throw;
+                missing << table + QLatin1Char('.') + column;
+            }
+        }
+    }
+    return missing;
+}
+
+QString ScratchRun::UpgradeMessage(const QStringList& missing, SqlText::Engine engine)
+{
+    const QString script = engine == SqlText::Engine::SQLite ? QStringLiteral("upgrade-sqlite.sql")
+        : engine == SqlText::Engine::MySql                   ? QStringLiteral("upgrade-mariadb.sql")
+                                                             : QStringLiteral("upgrade-sqlserver.sql");
+    return QStringLiteral("The database lacks columns that this version needs: %1. The reports and the structure "
+                          "listing cannot run until the upgrade script schema/%2 has been run on the database (it "
+                          "adds the columns and keeps every row).")
+        .arg(missing.join(QStringLiteral(", ")), script);
+}
 
 ScratchRun::ScratchRun(TJUVAQuery& query, const QString& table, const QStringList& columns)
     : m_query(query), m_table(table), m_columns(columns),
-      m_id(QUuid::createUuid().toString(QUuid::WithoutBraces))
+      m_id(QUuid::createUuid().toString(QUuid::WithoutBraces)), m_started(Clock::now().toUTC())
 {
     QStringList marks;
-    for (qsizetype i = 0; i <= columns.size(); ++i)
+    for (qsizetype i = 0; i <= columns.size() + 1; ++i)
         marks << QStringLiteral(":v%1").arg(i);
-    m_insertSql = QStringLiteral("INSERT INTO %1 (%2, RunID) VALUES (%3)")
+    m_insertSql = QStringLiteral("INSERT INTO %1 (%2, RunID, RunStarted) VALUES (%3)")
                       .arg(table, columns.join(QStringLiteral(", ")), marks.join(QStringLiteral(", ")));
 }
 
@@ -29,6 +65,13 @@ ScratchRun::~ScratchRun()
 
 void ScratchRun::Fill(const std::function<void()>& fill)
 {
+    // A statement of its own, so that its locks go before the fill starts.
+    m_query.CloseQuery();
+    m_query.SetSQLText(QStringLiteral("DELETE FROM %1 WHERE RunStarted < :Stale").arg(m_table));
+    m_query.PrepareSQL();
+    m_query.SetParamByName(QStringLiteral(":Stale"), m_started.addSecs(-qint64(StaleAfterHours) * 3600));
+    m_query.Execute();
+    m_query.CloseQuery();
     RunInTransaction(*m_query.DBConnection, fill);
 }
 
@@ -42,6 +85,7 @@ void ScratchRun::Insert(const QVariantList& values)
     for (qsizetype i = 0; i < values.size(); ++i)
         m_query.SetParamByName(QStringLiteral(":v%1").arg(i), values.at(i));
     m_query.SetParamByName(QStringLiteral(":v%1").arg(values.size()), m_id);
+    m_query.SetParamByName(QStringLiteral(":v%1").arg(values.size() + 1), m_started);
     m_query.Execute();
 }
 

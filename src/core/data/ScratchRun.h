@@ -1,19 +1,24 @@
 #pragma once
 
+#include <QDateTime>
 #include <QString>
 #include <QStringList>
 #include <QVariant>
 
 #include <functional>
 
+#include "core/data/SqlText.h"
+
 class TJUVAQuery;
 
 // The rows of one run in a scratch table that every user shares (J_DREP1_V4,
 // J_DREP2, J_SREP). Each row carries the run's RunID, a fresh UUID, so that
 // runs of several clients at once each write, read and delete only their own
-// rows. The rows are written in one transaction and deleted when the run
-// object goes (after the preview, and on any failure). Not a temporary table:
-// the rows are written on one connection and read on another.
+// rows, and RunStarted, the run's start (UTC). The rows are written in one
+// transaction and deleted when the run object goes (after the preview, and on
+// any failure); rows that a run older than StaleAfterHours left behind (its
+// client crashed or was killed) go at the next fill of any run. Not a
+// temporary table: the rows are written on one connection and read on another.
 class ScratchRun
 {
 public:
@@ -23,11 +28,22 @@ public:
     ScratchRun(const ScratchRun&) = delete;
     ScratchRun& operator=(const ScratchRun&) = delete;
 
+    static constexpr int StaleAfterHours = 24;
+    static const QStringList Tables;
+
+    // "table.column" for each scratch column the database lacks (a database
+    // made by an earlier version of the suite), "" when it has them all.
+    static QStringList MissingColumns(TJUVAQuery& query);
+    // What start-up tells when columns are missing: the columns and the
+    // upgrade script of the engine in schema/.
+    static QString UpgradeMessage(const QStringList& missing, SqlText::Engine engine);
+
     const QString& Id() const { return m_id; }
     const QString& Table() const { return m_table; }
 
-    // Runs fill in one transaction; fill calls Insert for each row. A failure
-    // anywhere rolls every row of the fill back and reaches the caller.
+    // Removes the stale rows of the table, then runs fill in one transaction;
+    // fill calls Insert for each row. A failure anywhere rolls every
+    // row of the fill back and reaches the caller.
     void Fill(const std::function<void()>& fill);
     // One row: a value for each column, in the order given (null QVariant: NULL).
     void Insert(const QVariantList& values);
@@ -45,5 +61,6 @@ private:
     QString m_table;
     QStringList m_columns;
     QString m_id;
+    QDateTime m_started;
     QString m_insertSql;
 };

@@ -803,7 +803,7 @@ void TfrmLevel3::printRichText(const PrintTexts& texts)
     const Printer::PaintRoutine paint = [&](QPrinter& printer, Printer::Target target) {
         const bool done = form.Paint(printer, target);
         if (done && target == Printer::Target::Output && copies > 1 && !next)
-            next = Printer::Again(printer, setup, 2);
+            next = Printer::Again(printer, 2);
         return done;
     };
     bool audit = true;
@@ -832,7 +832,7 @@ void TfrmLevel3::printRichText(const PrintTexts& texts)
         if (!form.Paint(*printer, Printer::Target::Output))
             break;
         if (copy < copies)
-            next = Printer::Again(*printer, setup, copy + 1);
+            next = Printer::Again(*printer, copy + 1);
     }
 }
 

@@ -1,6 +1,7 @@
 #include "printing/Printer.h"
 
 #include <QDir>
+#include <QHash>
 #include <QPrintDialog>
 #include <QPrinter>
 #include <QPrinterInfo>
@@ -15,10 +16,15 @@ struct TestState
     QString folder;
     int files = 0;
     QList<bool> dialogAnswers;
+    QList<DialogSettings> dialogSettings;
     QList<PreviewOutcome> previewOutcomes;
     QStringList previewCommands;
     bool noDefaultPrinter = false;
     QStringList written;
+    QList<DialogSettings> writtenSettings;
+    // The settings each test printer was given: a PDF printer keeps neither
+    // sides nor colour, which a real one does.
+    QHash<const QPrinter*, DialogSettings> given;
 };
 
 TestState& test()
@@ -40,14 +46,41 @@ void apply(QPrinter& printer, const PageSetup& setup)
     printer.setPageMargins(setup.marginsMm, QPageLayout::Millimeter);
 }
 
-std::unique_ptr<QPrinter> testPrinter(const QString& prefix, const PageSetup& setup)
+// A printer of test mode: a PDF file of the test folder, with the settings
+// given (those a real printer would have had).
+std::unique_ptr<QPrinter> testPrinter(const QString& prefix, const PageSetup& setup,
+                                      const DialogSettings& settings = DialogSettings())
 {
     TestState& t = test();
     const QString file = QDir(t.folder).filePath(QStringLiteral("%1-%2.pdf").arg(prefix).arg(++t.files));
     t.written.append(file);
-    return Pdf(file, setup);
+    t.writtenSettings.append(settings);
+    std::unique_ptr<QPrinter> printer = Pdf(file, setup);
+    Apply(*printer, settings);
+    t.given.insert(printer.get(), settings);
+    return printer;
 }
 } // namespace
+
+DialogSettings SettingsOf(const QPrinter& printer)
+{
+    return {printer.printerName(),   printer.duplex(),        printer.paperSource(),
+            printer.colorMode(),     printer.copyCount(),     printer.collateCopies(),
+            printer.printRange(),    printer.fromPage(),      printer.toPage()};
+}
+
+void Apply(QPrinter& printer, const DialogSettings& settings)
+{
+    if (printer.outputFormat() == QPrinter::NativeFormat)
+        printer.setPrinterName(settings.printerName);
+    printer.setDuplex(settings.duplex);
+    printer.setPaperSource(settings.paperSource);
+    printer.setColorMode(settings.colorMode);
+    printer.setCopyCount(settings.copyCount);
+    printer.setCollateCopies(settings.collateCopies);
+    printer.setPrintRange(settings.printRange);
+    printer.setFromTo(settings.fromPage, settings.toPage);
+}
 
 std::unique_ptr<QPrinter> Default(const PageSetup& setup, QString* error)
 {
@@ -72,7 +105,10 @@ std::unique_ptr<QPrinter> Choose(QWidget* parent, const PageSetup& setup)
     if (testMode()) {
         TestState& t = test();
         const bool accept = t.dialogAnswers.isEmpty() || t.dialogAnswers.takeFirst();
-        return accept ? testPrinter(QStringLiteral("print"), setup) : nullptr;
+        if (!accept)
+            return nullptr;
+        return testPrinter(QStringLiteral("print"), setup,
+                           t.dialogSettings.isEmpty() ? DialogSettings() : t.dialogSettings.takeFirst());
     }
     auto printer = std::make_unique<QPrinter>(QPrinter::HighResolution);
     apply(*printer, setup);
@@ -82,19 +118,26 @@ std::unique_ptr<QPrinter> Choose(QWidget* parent, const PageSetup& setup)
     return printer;
 }
 
-std::unique_ptr<QPrinter> Again(const QPrinter& used, const PageSetup& setup, int copy)
+std::unique_ptr<QPrinter> Again(const QPrinter& used, int copy)
 {
-    if (testMode())
-        return testPrinter(QStringLiteral("print"), setup);
-    if (used.outputFormat() == QPrinter::PdfFormat) {
+    std::unique_ptr<QPrinter> printer;
+    PageSetup setup;
+    setup.documentName = used.docName();
+    if (testMode()) {
+        printer = testPrinter(QStringLiteral("print"), setup, test().given.value(&used, SettingsOf(used)));
+    } else if (used.outputFormat() == QPrinter::PdfFormat) {
         QString name = used.outputFileName();
         if (name.endsWith(QLatin1String(".pdf"), Qt::CaseInsensitive))
             name.chop(4);
-        return Pdf(QStringLiteral("%1-%2.pdf").arg(name).arg(copy), setup);
+        printer = Pdf(QStringLiteral("%1-%2.pdf").arg(name).arg(copy), setup);
+        Apply(*printer, SettingsOf(used));
+    } else {
+        printer = std::make_unique<QPrinter>(QPrinter::HighResolution);
+        Apply(*printer, SettingsOf(used));
+        printer->setDocName(setup.documentName);
     }
-    auto printer = std::make_unique<QPrinter>(QPrinter::HighResolution);
-    printer->setPrinterName(used.printerName());
-    apply(*printer, setup);
+    // The page as the dialog left it: paper, orientation and margins.
+    printer->setPageLayout(used.pageLayout());
     return printer;
 }
 
@@ -158,6 +201,11 @@ void setNextPreviewCommand(const QString& name)
     test().previewCommands.append(name);
 }
 
+void setNextDialogSettings(const DialogSettings& settings)
+{
+    test().dialogSettings.append(settings);
+}
+
 void setNoDefaultPrinter(bool none)
 {
     test().noDefaultPrinter = none;
@@ -167,7 +215,15 @@ QStringList takeWritten()
 {
     QStringList written;
     written.swap(test().written);
+    test().writtenSettings.clear();
     return written;
+}
+
+QList<DialogSettings> takeWrittenSettings()
+{
+    QList<DialogSettings> settings;
+    settings.swap(test().writtenSettings);
+    return settings;
 }
 
 } // namespace Printer

@@ -3,6 +3,7 @@
 #include <QMarginsF>
 #include <QPageLayout>
 #include <QPageSize>
+#include <QPrinter>
 #include <QString>
 #include <QList>
 #include <QStringList>
@@ -10,7 +11,6 @@
 #include <functional>
 #include <memory>
 
-class QPrinter;
 class QWidget;
 
 // The one way the program gets a printer: each print takes a QPrinter set up
@@ -29,6 +29,23 @@ struct PageSetup
     QString documentName;
 };
 
+// What the print dialog sets besides the page: the printer, printing on both
+// sides, the tray, colour, copies and their order, the pages.
+struct DialogSettings
+{
+    QString printerName;
+    QPrinter::DuplexMode duplex = QPrinter::DuplexNone;
+    QPrinter::PaperSource paperSource = QPrinter::Auto;
+    QPrinter::ColorMode colorMode = QPrinter::Color;
+    int copyCount = 1;
+    bool collateCopies = true;
+    QPrinter::PrintRange printRange = QPrinter::AllPages;
+    int fromPage = 0;
+    int toPage = 0;
+};
+DialogSettings SettingsOf(const QPrinter& printer);
+void Apply(QPrinter& printer, const DialogSettings& settings);
+
 inline const QString NoDefaultPrinterMessage =
     QStringLiteral("There is no default printer on this computer. Please set one up and try again.");
 
@@ -37,9 +54,9 @@ std::unique_ptr<QPrinter> Default(const PageSetup& setup, QString* error);
 // The print dialog on the default printer; nullptr when the user cancels.
 std::unique_ptr<QPrinter> Choose(QWidget* parent, const PageSetup& setup);
 // Another print on the printer that used printed to (further copies of one
-// print): the same printer, or for a PDF file a file beside it ending in
-// "-<copy>.pdf".
-std::unique_ptr<QPrinter> Again(const QPrinter& used, const PageSetup& setup, int copy);
+// print), with everything the print dialog set on it (page, sides, tray...):
+// the same printer, or for a PDF file a file beside it ending in "-<copy>.pdf".
+std::unique_ptr<QPrinter> Again(const QPrinter& used, int copy);
 // A printer that writes the PDF file fileName.
 std::unique_ptr<QPrinter> Pdf(const QString& fileName, const PageSetup& setup);
 
@@ -72,11 +89,16 @@ bool PrintFromPreview(QWidget* parent, const PageSetup& setup, const PaintRoutin
 // write print-<n>.pdf and the preview preview-<n>.pdf into folder.
 void setTestMode(const QString& folder);
 void setNextDialogAnswer(bool accept);          // default: accept
+// What the user sets in the next print dialog that is accepted.
+void setNextDialogSettings(const DialogSettings& settings);
 void setNextPreviewOutcome(PreviewOutcome outcome); // default: Closed
 // The next preview runs the command of this name (e.g. "cmdSaveCSV") before it closes.
 void setNextPreviewCommand(const QString& name);
 void setNoDefaultPrinter(bool none);            // the system has no default printer
 // The PDF files written by printers and previews since the last call, in order.
 QStringList takeWritten();
+// The dialog settings of the printers that wrote the files takeWritten will
+// answer, in the same order.
+QList<DialogSettings> takeWrittenSettings();
 
 } // namespace Printer

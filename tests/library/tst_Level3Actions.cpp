@@ -377,6 +377,35 @@ private slots:
         QCOMPARE(countRows(QStringLiteral("SELECT COUNT(*) FROM J_PROC_CONTROL")), counter - 4);
     }
 
+    // Copies 2..n print with what the user chose in the print dialog of the
+    // first: both sides, the tray, colour, the paper and its orientation.
+    void controlledCopiesKeepTheDialogsSettings()
+    {
+        auto w = openNew(QStringLiteral("RTF"), rtfText(QStringLiteral("Controlled text")),
+                         {{QStringLiteral("ControlCopy"), QStringLiteral("Y")},
+                          {QStringLiteral("ControlCopyNumber"), 4}});
+        TfrmPrintNoCopies::setNextAnswer(3);
+        Printer::setNextPreviewOutcome(Printer::PreviewOutcome::Printed);
+        Printer::DialogSettings chosen;
+        chosen.duplex = QPrinter::DuplexLongSide;
+        chosen.paperSource = QPrinter::Middle;
+        chosen.colorMode = QPrinter::GrayScale;
+        Printer::setNextDialogSettings(chosen);
+        w->PrintButton->click();
+        const QList<Printer::DialogSettings> settings = Printer::takeWrittenSettings();
+        const QStringList paths = Printer::takeWritten();
+        QCOMPARE(paths.size(), 4); // the preview, then three copies
+        QCOMPARE(settings.size(), 4);
+        const QSizeF firstPage = PdfFile::pageSize(paths.at(1));
+        for (int k = 1; k < paths.size(); ++k) {
+            QCOMPARE(settings.at(k).duplex, QPrinter::DuplexLongSide);
+            QCOMPARE(settings.at(k).paperSource, QPrinter::Middle);
+            QCOMPARE(settings.at(k).colorMode, QPrinter::GrayScale);
+            QCOMPARE(PdfFile::pageSize(paths.at(k)), firstPage);
+            QVERIFY(PdfFile::text(paths.at(k)).contains(QStringLiteral("2024-10-12 / %1").arg(4 + k)));
+        }
+    }
+
     void printRefusals_data()
     {
         QTest::addColumn<QString>("button");

@@ -71,10 +71,17 @@ private slots:
         Printer::PageSetup setup;
         setup.orientation = QPageLayout::Landscape;
         const auto pdf = Printer::Pdf(m_dir.filePath(QStringLiteral("first.pdf")), setup);
-        const auto again = Printer::Again(*pdf, setup, 2);
+        const auto again = Printer::Again(*pdf, 2);
         QCOMPARE(again->outputFormat(), QPrinter::PdfFormat);
         QCOMPARE(again->outputFileName(), m_dir.filePath(QStringLiteral("first-2.pdf")));
         QCOMPARE(again->pageLayout().orientation(), QPageLayout::Landscape);
+        // What the dialog set on the first printer goes with the copies.
+        pdf->setPaperSource(QPrinter::Middle);
+        pdf->setPageSize(QPageSize(QPageSize::A5));
+        const auto third = Printer::Again(*pdf, 3);
+        QCOMPARE(third->paperSource(), QPrinter::Middle);
+        QCOMPARE(third->pageLayout().pageSize().id(), QPageSize::A5);
+        QCOMPARE(third->pageLayout().orientation(), QPageLayout::Landscape);
     }
 
     void noDefaultPrinterIsToldNotPrinted()

@@ -51,8 +51,9 @@ public:
 
     // Choosing entry index of the log, another record than the one on the
     // screen (the frame passes over a pick of that one). Nothing happens for
-    // the empty entry; when the screen holds something, the user is asked first. The record's text is handed to show,
-    // and only once it is shown does the record become the selected one. A
+    // the empty entry; when the screen holds something, the user is asked
+    // first. The record's text is handed to show, and only once it is shown
+    // does the record become the selected one. A
     // record that cannot be read (or shown) is reported and changes nothing.
     // Answers whether the record was shown.
     bool Choose(QWidget* parent, TJUVAQuery& q, int index, bool screenHoldsSomething,

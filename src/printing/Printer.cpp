@@ -46,6 +46,23 @@ void apply(QPrinter& printer, const PageSetup& setup)
     printer.setPageMargins(setup.marginsMm, QPageLayout::Millimeter);
 }
 
+DialogSettings dialogSettingsOf(const QPrinter& printer)
+{
+    return {printer.printerName(), printer.duplex(),   printer.paperSource(), printer.colorMode(),
+            printer.printRange(),  printer.fromPage(), printer.toPage()};
+}
+
+void applyDialogSettings(QPrinter& printer, const DialogSettings& settings)
+{
+    if (printer.outputFormat() == QPrinter::NativeFormat)
+        printer.setPrinterName(settings.printerName);
+    printer.setDuplex(settings.duplex);
+    printer.setPaperSource(settings.paperSource);
+    printer.setColorMode(settings.colorMode);
+    printer.setPrintRange(settings.printRange);
+    printer.setFromTo(settings.fromPage, settings.toPage);
+}
+
 // A printer of test mode: a PDF file of the test folder, with the settings
 // given (those a real printer would have had).
 std::unique_ptr<QPrinter> testPrinter(const QString& prefix, const PageSetup& setup,
@@ -56,31 +73,11 @@ std::unique_ptr<QPrinter> testPrinter(const QString& prefix, const PageSetup& se
     t.written.append(file);
     t.writtenSettings.append(settings);
     std::unique_ptr<QPrinter> printer = Pdf(file, setup);
-    Apply(*printer, settings);
+    applyDialogSettings(*printer, settings);
     t.given.insert(printer.get(), settings);
     return printer;
 }
 } // namespace
-
-DialogSettings SettingsOf(const QPrinter& printer)
-{
-    return {printer.printerName(),   printer.duplex(),        printer.paperSource(),
-            printer.colorMode(),     printer.copyCount(),     printer.collateCopies(),
-            printer.printRange(),    printer.fromPage(),      printer.toPage()};
-}
-
-void Apply(QPrinter& printer, const DialogSettings& settings)
-{
-    if (printer.outputFormat() == QPrinter::NativeFormat)
-        printer.setPrinterName(settings.printerName);
-    printer.setDuplex(settings.duplex);
-    printer.setPaperSource(settings.paperSource);
-    printer.setColorMode(settings.colorMode);
-    printer.setCopyCount(settings.copyCount);
-    printer.setCollateCopies(settings.collateCopies);
-    printer.setPrintRange(settings.printRange);
-    printer.setFromTo(settings.fromPage, settings.toPage);
-}
 
 std::unique_ptr<QPrinter> Default(const PageSetup& setup, QString* error)
 {
@@ -124,16 +121,16 @@ std::unique_ptr<QPrinter> Again(const QPrinter& used, int copy)
     PageSetup setup;
     setup.documentName = used.docName();
     if (testMode()) {
-        printer = testPrinter(QStringLiteral("print"), setup, test().given.value(&used, SettingsOf(used)));
+        printer = testPrinter(QStringLiteral("print"), setup, test().given.value(&used, dialogSettingsOf(used)));
     } else if (used.outputFormat() == QPrinter::PdfFormat) {
         QString name = used.outputFileName();
         if (name.endsWith(QLatin1String(".pdf"), Qt::CaseInsensitive))
             name.chop(4);
         printer = Pdf(QStringLiteral("%1-%2.pdf").arg(name).arg(copy), setup);
-        Apply(*printer, SettingsOf(used));
+        applyDialogSettings(*printer, dialogSettingsOf(used));
     } else {
         printer = std::make_unique<QPrinter>(QPrinter::HighResolution);
-        Apply(*printer, SettingsOf(used));
+        applyDialogSettings(*printer, dialogSettingsOf(used));
         printer->setDocName(setup.documentName);
     }
     // The page as the dialog left it: paper, orientation and margins.

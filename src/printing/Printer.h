@@ -29,22 +29,19 @@ struct PageSetup
     QString documentName;
 };
 
-// What the print dialog sets besides the page: the printer, printing on both
-// sides, the tray, colour, copies and their order, the pages.
+// What the print dialog sets besides the page and that further copies keep:
+// the printer, printing on both sides, the tray, colour, the pages. (The
+// number of copies is not kept: each further copy is one copy.)
 struct DialogSettings
 {
     QString printerName;
     QPrinter::DuplexMode duplex = QPrinter::DuplexNone;
     QPrinter::PaperSource paperSource = QPrinter::Auto;
     QPrinter::ColorMode colorMode = QPrinter::Color;
-    int copyCount = 1;
-    bool collateCopies = true;
     QPrinter::PrintRange printRange = QPrinter::AllPages;
     int fromPage = 0;
     int toPage = 0;
 };
-DialogSettings SettingsOf(const QPrinter& printer);
-void Apply(QPrinter& printer, const DialogSettings& settings);
 
 inline const QString NoDefaultPrinterMessage =
     QStringLiteral("There is no default printer on this computer. Please set one up and try again.");

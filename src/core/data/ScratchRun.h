@@ -32,7 +32,7 @@ public:
     static const QStringList Tables;
 
     // "table.column" for each scratch column the database lacks (a database
-    // made by an earlier version of the suite), "" when it has them all.
+    // made by an earlier version of the suite); empty when it has them all.
     static QStringList MissingColumns(TJUVAQuery& query);
     // What start-up tells when columns are missing: the columns and the
     // upgrade script of the engine in schema/.
@@ -42,8 +42,8 @@ public:
     const QString& Table() const { return m_table; }
 
     // Removes the stale rows of the table, then runs fill in one transaction;
-    // fill calls Insert for each row. A failure anywhere rolls every
-    // row of the fill back and reaches the caller.
+    // fill calls Insert for each row. A failure anywhere rolls every row of
+    // the fill back and reaches the caller.
     void Fill(const std::function<void()>& fill);
     // One row: a value for each column, in the order given (null QVariant: NULL).
     void Insert(const QVariantList& values);

@@ -301,6 +301,25 @@ private slots:
         QVERIFY(!m_host.toolbar.commandsEnabled);
     }
 
+    // A scratch table of an earlier version of the suite: start-up names the
+    // engine's upgrade script and goes on.
+    void missingScratchColumnNamesTheUpgradeScript()
+    {
+        m_db->exec(QStringLiteral("ALTER TABLE J_SREP DROP COLUMN RunStarted"));
+        const Outcome outcome = m_seq->Run({});
+        m_db->exec(m_db->isMySQL() ? QStringLiteral("ALTER TABLE J_SREP ADD COLUMN RunStarted DATETIME")
+                                   : QStringLiteral("ALTER TABLE J_SREP ADD COLUMN RunStarted TEXT"));
+        QCOMPARE(outcome, Outcome::Completed);
+        QCOMPARE(m_seq->Steps(), AllSteps);
+        const QString script = m_db->isMySQL() ? QStringLiteral("schema/upgrade-mariadb.sql")
+                                               : QStringLiteral("schema/upgrade-sqlite.sql");
+        QCOMPARE(messages().value(0), QStringLiteral("The database lacks columns that this version needs: "
+                                                     "J_SREP.RunStarted. The reports and the structure listing cannot "
+                                                     "run until the upgrade script %1 has been run on the database (it "
+                                                     "adds the columns and keeps every row).")
+                                          .arg(script));
+    }
+
     void parametersUnreadableHalt()
     {
         m_db->exec(QStringLiteral("ALTER TABLE J_PARM RENAME TO J_PARM_AWAY"));

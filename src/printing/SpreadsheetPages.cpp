@@ -49,16 +49,19 @@ SpreadsheetPages::SpreadsheetPages(const SpreadsheetBook& book, QPaintDevice* de
         layout.columns = shown(sheet.columns, sheet.hiddenColumns);
         // A column is as wide as its widest text; the text of a block merged
         // over several columns has the block's width and widens none.
-        const auto spansColumns = [&sheet](int row, int column) {
-            return std::any_of(sheet.spans.begin(), sheet.spans.end(), [&](const SpreadsheetSpan& span) {
-                return span.columns > 1 && inSpan(span, row, column);
-            });
-        };
         for (int c = 0; c < sheet.columns; ++c) {
+            QList<SpreadsheetSpan> across;
+            for (const SpreadsheetSpan& span : sheet.spans)
+                if (span.columns > 1 && c >= span.column && c < span.column + span.columns)
+                    across.append(span);
             qreal width = metrics.averageCharWidth() * 4;
-            for (const int r : layout.rows)
-                if (!sheet.cell(r, c).isEmpty() && !spansColumns(r, c))
-                    width = qMax(width, metrics.horizontalAdvance(sheet.cell(r, c)) + 2 * m_padding);
+            for (const int r : layout.rows) {
+                const QString text = sheet.cell(r, c);
+                if (text.isEmpty()
+                    || std::any_of(across.begin(), across.end(), [&](const SpreadsheetSpan& s) { return inSpan(s, r, c); }))
+                    continue;
+                width = qMax(width, metrics.horizontalAdvance(text) + 2 * m_padding);
+            }
             layout.columnWidths.append(qMin(width, maxColumnWidth));
         }
 

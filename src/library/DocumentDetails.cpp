@@ -174,7 +174,7 @@ QString PictureFile(const QString& pictureFolder, const QString& imFile, QString
     if (folder.isEmpty() || file.isEmpty() || !QFileInfo(file).isFile()) {
         // A full path ("C:\...", "\\server\...", "/...") was meant to stand on
         // its own: named as stored, not joined to the folder.
-        static const QRegularExpression fullPath(QStringLiteral(R"(^([A-Za-z]:|[\\/]))"));
+        static const QRegularExpression fullPath(QStringLiteral(R"(^([A-Za-z]:|\\\\|/))"));
         *refusal = fullPath.match(imFile).hasMatch()
             ? QStringLiteral("The picture file %1 is stored with a full path; pictures are read from the picture "
                              "folder %2 only.")

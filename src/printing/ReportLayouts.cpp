@@ -442,7 +442,8 @@ Report::Band PageHeader(const Heading& heading)
                     Navy);
         canvas.text(QRectF(width * 0.55 + 16, 58, width * 0.45 - 28, 16), heading.filterLine,
                     Report::ReportFont(Sans, 9, true), Navy, Qt::AlignRight | Qt::AlignTop);
-        canvas.text(QRectF(8, 84, width - 216, 24), heading.company, Report::ReportFont(Sans, 12, true), Maroon);
+        const double companyWidth = heading.total.isEmpty() ? width - 16 : width - 216;
+        canvas.text(QRectF(8, 84, companyWidth, 24), heading.company, Report::ReportFont(Sans, 12, true), Maroon);
         if (!heading.total.isEmpty()) {
             canvas.text(QRectF(width - 200, 88, 60, 16), QStringLiteral("Total:"), bold());
             canvas.text(QRectF(width - 136, 88, 120, 16), heading.total, bold());

@@ -273,6 +273,11 @@ void TestDetailWindows::pictureOutsideTheFolderIsRefused()
     QVERIFY(refusal.contains(u"picture folder"_s));
     QVERIFY(DocumentDetails::PictureFile(m_ini.BMPpath, u"missing.png"_s, &refusal).isEmpty());
     QVERIFY(refusal.contains(u"does not exist"_s));
+    // A name under the folder that starts with a separator is no full path.
+    QVERIFY(DocumentDetails::PictureFile(m_ini.BMPpath, u"\\sub\\missing.png"_s, &refusal).isEmpty());
+    QVERIFY(refusal.contains(u"does not exist"_s));
+    QVERIFY(DocumentDetails::PictureFile(m_ini.BMPpath, u"C:\\JUVA\\one.png"_s, &refusal).isEmpty());
+    QVERIFY(refusal.startsWith(u"The picture file C:\\JUVA\\one.png is stored with a full path"_s));
     QVERIFY(!DocumentDetails::PictureFile(m_ini.BMPpath, u"one.png"_s, &refusal).isEmpty());
 
     // In the window the picture of an earlier image does not stay.

@@ -877,7 +877,7 @@ void TfrmLevel3::PrintAsPDFButtonClick()
     }
     const TLevel3Document& doc = Level3Document;
     const QString pdf = FileDialog::getSaveFileName(this, QStringLiteral("Save as PDF"),
-                                                    QDir::home().filePath(doc.FullKey + QStringLiteral(".PDF")),
+                                                    doc.FullKey + QStringLiteral(".PDF"),
                                                     QStringLiteral("PDF files (*.pdf *.PDF)"));
     if (pdf.isEmpty())
         return;

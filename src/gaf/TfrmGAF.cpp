@@ -147,6 +147,10 @@ TfrmGAF::TfrmGAF(int index, const QString& flwKey, QWidget* parent)
 
     buildToolbar();
     buildPopup();
+    // The toolbar stays at the top of the visible area however far a large
+    // screen is scrolled.
+    connect(ScrollBox->verticalScrollBar(), &QScrollBar::valueChanged, this, &TfrmGAF::Toolbar1Click);
+    connect(ScrollBox->horizontalScrollBar(), &QScrollBar::valueChanged, this, &TfrmGAF::Toolbar1Click);
 
     // The main-menu button is hidden for users who must keep to their own home GAF.
     m_buttons.value(QStringLiteral("cmdMainMenu"))
@@ -477,8 +481,8 @@ void TfrmGAF::FormActivate()
 {
     const QSize screen = m_screen.isValid() ? m_screen : screenSize();
     pToolbar->unsetCursor();
-    pToolbar->setGeometry(0, 0, qMax(screen.width(), Canvas->width()), GafScreen::ToolbarHeight);
-    pToolbar->raise();
+    pToolbar->resize(qMax(screen.width(), Canvas->width()), GafScreen::ToolbarHeight);
+    Toolbar1Click();
     setWindowTitle(GafScreen::Caption(FlwKey, BrandingOn, BrandName));
 
     const QString code = Header ? Header->GafAnimate : QString();
@@ -541,7 +545,7 @@ bool TfrmGAF::eventFilter(QObject* watched, QEvent* event)
 
 void TfrmGAF::Toolbar1Click()
 {
-    pToolbar->move(0, ScrollBox->verticalScrollBar()->value());
+    pToolbar->move(ScrollBox->horizontalScrollBar()->value(), ScrollBox->verticalScrollBar()->value());
     pToolbar->raise();
 }
 

@@ -60,6 +60,7 @@ private slots:
     void headerDetails_data();
     void headerDetails();
     void headerOfAMissingDocumentIsCleared();
+    void headerFieldsShowTheirWholeText();
     void amendmentsAreTypeThreeByRevisionThenDate();
     void associations();
     void imageChain();
@@ -208,6 +209,29 @@ void TestDetailWindows::headerOfAMissingDocumentIsCleared()
     QCOMPARE(MessageBox::lastText(), DocumentDetails::NoHeaderMessage);
     QVERIFY(w.dfISOref->text().isEmpty());
     QVERIFY(w.dfHdr1->text().isEmpty());
+}
+
+// Long headers show whole, without scrolling their field.
+void TestDetailWindows::headerFieldsShowTheirWholeText()
+{
+    doc(u"PRD-ASM-GEN-00008"_s, {{u"Hdr1"_s, u"Controlled copy of the Quality Management System, section 4.2"_s},
+                                 {u"Hdr2"_s, u"Uncontrolled once printed: check the revision on the network first"_s}});
+    CurrentDocKey = u"PRD-ASM-GEN-00008"_s;
+    TfrmHdr w;
+    w.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&w));
+    for (QLineEdit* e : {w.dfHdr1, w.dfHdr2}) {
+        // The caret's travel from the first to the last character is the whole
+        // text's width when nothing scrolled out of view.
+        e->setCursorPosition(0);
+        e->grab();
+        const int start = e->inputMethodQuery(Qt::ImCursorRectangle).toRect().left();
+        e->setCursorPosition(int(e->text().size()));
+        e->grab();
+        const int end = e->inputMethodQuery(Qt::ImCursorRectangle).toRect().left();
+        QCOMPARE(end - start, e->fontMetrics().horizontalAdvance(e->text()));
+    }
+    QVERIFY(MessageBox::takeShown().isEmpty());
 }
 
 void TestDetailWindows::amendmentsAreTypeThreeByRevisionThenDate()

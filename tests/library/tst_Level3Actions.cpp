@@ -510,6 +510,10 @@ private slots:
         FileDialog::setNextAnswer(QString()); // cancel
         w->PrintAsPDFButton->click();
         QVERIFY(!QFile::exists(pdf));
+        // The dialog proposes the document's key, outside the bare home folder.
+        const QFileInfo proposed(FileDialog::lastSaveStart());
+        QCOMPARE(proposed.fileName(), Level3Document.FullKey + QStringLiteral(".PDF"));
+        QVERIFY(proposed.path() != QDir::homePath());
         FileDialog::setNextAnswer(pdf);
         w->PrintAsPDFButton->click();
         const QString text = PdfFile::text(pdf);

@@ -2,6 +2,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDateEdit>
+#include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
 #include <QRadioButton>
@@ -847,6 +848,43 @@ private slots:
         });
         ReportDialogs::ShowModal(dates);
         QVERIFY(!dates.OkFlag());
+    }
+
+    void typedDates_data()
+    {
+        QTest::addColumn<QString>("field");
+        QTest::addColumn<int>("clickedCharacter"); // of "2024/10/14"
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QDate>("date");
+        QTest::newRow("digits over the year") << "dtTo" << 1 << "20230517" << QDate(2023, 5, 17);
+        QTest::newRow("with slashes") << "dtTo" << 2 << "2023/05/17" << QDate(2023, 5, 17);
+        QTest::newRow("single-digit month") << "dtFrom" << 0 << "2023/5/17" << QDate(2023, 5, 17);
+        QTest::newRow("the day only") << "dtTo" << 9 << "03" << QDate(2024, 10, 3);
+        QTest::newRow("the month only") << "dtFrom" << 6 << "02" << QDate(2024, 2, 14);
+    }
+
+    // A click into a date field and typing: the digits go into the part
+    // clicked and the parts after it, slashes or not.
+    void typedDates()
+    {
+        QFETCH(QString, field);
+        QFETCH(int, clickedCharacter);
+        QFETCH(QString, typed);
+        QFETCH(QDate, date);
+        TfrmDates dates;
+        dates.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&dates));
+        auto* edit = child<QDateEdit>(dates, field.toLatin1().constData());
+        QCOMPARE(edit->date(), today);
+        auto* text = edit->findChild<QLineEdit*>();
+        int x = 0;
+        while (x < text->width() && text->cursorPositionAt(QPoint(x, text->height() / 2)) <= clickedCharacter)
+            ++x;
+        QTest::mouseClick(text, Qt::LeftButton, {}, QPoint(x - 1, text->height() / 2));
+        for (const QChar c : typed)
+            QTest::keyClick(edit, c.toLatin1());
+        QCOMPARE(edit->date(), date);
+        dates.reject();
     }
 
     void selectDivision()

@@ -12,7 +12,7 @@ namespace {
 
 const QString GafKey = QStringLiteral("QUADOCPRC");
 constexpr int Toolbar = 36; // object rows count from the window's top, above the picture
-// A text viewer that every machine with an X display has (x11-utils).
+// A text viewer among the X tools (Debian's x11-utils, installed with the program's packages).
 const QString TextViewer = QStringLiteral("/usr/bin/xmessage");
 
 void save(const QImage& image, const QString& file)
@@ -91,7 +91,7 @@ void seedGafTools(TJUVAQuery& q, const QDir& dir)
     const QList<Tool> tools = {
         {21, 0, {40, 384, 32, 32}, QStringLiteral("Flowchart.png"), QString(), QStringLiteral("Document flow chart")},
         {14, 0, {300, 384, 32, 32}, data, TextViewer + QStringLiteral(" -title \"Assembly notes\" -file ") + quoted(notes),
-         QStringLiteral("Assembly notes in a text viewer")},
+         QStringLiteral("Assembly notes (text viewer)")},
         {12, 2, {40, 426, 170, 44}, data,
          TextViewer + QStringLiteral(" -title \"Review checklist\" -file ") + quoted(checklist),
          QStringLiteral("Review checklist")},
@@ -116,7 +116,7 @@ void seedGafTools(TJUVAQuery& q, const QDir& dir)
                 p.setPen(Qt::black);
                 p.drawText(t.at, Qt::AlignCenter, t.title);
             } else {
-                p.drawText(QRect(t.at.right() + 8, t.at.top(), 200, t.at.height()), Qt::AlignVCenter | Qt::AlignLeft,
+                p.drawText(QRect(t.at.right() + 8, t.at.top(), 210, t.at.height()), Qt::AlignVCenter | Qt::AlignLeft,
                            t.title);
             }
         }

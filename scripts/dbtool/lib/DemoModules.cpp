@@ -21,11 +21,12 @@ void writeLogo(const QString& file)
         QPainter p(&logo);
         p.setRenderHint(QPainter::Antialiasing);
         p.setPen(Qt::NoPen);
+        // A pump housing: a ring on a base plate.
         p.setBrush(QColor(30, 70, 130));
-        p.drawEllipse(QRect(20, 30, 100, 100));
+        p.drawEllipse(QRect(30, 24, 90, 90));
+        p.drawRoundedRect(QRect(20, 108, 110, 18), 4, 4);
         p.setBrush(Qt::white);
-        p.drawRect(QRect(45, 70, 50, 20));
-        p.drawRect(QRect(60, 55, 20, 50));
+        p.drawEllipse(QRect(55, 49, 40, 40));
         p.setPen(QColor(30, 70, 130));
         p.setFont(QFont(QStringLiteral("Sans Serif"), 20, QFont::Bold));
         p.drawText(QRect(135, 40, 220, 40), Qt::AlignLeft | Qt::AlignVCenter, QStringLiteral("Example"));

@@ -1017,6 +1017,13 @@ void TestDemoDatabase::macroPrintAndStructureListing()
 
 namespace {
 
+// The INI file of a demo installation made in dir.
+QString demoIn(const QTemporaryDir& dir)
+{
+    DemoDatabase::create(dir.path());
+    return dir.filePath(QStringLiteral("JUVA.INI"));
+}
+
 // A fresh demo installation and a query on its database.
 struct Demo
 {
@@ -1026,7 +1033,7 @@ struct Demo
     TJUVAQuery q;
 
     explicit Demo(const QString& name)
-        : ini((DemoDatabase::create(dir.path()), dir.filePath(QStringLiteral("JUVA.INI"))))
+        : ini(demoIn(dir))
         , connection(name)
     {
         connection.SetupConnection(QStringLiteral("ACCESS"), QString(), database(), QString());

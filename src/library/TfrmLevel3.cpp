@@ -1036,16 +1036,20 @@ void TfrmLevel3::followImage(const QString& name)
 
 void TfrmLevel3::followDocumentLink(const QString& name)
 {
-    if (!Level3LinkFollowed) {
-        Level3ReturnKey = CurrentDocKey;
-        Level3LinkFollowed = true;
-    }
+    // A link that cannot be read, or has no row, leaves the viewer on the
+    // document it shows.
     QString target;
     try {
         target = Level3Actions::DocumentLinkTarget(CurrentDocKey, name);
     } catch (const DatabaseError&) {
+    }
+    if (target.isEmpty()) {
         MessageBox::error(this, QStringLiteral(" Error getting J_LINK"));
         return;
+    }
+    if (!Level3LinkFollowed) {
+        Level3ReturnKey = CurrentDocKey;
+        Level3LinkFollowed = true;
     }
     CurrentDocKey = target;
     fnRet->show();

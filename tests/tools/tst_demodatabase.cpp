@@ -969,7 +969,6 @@ void TestDemoDatabase::macroPrintAndStructureListing()
     for (const char* expected : {"COVER PAGE", "Control of Documents", "Drafting a procedure", "Issuing a procedure"})
         QVERIFY2(text.contains(QLatin1String(expected)), expected);
     // The controlled spreadsheet behind its cover, without a copy number.
-    QEXPECT_FAIL("", "the macro print still refuses a controlled spreadsheet", Continue);
     QVERIFY2(text.contains(QStringLiteral("Master Document Register")), qPrintable(skipped));
     QVERIFY(text.contains(QStringLiteral(" / 5")));
     const QList<QSizeF> sizes = PdfFile::pageSizes(pdf);

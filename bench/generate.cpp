@@ -176,6 +176,26 @@ public:
         step(QStringLiteral("pending work"), [this] { pendingWork(); });
     }
 
+    // MariaDB plans by statistics that it samples while rows arrive and
+    // recomputes later; a server in use has them computed. Analysing every
+    // table measures the program on such a server. (SQLite keeps statistics
+    // only when asked, and a database the program makes has none.)
+    void analyse()
+    {
+        step(QStringLiteral("analyse"), [this] {
+            m_query.CloseQuery();
+            m_query.SetSQLText(QStringLiteral("SELECT TABLE_NAME FROM information_schema.TABLES WHERE TABLE_SCHEMA = "
+                                              "DATABASE() ORDER BY TABLE_NAME"));
+            m_query.PrepareSQL();
+            m_query.Execute();
+            QStringList tables;
+            while (m_query.Fetch())
+                tables << QLatin1Char('`') + m_query.GetFieldString(1) + QLatin1Char('`');
+            m_query.CloseQuery();
+            SeedData::exec(m_query, QStringLiteral("ANALYZE TABLE ") + tables.join(QStringLiteral(", ")));
+        });
+    }
+
     // Counts the rows of every table written; false when one differs.
     bool verify()
     {
@@ -676,6 +696,8 @@ int main(int argc, char* argv[])
             query.DBConnection = &connection;
             Generator generator(sizes, query);
             generator.run();
+            if (target.isMySQL())
+                generator.analyse();
             if (!generator.verify()) {
                 err() << "juva-bench-generate: the database does not hold the rows written\n";
                 return 1;

@@ -63,4 +63,12 @@ void ApplyGridColours(QTableView* grid, bool fullOptions)
     ApplyGridScheme(grid, fullOptions, GlobalParms ? GlobalParms->GRIDCOLORSCHEME : 1);
 }
 
+void WidenColumnToText(QTableView* grid, int column)
+{
+    // The view asks for the width that shows each cell on one line; the
+    // virtual is public on the item view.
+    const int oneLine = static_cast<QAbstractItemView*>(grid)->sizeHintForColumn(column);
+    grid->setColumnWidth(column, qMax(grid->columnWidth(column), oneLine));
+}
+
 } // namespace JCommon

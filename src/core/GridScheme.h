@@ -28,4 +28,8 @@ void ApplyGridScheme(QTableView* grid, bool fullOptions, int scheme);
 // ApplyGridScheme with the scheme of the global parameters.
 void ApplyGridColours(QTableView* grid, bool fullOptions);
 
+// Widens the column, never narrowing it, so that each of its cells shows its
+// whole text on one line (keys and times are not to wrap or be cut).
+void WidenColumnToText(QTableView* grid, int column);
+
 } // namespace JCommon

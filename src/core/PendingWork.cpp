@@ -505,17 +505,23 @@ void RunExpiredDocuments(TJUVAQuery& q, const QString& columns, const QString& u
     // committee of the user at its division, department, workflow or own
     // level (a wider level leaves the columns below it blank), and whose
     // expiry for this shelf date the user has not acknowledged.
+    // The scope test is a count, not EXISTS: MariaDB turns EXISTS into a
+    // semi-join whose order follows the tables' sampled statistics, and on
+    // statistics not yet analysed it starts from every committee scope and
+    // reads whole divisions (about a second on the benchmark database, where
+    // this takes a tenth). A counted subquery keeps one plan: the expired
+    // documents by their index, each one's scopes looked up.
     q.CloseQuery();
     q.SetSQLText(QStringLiteral("SELECT ") + columns
                  + QStringLiteral(
                      " FROM J_PROC_V4 p "
                      "WHERE p.ShelfDateStatic = 'Y' AND p.Shelf < ? "
-                     "AND EXISTS (SELECT 1 FROM J_DASCOM dc JOIN J_USRCOM_V4 uc ON uc.Comm = dc.Comm "
+                     "AND (SELECT COUNT(*) FROM J_DASCOM dc JOIN J_USRCOM_V4 uc ON uc.Comm = dc.Comm "
                      "  WHERE uc.TheUserID = ? AND dc.Div = p.Div AND ("
                      "    (COALESCE(RTRIM(dc.Dep), '') = '' AND COALESCE(RTRIM(dc.Wfl), '') = '' AND COALESCE(RTRIM(dc.FullKey), '') = '') "
                      " OR (dc.Dep = p.Dep AND COALESCE(RTRIM(dc.Wfl), '') = '' AND COALESCE(RTRIM(dc.FullKey), '') = '') "
                      " OR (dc.Dep = p.Dep AND dc.Wfl = p.Wfl AND COALESCE(RTRIM(dc.FullKey), '') = '') "
-                     " OR (dc.Dep = p.Dep AND dc.Wfl = p.Wfl AND dc.FullKey = p.FullKey))) "
+                     " OR (dc.Dep = p.Dep AND dc.Wfl = p.Wfl AND dc.FullKey = p.FullKey))) > 0 "
                      "AND NOT EXISTS (SELECT 1 FROM J_USER_EXPIRY ue "
                      "  WHERE ue.FullKey = p.FullKey AND ue.ExpiryDate = p.Shelf AND ue.TheUserID = ?)")
                  + (orderBy.isEmpty() ? QString() : QStringLiteral(" ORDER BY ") + orderBy));

@@ -13,7 +13,6 @@ TAdvGridExt::TAdvGridExt(QWidget* panel)
     setEditTriggers(QAbstractItemView::NoEditTriggers);
     horizontalHeader()->setSortIndicatorShown(true);
     setSortingEnabled(true);
-    connect(horizontalHeader(), &QHeaderView::sortIndicatorChanged, this, [this] { SetColourScheme(m_scheme); });
     setVisible(true);
 }
 

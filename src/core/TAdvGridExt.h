@@ -6,8 +6,9 @@
 class QStandardItemModel;
 
 // A grid placed on a panel with a colour scheme (core/GridScheme): one header
-// row, sorting by a click on a column header with the indicator shown; the
-// scheme stays after a sort. Cells are not edited in place.
+// row, sorting by a click on a column header with the indicator shown. The
+// scheme, however applied, stays after a sort: rows are coloured by their
+// place on the screen. Cells are not edited in place.
 class TAdvGridExt : public QTableView
 {
     Q_OBJECT

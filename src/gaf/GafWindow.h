@@ -36,8 +36,9 @@ public:
     // commands (close, open a linked GAF, ...) to onCommand. Does not show it.
     virtual void Display(const GafCommandEvent& onCommand, int secLvl, const QString& userId,
                          const QString& workFolder) = 0;
-    // Builds the screen as Display does and saves the image of a client area of
-    // SavedImageSize as a Windows bitmap to fileName, without showing it.
+    // Builds the screen as Display does and saves the image of the whole screen,
+    // fitted into SavedImageSize, as a Windows bitmap to fileName, without
+    // showing it.
     static constexpr QSize SavedImageSize{1000, 600};
     virtual bool SaveImage(const GafCommandEvent& onCommand, int secLvl, const QString& userId, const QString& fileName,
                            const QString& workFolder) = 0;

@@ -122,6 +122,14 @@ TFrameCalendar::TFrameCalendar(QWidget* panel)
     connect(pMonthHeading->Previous, &QPushButton::clicked, this, [this] { bMonthPrevMonthClick(); });
     connect(pMonthHeading->Next, &QPushButton::clicked, this, [this] { bMonthNextMonthClick(); });
     connect(Calendar1, &QCalendarWidget::activated, this, [this] { Calendar1DblClick(); });
+    // The keys and a click on a day of the next or previous month turn the page too.
+    connect(Calendar1, &QCalendarWidget::currentPageChanged, this, [this] { ShowMonth(); });
+    connect(&UserCalendar::Announcer::instance(), &UserCalendar::Announcer::entryAdded, this,
+            [this](const QString& userID, const QString& dateText) {
+                if (!DayPanel->isHidden() && userID == Inputs.UserID
+                    && dateText == CalendarDate().toString(DateFormats::ShortDate))
+                    guarded([this] { FillDay(); });
+            });
     connect(pDayHeading->Previous, &QPushButton::clicked, this, [this] { bDayPrevClick(); });
     connect(pDayHeading->Next, &QPushButton::clicked, this, [this] { bDayNextClick(); });
     connect(pDayHeading, &CalendarHeading::doubleClicked, this, [this] { pDayHeadingDblClick(); });
@@ -175,7 +183,7 @@ void TFrameCalendar::showDayView()
 
 void TFrameCalendar::ShowMonth()
 {
-    pMonthHeading->setText(UserCalendar::MonthHeading(CalendarDate()));
+    pMonthHeading->setText(UserCalendar::MonthHeading(QDate(Calendar1->yearShown(), Calendar1->monthShown(), 1)));
 }
 
 void TFrameCalendar::ShowDay()
@@ -209,6 +217,7 @@ void TFrameCalendar::FillDay()
             ProfGrid1->setItem(r, c, new QTableWidgetItem(cells.at(c)));
     }
     JCommon::ApplyGridColours(ProfGrid1, true);
+    JCommon::WidenColumnToText(ProfGrid1, 1);
 }
 
 void TFrameCalendar::guarded(const std::function<void()>& handler)

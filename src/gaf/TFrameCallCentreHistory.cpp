@@ -1,6 +1,5 @@
 #include "gaf/TFrameCallCentreHistory.h"
 
-#include <QDateEdit>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -11,6 +10,7 @@
 #include <QPushButton>
 #include <QTableWidget>
 
+#include "core/DateField.h"
 #include "core/GridScheme.h"
 #include "core/data/DataMod.h"
 #include "gaf/CallHistory.h"
@@ -27,10 +27,8 @@ constexpr int NotesColumn = 6;
 
 QDateEdit* datePicker(QWidget* parent, const char* name)
 {
-    auto* picker = new QDateEdit(parent);
+    auto* picker = new DateField(parent);
     picker->setObjectName(QLatin1String(name));
-    picker->setCalendarPopup(true);
-    picker->setDisplayFormat(DateFormats::ShortDate);
     return picker;
 }
 

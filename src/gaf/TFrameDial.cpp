@@ -1,6 +1,6 @@
 #include "gaf/TFrameDial.h"
 
-#include <QHBoxLayout>
+#include <QBoxLayout>
 #include <QLabel>
 #include <QMouseEvent>
 #include <QVBoxLayout>
@@ -16,6 +16,7 @@ TFrameDial::TFrameDial(QWidget* panel)
     , lblTitle(new QLabel(this))
     , lblFrom(new QLabel(this))
     , Gauge(new TDialGauge(this))
+    , m_labels(new QBoxLayout(QBoxLayout::LeftToRight))
 {
     setObjectName(QStringLiteral("FrameDial"));
     lblTitle->setObjectName(QStringLiteral("lblTitle"));
@@ -23,16 +24,14 @@ TFrameDial::TFrameDial(QWidget* panel)
     QFont italic = lblFrom->font();
     italic.setItalic(true);
     lblFrom->setFont(italic);
-    auto* labels = new QHBoxLayout;
-    labels->setContentsMargins(2, 0, 2, 0);
-    labels->setSpacing(0);
-    labels->addWidget(lblTitle);
-    labels->addWidget(lblFrom);
-    labels->addStretch(1);
+    m_labels->setContentsMargins(2, 0, 2, 0);
+    m_labels->setSpacing(0);
+    m_labels->addWidget(lblTitle, 0, Qt::AlignLeft);
+    m_labels->addWidget(lblFrom, 1, Qt::AlignLeft);
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
-    layout->addLayout(labels);
+    layout->addLayout(m_labels);
     layout->addWidget(Gauge, 1);
 }
 
@@ -59,6 +58,14 @@ void TFrameDial::refreshLabels()
     lblTitle->setText(Inputs.FrameTitle.trimmed());
     lblFrom->setText(QStringLiteral(" [From: ") + Count.GetFromDate() + QLatin1Char(']'));
     setToolTip(Inputs.FrameTitle);
+    const QMargins margins = m_labels->contentsMargins();
+    const int room = parentWidget()->width() - margins.left() - margins.right();
+    const int title = lblTitle->fontMetrics().horizontalAdvance(lblTitle->text());
+    m_labels->setDirection(title + lblFrom->fontMetrics().horizontalAdvance(lblFrom->text()) <= room
+                               ? QBoxLayout::LeftToRight
+                               : QBoxLayout::TopToBottom);
+    // A title longer than the frame is wide wraps.
+    lblTitle->setWordWrap(title > room);
 }
 
 void TFrameDial::RefreshGauge()

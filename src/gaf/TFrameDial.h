@@ -3,6 +3,7 @@
 #include "gaf/DialCount.h"
 #include "gaf/TGafFrame.h"
 
+class QBoxLayout;
 class QLabel;
 class TDialGauge;
 
@@ -33,4 +34,7 @@ protected:
 
 private:
     void refreshLabels();
+
+    // The title and the period: one line when both fit, else one under the other.
+    QBoxLayout* m_labels;
 };

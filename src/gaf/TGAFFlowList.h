@@ -64,8 +64,9 @@ public:
     // Builds the window's screen for the user (does not show it). Errors while
     // building reach the caller.
     void Display(int secLvl, const QString& userId, const QString& workFolder);
-    // Builds the screen as Display does and saves its image (GafWindow::SavedImageSize)
-    // as a Windows bitmap, without showing it. False when it cannot be written.
+    // Builds the screen as Display does and saves its whole image, fitted into
+    // GafWindow::SavedImageSize, as a Windows bitmap, without showing it. False
+    // when it cannot be written.
     bool SaveImage(int secLvl, const QString& userId, const QString& fileName, const QString& workFolder);
     void Show();
     void Hide();

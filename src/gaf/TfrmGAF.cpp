@@ -147,6 +147,10 @@ TfrmGAF::TfrmGAF(int index, const QString& flwKey, QWidget* parent)
 
     buildToolbar();
     buildPopup();
+    // The toolbar stays at the top of the visible area however far a large
+    // screen is scrolled.
+    connect(ScrollBox->verticalScrollBar(), &QScrollBar::valueChanged, this, &TfrmGAF::Toolbar1Click);
+    connect(ScrollBox->horizontalScrollBar(), &QScrollBar::valueChanged, this, &TfrmGAF::Toolbar1Click);
 
     // The main-menu button is hidden for users who must keep to their own home GAF.
     m_buttons.value(QStringLiteral("cmdMainMenu"))
@@ -242,10 +246,7 @@ bool TfrmGAF::SaveImage(const GafCommandEvent& onCommand, int secLvl, const QStr
     if (!beginLoad(onCommand, secLvl, userId, workFolder))
         return false;
     LoadGaf();
-    resize(SavedImageSize);
-    layout()->activate();
-    m_hiddenClient = SavedImageSize;
-    return ClientImage().save(fileName, "BMP");
+    return WholeScreenImage(SavedImageSize).save(fileName, "BMP");
 }
 
 void TfrmGAF::Show()
@@ -480,8 +481,8 @@ void TfrmGAF::FormActivate()
 {
     const QSize screen = m_screen.isValid() ? m_screen : screenSize();
     pToolbar->unsetCursor();
-    pToolbar->setGeometry(0, 0, qMax(screen.width(), Canvas->width()), GafScreen::ToolbarHeight);
-    pToolbar->raise();
+    pToolbar->resize(qMax(screen.width(), Canvas->width()), GafScreen::ToolbarHeight);
+    Toolbar1Click();
     setWindowTitle(GafScreen::Caption(FlwKey, BrandingOn, BrandName));
 
     const QString code = Header ? Header->GafAnimate : QString();
@@ -544,7 +545,7 @@ bool TfrmGAF::eventFilter(QObject* watched, QEvent* event)
 
 void TfrmGAF::Toolbar1Click()
 {
-    pToolbar->move(0, ScrollBox->verticalScrollBar()->value());
+    pToolbar->move(ScrollBox->horizontalScrollBar()->value(), ScrollBox->verticalScrollBar()->value());
     pToolbar->raise();
 }
 
@@ -689,21 +690,28 @@ QImage TfrmGAF::ClientImage()
     const bool toolbarShown = !pToolbar->isHidden();
     pToolbar->hide();
     const QPoint offset(ScrollBox->horizontalScrollBar()->value(), ScrollBox->verticalScrollBar()->value());
-    const bool saved = !isVisible() && m_hiddenClient.isValid();
-    const QSize visible = isVisible() ? ScrollBox->viewport()->size() : (saved ? m_hiddenClient : screenSize());
-    QImage image = Canvas->grab(QRect(offset, visible.boundedTo(Canvas->size() - QSize(offset.x(), offset.y()))))
-                       .toImage();
+    const QSize visible = isVisible() ? ScrollBox->viewport()->size() : screenSize();
+    const QImage image = Canvas->grab(QRect(offset, visible.boundedTo(Canvas->size() - QSize(offset.x(), offset.y()))))
+                             .toImage();
     pToolbar->setVisible(toolbarShown);
-    if (saved) {
-        // A saved picture has the client's size whatever the screen's extent;
-        // the window's background fills what the screen does not cover.
-        QImage client(m_hiddenClient, QImage::Format_RGB32);
-        client.fill(ScrollBox->viewport()->palette().color(QPalette::Window));
-        QPainter painter(&client);
-        painter.drawImage(0, 0, image);
-        painter.end();
-        image = client;
-    }
+    return image;
+}
+
+QImage TfrmGAF::WholeScreenImage(const QSize& size)
+{
+    const bool toolbarShown = !pToolbar->isHidden();
+    pToolbar->hide();
+    const QImage screen = Canvas->grab(QRect(QPoint(0, 0), Canvas->size())).toImage();
+    pToolbar->setVisible(toolbarShown);
+    // The window's background fills what the screen does not cover.
+    QImage image(size, QImage::Format_RGB32);
+    image.fill(ScrollBox->viewport()->palette().color(QPalette::Window));
+    const QSize fitted = screen.size().scaled(size, Qt::KeepAspectRatio);
+    QPainter painter(&image);
+    painter.setRenderHint(QPainter::SmoothPixmapTransform);
+    painter.drawImage(QRect(QPoint((size.width() - fitted.width()) / 2, (size.height() - fitted.height()) / 2), fitted),
+                      screen);
+    painter.end();
     return image;
 }
 

@@ -92,6 +92,9 @@ public:
 
     // The screen's picture as the window shows it, without the toolbar.
     QImage ClientImage();
+    // The whole screen, whatever part of it a window would show, without the
+    // toolbar, fitted into size with its proportions kept and centred.
+    QImage WholeScreenImage(const QSize& size);
 
 protected:
     void closeEvent(QCloseEvent* event) override;
@@ -143,6 +146,4 @@ private:
     bool m_screenBuilt = false;
     bool m_animating = false;
     QSize m_screen;
-    // The client size of a picture saved without showing the window.
-    QSize m_hiddenClient;
 };

@@ -1,6 +1,5 @@
 #include "gaf/TfrmGAFsVisited.h"
 
-#include <QDateEdit>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -11,6 +10,7 @@
 #include <QVBoxLayout>
 
 #include "core/CurrentUser.h"
+#include "core/DateField.h"
 #include "core/GridScheme.h"
 #include "core/TAdvGridExt.h"
 #include "core/data/DataMod.h"
@@ -42,10 +42,8 @@ TfrmGAFsVisited::TfrmGAFsVisited(QWidget* parent)
     auto* filters = new QGroupBox(QStringLiteral("Filters"), contentArea());
     auto* filterLayout = new QHBoxLayout(filters);
     filterLayout->addWidget(new QLabel(QStringLiteral("Select Date:"), filters));
-    DateTimePicker1 = new QDateEdit(filters);
+    DateTimePicker1 = new DateField(filters);
     DateTimePicker1->setObjectName(QStringLiteral("DateTimePicker1"));
-    DateTimePicker1->setCalendarPopup(true);
-    DateTimePicker1->setDisplayFormat(DateFormats::ShortDate);
     filterLayout->addWidget(DateTimePicker1);
     filterLayout->addStretch(1);
     layout->addWidget(filters);

@@ -118,14 +118,15 @@ void TfrmUserCalendar::Button2Click()
 
 void TfrmUserCalendar::BitBtn1Click()
 {
+    const QString date = Calendar1->selectedDate().toString(DateFormats::ShortDate);
     try {
-        JCommon::AddCalendarItem(Entry.CalendarType, Calendar1->selectedDate().toString(DateFormats::ShortDate),
-                                 UserCalendar::TimeText(seHour->value(), seMinute->value()), Entry.TheUserID,
-                                 Entry.LinkToUse, Entry.AnySupportInfo, Entry.Title, Entry.OriginatedFrom,
-                                 mComments->toPlainText());
+        JCommon::AddCalendarItem(Entry.CalendarType, date, UserCalendar::TimeText(seHour->value(), seMinute->value()),
+                                 Entry.TheUserID, Entry.LinkToUse, Entry.AnySupportInfo, Entry.Title,
+                                 Entry.OriginatedFrom, mComments->toPlainText());
     } catch (const DatabaseError& e) {
         MessageBox::error(this, e.describe(QStringLiteral("The calendar entry could not be added.")));
         return;
     }
+    emit UserCalendar::Announcer::instance().entryAdded(Entry.TheUserID, date);
     accept();
 }

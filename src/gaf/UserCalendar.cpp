@@ -86,4 +86,10 @@ std::optional<Entry> ReadEntry(TJUVAQuery& q, int id)
     return entry;
 }
 
+Announcer& Announcer::instance()
+{
+    static Announcer announcer;
+    return announcer;
+}
+
 } // namespace UserCalendar

@@ -2,6 +2,7 @@
 
 #include <QDate>
 #include <QList>
+#include <QObject>
 #include <QString>
 
 #include <optional>
@@ -48,5 +49,17 @@ struct Entry
 QList<Entry> DayEntries(TJUVAQuery& q, const QString& userID, const QString& dateText);
 // One entry; none when there is no such row.
 std::optional<Entry> ReadEntry(TJUVAQuery& q, int id);
+
+// Tells the calendar frames of an entry the user added, so that a frame
+// showing that day lists it at once.
+class Announcer : public QObject
+{
+    Q_OBJECT
+public:
+    static Announcer& instance();
+
+signals:
+    void entryAdded(const QString& userID, const QString& dateText);
+};
 
 } // namespace UserCalendar

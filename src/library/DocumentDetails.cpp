@@ -2,6 +2,7 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <QRegularExpression>
 
 #include "core/data/DataMod.h"
 #include "platform/PathResolver.h"
@@ -171,7 +172,14 @@ QString PictureFile(const QString& pictureFolder, const QString& imFile, QString
     const QString folder = QFileInfo(PathResolver::toLocal(pictureFolder)).canonicalFilePath();
     const QString file = QFileInfo(local).canonicalFilePath();
     if (folder.isEmpty() || file.isEmpty() || !QFileInfo(file).isFile()) {
-        *refusal = QStringLiteral("The picture file %1 does not exist.").arg(QDir::cleanPath(local));
+        // A full path ("C:\...", "\\server\...", "/...") was meant to stand on
+        // its own: named as stored, not joined to the folder.
+        static const QRegularExpression fullPath(QStringLiteral(R"(^([A-Za-z]:|\\\\|/))"));
+        *refusal = fullPath.match(imFile).hasMatch()
+            ? QStringLiteral("The picture file %1 is stored with a full path; pictures are read from the picture "
+                             "folder %2 only.")
+                  .arg(imFile, QDir::cleanPath(PathResolver::toLocal(pictureFolder)))
+            : QStringLiteral("The picture file %1 does not exist.").arg(QDir::cleanPath(local));
         return QString();
     }
     if (!file.startsWith(folder + QLatin1Char('/'))) {

@@ -69,7 +69,8 @@ constexpr qint64 MaxPictureBytes = 64 * 1024 * 1024;
 
 // The local file of a stored picture name: it must lie under pictureFolder
 // once links and ".." are resolved, exist and be no larger than
-// MaxPictureBytes. Empty, with *refusal set, otherwise.
+// MaxPictureBytes. Empty, with *refusal set, otherwise (a name stored with a
+// full path is named as stored).
 QString PictureFile(const QString& pictureFolder, const QString& imFile, QString* refusal);
 
 // The first lines of the printed image page.

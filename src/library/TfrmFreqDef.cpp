@@ -20,6 +20,8 @@ TfrmFreqDef* frmFreqDef = nullptr;
 namespace {
 using FrequencyEditor::MonthChoice;
 
+constexpr QSize UsualSize(656, 441);
+
 const char* const kDayNames[] = {"Monday", "Tuesday", "Wednesday", "Thursday", "Friday", "Saturday", "Sunday"};
 const char* const kDayShort[] = {"Mon", "Tue", "Wed", "Thu", "Fri", "Sat", "Sun"};
 
@@ -128,7 +130,7 @@ TfrmFreqDef::TfrmFreqDef(QWidget* parent)
     setObjectName(QStringLiteral("frmFreqDef"));
     setWindowTitle(QStringLiteral("Frequency Definitions"));
     QWidget* area = contentArea();
-    area->setMinimumSize(656, 441);
+    resize(UsualSize);
     auto* layout = new QVBoxLayout(area);
 
     auto* band = new QHBoxLayout;
@@ -246,6 +248,9 @@ void TfrmFreqDef::FormShow()
         {DailyGroupBox, "Daily"}, {WeeklyGroupBox, "Weekly"}, {MonthlyGroupBox, "Monthly"}, {YearlyGroupBox, "Yearly"}};
     for (const auto& [box, name] : groups)
         box->setVisible(type == QLatin1String(name));
+    // The window keeps its usual size unless the type's controls need more.
+    adjustSize();
+    resize(size().expandedTo(UsualSize));
     PageControlYealy->setCurrentIndex(0);
     ClearFrequencyControls();
     try {

@@ -6,6 +6,7 @@
 #include <QLabel>
 #include <QLinearGradient>
 #include <QPalette>
+#include <QScrollBar>
 #include <QTableWidget>
 
 #include "core/Common.h"
@@ -62,16 +63,18 @@ TfrmFrequencyDisplay::TfrmFrequencyDisplay(QWidget* parent)
     QFont gridFont(QStringLiteral("Arial"));
     gridFont.setPixelSize(13);
     ProfGrid1->setFont(gridFont);
-    int x = 16;
-    for (int c = 0; c < 12; ++c) {
+    // The first column is a 2 pixel strip: the header's minimum would widen it.
+    ProfGrid1->horizontalHeader()->setMinimumSectionSize(0);
+    for (int c = 0; c < 12; ++c)
         ProfGrid1->setColumnWidth(c, kWidths[c]);
-        for (const Heading& h : kHeadings)
-            if (h.column == c) {
-                auto* label = new QLabel(QString::fromLatin1(h.text), area);
-                label->setGeometry(x, 198, qMax(kWidths[c], 20), 16);
-            }
-        x += kWidths[c];
+    for (const Heading& h : kHeadings) {
+        auto* label = new QLabel(QString::fromLatin1(h.text), area);
+        label->setObjectName(QStringLiteral("Heading%1").arg(h.column));
+        m_headings.append({label, h.column});
     }
+    connect(ProfGrid1->horizontalHeader(), &QHeaderView::sectionResized, this, [this] { placeHeadings(); });
+    connect(ProfGrid1->horizontalScrollBar(), &QScrollBar::valueChanged, this, [this] { placeHeadings(); });
+    placeHeadings();
     connect(ProfGrid1, &QTableWidget::currentCellChanged, this, [this](int row) { ProfGrid1SelectCell(row); });
     connect(ProfGrid1, &QTableWidget::cellDoubleClicked, this, [this] { ProfGrid1DblClick(); });
 
@@ -93,6 +96,15 @@ TfrmFrequencyDisplay::TfrmFrequencyDisplay(QWidget* parent)
     static_cast<QLabel*>(Panel1)->setAlignment(Qt::AlignCenter);
     Panel1->setCursor(Qt::PointingHandCursor);
     Panel1->installEventFilter(this);
+}
+
+void TfrmFrequencyDisplay::placeHeadings()
+{
+    // The grid's cells start inside its frame.
+    const int left = ProfGrid1->x() + ProfGrid1->frameWidth();
+    for (const auto& [label, column] : std::as_const(m_headings))
+        label->setGeometry(left + ProfGrid1->columnViewportPosition(column), ProfGrid1->y() - 18,
+                           qMax(ProfGrid1->columnWidth(column), 20), 16);
 }
 
 bool TfrmFrequencyDisplay::eventFilter(QObject* watched, QEvent* event)

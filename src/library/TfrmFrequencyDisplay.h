@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QList>
+
 #include "core/TfrmJBase.h"
 
 class QLabel;
@@ -32,6 +34,15 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    // Puts each heading label over its column, as far as the grid is scrolled.
+    void placeHeadings();
+
+    struct ColumnHeading
+    {
+        QLabel* label;
+        int column;
+    };
+    QList<ColumnHeading> m_headings;
     int m_selectedRow = -1;
 };
 

@@ -1,5 +1,6 @@
 #include "library/TfrmHdr.h"
 
+#include <QFontMetrics>
 #include <QFormLayout>
 #include <QHBoxLayout>
 #include <QLineEdit>
@@ -13,6 +14,18 @@
 #include "platform/MessageBox.h"
 
 TfrmHdr* frmHdr = nullptr;
+
+namespace {
+// Widens a field, never below its usual width, so that its whole text shows.
+void fitToText(QLineEdit* field)
+{
+    field->setMinimumWidth(0);
+    // The size hint is the frame and margins around room for 17 "x".
+    const QFontMetrics metrics(field->font());
+    const int room = metrics.horizontalAdvance(field->text()) - metrics.horizontalAdvance(QLatin1Char('x')) * 17;
+    field->setMinimumWidth(field->sizeHint().width() + qMax(0, room + 1));
+}
+} // namespace
 
 TfrmHdr::TfrmHdr(QWidget* parent)
     : TfrmJBase(parent)
@@ -73,22 +86,25 @@ void TfrmHdr::FormShow()
         const std::optional<DocumentDetails::Header> h
             = DocumentDetails::ReadHeader(DataWrapper->Query(1), CurrentDocKey, GlobalParms ? GlobalParms->Hdr1 : QString(),
                                           GlobalParms ? GlobalParms->Hdr2 : QString());
-        if (!h) {
+        if (h) {
+            dfISOref->setText(h->iso);
+            dfEffDate->setText(h->effDate);
+            dfRevDate->setText(h->revDate);
+            EditShelfDate->setText(h->shelf);
+            dfRevNo->setText(h->revNo);
+            dfPrepBy->setText(h->prepBy);
+            dfAppBy->setText(h->appBy);
+            dfHdr1->setText(h->hdr1);
+            dfHdr2->setText(h->hdr2);
+        } else {
             MessageBox::error(this, DocumentDetails::NoHeaderMessage);
-            return;
         }
-        dfISOref->setText(h->iso);
-        dfEffDate->setText(h->effDate);
-        dfRevDate->setText(h->revDate);
-        EditShelfDate->setText(h->shelf);
-        dfRevNo->setText(h->revNo);
-        dfPrepBy->setText(h->prepBy);
-        dfAppBy->setText(h->appBy);
-        dfHdr1->setText(h->hdr1);
-        dfHdr2->setText(h->hdr2);
     } catch (const DatabaseError& e) {
         MessageBox::error(this, e.describe(DocumentDetails::HeaderErrorMessage));
     }
+    for (QLineEdit* e : {dfISOref, dfEffDate, dfRevDate, EditShelfDate, dfRevNo, dfPrepBy, dfAppBy, dfHdr1, dfHdr2})
+        fitToText(e);
+    adjustSize();
 }
 
 void TfrmHdr::AmendClick()

@@ -19,8 +19,10 @@
 #include <QPainter>
 #include <QPrinter>
 #include <QProgressBar>
+#include <QProxyStyle>
 #include <QRegularExpression>
 #include <QScrollBar>
+#include <QStyleOptionSlider>
 #include <QTableView>
 #include <QTabWidget>
 #include <QTextBlock>
@@ -64,6 +66,32 @@
 #include "printing/Level3PrintForm.h"
 
 namespace {
+
+// Paints a scroll bar's slider darker than its groove. The plain style paints
+// the slider lighter: a long slider at the top then reads as groove, and the
+// groove left below it as a slider at the bottom.
+class ClearSliderStyle : public QProxyStyle
+{
+public:
+    using QProxyStyle::QProxyStyle;
+
+    void drawComplexControl(ComplexControl control, const QStyleOptionComplex* option, QPainter* painter,
+                            const QWidget* widget) const override
+    {
+        const auto* bar = qstyleoption_cast<const QStyleOptionSlider*>(option);
+        if (control != CC_ScrollBar || !bar) {
+            QProxyStyle::drawComplexControl(control, option, painter, widget);
+            return;
+        }
+        QStyleOptionSlider rest(*bar);
+        rest.subControls &= ~SC_ScrollBarSlider;
+        QProxyStyle::drawComplexControl(control, &rest, painter, widget);
+        QStyleOptionSlider slider(*bar);
+        slider.subControls = bar->subControls & SC_ScrollBarSlider;
+        slider.palette.setColor(QPalette::Button, bar->palette.color(QPalette::Mid));
+        QProxyStyle::drawComplexControl(control, &slider, painter, widget);
+    }
+};
 
 // The rich-text view. Copying out (keys, context menu, dragging and the
 // selection clipboard) yields nothing while the document may not be copied.
@@ -287,6 +315,11 @@ void TfrmLevel3::buildPages(QVBoxLayout* layout)
     RichViewEditL3->setObjectName(QStringLiteral("RichViewEditL3"));
     RichViewEditL3->setLineWrapMode(QTextEdit::FixedPixelWidth);
     RichViewEditL3->setLineWrapColumnOrWidth(784);
+    // The style goes with the editor, after the scroll bars it made first.
+    auto* sliderStyle = new ClearSliderStyle;
+    sliderStyle->setParent(RichViewEditL3);
+    RichViewEditL3->verticalScrollBar()->setStyle(sliderStyle);
+    RichViewEditL3->horizontalScrollBar()->setStyle(sliderStyle);
     rtfLayout->addWidget(RichViewEditL3);
     PageControl1->addTab(rtf, QStringLiteral("RTF"));
 
@@ -877,7 +910,7 @@ void TfrmLevel3::PrintAsPDFButtonClick()
     }
     const TLevel3Document& doc = Level3Document;
     const QString pdf = FileDialog::getSaveFileName(this, QStringLiteral("Save as PDF"),
-                                                    QDir::home().filePath(doc.FullKey + QStringLiteral(".PDF")),
+                                                    doc.FullKey + QStringLiteral(".PDF"),
                                                     QStringLiteral("PDF files (*.pdf *.PDF)"));
     if (pdf.isEmpty())
         return;
@@ -1003,16 +1036,20 @@ void TfrmLevel3::followImage(const QString& name)
 
 void TfrmLevel3::followDocumentLink(const QString& name)
 {
-    if (!Level3LinkFollowed) {
-        Level3ReturnKey = CurrentDocKey;
-        Level3LinkFollowed = true;
-    }
+    // A link that cannot be read, or has no row, leaves the viewer on the
+    // document it shows.
     QString target;
     try {
         target = Level3Actions::DocumentLinkTarget(CurrentDocKey, name);
     } catch (const DatabaseError&) {
+    }
+    if (target.isEmpty()) {
         MessageBox::error(this, QStringLiteral(" Error getting J_LINK"));
         return;
+    }
+    if (!Level3LinkFollowed) {
+        Level3ReturnKey = CurrentDocKey;
+        Level3LinkFollowed = true;
     }
     CurrentDocKey = target;
     fnRet->show();

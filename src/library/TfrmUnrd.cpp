@@ -44,6 +44,9 @@ const std::array<RowLayout, Dashboard::RowCount> Rows = {{
     {"pMainFrequency", "iAlertFrequency", "lFrequencyNumber", 448, "Frequency", "Cyclic activity is due"},
 }};
 
+// The greeting's place: a name too long for it grows both ways from its centre.
+const QRect GreetingRect(334, 164, 100, 24);
+
 constexpr int PanelLeft = 30;
 constexpr int PanelWidth = 721;
 constexpr int PanelHeight = 25;
@@ -148,7 +151,7 @@ TfrmUnrd::TfrmUnrd(QWidget* parent)
 
     lblGreetings = new QLabel(area);
     lblGreetings->setObjectName(QStringLiteral("lblGreetings"));
-    lblGreetings->setGeometry(334, 164, 100, 24);
+    lblGreetings->setGeometry(GreetingRect);
     lblGreetings->setAlignment(Qt::AlignCenter);
     QFont greetingFont = lblGreetings->font();
     greetingFont.setPixelSize(19);
@@ -230,6 +233,9 @@ void TfrmUnrd::FormActivate()
 {
     const Dashboard::View view = Dashboard::Activate(this);
     lblGreetings->setText(view.greeting);
+    const int width = qMax(GreetingRect.width(), lblGreetings->sizeHint().width());
+    lblGreetings->setGeometry(GreetingRect.x() - (width - GreetingRect.width()) / 2, GreetingRect.y(), width,
+                              GreetingRect.height());
     for (int r = 0; r < Dashboard::RowCount; ++r)
         showRow(Row(r), view.rows[size_t(r)]);
 }

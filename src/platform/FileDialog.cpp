@@ -1,6 +1,9 @@
 #include "platform/FileDialog.h"
 
+#include <QDir>
 #include <QFileDialog>
+#include <QFileInfo>
+#include <QStandardPaths>
 #include <QStringList>
 
 namespace {
@@ -8,6 +11,7 @@ struct State
 {
     bool testMode = false;
     QStringList answers;
+    QString lastSaveStart;
 };
 
 State& state()
@@ -24,6 +28,15 @@ bool takeTestAnswer(QString& answer)
     answer = s.answers.isEmpty() ? QString() : s.answers.takeFirst();
     return true;
 }
+
+QString saveStart(const QString& dir)
+{
+    if (dir.contains(QLatin1Char('/')))
+        return dir;
+    const QString documents = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    const QDir folder(!documents.isEmpty() && QFileInfo(documents).isDir() ? documents : QDir::currentPath());
+    return dir.isEmpty() ? folder.path() : folder.filePath(dir);
+}
 } // namespace
 
 QString FileDialog::getOpenFileName(QWidget* parent, const QString& caption, const QString& dir,
@@ -38,10 +51,12 @@ QString FileDialog::getOpenFileName(QWidget* parent, const QString& caption, con
 QString FileDialog::getSaveFileName(QWidget* parent, const QString& caption, const QString& dir,
                                     const QString& filter)
 {
+    const QString start = saveStart(dir);
+    state().lastSaveStart = start;
     QString answer;
     if (takeTestAnswer(answer))
         return answer;
-    return QFileDialog::getSaveFileName(parent, caption, dir, filter);
+    return QFileDialog::getSaveFileName(parent, caption, start, filter);
 }
 
 QString FileDialog::getExistingDirectory(QWidget* parent, const QString& caption, const QString& dir)
@@ -60,4 +75,9 @@ void FileDialog::setTestMode(bool on)
 void FileDialog::setNextAnswer(const QString& answer)
 {
     state().answers.append(answer);
+}
+
+QString FileDialog::lastSaveStart()
+{
+    return state().lastSaveStart;
 }

@@ -1,6 +1,5 @@
 #include "printing/Level3PrintForm.h"
 
-#include <QAbstractTextDocumentLayout>
 #include <QFile>
 #include <QPainter>
 #include <QPrinter>
@@ -146,7 +145,6 @@ void Level3PrintForm::PrepareWithoutOutput()
     layout.setPageOrientation(setup.orientation);
     layout.setPageMargins(setup.marginsMm, QPageLayout::Millimeter);
     const int count = TextDocumentPages(m_document, &layout, areasOf(layout, m_header).body.size()).pageCount();
-    m_document.documentLayout()->setPaintDevice(nullptr); // the layout printer goes now
     m_pageCount += count;
     QRLabelPages = QStringLiteral(" of ") + QString::number(count);
 }
@@ -200,7 +198,6 @@ QString Level3PrintForm::PaintCopy(PrintJob& job, Printer::Target target, int* n
         ++m_pageCount;
         pages.paintPage(job.Painter(), i, areas.body);
     }
-    m_document.documentLayout()->setPaintDevice(nullptr); // the printer is the caller's
     return QString();
 }
 

@@ -202,10 +202,6 @@ void Run::Print(const QString& fullKey)
         skip(fullKey, QStringLiteral("the document may not be printed"));
         return;
     }
-    if (sheet && row.controlled) {
-        skip(fullKey, QStringLiteral("a controlled spreadsheet cannot carry a copy number"));
-        return;
-    }
     std::optional<QString> effDate = Level3Actions::DateText(d.EffDate);
     std::optional<QString> revDate = Level3Actions::DateText(d.RevDate);
     if (!effDate || !revDate) {
@@ -224,6 +220,8 @@ void Run::Print(const QString& fullKey)
         PrintRichText(row, texts, *effDate);
         return;
     }
+    // A spreadsheet, controlled or not, prints behind its cover without a copy
+    // number, as the viewer prints it.
     const QString refusal =
         Common::PrintWithCoverPage(m_job, row.content, texts, Level3Actions::SpreadsheetPageSetup(d, *GlobalParms));
     if (refusal == PrintJob::PrinterNotStarted)

@@ -17,8 +17,13 @@ Printer::PageSetup PicturePrintPage::Setup()
 QRectF PicturePrintPage::PictureRect() const
 {
     const qreal top = TitleBandHeight + 4;
-    if (StretchToFit)
-        return {0, top, PictureWidth, StretchedHeight};
+    if (StretchToFit) {
+        if (Picture.isNull())
+            return {0, top, 0, 0};
+        const QSizeF fitted = QSizeF(Picture.size()).scaled(PictureWidth, StretchedHeight, Qt::KeepAspectRatio);
+        return {(PictureWidth - fitted.width()) / 2, top + (StretchedHeight - fitted.height()) / 2, fitted.width(),
+                fitted.height()};
+    }
     return {0, top, qMin<qreal>(Picture.width(), PictureWidth), qMin<qreal>(Picture.height(), PictureHeight)};
 }
 

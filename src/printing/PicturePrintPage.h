@@ -11,7 +11,7 @@ class QPainter;
 // A picture printed on one A4 portrait page below a framed title band: three
 // heading lines and the note that the print is not controlled. The picture
 // lies in an area 772 by 973 pixels (96 per inch) at its own size, or is
-// stretched into 772 by 550.
+// stretched to fit 772 by 550 with its proportions kept, centred.
 struct PicturePrintPage
 {
     QString Heading1;

@@ -101,24 +101,46 @@ private:
         }
     }
 
-    // Paints band for r and puts it below what the page holds, on a new page
-    // when it does not fit (a band taller than a page is cut at its bottom).
+    // Paints band for r and puts it below what the page holds. A band that does
+    // not fit in the room left starts a new page when it fits on one; a taller
+    // band fills the room and continues on the next pages, cut between its
+    // lines. Nothing is put over the page footer.
     void place(const Band& band, const Row& r, bool header = false)
     {
         if (!band)
             return;
         BandCanvas canvas(m_size.width(), band.height);
         band.paint(canvas, r, m_context);
-        if (!header && m_y + canvas.height() > footerTop() && m_y > headerBottom()) {
+        if (header) {
+            put(canvas, m_y);
+            m_y += canvas.height();
+            m_headerBottom = m_y;
+            return;
+        }
+        if (m_y > m_headerBottom && m_y + canvas.height() > footerTop() && canvas.height() <= footerTop() - m_headerBottom)
             closePage(true);
+        while (m_y + canvas.height() > footerTop()) {
+            const double room = footerTop() - m_y;
+            const bool fresh = m_y <= m_headerBottom;
+            if (room <= 0 && fresh)
+                break; // the headers fill the page: nothing would ever fit
+            double cut = canvas.cutBefore(room, true);
+            if (cut <= 0 && !fresh) {
+                closePage(true);
+                continue;
+            }
+            if (cut <= 0)
+                cut = canvas.cutBefore(room, false);
+            if (cut <= 0)
+                cut = room; // a single line taller than a page
+            BandCanvas rest = canvas.splitAt(cut);
+            put(canvas, m_y);
+            closePage(true);
+            canvas = std::move(rest);
         }
         put(canvas, m_y);
         m_y += canvas.height();
-        if (header)
-            m_headerBottom = m_y;
     }
-
-    double headerBottom() const { return m_headerBottom; }
 
     void put(BandCanvas& canvas, double top)
     {
@@ -281,6 +303,72 @@ void BandCanvas::image(const QRectF& rect, const QImage& image)
     item.rect = rect;
     item.image = image;
     m_items.push_back(std::move(item));
+}
+
+void BandCanvas::keepTogether(double top, double bottom)
+{
+    m_kept.emplace_back(top, bottom);
+}
+
+namespace {
+// Boxes and vertical lines may be cut in two; texts, pictures and other lines not.
+bool divisible(const Item& item)
+{
+    return item.kind == Item::Kind::Box || (item.kind == Item::Kind::Line && item.rect.left() == item.rect.right());
+}
+} // namespace
+
+double BandCanvas::cutBefore(double limit, bool keep) const
+{
+    std::vector<double> candidates{limit};
+    for (const Item& item : m_items)
+        if (!divisible(item))
+            candidates.insert(candidates.end(), {item.rect.top(), item.rect.bottom()});
+    if (keep)
+        for (const auto& [top, bottom] : m_kept)
+            candidates.insert(candidates.end(), {top, bottom});
+    const auto through = [](double at, double top, double bottom) { return top < at && at < bottom; };
+    double best = 0;
+    for (const double at : candidates) {
+        if (at <= best || at > limit)
+            continue;
+        const bool cutsItem = std::any_of(m_items.begin(), m_items.end(), [&](const Item& item) {
+            return !divisible(item) && through(at, item.rect.top(), item.rect.bottom());
+        });
+        const bool cutsKept = keep && std::any_of(m_kept.begin(), m_kept.end(), [&](const auto& range) {
+                                  return through(at, range.first, range.second);
+                              });
+        if (!cutsItem && !cutsKept)
+            best = at;
+    }
+    return best;
+}
+
+BandCanvas BandCanvas::splitAt(double at)
+{
+    BandCanvas rest(m_width, m_height - at);
+    std::vector<Item> above;
+    for (Item& item : m_items) {
+        if (item.rect.top() < at || (item.rect.top() == at && item.rect.height() == 0 && at > 0)) {
+            if (divisible(item) && item.rect.bottom() > at) {
+                Item below = item;
+                below.rect.setTop(at);
+                rest.m_items.push_back(std::move(below));
+                item.rect.setBottom(at);
+            }
+            above.push_back(std::move(item));
+        } else {
+            rest.m_items.push_back(std::move(item));
+        }
+    }
+    for (Item& item : rest.m_items)
+        item.rect.translate(0, -at);
+    for (const auto& [top, bottom] : m_kept)
+        if (bottom > at)
+            rest.m_kept.emplace_back(qMax(0.0, top - at), bottom - at);
+    m_items = std::move(above);
+    m_height = at;
+    return rest;
 }
 
 QSizeF PrintableSize(const Printer::PageSetup& setup)

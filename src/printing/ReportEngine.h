@@ -132,13 +132,25 @@ public:
     void line(const QPointF& from, const QPointF& to);
     void box(const QRectF& rect);
     void image(const QRectF& rect, const QImage& image);
+    // The part from top to bottom belongs together: a band that must continue
+    // on the next page is not cut inside it, unless it is taller than a page.
+    void keepTogether(double top, double bottom);
 
     std::vector<Item>& items() { return m_items; }
+
+    // Where a band taller than the room left may be cut: the lowest position
+    // up to limit that cuts through no text or picture (and, with keep, through
+    // no part kept together); 0 when there is none.
+    double cutBefore(double limit, bool keep) const;
+    // Keeps what lies above at (boxes and vertical lines are cut in two) and
+    // answers the rest as a band of its own, moved up by at.
+    BandCanvas splitAt(double at);
 
 private:
     double m_width;
     double m_height;
     std::vector<Item> m_items;
+    std::vector<std::pair<double, double>> m_kept;
 };
 
 using BandPaint = std::function<void(BandCanvas&, const Row&, const BandContext&)>;

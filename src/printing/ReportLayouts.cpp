@@ -96,6 +96,13 @@ void memo(BandCanvas& canvas, const QStringList& lines, double x, double y, doub
         canvas.text(QRectF(x, y + 16 * i, width, 16), lines[i], plain());
 }
 
+// The lines of a text printed within width: empty lines dropped, long lines wrapped.
+QStringList wrappedMemo(const QString& text, double width)
+{
+    const QStringList lines = MemoLines(text);
+    return lines.isEmpty() ? QStringList() : Report::WrapLines(lines.join(QLatin1Char('\n')), plain(), width);
+}
+
 Band titleBand(const QString& title, double height = 40)
 {
     Band band;
@@ -150,8 +157,9 @@ Report::Layout dasRequests(Heading h)
                               {QStringLiteral("Date"), QStringLiteral("Datum"), 178, 120},
                               {QStringLiteral("Reason"), QStringLiteral("Reason"), 302, 230}};
     QList<Place> captions = places;
-    captions << Place{QStringLiteral("Comment"), QStringLiteral("TheComment"), 540, 473};
-    layout.columnHeader = captionBand(captions);
+    captions << Place{QStringLiteral("Comment"), QStringLiteral("TheComment"), 540, 473}
+             << Place{QStringLiteral("User"), QStringLiteral("DocDetails"), 84, 450, Qt::AlignLeft, 16};
+    layout.columnHeader = captionBand(captions, 36);
     layout.groupColumn = QStringLiteral("Status");
     layout.groupOnNewPage = true;
     layout.groupHeader = groupHeader(10);
@@ -177,8 +185,9 @@ Report::Layout newDocuments(Heading h)
                               {QStringLiteral("Date"), QStringLiteral("Datum"), 178, 120},
                               {QStringLiteral("Reason"), QStringLiteral("Reason"), 302, 230}};
     QList<Place> captions = places;
-    captions << Place{QStringLiteral("Comment"), QStringLiteral("TheComment"), 540, 480};
-    layout.columnHeader = captionBand(captions);
+    captions << Place{QStringLiteral("Comment"), QStringLiteral("TheComment"), 540, 480}
+             << Place{QStringLiteral("Title"), QStringLiteral("Title"), 84, 450, Qt::AlignLeft, 16};
+    layout.columnHeader = captionBand(captions, 36);
     layout.detail.height = 32;
     layout.detail.paint = [places](BandCanvas& canvas, const Row& row, const BandContext&) {
         const QStringList lines = MemoLines(row.value(QStringLiteral("TheComment")));
@@ -204,15 +213,7 @@ Report::Layout documents(Heading h, bool review)
         {review ? QStringLiteral("RevisionDate") : QStringLiteral("Revision Date"), QStringLiteral("RevDate"), 880, 120}};
     layout.columnHeader = captionBand(places);
     layout.detail = lineBand(places);
-    if (review) {
-        // The total counts the documents listed.
-        layout.summary.height = 28;
-        layout.summary.paint = [](BandCanvas& canvas, const Row&, const BandContext& c) {
-            canvas.line(QPointF(0, 2), QPointF(canvas.width(), 2));
-            canvas.text(QRectF(8, 8, 60, 16), QStringLiteral("Total:"), bold());
-            canvas.text(QRectF(70, 8, 100, 16), QString::number(c.rows), bold());
-        };
-    } else {
+    if (!review) {
         layout.groupColumn = QStringLiteral("Status");
         layout.groupHeader = groupHeader(10);
         layout.groupFooter = groupFooter(QStringLiteral("Procedures in status "));
@@ -236,6 +237,25 @@ Report::Layout simple(Heading h, const QString& title, QPageLayout::Orientation 
             frameAboveBelow(canvas);
         };
     }
+    return layout;
+}
+
+Report::Layout auditTrail(Heading h)
+{
+    h.title = QStringLiteral("ACCESS AUDIT TRAIL");
+    Report::Layout layout = shared(h, QPageLayout::Portrait);
+    const QList<Place> places{{QStringLiteral("User"), QStringLiteral("TheUserID"), 8, 90},
+                              {QStringLiteral("Date"), QStringLiteral("Datum"), 100, 120},
+                              {QStringLiteral("Ref No."), QStringLiteral("Ref"), 225, 150}};
+    const Place details{QStringLiteral("Details"), QStringLiteral("Details"), 380, 315};
+    layout.columnHeader = captionBand(places + QList<Place>{details});
+    layout.detail.height = 16;
+    layout.detail.paint = [places, details](BandCanvas& canvas, const Row& row, const BandContext&) {
+        const QStringList lines = wrappedMemo(row.value(details.field), details.width);
+        canvas.setHeight(16.0 * qMax<qsizetype>(1, lines.size()));
+        fields(canvas, row, places);
+        memo(canvas, lines, details.x, 0, details.width);
+    };
     return layout;
 }
 
@@ -304,20 +324,37 @@ Report::Layout dasPerDocument(Heading h)
                              {QStringLiteral("User"), QStringLiteral("TheUserID"), 135, 90, Qt::AlignLeft, 16},
                              {QStringLiteral("DAS No."), QStringLiteral("ReqNo"), 230, 60, Qt::AlignLeft, 16},
                              {QStringLiteral("Reason"), QStringLiteral("Reason"), 300, 390, Qt::AlignLeft, 16}};
-    const QList<Place> line3{{QStringLiteral("Commitee"), QStringLiteral("Comm"), 8, 120, Qt::AlignLeft, 32},
-                             {QStringLiteral("Comments"), QStringLiteral("Comment"), 135, 555, Qt::AlignLeft, 32}};
-    layout.columnHeader = captionBand(line1 + line2 + line3, 52);
+    const Place committee{QStringLiteral("Commitee"), QStringLiteral("Comm"), 8, 120, Qt::AlignLeft, 32};
+    const Place comment{QStringLiteral("Comments"), QStringLiteral("Comment"), 135, 555, Qt::AlignLeft, 32};
+    layout.columnHeader = captionBand(line1 + line2 + QList<Place>{committee, comment}, 52);
     layout.detail.height = 68;
     layout.detail.paint = [=](BandCanvas& canvas, const Row& row, const BandContext&) {
-        const QStringList votes = row.value(QStringLiteral("MemberComments")).split(QLatin1Char('\n'), Qt::KeepEmptyParts);
-        const int voteLines = row.value(QStringLiteral("MemberComments")).isEmpty() ? 0 : int(votes.size());
-        canvas.setHeight(68 + 16 * voteLines);
         fields(canvas, row, line1, bold());
         fields(canvas, row, line2);
-        fields(canvas, row, line3);
-        canvas.text(QRectF(8, 48, 200, 16), QStringLiteral("Member Comments"), bold());
-        if (voteLines > 0)
-            memo(canvas, votes, 30, 64, 660);
+        fields(canvas, row, {committee});
+        // The request's comment takes as many lines as it needs.
+        const QStringList commentLines = wrappedMemo(row.value(comment.field), comment.width);
+        memo(canvas, commentLines, comment.x, comment.y, comment.width);
+        const double captionTop = comment.y + 16 * qMax<qsizetype>(1, commentLines.size());
+        canvas.text(QRectF(8, captionTop, 200, 16), QStringLiteral("Member Comments"), bold());
+        // Four lines a vote (user, "Comments:", the comment, a blank), each vote
+        // kept together on one page.
+        double y = captionTop + 16;
+        double voteTop = y;
+        const QString votes = row.value(QStringLiteral("MemberComments"));
+        const QStringList voteLines = votes.isEmpty() ? QStringList() : votes.split(QLatin1Char('\n'));
+        for (const QString& line : voteLines) {
+            if (line.startsWith(QLatin1String("UserID: ")) && y > voteTop) {
+                canvas.keepTogether(voteTop, y);
+                voteTop = y;
+            }
+            const QStringList wrapped =
+                line.trimmed().isEmpty() ? QStringList{line} : Report::WrapLines(line, plain(), 660);
+            memo(canvas, wrapped, 30, y, 660);
+            y += 16 * wrapped.size();
+        }
+        canvas.keepTogether(voteTop, y);
+        canvas.setHeight(y + 4);
         canvas.box(QRectF(0, 0, canvas.width(), canvas.height()));
     };
     return layout;
@@ -405,7 +442,12 @@ Report::Band PageHeader(const Heading& heading)
                     Navy);
         canvas.text(QRectF(width * 0.55 + 16, 58, width * 0.45 - 28, 16), heading.filterLine,
                     Report::ReportFont(Sans, 9, true), Navy, Qt::AlignRight | Qt::AlignTop);
-        canvas.text(QRectF(8, 84, width - 16, 24), heading.company, Report::ReportFont(Sans, 12, true), Maroon);
+        const double companyWidth = heading.total.isEmpty() ? width - 16 : width - 216;
+        canvas.text(QRectF(8, 84, companyWidth, 24), heading.company, Report::ReportFont(Sans, 12, true), Maroon);
+        if (!heading.total.isEmpty()) {
+            canvas.text(QRectF(width - 200, 88, 60, 16), QStringLiteral("Total:"), bold());
+            canvas.text(QRectF(width - 136, 88, 120, 16), heading.total, bold());
+        }
     };
     return band;
 }
@@ -510,11 +552,7 @@ Report::Layout ForReport(int number, Heading h, bool byCommittee)
     case Reports::DocumentStatus:
         return documents(h, false);
     case Reports::AuditTrail:
-        return simple(h, QStringLiteral("ACCESS AUDIT TRAIL"), QPageLayout::Portrait,
-                      {P{QStringLiteral("User"), QStringLiteral("TheUserID"), 8, 90},
-                       P{QStringLiteral("Date"), QStringLiteral("Datum"), 100, 120},
-                       P{QStringLiteral("Ref No."), QStringLiteral("Ref"), 225, 150},
-                       P{QStringLiteral("Details"), QStringLiteral("Details"), 380, 315}});
+        return auditTrail(h);
     case Reports::Unread:
         return simple(h, QStringLiteral("UNREAD PROCEDURES"), QPageLayout::Portrait,
                       {P{QStringLiteral("User"), QStringLiteral("ReadUsr"), 8, 120},

@@ -25,6 +25,7 @@ struct Heading
     QString filterLine; // "For Period: ..." or "For Division: ..."
     QString company;
     QDateTime printed;
+    QString total; // the number after "Total:" at the right of the company; empty: none
 };
 
 // The heading of report number: with branding on, the brand name and title

@@ -695,6 +695,8 @@ std::unique_ptr<Job> Prepare(int number, const Filters& f, const Rights& rights)
                                            {"EffDate", Kind::Date}, {"RevDate", Kind::Date}, {"Title", Kind::Text}}),
                               [scratch](TJUVAQuery& q) { scratch->Bind(q); });
         heading.filterLine = divisionLine(f);
+        if (number == Review)
+            heading.total = QString::number(job->scratch->Count()); // the documents listed
         break;
     }
     case AuditTrail:

@@ -11,8 +11,10 @@ class QPainter;
 class QPaintDevice;
 
 // The sheets of a workbook painted as framed grids over pages of a given body
-// size: each sheet in turn, its columns in bands as wide as a page and each
-// band's rows down the pages, with the sheet's name over every page.
+// size, as the grid shows them: each sheet in turn, its shown columns in bands
+// as wide as a page and each band's shown rows down the pages, merged blocks as
+// one cell, with the sheet's name over every page. Hidden rows and columns are
+// left out.
 class SpreadsheetPages
 {
 public:
@@ -25,12 +27,15 @@ private:
     struct Page
     {
         int sheet;
-        int firstRow, lastRow;       // inclusive
-        int firstColumn, lastColumn; // inclusive
+        // Inclusive ranges into the sheet's shown rows and columns; none when empty.
+        int firstRow, lastRow;
+        int firstColumn, lastColumn;
     };
     struct SheetLayout
     {
-        QList<qreal> columnWidths;
+        QList<int> rows;    // the rows shown, ascending
+        QList<int> columns; // the columns shown, ascending
+        QList<qreal> columnWidths; // by sheet column
     };
 
     const SpreadsheetBook& m_book;

@@ -1,13 +1,13 @@
 #include "printing/TfrmDates.h"
 
 #include <QComboBox>
-#include <QDateEdit>
 #include <QFormLayout>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include "core/DateField.h"
 #include "platform/Clock.h"
 
 TfrmDates* frmDates = nullptr;
@@ -19,10 +19,8 @@ TfrmDates::TfrmDates(QWidget* parent) : TfrmJBase(parent)
     setWindowFlags((windowFlags() | Qt::CustomizeWindowHint) & ~Qt::WindowCloseButtonHint);
     auto* form = new QFormLayout;
     auto picker = [this](const QString& name) {
-        auto* edit = new QDateEdit(contentArea());
+        auto* edit = new DateField(contentArea());
         edit->setObjectName(name);
-        edit->setCalendarPopup(true);
-        edit->setDisplayFormat(QStringLiteral("yyyy/MM/dd"));
         return edit;
     };
     dtFrom = picker(QStringLiteral("dtFrom"));

@@ -71,13 +71,14 @@ bool readHeader(TJUVAQuery& q, const QString& flwKey, FlowHeader* header)
     return found;
 }
 
-// The objects the user sees, in the screen's order (by type; objects of one
-// type by their place), hot spots never.
+// The objects the user sees in the order they were stored, hot spots never.
+// The table has no key column: both engines return one GAF's rows through its
+// FlwKey index in the order they were written.
 std::vector<TGAFFlowDataRecord> readObjects(TJUVAQuery& q, const QString& flwKey)
 {
     std::vector<TGAFFlowDataRecord> objects;
     q.CloseQuery();
-    q.SetSQLText(QStringLiteral("SELECT * FROM J_FLDATA_V4 WHERE FlwKey = ? AND TheType <> 12 ORDER BY TheType, Y, X"));
+    q.SetSQLText(QStringLiteral("SELECT * FROM J_FLDATA_V4 WHERE FlwKey = ? AND TheType <> 12"));
     q.PrepareSQL();
     q.SetParamString(1, flwKey);
     q.Execute();

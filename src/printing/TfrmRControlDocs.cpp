@@ -1,7 +1,6 @@
 #include "printing/TfrmRControlDocs.h"
 
 #include <QComboBox>
-#include <QDateEdit>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -11,6 +10,7 @@
 #include <QVBoxLayout>
 
 #include "core/CurrentUser.h"
+#include "core/DateField.h"
 #include "core/GridScheme.h"
 #include "core/TAdvGridExt.h"
 #include "core/data/CParm.h"
@@ -27,10 +27,8 @@ TfrmRControlDocs::TfrmRControlDocs(QWidget* parent) : TfrmJBase(parent)
     setWindowTitle(QStringLiteral("Control docs selection"));
     QWidget* area = contentArea();
     auto picker = [area](const QString& name) {
-        auto* edit = new QDateEdit(area);
+        auto* edit = new DateField(area);
         edit->setObjectName(name);
-        edit->setCalendarPopup(true);
-        edit->setDisplayFormat(QStringLiteral("yyyy/MM/dd"));
         return edit;
     };
     dtFrom = picker(QStringLiteral("dtFrom"));

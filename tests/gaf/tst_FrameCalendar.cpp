@@ -81,6 +81,8 @@ private slots:
     void reminderEntryAddedOnce();
     void reminderEntryOnceUnderTwoClients();
     void monthNavigation();
+    void monthHeadingFollowsThePage();
+    void entryAddedShowsAtOnce();
     void detailsOfAnEntry();
     void doubleClickOnAnEntry();
     void stayOnTop();
@@ -430,6 +432,49 @@ void TestFrameCalendar::monthNavigation()
     QTest::mouseDClick(f->pDayHeading->Heading, Qt::LeftButton);
     QVERIFY(f->MonthPanel->isVisible());
     QVERIFY(!f->DayPanel->isVisible());
+}
+
+// PageDown and a click on a greyed day of the next month turn the page; the
+// heading names the month shown.
+void TestFrameCalendar::monthHeadingFollowsThePage()
+{
+    TFrameCalendar* f = make("OPENAS=MONTH;");
+    auto* view = f->Calendar1->findChild<QTableView*>();
+    QVERIFY(view);
+    view->setFocus();
+    QTest::keyClick(view, Qt::Key_PageDown);
+    QCOMPARE(f->Calendar1->monthShown(), 4);
+    QCOMPARE(f->pMonthHeading->text(), QStringLiteral("Month Calendar: April 2026"));
+
+    // The page's last cell is a day of May.
+    const QModelIndex last = view->model()->index(view->model()->rowCount() - 1, view->model()->columnCount() - 1);
+    QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, view->visualRect(last).center());
+    QCOMPARE(f->Calendar1->monthShown(), 5);
+    QCOMPARE(f->pMonthHeading->text(), QStringLiteral("Month Calendar: May 2026"));
+}
+
+// An entry added through "User Calendar" is listed at once by the frame that
+// shows its day, its time whole; a frame on another day stays as it was.
+void TestFrameCalendar::entryAddedShowsAtOnce()
+{
+    TFrameCalendar* today = make("OPENAS=DAY;");
+    TFrameCalendar* tomorrow = make("OPENAS=DAY;");
+    QTest::mouseClick(tomorrow->pDayHeading->Next, Qt::LeftButton);
+    TfrmUserCalendar dialog;
+    dialog.Entry = {"G", kUser, kGaf, "Team notes", "Team desk", "Text Editor"};
+    dialog.show();
+    dialog.seHour->setValue(10);
+    dialog.seMinute->setValue(45);
+    dialog.mComments->setPlainText("Torque table");
+    QTest::mouseClick(dialog.findChild<QPushButton*>("BitBtn1"), Qt::LeftButton);
+    QVERIFY(!dialog.isVisible());
+
+    QTableWidget* grid = today->ProfGrid1;
+    QCOMPARE(gridRows(grid), QStringList {"10:45|Team desk|Torque table"});
+    QCOMPARE(gridRows(tomorrow->ProfGrid1), QStringList());
+    // The width the view itself asks for a column whose cells show on one line.
+    QVERIFY(grid->columnWidth(1) >= static_cast<QAbstractItemView*>(grid)->sizeHintForColumn(1));
+    QVERIFY(grid->rowHeight(0) < 2 * grid->fontMetrics().lineSpacing());
 }
 
 void TestFrameCalendar::detailsOfAnEntry()

@@ -41,6 +41,8 @@ private slots:
     void typeRules();
     void paintsTheCount_data();
     void paintsTheCount();
+    void captionShowsWhole_data();
+    void captionShowsWhole();
     void doubleClickListsTheRows();
     void shelfLifeErrorsReachTheCreator();
 
@@ -188,6 +190,38 @@ void tst_FrameDial::paintsTheCount()
     QCOMPARE(picture.pixelColor(dial.center().toPoint()), colour); // the hub
     QCOMPARE(picture.pixelColor(QPoint(int(dial.center().x()), int(dial.top() + dial.height() * 0.3))),
              QColor(Qt::white));
+}
+
+void tst_FrameDial::captionShowsWhole_data()
+{
+    QTest::addColumn<QString>("title");
+    QTest::addColumn<bool>("oneLine");
+    QTest::newRow("short") << "Views" << true;
+    QTest::newRow("period below") << "Documents viewed by all users" << false;
+    QTest::newRow("title wraps") << "Documents viewed by all users of the quality department this week" << false;
+}
+
+// The title and its period show whole in a frame of 230 pixels: side by side
+// when they fit, else the period under the title, which wraps when it is
+// longer than the frame is wide.
+void tst_FrameDial::captionShowsWhole()
+{
+    QFETCH(QString, title);
+    QFETCH(bool, oneLine);
+    TFrameDial* f = make(title, QStringLiteral("<DT>1</DT><WHO>ALLUSERS</WHO>") + Week);
+    QVERIFY(f);
+    QCOMPARE(m_panel->width(), 230);
+    QCOMPARE(f->lblTitle->text(), title);
+    for (const QLabel* label : {f->lblTitle, f->lblFrom}) {
+        QVERIFY2(label->geometry().right() < f->width(), qPrintable(label->objectName()));
+        if (label->wordWrap())
+            QVERIFY(label->height() >= label->heightForWidth(label->width()));
+        else
+            QVERIFY2(label->width() >= label->sizeHint().width(), qPrintable(label->objectName()));
+    }
+    QCOMPARE(f->lblFrom->y() == f->lblTitle->y(), oneLine);
+    QVERIFY(!f->lblTitle->geometry().intersects(f->lblFrom->geometry()));
+    QVERIFY(f->Gauge->y() > f->lblFrom->geometry().bottom());
 }
 
 void tst_FrameDial::doubleClickListsTheRows()

@@ -731,12 +731,17 @@ void TestTfrmGAF::toolbar()
     QCOMPARE(head.left(2), QByteArray("BM"));
     QCOMPARE(int(quint8(head.at(28))), 8);
 
-    // The toolbar comes back to the top of the visible area.
+    // The toolbar stays at the top of the visible area however far the
+    // screen is scrolled.
     w->resize(300, 200);
     w->Show();
-    w->ScrollBox->verticalScrollBar()->setValue(50);
+    for (QScrollBar* bar : {w->ScrollBox->verticalScrollBar(), w->ScrollBox->horizontalScrollBar()}) {
+        QVERIFY(bar->maximum() > 0);
+        bar->setValue(bar->maximum());
+        QCOMPARE(w->pToolbar->mapTo(w->ScrollBox->viewport(), QPoint(0, 0)), QPoint(0, 0));
+    }
     w->Toolbar1Click();
-    QCOMPARE(w->pToolbar->y(), w->ScrollBox->verticalScrollBar()->value());
+    QCOMPARE(w->pToolbar->mapTo(w->ScrollBox->viewport(), QPoint(0, 0)), QPoint(0, 0));
     w->Hide();
 
     // A user who must keep to his own home GAF has no Main Menu button.

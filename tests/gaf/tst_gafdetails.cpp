@@ -9,6 +9,7 @@
 #include <QTabWidget>
 #include <QTemporaryDir>
 #include <QToolButton>
+#include <QProcess>
 #include <QtTest>
 
 #include "core/TAdvGridExt.h"
@@ -40,6 +41,8 @@ private slots:
     void picturesThatCannotBeShown_data();
     void picturesThatCannotBeShown();
     void picturePrint();
+    void picturePrintKeepsTheProportions_data();
+    void picturePrintKeepsTheProportions();
 
 private:
     std::unique_ptr<TestDatabase> m_db;
@@ -209,6 +212,57 @@ void TestGafDetails::picturePrint()
     QVERIFY(text.contains(QStringLiteral("Title: Plan of the site")));
     QCOMPARE(PdfFile::pageCount(PdfFile::text(written.first())), 1);
     Printer::setTestMode(QString());
+}
+
+void TestGafDetails::picturePrintKeepsTheProportions_data()
+{
+    QTest::addColumn<QSize>("size");
+    QTest::newRow("tall") << QSize(200, 900);
+    QTest::newRow("wide") << QSize(1500, 300);
+    QTest::newRow("small") << QSize(120, 80);
+}
+
+// The printed picture fills the picture area as far as its proportions allow,
+// centred across the page, undistorted.
+void TestGafDetails::picturePrintKeepsTheProportions()
+{
+    QFETCH(QSize, size);
+    QImage picture(size, QImage::Format_RGB32);
+    picture.fill(qRgb(255, 0, 0));
+    QVERIFY(picture.save(m_ini.BMPpath + QStringLiteral("shape.bmp"), "BMP"));
+    QTemporaryDir out;
+    Printer::setTestMode(out.path());
+    TfrmLkImg viewer;
+    viewer.PictureFile = QStringLiteral("shape.bmp");
+    viewer.show();
+    viewer.cmdPrt->click();
+    viewer.hide();
+    const QStringList written = Printer::takeWritten();
+    Printer::setTestMode(QString());
+    QCOMPARE(written.size(), 1);
+
+    // The page at 96 dpi: the red area's box.
+    QProcess render;
+    render.start(QStringLiteral("pdftoppm"), {QStringLiteral("-png"), QStringLiteral("-r"), QStringLiteral("96"),
+                                              QStringLiteral("-singlefile"), written.first(), out.filePath("page")});
+    QVERIFY(render.waitForFinished(30000));
+    const QImage page(out.filePath("page.png"));
+    QVERIFY(!page.isNull());
+    QRect red;
+    for (int y = 0; y < page.height(); ++y)
+        for (int x = 0; x < page.width(); ++x) {
+            const QColor c = page.pixelColor(x, y);
+            if (c.red() > 200 && c.green() < 60 && c.blue() < 60)
+                red |= QRect(x, y, 1, 1);
+        }
+    QVERIFY(!red.isEmpty());
+    const double aspect = double(red.width()) / red.height();
+    const double expected = double(size.width()) / size.height();
+    QVERIFY2(qAbs(aspect / expected - 1) < 0.03, qPrintable(QStringLiteral("%1 for %2").arg(aspect).arg(expected)));
+    // Fitted into 772 by 550: one side fills the area.
+    QVERIFY2(qAbs(red.width() - 772) <= 3 || qAbs(red.height() - 550) <= 3,
+             qPrintable(QStringLiteral("%1 x %2").arg(red.width()).arg(red.height())));
+    QVERIFY(qAbs((red.left() + red.right()) / 2.0 - page.width() / 2.0) < 5);
 }
 
 QTEST_MAIN(TestGafDetails)

@@ -85,6 +85,8 @@ private slots:
     void exportCancelledWritesNothing();
     void exportKeepsAnExistingShow();
     void exportOfGafsThatAllFailWritesNothing();
+    void slideShowsTheWholeGaf_data();
+    void slideShowsTheWholeGaf();
 
 private:
     void insertGaf(const QString& key, const QString& image);
@@ -579,3 +581,50 @@ void TestGafRoutes::exportOfGafsThatAllFailWritesNothing()
 
 QTEST_MAIN(TestGafRoutes)
 #include "tst_gafroutes.moc"
+
+void TestGafRoutes::slideShowsTheWholeGaf_data()
+{
+    QTest::addColumn<QSize>("picture");
+    QTest::addColumn<QString>("adjust"); // AdjustGAFResolution
+    QTest::newRow("wider than the slide") << QSize(1600, 500) << "N";
+    QTest::newRow("scaled to the screen") << QSize(400, 400) << "Y";
+}
+
+// A GAF larger than the slide's picture is shown whole, fitted with its
+// proportions kept: its bottom right quarter (red) is on the slide, as wide
+// for its height as on the screen.
+void TestGafRoutes::slideShowsTheWholeGaf()
+{
+    QFETCH(QSize, picture);
+    QFETCH(QString, adjust);
+    QImage background(picture, QImage::Format_RGB32);
+    background.fill(Qt::darkCyan);
+    const QRect quarter(picture.width() / 2, picture.height() / 2, picture.width() / 2, picture.height() / 2);
+    for (int y = quarter.top(); y <= quarter.bottom(); ++y)
+        for (int x = quarter.left(); x <= quarter.right(); ++x)
+            background.setPixel(x, y, qRgb(255, 0, 0));
+    QVERIFY(background.save(IniSettings->FLOWpath + QStringLiteral("large.bmp"), "BMP"));
+    const QString kept = GlobalParms->AdjustGAFResolution;
+    GlobalParms->AdjustGAFResolution = adjust;
+    m_db->exec(QStringLiteral("INSERT INTO J_FLOW_V4 (FlwKey, TheImage, Title, GafAnimate, RevNo, LibUser, LinNo, "
+                              "AdjustResolution) VALUES ('GAFL', 'large.bmp', 'Large', 'N', 1, '', 0, 'Y')"));
+    insertRoute(1, QStringLiteral("ANNA"), QStringLiteral("Large"), QStringLiteral("GAFL"));
+    FileDialog::setNextAnswer(m_out + QStringLiteral("Large.pps"));
+    MessageBox::setNextAnswer(MessageBox::No); // view it now
+    TfrmGAFRoutes window;
+    exportFirstRoute(window);
+    GlobalParms->AdjustGAFResolution = kept;
+    QCOMPARE(shownTexts(), QStringList{QStringLiteral("Presentation was created. Do you wish to view it now?")});
+
+    const QImage slide(WorkFolder::path() + QStringLiteral("GAFRoute0.BMP"));
+    QCOMPARE(slide.size(), GafWindow::SavedImageSize);
+    QRect red;
+    for (int y = 0; y < slide.height(); ++y)
+        for (int x = 0; x < slide.width(); ++x)
+            if (slide.pixel(x, y) == qRgb(255, 0, 0))
+                red |= QRect(x, y, 1, 1);
+    QVERIFY(!red.isEmpty());
+    const double shown = double(red.width()) / red.height();
+    const double expected = double(quarter.width()) / quarter.height();
+    QVERIFY2(qAbs(shown / expected - 1) < 0.05, qPrintable(QStringLiteral("%1 for %2").arg(shown).arg(expected)));
+}

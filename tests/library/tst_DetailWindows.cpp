@@ -60,6 +60,7 @@ private slots:
     void headerDetails_data();
     void headerDetails();
     void headerOfAMissingDocumentIsCleared();
+    void headerFieldsShowTheirWholeText();
     void amendmentsAreTypeThreeByRevisionThenDate();
     void associations();
     void imageChain();
@@ -210,6 +211,29 @@ void TestDetailWindows::headerOfAMissingDocumentIsCleared()
     QVERIFY(w.dfHdr1->text().isEmpty());
 }
 
+// Long headers show whole, without scrolling their field.
+void TestDetailWindows::headerFieldsShowTheirWholeText()
+{
+    doc(u"PRD-ASM-GEN-00008"_s, {{u"Hdr1"_s, u"Controlled copy of the Quality Management System, section 4.2"_s},
+                                 {u"Hdr2"_s, u"Uncontrolled once printed: check the revision on the network first"_s}});
+    CurrentDocKey = u"PRD-ASM-GEN-00008"_s;
+    TfrmHdr w;
+    w.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&w));
+    for (QLineEdit* e : {w.dfHdr1, w.dfHdr2}) {
+        // The caret's travel from the first to the last character is the whole
+        // text's width when nothing scrolled out of view.
+        e->setCursorPosition(0);
+        e->grab();
+        const int start = e->inputMethodQuery(Qt::ImCursorRectangle).toRect().left();
+        e->setCursorPosition(int(e->text().size()));
+        e->grab();
+        const int end = e->inputMethodQuery(Qt::ImCursorRectangle).toRect().left();
+        QCOMPARE(end - start, e->fontMetrics().horizontalAdvance(e->text()));
+    }
+    QVERIFY(MessageBox::takeShown().isEmpty());
+}
+
 void TestDetailWindows::amendmentsAreTypeThreeByRevisionThenDate()
 {
     TfrmShAmend w;
@@ -273,6 +297,11 @@ void TestDetailWindows::pictureOutsideTheFolderIsRefused()
     QVERIFY(refusal.contains(u"picture folder"_s));
     QVERIFY(DocumentDetails::PictureFile(m_ini.BMPpath, u"missing.png"_s, &refusal).isEmpty());
     QVERIFY(refusal.contains(u"does not exist"_s));
+    // A name under the folder that starts with a separator is no full path.
+    QVERIFY(DocumentDetails::PictureFile(m_ini.BMPpath, u"\\sub\\missing.png"_s, &refusal).isEmpty());
+    QVERIFY(refusal.contains(u"does not exist"_s));
+    QVERIFY(DocumentDetails::PictureFile(m_ini.BMPpath, u"C:\\JUVA\\one.png"_s, &refusal).isEmpty());
+    QVERIFY(refusal.startsWith(u"The picture file C:\\JUVA\\one.png is stored with a full path"_s));
     QVERIFY(!DocumentDetails::PictureFile(m_ini.BMPpath, u"one.png"_s, &refusal).isEmpty());
 
     // In the window the picture of an earlier image does not stay.

@@ -90,6 +90,7 @@ private slots:
     void refinementLists();
 
     void windowMessagesAndTotals();
+    void resultKeysOnOneLine();
     void browseOpensGafsAndChecksTheirDivision();
     void pickModeTakesADocumentAndCloses();
     void attachmentOpensTheImageWindow();
@@ -386,6 +387,26 @@ void TestGlobalSearch::windowMessagesAndTotals()
     w.cbDiv->setChecked(false);
     w.cbDivClick();
     QVERIFY(!w.Refinement().division && !w.cmbDiv->isEnabled());
+    w.close();
+}
+
+// The key of each result shows whole on one line (the title may wrap).
+void TestGlobalSearch::resultKeysOnOneLine()
+{
+    TfrmSrch& w = *m_window;
+    showWindow(w);
+    w.rbFull->setChecked(true);
+    w.dfText->setPlainText(QStringLiteral("torque"));
+    w.fnOKClick();
+    for (auto [g, keyColumn] : {std::pair{w.pgFlow, 0}, {w.pgProc, 0}, {w.pgImage, 1}}) {
+        QVERIFY2(g->model()->rowCount() > 0, qPrintable(g->objectName()));
+        // The width the view itself asks for a column whose cells show on one line.
+        const int oneLine = static_cast<QAbstractItemView*>(g)->sizeHintForColumn(keyColumn);
+        QVERIFY2(g->columnWidth(keyColumn) >= oneLine, qPrintable(g->objectName()));
+        for (int row = 0; row < g->model()->rowCount(); ++row)
+            QVERIFY2(g->rowHeight(row) < 2 * g->fontMetrics().lineSpacing(), qPrintable(g->Cell(row, keyColumn)));
+    }
+    MessageBox::takeShown();
     w.close();
 }
 

@@ -539,6 +539,10 @@ private slots:
         FileDialog::setNextAnswer(QString()); // cancel
         w->PrintAsPDFButton->click();
         QVERIFY(!QFile::exists(pdf));
+        // The dialog proposes the document's key, outside the bare home folder.
+        const QFileInfo proposed(FileDialog::lastSaveStart());
+        QCOMPARE(proposed.fileName(), Level3Document.FullKey + QStringLiteral(".PDF"));
+        QVERIFY(proposed.path() != QDir::homePath());
         FileDialog::setNextAnswer(pdf);
         w->PrintAsPDFButton->click();
         const QString text = PdfFile::text(pdf);
@@ -664,6 +668,40 @@ private slots:
         QVERIFY(w->RichViewEditL3->toPlainText().contains(QStringLiteral("Document number %1").arg(back)));
         QVERIFY(w->fnRet->isHidden());
         QVERIFY(!Level3LinkFollowed);
+    }
+
+    // A document link whose row is missing says so and keeps the document shown,
+    // whether or not an earlier link was followed.
+    void missingDocumentLink_data()
+    {
+        QTest::addColumn<QStringList>("before");
+        QTest::addColumn<int>("shown");
+        QTest::newRow("first link") << QStringList{} << 1;
+        QTest::newRow("after a link") << QStringList{"To2"} << 2;
+    }
+
+    void missingDocumentLink()
+    {
+        QFETCH(QStringList, before);
+        QFETCH(int, shown);
+        for (int i = 1; i <= 2; ++i)
+            insertDocument(i, QStringLiteral("RTF"), rtfText(QStringLiteral("Document number %1").arg(i)));
+        link(keyFor(1), QStringLiteral("To2"), keyFor(2), "N");
+        auto w = open(1);
+        for (const QString& name : before)
+            w->RichViewEditL3Jump(QStringLiteral("***LIN***") + name);
+        MessageBox::takeShown();
+        w->RichViewEditL3Jump(QStringLiteral("***LIN***Nowhere"));
+        QCOMPARE(shownTexts(), QStringList{" Error getting J_LINK"});
+        QCOMPARE(CurrentDocKey, keyFor(shown));
+        QVERIFY(w->RichViewEditL3->toPlainText().contains(QStringLiteral("Document number %1").arg(shown)));
+        QVERIFY(w->windowTitle().endsWith(QStringLiteral("This RefNo: ") + keyFor(shown)));
+        QCOMPARE(w->fnRet->isHidden(), before.isEmpty());
+        QCOMPARE(Level3LinkFollowed, !before.isEmpty());
+        if (!before.isEmpty()) {
+            w->fnRet->click();
+            QCOMPARE(CurrentDocKey, keyFor(1));
+        }
     }
 
     void externalFiles()

@@ -88,6 +88,7 @@ private slots:
     void damagedRichText();
     void longTextIsReadAsideWhileTheWindowScrolls();
     void damagedLongText();
+    void scrollBarShowsTheTopAtTheTop();
     void viewerNeverShownReadsALongTextDuringTheLoad();
     void leavingALongTextWhileItIsReadDropsIt_data();
     void leavingALongTextWhileItIsReadDropsIt();
@@ -392,6 +393,24 @@ void TestTfrmLevel3::longTextIsReadAsideWhileTheWindowScrolls()
     const QWidget* viewport = w.RichViewEditL3->viewport();
     const QTextCursor bottom = w.RichViewEditL3->cursorForPosition(QPoint(10, viewport->height() - 10));
     QVERIFY2(bottom.block().text().contains(QStringLiteral("Paragraph 4000")), qPrintable(bottom.block().text()));
+}
+
+// A text shown from its top has its scroll bar's slider at the top, painted
+// darker than the groove below it, so that the slider is what reads as one.
+void TestTfrmLevel3::scrollBarShowsTheTopAtTheTop()
+{
+    const auto w = open(QStringLiteral("RTF"), longRtf(60));
+    w->show();
+    QVERIFY(QTest::qWaitForWindowExposed(w.get()));
+    QScrollBar* bar = w->RichViewEditL3->verticalScrollBar();
+    QVERIFY(bar->maximum() > 0);
+    QCOMPARE(bar->value(), 0);
+    const QImage picture = bar->grab().toImage();
+    const int x = bar->width() / 2;
+    const QColor slider = picture.pixelColor(x, bar->width() + 4);            // just under the up arrow
+    const QColor groove = picture.pixelColor(x, bar->height() - bar->width() - 4); // just over the down arrow
+    QVERIFY2(slider.lightness() + 20 < groove.lightness(),
+             qPrintable(QStringLiteral("slider %1, groove %2").arg(slider.name(), groove.name())));
 }
 
 void TestTfrmLevel3::damagedLongText()

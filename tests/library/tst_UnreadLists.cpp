@@ -1,5 +1,6 @@
 // JUVA_DB_TEST: runs on SQLite and on MariaDB.
 #include <QApplication>
+#include <QHeaderView>
 #include <QProgressBar>
 #include <QRadioButton>
 #include <QStandardItemModel>
@@ -8,6 +9,7 @@
 #include <QtTest>
 
 #include "Level3Fixture.h"
+#include "core/GridScheme.h"
 #include "core/PendingWork.h"
 #include "core/TAdvGridExt.h"
 #include "core/data/CIni.h"
@@ -187,6 +189,30 @@ private slots:
         list.show(); // the order chosen stays
         QCOMPARE(column(list.ProfGrid1, 0), (QStringList {keyFor(3), keyFor(2), keyFor(1)}));
         QVERIFY(MessageBox::takeShown().isEmpty());
+    }
+
+    // A sort by a click on a heading keeps the configured colours.
+    void unreadListSortKeepsTheScheme()
+    {
+        for (int refNo : {1, 2, 3})
+            insertDocument(refNo, QStringLiteral("RTF"), kRtf);
+        addUnread(1, QDate(2024, 5, 1));
+        addUnread(2, QDate(2024, 3, 1));
+        addUnread(3, QDate(2024, 4, 1));
+        const qint32 configured = GlobalParms->GRIDCOLORSCHEME;
+        GlobalParms->GRIDCOLORSCHEME = 3;
+        TfrmUnread list;
+        list.show();
+        QHeaderView* header = list.ProfGrid1->horizontalHeader();
+        QTest::mouseClick(header->viewport(), Qt::LeftButton, {},
+                          QPoint(header->sectionViewportPosition(1) + 5, header->height() / 2));
+        QCOMPARE(column(list.ProfGrid1, 0), (QStringList {keyFor(2), keyFor(3), keyFor(1)}));
+        const JCommon::GridColours yellow = JCommon::GridSchemeColours(3);
+        const QPalette palette = list.ProfGrid1->palette();
+        QCOMPARE(palette.color(QPalette::Base), yellow.oddRows);
+        QCOMPARE(palette.color(QPalette::AlternateBase), yellow.evenRows);
+        QCOMPARE(palette.color(QPalette::Highlight), yellow.selection);
+        GlobalParms->GRIDCOLORSCHEME = configured;
     }
 
     // A redirected document opens outside and its unread row goes at once; any

@@ -116,6 +116,8 @@ private slots:
 
     void activation_data();
     void activation();
+    void greetingShowsTheWholeName_data();
+    void greetingShowsTheWholeName();
     void auditsEachReturnFromAWindowOfTheProgram();
     void rowsOpenTheirLists_data();
     void rowsOpenTheirLists();
@@ -240,6 +242,30 @@ void TestDashboard::activation()
         again += after[r] > 0 ? QLatin1Char('1') : QLatin1Char('0');
     QCOMPARE(visibleRows(w), again);
     QCOMPARE(auditDetails().size(), 2);
+}
+
+void TestDashboard::greetingShowsTheWholeName_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::newRow("short") << "Pat";
+    QTest::newRow("two words") << "Mark Brown";
+    QTest::newRow("long") << "Maria-Theresa Johannesburg-Smythe";
+}
+
+// The greeting holds the whole name, centred where the picture leaves room
+// for it.
+void TestDashboard::greetingShowsTheWholeName()
+{
+    QFETCH(QString, name);
+    CurrentUserName = name;
+    TfrmUnrd w;
+    w.FormActivate();
+    const QLabel* greeting = w.lblGreetings;
+    QCOMPARE(greeting->text(), name);
+    QVERIFY(greeting->width() >= greeting->sizeHint().width());
+    QVERIFY(greeting->width() >= 100);
+    QVERIFY(qAbs(greeting->geometry().center().x() - QRect(334, 164, 100, 24).center().x()) <= 1);
+    QCOMPARE(greeting->y(), 164);
 }
 
 void TestDashboard::auditsEachReturnFromAWindowOfTheProgram()

@@ -1,6 +1,8 @@
 // JUVA_DB_TEST: runs on SQLite and on MariaDB.
 #include <QtTest>
 
+#include <QLabel>
+#include <QScrollBar>
 #include <QSqlQuery>
 #include <QTableWidget>
 
@@ -332,6 +334,38 @@ private slots:
         MessageHandler = previous;
         QCOMPARE(count(QStringLiteral("SELECT COUNT(*) FROM M_CC_USER_CALENDAR")), 0);
         QVERIFY(MessageBox::takeShown().isEmpty());
+    }
+
+    void headingsOverColumns_data()
+    {
+        QTest::addColumn<int>("gridWidth");
+        QTest::newRow("as laid out") << 824;
+        QTest::newRow("wider") << 850;
+        QTest::newRow("narrow, scrolled to the end") << 420;
+    }
+
+    // Each heading stands over its column, the first column being a 2 pixel
+    // strip, also when a narrow grid is scrolled sideways.
+    void headingsOverColumns()
+    {
+        QFETCH(int, gridWidth);
+        TfrmFrequencyDisplay view;
+        view.show();
+        QTableWidget* grid = view.ProfGrid1;
+        QCOMPARE(grid->columnWidth(0), 2);
+        grid->resize(gridWidth, grid->height());
+        grid->horizontalScrollBar()->setValue(grid->horizontalScrollBar()->maximum());
+        const QStringList headings = {"Reference", "Title", "Type", "Mo", "Tu", "We",
+                                      "Th",        "Fr",    "Sa",   "Su", "Employee"};
+        for (int c = 1; c < grid->columnCount(); ++c) {
+            const auto* label = view.findChild<QLabel*>(QStringLiteral("Heading%1").arg(c));
+            QVERIFY(label);
+            QCOMPARE(label->text(), headings.at(c - 1));
+            const QPoint column
+                = grid->viewport()->mapTo(grid->parentWidget(), QPoint(grid->columnViewportPosition(c), 0));
+            QCOMPARE(label->x(), column.x());
+            QVERIFY(label->geometry().bottom() < column.y());
+        }
     }
 
     // A failing statement is shown and leaves the grid empty (the last test:

@@ -255,6 +255,40 @@ private slots:
         QCOMPARE(defined(1), QStringLiteral("Y"));
     }
 
+    void textsWhole_data()
+    {
+        QTest::addColumn<QString>("type");
+        QTest::addColumn<QString>("group");
+        QTest::newRow("daily") << "Daily" << "DailyGroupBox";
+        QTest::newRow("weekly") << "Weekly" << "WeeklyGroupBox";
+        QTest::newRow("monthly") << "Monthly" << "MonthlyGroupBox";
+        QTest::newRow("yearly") << "Yearly" << "YearlyGroupBox";
+    }
+
+    // Every choice of the type shown, on each month page, shows its whole text.
+    void textsWhole()
+    {
+        QFETCH(QString, type);
+        QFETCH(QString, group);
+        frmFreqDef->LabelFreqNo->setText(QStringLiteral("1"));
+        frmFreqDef->LabelFreqType->setText(type);
+        frmFreqDef->show();
+        const auto* box = frmFreqDef->findChild<QWidget*>(group);
+        const int pages = type == QLatin1String("Yearly") ? frmFreqDef->PageControlYealy->count() : 1;
+        for (int page = 0; page < pages; ++page) {
+            frmFreqDef->PageControlYealy->setCurrentIndex(page);
+            QApplication::processEvents();
+            for (const QAbstractButton* b : box->findChildren<QAbstractButton*>()) {
+                if (!b->isVisibleTo(frmFreqDef) || b->text().isEmpty())
+                    continue;
+                QVERIFY2(b->width() >= b->sizeHint().width(), qPrintable(b->objectName()));
+                QVERIFY2(b->mapTo(frmFreqDef, QPoint(b->width(), 0)).x() <= frmFreqDef->width(),
+                         qPrintable(b->objectName()));
+            }
+        }
+        frmFreqDef->hide();
+    }
+
     // Saving keeps the year test stored for a month, else the first stored one.
     void yearTestKept()
     {

@@ -11,6 +11,7 @@
 #include "platform/Clock.h"
 #include "platform/MessageBox.h"
 #include "platform/RichText.h"
+#include "platform/ZipArchive.h"
 #include "printing/CommonPrint.h"
 #include "printing/Level3Pdf.h"
 #include "printing/PrintCoverPage.h"
@@ -20,6 +21,22 @@
 #include "support/TestDatabase.h"
 
 namespace {
+// A workbook of one sheet "Sheet1" whose worksheet part is sheet.
+QByteArray oneSheetWorkbook(const QByteArray& sheet)
+{
+    const QByteArray rels = "http://schemas.openxmlformats.org/officeDocument/2006/relationships";
+    const QByteArray package = "http://schemas.openxmlformats.org/package/2006/relationships";
+    return ZipArchive::pack(
+        {{QStringLiteral("_rels/.rels"), "<Relationships xmlns=\"" + package + "\"><Relationship Id=\"rId1\" Type=\""
+                                             + rels + "/officeDocument\" Target=\"xl/workbook.xml\"/></Relationships>"},
+         {QStringLiteral("xl/workbook.xml"),
+          "<workbook xmlns=\"http://schemas.openxmlformats.org/spreadsheetml/2006/main\" xmlns:r=\"" + rels
+              + "\"><sheets><sheet name=\"Sheet1\" sheetId=\"1\" r:id=\"rId1\"/></sheets></workbook>"},
+         {QStringLiteral("xl/_rels/workbook.xml.rels"), "<Relationships xmlns=\"" + package
+                                                            + "\"><Relationship Id=\"rId1\" Type=\"" + rels
+                                                            + "/worksheet\" Target=\"worksheets/sheet1.xml\"/></Relationships>"},
+         {QStringLiteral("xl/worksheets/sheet1.xml"), sheet}});
+}
 void writeRtf(const QString& path, const QString& html)
 {
     QTextDocument doc;
@@ -214,6 +231,42 @@ private slots:
         for (const char* expected : {"Figures", "Item", "Count", "Bolt M6", "250", "Nut M6"})
             QVERIFY2(figures.contains(QLatin1String(expected)), expected);
         QVERIFY(text.section(QLatin1Char('\f'), 2, 2).contains(QStringLiteral("Notes")));
+    }
+
+    // The printed sheet shows what the grid shows: a merged block as one cell
+    // with its whole text, hidden rows and columns left out.
+    void printedSheetShowsMergesAndHidesWhatIsHidden()
+    {
+        const QByteArray workbook = oneSheetWorkbook(
+            R"(<worksheet xmlns="http://schemas.openxmlformats.org/spreadsheetml/2006/main">)"
+            R"(<cols><col min="2" max="2" width="30" hidden="1"/></cols><sheetData>)"
+            R"(<row r="1"><c r="A1" t="inlineStr"><is><t>Merged heading over both columns</t></is></c></row>)"
+            R"(<row r="2" hidden="1"><c r="A2" t="inlineStr"><is><t>HiddenRow</t></is></c></row>)"
+            R"(<row r="3"><c r="A3" t="inlineStr"><is><t>Left</t></is></c>)"
+            R"(<c r="B3" t="inlineStr"><is><t>HiddenColumn</t></is></c>)"
+            R"(<c r="C3" t="inlineStr"><is><t>Right side of the sheet, a longer text</t></is></c></row>)"
+            R"(</sheetData><mergeCells count="1"><mergeCell ref="A1:C1"/></mergeCells></worksheet>)");
+        const QString pdf = m_dir.filePath(QStringLiteral("merged.pdf"));
+        QPrinter printer(QPrinter::HighResolution);
+        printer.setOutputFormat(QPrinter::PdfFormat);
+        printer.setOutputFileName(pdf);
+        PrintJob job(printer);
+        QCOMPARE(Common::PrintWithCoverPage(job, workbook, {"Sheet", "K-4", "", "", 1, "", "", ""}, Printer::PageSetup()),
+                 QString());
+        QVERIFY(job.Finish());
+
+        QList<PdfFile::Word> words;
+        for (const PdfFile::Word& word : PdfFile::words(pdf))
+            if (word.page == 1)
+                words << word;
+        QStringList texts;
+        for (const PdfFile::Word& word : words)
+            texts << word.text;
+        QCOMPARE(texts.join(QLatin1Char(' ')),
+                 QStringLiteral("Sheet1 Merged heading over both columns Left Right side of the sheet, a longer text"));
+        // The heading runs on over the second shown column.
+        QVERIFY(PdfFile::firstWord(words, QStringLiteral("columns")).box.right()
+                > PdfFile::firstWord(words, QStringLiteral("Right")).box.left());
     }
 
     void printWithCoverPageRefusesOtherKinds()

@@ -420,6 +420,58 @@ private slots:
         parameters({});
     }
 
+    // A printed page keeps the document's lengths on paper: indents, first-line
+    // and hanging indents, tab stops and paragraph spacing, measured from the
+    // text margin (the left edge of a plain paragraph).
+    void lengthsOnPaper_data()
+    {
+        QTest::addColumn<QString>("orientation");
+        QTest::newRow("portrait") << "P";
+        QTest::newRow("A3") << "3";
+        QTest::newRow("landscape") << "L";
+    }
+
+    void lengthsOnPaper()
+    {
+        QFETCH(QString, orientation);
+        Level3PrintForm& form = Level3PrintForm::ForOrientation(orientation);
+        form.ResetCounters();
+        form.PrepareReport(QStringLiteral("Layout"), "1", QString(), QString(), key, QString(), QString(), QString(),
+                           QString(), orientation);
+        QVERIFY(form.LoadData(QByteArrayLiteral(
+            "{\\rtf1\\ansi{\\fonttbl{\\f0 Arial;}}\\f0\\fs20"
+            "\\pard Margin\\par"
+            "\\pard\\li1134 Indented paragraph.\\par"
+            "\\pard\\li1134\\fi-567 Hanging\\line Continued\\par"
+            "\\pard\\li1134\\fi-567\\tx1134 \\bullet\\tab Bulleted item\\par"
+            "\\pard\\tx2268 Lead\\tab Tabbed\\par"
+            "\\pard Before\\par"
+            "\\pard\\sb567 Spaced\\par"
+            "\\pard Close\\par"
+            "\\pard Following\\par}")));
+        form.PrepareWithoutOutput();
+        const QString pdf = m_dir.filePath(QStringLiteral("lengths-%1.pdf").arg(orientation));
+        QVERIFY(form.Paint(*Printer::Pdf(pdf, form.PageSetup()), Printer::Target::Output));
+
+        const QList<PdfFile::Word> words = PdfFile::words(pdf);
+        const auto cm = [](qreal points) { return points / 72 * 2.54; };
+        const auto left = [&](const char* text) {
+            const PdfFile::Word word = PdfFile::firstWord(words, QString::fromUtf8(text));
+            return word.page < 0 ? qreal(-100) : word.box.left();
+        };
+        const auto top = [&](const char* text) { return PdfFile::firstWord(words, QString::fromUtf8(text)).box.top(); };
+        const qreal margin = left("Margin");
+        QVERIFY(margin > 0);
+        const QList<std::pair<const char*, qreal>> expected{
+            {"Indented", 2.0}, {"Hanging", 1.0}, {"Continued", 2.0}, {"\u2022", 1.0}, {"Tabbed", 4.0}};
+        for (const auto& [text, at] : expected)
+            QVERIFY2(qAbs(cm(left(text) - margin) - at) < 0.05,
+                     qPrintable(QStringLiteral("%1 at %2 cm").arg(QString::fromUtf8(text)).arg(cm(left(text) - margin))));
+        // Space before a paragraph: 1 cm more than between two plain paragraphs.
+        const qreal extra = cm((top("Spaced") - top("Before")) - (top("Following") - top("Close")));
+        QVERIFY2(qAbs(extra - 1.0) < 0.05, qPrintable(QString::number(extra)));
+    }
+
     void emptyDocumentPrintsItsHeader()
     {
         QFile empty(m_dir.filePath(QStringLiteral("empty.rvf")));

@@ -81,6 +81,7 @@ private slots:
 
     void headerAndFooter();
     void objectsShareTheSlots();
+    void slotsTakeObjectsInStoredOrder();
     void hotSpotsAreLeftOutAndOtherTypesArePictures();
     void typeWithoutCodeTakesMinusOne();
     void labelStyles();
@@ -249,6 +250,25 @@ void TestGafPrint::objectsShareTheSlots()
     QCOMPARE(pictureColours(print.Page()).size(), 60);
     for (int i = 1; i <= 100; ++i)
         QCOMPARE(bool(textItem(print.Page(), QStringLiteral("Label %1").arg(i))), i <= 90);
+}
+
+void TestGafPrint::slotsTakeObjectsInStoredOrder()
+{
+    addFlow(Key);
+    // 160 objects stored labels first: the 150 slots take every label and the
+    // first 50 pictures, whatever their types.
+    QList<Object> objects;
+    for (int i = 1; i <= 100; ++i)
+        objects << Object{8, 5, 36 + 6 * i, QStringLiteral("Label %1").arg(i)};
+    for (int i = 0; i < 60; ++i)
+        objects << Object{1, 10 * i, 40};
+    addObjects(objects);
+
+    TfrmGafPrint print;
+    QVERIFY(print.PrintFlow(Key));
+    for (int i = 1; i <= 100; ++i)
+        QVERIFY(textItem(print.Page(), QStringLiteral("Label %1").arg(i)));
+    QCOMPARE(pictureColours(print.Page()).size(), 50);
 }
 
 void TestGafPrint::hotSpotsAreLeftOutAndOtherTypesArePictures()

@@ -363,22 +363,75 @@ private slots:
         QCOMPARE(sizesText(PdfFile::pageSizes(without)), QStringLiteral("PPPL"));
     }
 
+    // The GAF page of a run takes a GAF's objects as stored into its 150
+    // places: 100 labels stored ahead of 60 pictures all print.
+    void gafPageOfManyObjects()
+    {
+        m_db->exec(QStringLiteral("INSERT INTO J_FLOW_V4 (FlwKey, TheImage, Title, RevNo) VALUES (?,?,?,?)"),
+                   {QStringLiteral("DIVDEPWFL"), QStringLiteral(" "), QStringLiteral("Crowded screen"), 1});
+        for (int i = 1; i <= 160; ++i) {
+            const bool label = i <= 100;
+            m_db->exec(QStringLiteral("INSERT INTO J_FLDATA_V4 (FlwKey, X, Y, TheType, TextData, SecLvl) VALUES (?,?,?,?,?,?)"),
+                       {QStringLiteral("DIVDEPWFL"), label ? 10 + 110 * ((i - 1) / 25) : 5 * i, 40 + 24 * ((i - 1) % 25),
+                        label ? 8 : 1, QStringLiteral("Label%1").arg(i), 10});
+        }
+        const QString pdf = pdfPath();
+        run(pdf, everything().mid(0, 1), true, false);
+        QStringList onGafPage;
+        for (const PdfFile::Word& word : PdfFile::words(pdf))
+            if (word.page == 0 && word.text.startsWith(QLatin1String("Label")))
+                onGafPage << word.text;
+        onGafPage.sort();
+        QStringList labels;
+        for (int i = 1; i <= 100; ++i)
+            labels << QStringLiteral("Label%1").arg(i);
+        labels.sort();
+        QCOMPARE(onGafPage, labels);
+    }
+
+    // A controlled spreadsheet prints behind its cover, as the viewer prints
+    // it, without a copy number; a controlled document of a kind not printed
+    // is named; a controlled document without content prints its cover.
     void controlledOtherKindsAndEmptyDocuments()
     {
         m_db->exec(QStringLiteral("UPDATE J_PROC_V4 SET ControlCopy = 'Y', ControlCopyNumber = 0 WHERE RefNo IN (3, 5)"));
         m_db->exec(QStringLiteral("UPDATE J_PROC_V4 SET TheFileData = NULL WHERE RefNo = 1"));
         const QString pdf = pdfPath();
         const MacroPrint::Summary summary = run(pdf, everything().mid(0, 5), false, false);
-        const QString skipped = summary.skipped.join(QLatin1Char('\n'));
-        QVERIFY2(skipped.contains(keyOf("WFL", 3) + QStringLiteral(": a controlled spreadsheet cannot carry a copy number")),
-                 qPrintable(skipped));
-        QVERIFY(skipped.contains(keyOf("WFL", 5) + QStringLiteral(": a controlled PDF document cannot carry a copy number")));
-        // The controlled document without content: its cover, and no number.
+        QCOMPARE(summary.skipped,
+                 QStringList{keyOf("WFL", 5) + QStringLiteral(": a controlled PDF document cannot carry a copy number")});
         QCOMPARE(summary.numbers, QStringList());
         QCOMPARE(controlRows(), 0);
+        QCOMPARE(countRows(QStringLiteral("SELECT ControlCopyNumber FROM J_PROC_V4 WHERE FullKey = ?"), keyOf("WFL", 3)),
+                 0);
         const QStringList pages = PdfFile::text(pdf).split(QLatin1Char('\f'));
-        QCOMPARE(PdfFile::pageSizes(pdf).size(), 4); // covers of 1 and 2, 2's page, cover of 4
+        // Covers of 1 and 2, 2's page, cover of 3 and its two sheets, cover of 4.
+        QCOMPARE(PdfFile::pageSizes(pdf).size(), 7);
         QVERIFY(pages[0].contains(keyOf("WFL", 1)) && pages[0].contains(QStringLiteral("COVER PAGE")));
+        QVERIFY(pages[3].contains(keyOf("WFL", 3)) && pages[3].contains(QStringLiteral("COVER PAGE")));
+        QVERIFY(pages[4].contains(QStringLiteral("Register")));
+        QVERIFY(!pages[4].contains(QStringLiteral("2024-10-12 / ")));
+    }
+
+    // A picture stored with a full path is named as stored, with the reason.
+    void pictureWithAFullPathIsNamedAsStored_data()
+    {
+        QTest::addColumn<QString>("stored");
+        QTest::newRow("local") << m_dir.filePath(QStringLiteral("IMAGES/one.png"));
+        QTest::newRow("drive") << "C:\\JUVA\\FLOWBMP\\10000.BMP";
+        QTest::newRow("share") << "\\\\server\\pictures\\one.png";
+    }
+
+    void pictureWithAFullPathIsNamedAsStored()
+    {
+        QFETCH(QString, stored);
+        image(keyOf("WFL", 2), 1, stored, QStringLiteral("Picture stored whole"));
+        const MacroPrint::Summary summary = run(pdfPath(), everything().mid(1, 1), false, true);
+        QCOMPARE(summary.skipped,
+                 QStringList{keyOf("WFL", 2) + QStringLiteral(" image \"Picture stored whole\": The picture file ")
+                             + stored + QStringLiteral(" is stored with a full path; pictures are read from the picture "
+                                                       "folder ")
+                             + QDir::cleanPath(m_ini.BMPpath) + QStringLiteral(" only.")});
     }
 
     void cancelAfterDocument_data()

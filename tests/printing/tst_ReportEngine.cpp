@@ -156,6 +156,76 @@ private slots:
         QCOMPARE(items[1].rect.top(), 2 * height);
     }
 
+    // A row taller than a page continues on the next pages: every line once,
+    // in order, none over the footer; a framed row is framed on each page; a
+    // group of lines kept together moves whole to a fresh page when it fits.
+    void tallRowsContinue_data()
+    {
+        QTest::addColumn<int>("lines");
+        QTest::addColumn<int>("keep"); // lines per group kept together, 0: none
+        QTest::newRow("memo of 100 lines") << 100 << 0;
+        QTest::newRow("groups of 4") << 120 << 4;
+        QTest::newRow("groups of 7") << 70 << 7;
+        QTest::newRow("one group taller than a page") << 90 << 90;
+    }
+
+    void tallRowsContinue()
+    {
+        QFETCH(int, lines);
+        QFETCH(int, keep);
+        Layout layout = groupedLayout();
+        layout.groupColumn.clear();
+        layout.summary = Band();
+        layout.detail.height = 16;
+        layout.detail.paint = [&](BandCanvas& canvas, const Row& row, const BandContext&) {
+            canvas.setHeight(16 + 16 * lines);
+            canvas.text(QRectF(0, 0, 200, 16), row.value(QStringLiteral("Name")), plain);
+            for (int i = 0; i < lines; ++i)
+                canvas.text(QRectF(20, 16 + 16 * i, 200, 16), QStringLiteral("Line %1").arg(i), plain);
+            for (int i = 0; keep > 0 && i < lines; i += keep)
+                canvas.keepTogether(16 + 16 * i, 16 + 16 * qMin(i + keep, lines));
+            canvas.box(QRectF(0, 0, canvas.width(), canvas.height()));
+        };
+        PageCollector pages;
+        Build(layout, generated(2, 2), pages);
+        const double bottom = PrintableSize(layout.page).height() - layout.pageFooter.height;
+        QStringList seen;
+        QList<int> pageOfLine;
+        for (int p = 0; p < int(pages.pages.size()); ++p) {
+            const Page& page = pages.pages[size_t(p)];
+            int boxes = 0;
+            for (const Item& item : page.items) {
+                if (item.kind == Item::Kind::Box) {
+                    ++boxes;
+                    QVERIFY(item.rect.top() >= 120);
+                    QVERIFY(item.rect.bottom() <= bottom);
+                }
+            }
+            QVERIFY(boxes >= 1);
+            for (const QString& text : page.texts())
+                if (text.startsWith(QLatin1String("Row ")) || text.startsWith(QLatin1String("Line ")))
+                    seen << text;
+            for (const Item& item : page.items) {
+                if (!item.text.startsWith(QLatin1String("Line ")))
+                    continue;
+                QVERIFY2(item.rect.bottom() <= bottom, qPrintable(item.text));
+                if (item.text.startsWith(QLatin1String("Line ")))
+                    pageOfLine << p;
+            }
+        }
+        QStringList expected;
+        for (int r = 0; r < 2; ++r) {
+            expected << QStringLiteral("Row %1").arg(r);
+            for (int i = 0; i < lines; ++i)
+                expected << QStringLiteral("Line %1").arg(i);
+        }
+        QCOMPARE(seen, expected);
+        if (keep > 0 && 16 * keep < bottom - 120) {
+            for (int i = 0; i < pageOfLine.size(); ++i)
+                QCOMPARE(pageOfLine[i], pageOfLine[i - i % keep]);
+        }
+    }
+
     void anEmptyReportStillHasItsPage()
     {
         PageCollector pages;

@@ -2,6 +2,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDateEdit>
+#include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
 #include <QRadioButton>
@@ -103,6 +104,40 @@ std::vector<Report::Page> pagesOf(const Reports::Job& job)
     Report::PageCollector pages;
     Report::Build(job.layout, job.rows, pages);
     return std::move(pages.pages);
+}
+
+// The words of a report printed to PDF, page by page, top to bottom and left
+// to right, but for the page footer's; a word of the report that lies on the
+// footer goes to overFooter.
+QStringList printedWords(const Reports::Job& job, const QString& pdf, QStringList* overFooter)
+{
+    if (!Report::SavePdf(pdf, job.layout, job.rows))
+        return {};
+    const QMarginsF margins = job.layout.page.marginsMm * 72 / 25.4;
+    const double footerTop =
+        margins.top() + (Report::PrintableSize(job.layout.page).height() - job.layout.pageFooter.height) * 0.75;
+    QList<PdfFile::Word> words = PdfFile::words(pdf);
+    std::stable_sort(words.begin(), words.end(), [](const PdfFile::Word& a, const PdfFile::Word& b) {
+        if (a.page != b.page)
+            return a.page < b.page;
+        if (qAbs(a.box.top() - b.box.top()) > 2)
+            return a.box.top() < b.box.top();
+        return a.box.left() < b.box.left();
+    });
+    QStringList texts;
+    for (const PdfFile::Word& word : words) {
+        if (word.box.bottom() <= footerTop)
+            texts << word.text;
+        else if (word.text != QLatin1String("Page:") && word.text != QString::number(word.page + 1))
+            *overFooter << word.text;
+    }
+    return texts;
+}
+
+// The words of texts that match pattern, in order.
+QStringList matching(const QStringList& texts, const QString& pattern)
+{
+    return texts.filter(QRegularExpression(QStringLiteral("^(%1)$").arg(pattern)));
 }
 
 Filters period(const QDate& from, const QDate& to)
@@ -561,6 +596,127 @@ private slots:
                  (QStringList{"alpha beta-gamma", "delta epsilon zeta", "eta theta"}));
     }
 
+    // Rows taller than a page continue on the next pages: every word of the
+    // revision details printed, in order, none over the footer.
+    void longDetailsContinueOverPages()
+    {
+        QStringList words;
+        for (int i = 1; i <= 500; ++i)
+            words << QStringLiteral("w%1").arg(i, 4, 10, QLatin1Char('0'));
+        const QDate day = today.addDays(-100);
+        insert(QStringLiteral("J_AUD_V4"), {{QStringLiteral("TheUserID"), "JSMITH"}, {QStringLiteral("Ref"), "QUA-AUD-PLN-00003"},
+                                            {QStringLiteral("Datum"), QDateTime(day, QTime(9, 0))},
+                                            {QStringLiteral("Aud_ID"), 900}, {QStringLiteral("RevNo"), 2},
+                                            {QStringLiteral("Details"), words.join(QLatin1Char(' '))}});
+        const auto job = prepare(Reports::Revisions, period(day, day));
+        QStringList overFooter;
+        const QStringList printed = printedWords(*job, m_dir.filePath(QStringLiteral("revisions.pdf")), &overFooter);
+        m_db->exec(QStringLiteral("DELETE FROM J_AUD_V4 WHERE Aud_ID = ?"), {900});
+        QCOMPARE(matching(printed, QStringLiteral("w\\d{4}")), words);
+        QCOMPARE(overFooter, QStringList());
+    }
+
+    // The audit trail prints a Details text of several lines line under line.
+    void auditDetailsOfSeveralLines()
+    {
+        const QDate day = today.addDays(-100);
+        const QString details = QStringLiteral("Revised the scope\nAdded the audit checklist\tand its annex\n"
+                                               "Brought the approval chain in line with the current procedure");
+        insert(QStringLiteral("J_AUD_V4"), {{QStringLiteral("TheUserID"), "MBROWN"}, {QStringLiteral("Ref"), "QUA-AUD-PLN-00002"},
+                                            {QStringLiteral("Datum"), QDateTime(day, QTime(9, 0))},
+                                            {QStringLiteral("Aud_ID"), 901}, {QStringLiteral("RevNo"), 2},
+                                            {QStringLiteral("Details"), details}});
+        const auto job = prepare(Reports::AuditTrail, period(day, day));
+        const QString pdf = m_dir.filePath(QStringLiteral("audit.pdf"));
+        QStringList overFooter;
+        const QStringList printed = printedWords(*job, pdf, &overFooter);
+        m_db->exec(QStringLiteral("DELETE FROM J_AUD_V4 WHERE Aud_ID = ?"), {901});
+        QCOMPARE(overFooter, QStringList());
+        const QStringList expected = details.split(QRegularExpression(QStringLiteral("\\s+")));
+        QCOMPARE(printed.mid(printed.indexOf(QStringLiteral("Revised")), expected.size()), expected);
+        // One line each: no two words share a place.
+        const QList<PdfFile::Word> boxes = PdfFile::words(pdf);
+        for (const char* word : {"Revised", "Added", "and", "Brought", "procedure"})
+            for (const char* other : {"Revised", "Added", "and", "Brought", "procedure"})
+                if (qstrcmp(word, other) != 0)
+                    QVERIFY(!PdfFile::firstWord(boxes, QLatin1String(word))
+                                 .box.intersects(PdfFile::firstWord(boxes, QLatin1String(other)).box));
+    }
+
+    // The revision history prints every vote of a request with many, and a
+    // comment of several lines above the "Member Comments" caption.
+    void everyVoteAndTheWholeComment()
+    {
+        const QDate day = today.addDays(-100);
+        insert(QStringLiteral("J_DAS_V4"), request(8, "ADMIN", day, "MGT-BRD-MIN-00001", 1, "N",
+                                                   QStringLiteral("Note1 first\nNote2 second\nNote3 third\nNote4 fourth\n"
+                                                                  "Note5 fifth")));
+        const QStringList voters{"ADMIN", "JSMITH", "MBROWN"};
+        QStringList votes;
+        for (int i = 1; i <= 14; ++i) {
+            votes << QStringLiteral("Vote%1").arg(i, 2, 10, QLatin1Char('0'));
+            insert(QStringLiteral("J_DASCHK_V4"), {{QStringLiteral("ReqNo"), 8}, {QStringLiteral("Comm"), "BOARD"},
+                                                   {QStringLiteral("TheUserID"), voters[i % 3]},
+                                                   {QStringLiteral("TheComment"), votes.last()},
+                                                   {QStringLiteral("Datum"), QDateTime(day, QTime(8, i))},
+                                                   {QStringLiteral("Status"), 0}});
+        }
+        Filters f;
+        f.div = QStringLiteral("MGT");
+        const auto job = prepare(Reports::DasPerDocument, f);
+        const QString pdf = m_dir.filePath(QStringLiteral("history.pdf"));
+        QStringList overFooter;
+        const QStringList printed = printedWords(*job, pdf, &overFooter);
+        m_db->exec(QStringLiteral("DELETE FROM J_DASCHK_V4 WHERE ReqNo = ?"), {8});
+        m_db->exec(QStringLiteral("DELETE FROM J_DAS_V4 WHERE ReqNo = ?"), {8});
+        QCOMPARE(overFooter, QStringList());
+        QCOMPARE(matching(printed, QStringLiteral("Vote\\d\\d")), votes);
+        QCOMPARE(matching(printed, QStringLiteral("Note\\d")),
+                 (QStringList{"Note1", "Note2", "Note3", "Note4", "Note5"}));
+        // The caption stands below the comment's last line; each vote's lines stay together.
+        const QList<PdfFile::Word> boxes = PdfFile::words(pdf);
+        QList<PdfFile::Word> captions;
+        for (const PdfFile::Word& w : boxes)
+            if (w.text == QLatin1String("Member") && w.page == PdfFile::firstWord(boxes, QStringLiteral("Note5")).page)
+                captions << w;
+        const PdfFile::Word note5 = PdfFile::firstWord(boxes, QStringLiteral("Note5"));
+        QVERIFY(std::any_of(captions.begin(), captions.end(),
+                            [&](const PdfFile::Word& w) { return w.box.top() >= note5.box.bottom(); }));
+        for (const QString& vote : votes) {
+            const int page = PdfFile::firstWord(boxes, vote).page;
+            int heading = -1; // the page of the vote's "Comments:" line just above it
+            for (const PdfFile::Word& w : boxes) {
+                if (w.text == vote)
+                    break;
+                if (w.text == QLatin1String("Comments:"))
+                    heading = w.page;
+            }
+            QCOMPARE(heading, page);
+        }
+    }
+
+    // Column captions of the second detail line, and the review's total in the header.
+    void captionsAndTotal()
+    {
+        const auto columnTexts = [this](int number) {
+            const auto job = prepare(number, period(today.addDays(-60), today));
+            QStringList texts = pagesOf(*job).front().texts();
+            const int first = texts.indexOf(QStringLiteral("Req.No."));
+            return texts.mid(first, 7);
+        };
+        QCOMPARE(columnTexts(Reports::DasRequests),
+                 (QStringList{"Req.No.", "User", "Date", "Reason", "Comment", "User", "Approved"}));
+        QCOMPARE(columnTexts(Reports::NewDocuments),
+                 (QStringList{"Req.No.", "User", "Date", "Reason", "Comment", "Title", "5"}));
+
+        const auto review = prepare(Reports::Review, Filters());
+        const QStringList texts = pagesOf(*review).front().texts();
+        const qsizetype total = texts.indexOf(QStringLiteral("Total:"));
+        QVERIFY(total > 0);
+        QCOMPARE(texts.at(total + 1), QStringLiteral("3"));
+        QVERIFY(total < texts.indexOf(QStringLiteral("RefNo"))); // in the header, above the columns
+    }
+
     void userCommitteeBothWays()
     {
         Filters f;
@@ -692,6 +848,43 @@ private slots:
         });
         ReportDialogs::ShowModal(dates);
         QVERIFY(!dates.OkFlag());
+    }
+
+    void typedDates_data()
+    {
+        QTest::addColumn<QString>("field");
+        QTest::addColumn<int>("clickedCharacter"); // of "2024/10/14"
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QDate>("date");
+        QTest::newRow("digits over the year") << "dtTo" << 1 << "20230517" << QDate(2023, 5, 17);
+        QTest::newRow("with slashes") << "dtTo" << 2 << "2023/05/17" << QDate(2023, 5, 17);
+        QTest::newRow("single-digit month") << "dtFrom" << 0 << "2023/5/17" << QDate(2023, 5, 17);
+        QTest::newRow("the day only") << "dtTo" << 9 << "03" << QDate(2024, 10, 3);
+        QTest::newRow("the month only") << "dtFrom" << 6 << "02" << QDate(2024, 2, 14);
+    }
+
+    // A click into a date field and typing: the digits go into the part
+    // clicked and the parts after it, slashes or not.
+    void typedDates()
+    {
+        QFETCH(QString, field);
+        QFETCH(int, clickedCharacter);
+        QFETCH(QString, typed);
+        QFETCH(QDate, date);
+        TfrmDates dates;
+        dates.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&dates));
+        auto* edit = child<QDateEdit>(dates, field.toLatin1().constData());
+        QCOMPARE(edit->date(), today);
+        auto* text = edit->findChild<QLineEdit*>();
+        int x = 0;
+        while (x < text->width() && text->cursorPositionAt(QPoint(x, text->height() / 2)) <= clickedCharacter)
+            ++x;
+        QTest::mouseClick(text, Qt::LeftButton, {}, QPoint(x - 1, text->height() / 2));
+        for (const QChar c : typed)
+            QTest::keyClick(edit, c.toLatin1());
+        QCOMPARE(edit->date(), date);
+        dates.reject();
     }
 
     void selectDivision()

@@ -2,6 +2,7 @@
 
 #include <QProcess>
 #include <QRegularExpression>
+#include <QXmlStreamReader>
 
 namespace {
 QString run(const QString& program, const QStringList& arguments)
@@ -42,6 +43,35 @@ QList<QSizeF> pageSizes(const QString& pdf)
     for (const QRegularExpressionMatch& m : size.globalMatch(info))
         sizes << QSizeF(m.captured(1).toDouble(), m.captured(2).toDouble());
     return sizes;
+}
+
+QList<Word> words(const QString& pdf)
+{
+    QList<Word> found;
+    QXmlStreamReader xml(run(QStringLiteral("pdftotext"), {QStringLiteral("-bbox"), pdf, QStringLiteral("-")}));
+    int page = -1;
+    while (!xml.atEnd()) {
+        if (xml.readNext() != QXmlStreamReader::StartElement)
+            continue;
+        if (xml.name() == QLatin1String("page")) {
+            ++page;
+        } else if (xml.name() == QLatin1String("word")) {
+            const QXmlStreamAttributes a = xml.attributes();
+            const QPointF topLeft(a.value(QLatin1String("xMin")).toDouble(), a.value(QLatin1String("yMin")).toDouble());
+            const QPointF bottomRight(a.value(QLatin1String("xMax")).toDouble(),
+                                      a.value(QLatin1String("yMax")).toDouble());
+            found << Word{page, xml.readElementText(), QRectF(topLeft, bottomRight)};
+        }
+    }
+    return found;
+}
+
+Word firstWord(const QList<Word>& words, const QString& text)
+{
+    for (const Word& word : words)
+        if (word.text == text)
+            return word;
+    return {-1, QString(), QRectF()};
 }
 
 } // namespace PdfFile

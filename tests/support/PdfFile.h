@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QList>
+#include <QRectF>
 #include <QSizeF>
 #include <QString>
 
@@ -15,5 +16,17 @@ int pageCount(const QString& text);
 QSizeF pageSize(const QString& pdf);
 // The size of every page in points, in order.
 QList<QSizeF> pageSizes(const QString& pdf);
+
+// One word of a page and its box in points from the page's top-left corner.
+struct Word
+{
+    int page; // 0-based
+    QString text;
+    QRectF box;
+};
+// Every word of every page in reading order (pdftotext -bbox).
+QList<Word> words(const QString& pdf);
+// The first word whose text is text, or an empty box on page -1.
+Word firstWord(const QList<Word>& words, const QString& text);
 
 } // namespace PdfFile

@@ -1,6 +1,7 @@
 #include <QtTest>
 
 #include <QBuffer>
+#include <QLabel>
 #include <QMovie>
 #include <QTemporaryDir>
 #include <QTextBlock>
@@ -13,6 +14,8 @@
 #include "changerequests/DasEvaluation.h"
 #include "changerequests/DraftLists.h"
 #include "changerequests/PendingDasRequest.h"
+#include "core/Branding.h"
+#include "core/Common.h"
 #include "core/CurrentUser.h"
 #include "core/FrequencyCalendar.h"
 #include "core/PendingWork.h"
@@ -25,6 +28,8 @@
 #include "gaf/DialCount.h"
 #include "gaf/EditorRecords.h"
 #include "gaf/FrameParams.h"
+#include "gaf/GafAppLink.h"
+#include "gaf/CallHistory.h"
 #include "gaf/GafFrames.h"
 #include "gaf/GafScreen.h"
 #include "gaf/LibrarianProjects.h"
@@ -35,6 +40,7 @@
 #include "library/FrequencyView.h"
 #include "library/DocumentDetails.h"
 #include "library/GlobalSearch.h"
+#include "library/Level3Actions.h"
 #include "library/Level3Loader.h"
 #include "library/MailQueue.h"
 #include "library/StructureListing.h"
@@ -47,6 +53,8 @@
 #include "support/PdfFile.h"
 #include <QPrinter>
 #include "platform/IniFile.h"
+#include "platform/PathResolver.h"
+#include "platform/ProcessLauncher.h"
 #include "platform/RichText.h"
 #include "platform/Spreadsheet.h"
 
@@ -69,6 +77,12 @@ private slots:
     void formsOnlineCirculates();
     void searchDetailsAndMailContent();
     void macroPrintAndStructureListing();
+    void everyLinkTagLeadsSomewhere();
+    void picturesLieInThePictureFolder();
+    void gafObjectsLieApart();
+    void modulesShowTheirRows();
+    void librarianPagesLinkEachOther();
+    void returnedDraftsAndCampaignParticipants();
 };
 
 void TestDemoDatabase::createsAReadableInstallation()
@@ -258,11 +272,13 @@ void TestDemoDatabase::gafScreensLinkAndShow()
         QVERIFY2(!QImage(file).isNull(), qPrintable(expected));
     }
 
-    q.SetSQLText(QStringLiteral("SELECT FlwKey, TheType, Y2, LnkKey, Shadow, Fill, ThreeD, SecLvl FROM J_FLDATA_V4"));
+    q.SetSQLText(QStringLiteral("SELECT FlwKey, TheType, Y2, LnkKey, Shadow, Fill, ThreeD, SecLvl, TextData, "
+                                "FlwKey LIKE 'LBR%' FROM J_FLDATA_V4"));
     q.PrepareSQL();
     q.Execute();
     QHash<QString, QSet<QString>> gafLinks;
     QHash<int, int> kinds;
+    QSet<int> kindsShown;
     QSet<QString> linkedDocuments;
     int restricted = 0;
     while (q.Fetch()) {
@@ -276,24 +292,45 @@ void TestDemoDatabase::gafScreensLinkAndShow()
         r.Fill = q.GetFieldInteger(6);
         r.ThreeD = q.GetFieldInteger(7);
         r.SecLvl = q.GetFieldInteger(8);
+        r.TextData = q.GetFieldString(9).trimmed();
+        const bool librarianPage = q.GetFieldInteger(10) == 1;
         const int kind = object.ElementKind();
-        ++kinds[kind];
+        kindsShown.insert(kind);
+        // The workflow screens; the librarian pages are checked on their own.
+        if (!librarianPage)
+            ++kinds[kind];
         QVERIFY(gafs.contains(r.FlwKey));
         if (kind >= GafKind::IconGaf && kind <= GafKind::IconPicture) {
             const QString icon = GafScreen::IconFile(bitmapFolder, r, QString(), QString());
             QVERIFY2(!QImage(icon).isNull(), qPrintable(icon));
+        }
+        // The GAF print draws every object but labels and hot spots with a picture of its type.
+        if (r.TheType != 8 && r.TheType != 12) {
+            QString expected;
+            QVERIFY2(!QImage(GafScreen::FolderFile(bitmapFolder, GafScreen::PictureFileName(r), &expected)).isNull(),
+                     qPrintable(expected));
         }
         if (kind == GafKind::IconGaf || kind == GafKind::LabelGaf || kind == GafKind::HotSpotGaf) {
             QVERIFY2(gafs.contains(r.LnkKey), qPrintable(r.LnkKey));
             gafLinks[r.FlwKey].insert(r.LnkKey);
         } else if (kind == GafKind::IconDocument || kind == GafKind::LabelDocument || kind == GafKind::HotSpotDocument) {
             QVERIFY2(documents.contains(r.LnkKey), qPrintable(r.LnkKey));
-            linkedDocuments.insert(r.LnkKey);
-        } else if (kind == GafKind::HotSpotPicture) {
+            if (!librarianPage)
+                linkedDocuments.insert(r.LnkKey);
+        } else if (kind == GafKind::HotSpotPicture || kind == GafKind::IconPicture) {
             const QString picture = ini.value(QStringLiteral("DataPaths"), QStringLiteral("BMPpath")) + QLatin1Char('/')
                 + r.LnkKey;
             QVERIFY2(!QImage(picture).isNull(), qPrintable(picture));
-        } else if (!GafKind::isFrame(kind)) {
+        } else if (kind == GafKind::IconAppLink || kind == GafKind::HotSpotAppLink) {
+            // A program of the machine, started with files of the demo.
+            QStringList command = ProcessLauncher::splitCommand(r.TextData);
+            QVERIFY2(!GafAppLink::ProgramFile(command.takeFirst(), QString()).isEmpty(), qPrintable(r.TextData));
+            for (const QString& argument : command)
+                QVERIFY2(!QDir::isAbsolutePath(argument) || QFileInfo(argument).isFile(), qPrintable(argument));
+            QVERIFY(r.TextData.size() <= GafAppLink::MaxCommandLength);
+        } else if (kind == GafKind::HotSpotFile) {
+            QVERIFY2(QFileInfo(r.TextData).isFile(), qPrintable(r.TextData));
+        } else if (!GafKind::isFrame(kind) && kind != GafKind::HotPanelReports && kind != GafKind::HotPanelDas) {
             QCOMPARE(kind, GafKind::Label);
         }
         if (r.SecLvl == 7)
@@ -303,6 +340,9 @@ void TestDemoDatabase::gafScreensLinkAndShow()
     }
     q.CloseQuery();
     QCOMPARE(restricted, 1);
+    // Every kind of object a GAF can show is on some screen of the demo.
+    for (int kind = GafKind::IconGaf; kind <= GafKind::HotPanelDas; ++kind)
+        QVERIFY2(kindsShown.contains(kind), qPrintable(QString::number(kind)));
     // An icon, a link and a hot spot for every document.
     QCOMPARE(linkedDocuments.size(), documents.size());
     QCOMPARE(kinds.value(GafKind::IconDocument), documents.size());
@@ -447,7 +487,7 @@ void TestDemoDatabase::usersFindTheirPendingWork()
     }
     GlobalParms = new CParm;
     QVERIFY(GlobalParms->TimeOn.Value);
-    QCOMPARE(GlobalParms->TimeProc, 1);
+    QCOMPARE(GlobalParms->TimeProc, 15); // minutes: the unread reminder comes once or twice in a tour
 
     struct Expected
     {
@@ -555,9 +595,13 @@ void TestDemoDatabase::routesProjectsHistoryAndRemoteUser()
     QVERIFY(LibrarianProjects::PageRefusal(QStringLiteral("PRJ001"), QStringLiteral("MBROWN")).isEmpty());
     QVERIFY(!LibrarianProjects::PageRefusal(QStringLiteral("PRJ001"), QStringLiteral("GUEST")).isEmpty());
 
-    QCOMPARE(TfrmHdrDetGAF::HistoryRows(QStringLiteral("QUADOCPRC")).size(), 2);
+    const QList<QStringList> history = TfrmHdrDetGAF::HistoryRows(QStringLiteral("QUADOCPRC"));
+    QCOMPARE(history.size(), 2);
     TJUVAQuery q;
     q.DBConnection = &wrapper.Connection(1);
+    // The header shows the revision its history ends with.
+    QCOMPARE(column(q, QStringLiteral("SELECT RevNo FROM J_FLOW_V4 WHERE FlwKey = 'QUADOCPRC'")),
+             QStringList{history.last().value(2)});
     QCOMPARE(column(q, QStringLiteral("SELECT RemoteUser FROM J_USER_V4 WHERE TheUserID = 'RWEST'")), QStringList{"Y"});
     QCOMPARE(column(q, QStringLiteral("SELECT COUNT(*) FROM J_FLDATA_V4 WHERE TheType = 12 AND Shadow = 4")),
              QStringList{"1"});
@@ -636,6 +680,17 @@ void TestDemoDatabase::serviceDesk()
     QCOMPARE(answers[6].FollowScriptFirstQuestionText, QStringLiteral("Has the caller's identity been verified?"));
     QCOMPARE(column(q, QStringLiteral("SELECT DISTINCT TheUserID FROM M_CC_SCRIPT_RESULT ORDER BY TheUserID")),
              (QStringList{"JSMITH", "MBROWN"}));
+    // The call history opens on the user's calls of the day: Jane's are there.
+    CallHistory::Filter filter;
+    filter.From = filter.To = QDate::currentDate();
+    filter.FlwKey = QStringLiteral("OPSMNTSDK");
+    filter.RetrieveFlow = true;
+    filter.SeeOwn = true;
+    filter.UserID = QStringLiteral("JSMITH");
+    const QList<QStringList> calls = CallHistory::Rows(q, filter);
+    QVERIFY(!calls.isEmpty());
+    for (const QStringList& call : calls)
+        QCOMPARE(call.value(5), QStringLiteral("JSMITH"));
 }
 
 // The Team desk: every frame's texts parse, the news ticker's file holds three
@@ -891,6 +946,10 @@ void TestDemoDatabase::macroPrintAndStructureListing()
     QStringList keys;
     for (const MacroPrint::Document& d : documents)
         keys << d.fullKey;
+    // A controlled spreadsheet among them, printed behind its cover.
+    QCOMPARE(column(DataWrapper->Query(4), QStringLiteral("SELECT FullKey FROM J_PROC_V4 WHERE Div = 'QUA' AND Dep = 'DOC' "
+                                                          "AND Wfl = 'PRC' AND TheFileType = 'XLS' AND ControlCopy = 'Y'")),
+             QStringList{"QUA-DOC-PRC-00004"});
     QCOMPARE(keys, (QStringList{"QUA-DOC-PRC-00001", "QUA-DOC-PRC-00002", "QUA-DOC-PRC-00003", "QUA-DOC-PRC-00004",
                                 "QUA-DOC-PRC-00006", "QUA-DOC-PRC-00007"}));
     QCOMPARE(MacroPrint::ImagesOf(documents), 3);
@@ -900,14 +959,17 @@ void TestDemoDatabase::macroPrintAndStructureListing()
     printer.setOutputFileName(pdf);
     const MacroPrint::Summary summary = MacroPrint::Print(printer, documents, true, true);
     QCOMPARE(summary.numbers, QStringList{QStringLiteral("QUA-DOC-PRC-00001 / 5")});
+    // No picture of the GAF page or of the documents is missing.
+    for (const QString& line : summary.skipped)
+        QVERIFY2(!line.contains(QStringLiteral("picture")), qPrintable(line));
     const QString skipped = summary.skipped.join(QLatin1Char('\n'));
     QVERIFY2(skipped.contains(QStringLiteral("QUA-DOC-PRC-00006: documents of type \"PDF\"")), qPrintable(skipped));
     QVERIFY(skipped.contains(QStringLiteral("QUA-DOC-PRC-00007: documents of type \"DOC\"")));
-    QVERIFY(skipped.contains(QStringLiteral("Document flow chart"))); // attached from outside the pictures folder
     const QString text = PdfFile::text(pdf);
-    for (const char* expected : {"COVER PAGE", "Control of Documents", "Master Document Register", "Drafting a procedure",
-                                 "Issuing a procedure"})
+    for (const char* expected : {"COVER PAGE", "Control of Documents", "Drafting a procedure", "Issuing a procedure"})
         QVERIFY2(text.contains(QLatin1String(expected)), expected);
+    // The controlled spreadsheet behind its cover, without a copy number.
+    QVERIFY2(text.contains(QStringLiteral("Master Document Register")), qPrintable(skipped));
     QVERIFY(text.contains(QStringLiteral(" / 5")));
     const QList<QSizeF> sizes = PdfFile::pageSizes(pdf);
     QCOMPARE(summary.pages, sizes.size());
@@ -950,6 +1012,325 @@ void TestDemoDatabase::macroPrintAndStructureListing()
     delete DataWrapper;
     DataWrapper = nullptr;
     IniSettings = nullptr;
+}
+
+namespace {
+
+// The INI file of a demo installation made in dir.
+QString demoIn(const QTemporaryDir& dir)
+{
+    DemoDatabase::create(dir.path());
+    return dir.filePath(QStringLiteral("JUVA.INI"));
+}
+
+// A fresh demo installation and a query on its database.
+struct Demo
+{
+    QTemporaryDir dir;
+    IniFile ini;
+    TJUVAConnection connection;
+    TJUVAQuery q;
+
+    explicit Demo(const QString& name)
+        : ini(demoIn(dir))
+        , connection(name)
+    {
+        connection.SetupConnection(QStringLiteral("ACCESS"), QString(), database(), QString());
+        connection.Connect();
+        q.DBConnection = &connection;
+    }
+    QString database() const { return ini.value(QStringLiteral("Database"), QStringLiteral("Database")); }
+    QString folder(const char* key) const { return ini.value(QStringLiteral("DataPaths"), QLatin1String(key)); }
+
+    // The first column of the rows of sql with its "?" bound to values.
+    QStringList values(const QString& sql, const QStringList& parameters = {})
+    {
+        q.CloseQuery();
+        q.SetSQLText(sql);
+        q.PrepareSQL();
+        for (int i = 0; i < parameters.size(); ++i)
+            q.SetParamString(i + 1, parameters.at(i));
+        q.Execute();
+        QStringList rows;
+        while (q.Fetch())
+            rows << q.GetFieldString(1).trimmed();
+        q.CloseQuery();
+        return rows;
+    }
+};
+
+QStringList anchorsOf(const QByteArray& rtf)
+{
+    QTextDocument doc;
+    if (!RichText::read(rtf, &doc, nullptr))
+        return {};
+    QStringList tags;
+    for (QTextBlock b = doc.begin(); b.isValid(); b = b.next())
+        for (auto it = b.begin(); !it.atEnd(); ++it)
+            if (it.fragment().charFormat().isAnchor())
+                tags << it.fragment().charFormat().anchorHref();
+    return tags;
+}
+
+} // namespace
+
+// Every link in the texts a user reads (documents, forms, returned drafts)
+// has its row, and the row leads to a document, GAF, picture or file that
+// exists: no link ends in an error box or a blank viewer.
+void TestDemoDatabase::everyLinkTagLeadsSomewhere()
+{
+    Demo demo(QStringLiteral("demo-links"));
+    TJUVAQuery& q = demo.q;
+    QList<std::pair<QString, QByteArray>> texts; // the document the text belongs to, the text
+    for (const char* sql : {"SELECT FullKey, TheFileData FROM J_PROC_V4 WHERE TheFileType = 'RTF' AND Deleted = 'N'",
+                            "SELECT FullKey, TheFileBLOB FROM J_PROC_FORMS WHERE TheFileBLOB IS NOT NULL",
+                            "SELECT FullKey, TheFileData FROM J_DasDraft_V4 WHERE TheFileType = 'RTF'"}) {
+        q.CloseQuery();
+        q.SetSQLText(QLatin1String(sql));
+        q.PrepareSQL();
+        q.Execute();
+        while (q.Fetch())
+            texts.append({q.GetFieldString(1).trimmed(), q.GetFieldBlob(2)});
+        q.CloseQuery();
+    }
+    const QStringList documents = demo.values(QStringLiteral("SELECT FullKey FROM J_PROC_V4 WHERE Deleted = 'N'"));
+    const QStringList gafs = demo.values(QStringLiteral("SELECT FlwKey FROM J_FLOW_V4"));
+    int followed = 0;
+    for (const auto& [key, text] : texts) {
+        for (const QString& tag : anchorsOf(text)) {
+            const QList<std::pair<Level3Attachment::Band, QString>> targets = Level3Actions::TagTargets(tag);
+            QVERIFY2(!targets.isEmpty(), qPrintable(key + QLatin1Char(' ') + tag));
+            for (const auto& [band, name] : targets) {
+                const QString where = key + QStringLiteral(": ") + tag;
+                switch (band) {
+                case Level3Attachment::DocumentLink: {
+                    const QStringList target = demo.values(
+                        QStringLiteral("SELECT LnkProc FROM J_LINK_V4 WHERE LnkKey = ? AND LnkName = ?"), {key, name});
+                    QVERIFY2(!target.isEmpty() && documents.contains(target.first()), qPrintable(where));
+                    break;
+                }
+                case Level3Attachment::GafLink: {
+                    const QStringList target = demo.values(QStringLiteral("SELECT LnkProc FROM J_LINK_V4 WHERE LnkKey = ? "
+                                                                          "AND LnkName = ? AND PrcOrFlow = 'Y'"),
+                                                           {key, name});
+                    QVERIFY2(!target.isEmpty() && gafs.contains(target.first()), qPrintable(where));
+                    break;
+                }
+                case Level3Attachment::Image: {
+                    const QStringList file = demo.values(
+                        QStringLiteral("SELECT ImFile FROM J_IMB WHERE ImKey = ? AND ImName = ?"), {key, name});
+                    QString expected;
+                    QVERIFY2(!file.isEmpty()
+                                 && !GafScreen::FolderFile(demo.folder("BMPpath"), file.first(), &expected).isEmpty(),
+                             qPrintable(where));
+                    break;
+                }
+                case Level3Attachment::ExternalFile: {
+                    const QStringList file = demo.values(
+                        QStringLiteral("SELECT OLEPath FROM J_OLE_V4 WHERE LnkKey = ? AND LnkName = ?"), {key, name});
+                    QVERIFY2(!file.isEmpty() && QFileInfo(file.first()).isFile(), qPrintable(where));
+                    break;
+                }
+                }
+                ++followed;
+            }
+        }
+    }
+    // The procedures link to the document control procedure, which links on
+    // to the records procedure.
+    QVERIFY(followed > 0);
+    const auto textOf = [&texts](const QString& key) {
+        const auto it = std::find_if(texts.cbegin(), texts.cend(), [&key](const auto& t) { return t.first == key; });
+        return it == texts.cend() ? QByteArray() : it->second;
+    };
+    QCOMPARE(anchorsOf(textOf(QStringLiteral("QUA-DOC-PRC-00002"))), QStringList{"***LIN***Control of Documents"});
+    QCOMPARE(anchorsOf(textOf(QStringLiteral("QUA-DOC-PRC-00001"))), QStringList{"***LIN***Control of Records"});
+}
+
+// Pictures are stored as the suite stores them: by their name under the
+// picture folder, so that another machine finds them under its own folder.
+void TestDemoDatabase::picturesLieInThePictureFolder()
+{
+    Demo demo(QStringLiteral("demo-pictures"));
+    const QStringList files = demo.values(QStringLiteral("SELECT ImFile FROM J_IMB"));
+    QVERIFY(files.contains(QStringLiteral("Flowchart.png")));
+    for (const QString& file : files) {
+        QVERIFY2(QDir::isRelativePath(file) && !file.contains(QLatin1Char(':')) && !file.startsWith(QLatin1Char('\\')),
+                 qPrintable(file));
+        QString expected;
+        QVERIFY2(!QImage(GafScreen::FolderFile(demo.folder("BMPpath"), file, &expected)).isNull(), qPrintable(expected));
+    }
+}
+
+// On every GAF each object (icon, label, hot spot, frame, hot panel) has a
+// place of its own: a click always reaches the object the user sees there.
+void TestDemoDatabase::gafObjectsLieApart()
+{
+    Demo demo(QStringLiteral("demo-places"));
+    TJUVAQuery& q = demo.q;
+    const QString bitmapFolder = demo.folder("BitmapPath") + QLatin1Char('/');
+    q.SetSQLText(QStringLiteral("SELECT FlwKey, TheType, X, Y, X2, Y2, LnkKey, Shadow, Fill, ThreeD, TextData, Title, "
+                                "FSize, FName, FBold, FItalic, FUnderline, FStrike FROM J_FLDATA_V4"));
+    q.PrepareSQL();
+    q.Execute();
+    QHash<QString, QList<std::pair<QRect, QString>>> places;
+    while (q.Fetch()) {
+        TGAFFlowData object;
+        TGAFFlowDataRecord& r = object.Record;
+        r.FlwKey = q.GetFieldString(1).trimmed();
+        r.TheType = q.GetFieldInteger(2);
+        r.X = q.GetFieldInteger(3);
+        r.Y = q.GetFieldInteger(4);
+        r.X2 = q.GetFieldInteger(5);
+        r.Y2 = q.GetFieldInteger(6);
+        r.LnkKey = q.GetFieldString(7).trimmed();
+        r.Shadow = q.GetFieldInteger(8);
+        r.Fill = q.GetFieldInteger(9);
+        r.ThreeD = q.GetFieldInteger(10);
+        r.TextData = q.GetFieldString(11);
+        const QString title = q.GetFieldString(12).trimmed();
+        const int kind = object.ElementKind();
+        QSize size;
+        if (kind == GafKind::Ignored) {
+            continue;
+        } else if (kind >= GafKind::IconGaf && kind <= GafKind::IconPicture) {
+            size = QImage(GafScreen::IconFile(bitmapFolder, r, QString(), QString())).size();
+        } else if (kind >= GafKind::Label && kind <= GafKind::LabelDocument) {
+            // Laid out as the GAF window lays out its labels.
+            QLabel label;
+            label.setTextFormat(Qt::PlainText);
+            label.setText(r.TextData);
+            QFont font = label.font();
+            font.setFamily(q.GetFieldString(14).trimmed());
+            if (q.GetFieldInteger(13) > 0)
+                font.setPointSize(q.GetFieldInteger(13));
+            const GafScreen::LabelStyle style = GafScreen::StyleOf(
+                q.GetFieldString(15) == QLatin1String("Y"), q.GetFieldString(16) == QLatin1String("Y"),
+                q.GetFieldString(17) == QLatin1String("Y"), q.GetFieldString(18) == QLatin1String("Y"));
+            font.setBold(style.bold);
+            font.setItalic(style.italic);
+            font.setUnderline(style.underline);
+            label.setFont(font);
+            label.adjustSize();
+            size = label.size();
+        } else {
+            size = GafScreen::ControlSize(kind, r);
+        }
+        QVERIFY2(!size.isEmpty(), qPrintable(r.FlwKey + QLatin1Char(' ') + title));
+        places[r.FlwKey].append({QRect(QPoint(r.X, r.Y), size), title.isEmpty() ? r.TextData : title});
+    }
+    q.CloseQuery();
+    QVERIFY(places.contains(QStringLiteral("MNUMNUMNU")));
+    for (auto it = places.cbegin(); it != places.cend(); ++it) {
+        const QList<std::pair<QRect, QString>>& objects = it.value();
+        for (int i = 0; i < objects.size(); ++i)
+            for (int j = i + 1; j < objects.size(); ++j)
+                QVERIFY2(!objects.at(i).first.intersects(objects.at(j).first),
+                         qPrintable(QStringLiteral("%1: \"%2\" and \"%3\" overlap")
+                                        .arg(it.key(), objects.at(i).second, objects.at(j).second)));
+    }
+}
+
+// The suite's modules are on, with rows that a user meets at logon: the
+// dashboard's event and training rows, the course reminders and the
+// company's logo in the main window.
+void TestDemoDatabase::modulesShowTheirRows()
+{
+    Demo demo(QStringLiteral("demo-modules"));
+    QVERIFY(Branding::ReadModules(demo.q));
+    QVERIFY(BrandingOn);
+    QVERIFY(!ClientEditionOn);
+    QCOMPARE(Branding::ProductName(), QStringLiteral("JUVA"));
+    QCOMPARE(Branding::MainCaption(BrandName, ProductTitleText), Branding::DesignedCaption());
+    IniFileName = demo.dir.filePath(QStringLiteral("JUVA.INI"));
+    CIni settings;
+    QVERIFY(settings.Load());
+    QVERIFY(!QImage(PathResolver::toLocal(settings.Badgepath + BrandLogoFile)).isNull());
+
+    DataWrapper = new TJUVADataWrapper;
+    for (int c : {1, 2}) {
+        DataWrapper->Connection(c).SetupConnection(QStringLiteral("ACCESS"), QString(), demo.database(), QString());
+        DataWrapper->Connection(c).Connect();
+    }
+    GlobalParms = new CParm;
+    CurrentUserID = QStringLiteral("JSMITH");
+    PendingWork::RunCounts(QDate::currentDate());
+    QVERIFY(ModuleTableRead && EventModuleOn && TrainingModuleOn);
+    QVERIFY(OpenEventCount > 0);
+    QVERIFY(FutureTrainingCount > 0);
+    QVERIFY(TrainingFrequencyCount > 0);
+    delete GlobalParms;
+    GlobalParms = nullptr;
+    delete DataWrapper;
+    DataWrapper = nullptr;
+}
+
+// A project's first page opens from the index; each page shows the project
+// and its items and leads to the next and back.
+void TestDemoDatabase::librarianPagesLinkEachOther()
+{
+    Demo demo(QStringLiteral("demo-librarian"));
+    TJUVADataWrapper wrapper;
+    TJUVADataWrapper* previous = DataWrapper;
+    DataWrapper = &wrapper;
+    for (int c : {1, 2, 3}) {
+        wrapper.Connection(c).SetupConnection(QStringLiteral("ACCESS"), QString(), demo.database(), QString());
+        wrapper.Connection(c).Connect();
+    }
+    const QString first = Common::GetLibrarianFlowKey(QStringLiteral("PRJ001"));
+    wrapper.Query(3).CloseQuery();
+    DataWrapper = previous;
+    const QStringList pages = demo.values(QStringLiteral("SELECT FlwKey FROM J_FLOW_V4 WHERE LibUser = 'PRJ001' "
+                                                         "ORDER BY LinNo"));
+    QCOMPARE(pages.size(), 2);
+    QCOMPARE(first, pages.first());
+    const QStringList documents = demo.values(QStringLiteral("SELECT FullKey FROM J_PROC_V4 WHERE Deleted = 'N'"));
+    for (int i = 0; i < pages.size(); ++i) {
+        const QStringList texts = demo.values(
+            QStringLiteral("SELECT TextData FROM J_FLDATA_V4 WHERE FlwKey = ? AND TheType = 8 AND Y2 = 0"), {pages.at(i)});
+        QVERIFY2(!texts.filter(QStringLiteral("Plant Extension")).isEmpty(), qPrintable(pages.at(i)));
+        const QStringList items = demo.values(
+            QStringLiteral("SELECT LnkKey FROM J_FLDATA_V4 WHERE FlwKey = ? AND TheType = 81 AND Y2 = 2"), {pages.at(i)});
+        QVERIFY(!items.isEmpty());
+        for (const QString& item : items)
+            QVERIFY2(documents.contains(item), qPrintable(item));
+        QStringList expected;
+        if (i > 0)
+            expected << pages.at(i - 1);
+        if (i + 1 < pages.size())
+            expected << pages.at(i + 1);
+        QStringList links = demo.values(
+            QStringLiteral("SELECT LnkKey FROM J_FLDATA_V4 WHERE FlwKey = ? AND TheType = 8 AND Y2 = 1"), {pages.at(i)});
+        links.sort();
+        QCOMPARE(links, expected);
+    }
+}
+
+// The drafts that rejections handed back open with their content, and the
+// prepared forms campaign has the users who answer it once it is started.
+void TestDemoDatabase::returnedDraftsAndCampaignParticipants()
+{
+    Demo demo(QStringLiteral("demo-drafts"));
+    TJUVAQuery& q = demo.q;
+    q.SetSQLText(QStringLiteral("SELECT FromReqNo, TheFileType, TheFileData FROM J_DasDraft_V4"));
+    q.PrepareSQL();
+    q.Execute();
+    QSet<int> returned;
+    while (q.Fetch()) {
+        const QString type = q.GetFieldString(2).trimmed();
+        QCOMPARE(type, QStringLiteral("RTF"));
+        QTextDocument doc;
+        QVERIFY(RichText::read(q.GetFieldBlob(3), &doc, nullptr));
+        QVERIFY(!doc.toPlainText().trimmed().isEmpty());
+        returned.insert(q.GetFieldInteger(1));
+    }
+    q.CloseQuery();
+    QVERIFY(returned.contains({901, 902, 903}));
+
+    QCOMPARE(demo.values(QStringLiteral("SELECT Status FROM J_PROC_FORMS WHERE FORMS_ID = 1")), QStringList{"0"});
+    QCOMPARE(demo.values(QStringLiteral("SELECT TheUserId FROM J_PROC_FORMS_USERS WHERE FORMS_ID = 1 AND Status = 0 "
+                                        "ORDER BY Seq")),
+             (QStringList{"JSMITH", "MBROWN", "ADMIN"}));
 }
 
 QTEST_MAIN(TestDemoDatabase)

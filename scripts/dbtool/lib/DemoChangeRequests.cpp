@@ -26,10 +26,13 @@ void seed(TJUVAQuery& q, const QDir& dir)
     SeedData::exec(q, QStringLiteral("UPDATE J_PROC_V4 SET UseAsTemplate = 'Y' WHERE FullKey IN (?, ?)"),
                    {QStringLiteral("QUA-DOC-PRC-00002"), QStringLiteral("QUA-AUD-PLN-00003")});
 
-    // One attachment of each kind on the first procedure.
+    // One attachment of each kind on the first procedure (its document link
+    // is the "See also" of its text). Pictures lie in the picture folder and
+    // are stored by their name there.
     const QString key = QStringLiteral("QUA-DOC-PRC-00001");
     dir.mkpath(QStringLiteral("DATA/ATTACH"));
-    const QString picture = dir.absoluteFilePath(QStringLiteral("DATA/ATTACH/Flowchart.png"));
+    const QString pictureName = QStringLiteral("Flowchart.png");
+    const QString picture = dir.absoluteFilePath(QStringLiteral("IMAGES/") + pictureName);
     QImage image(240, 120, QImage::Format_RGB32);
     image.fill(Qt::white);
     {
@@ -38,16 +41,14 @@ void seed(TJUVAQuery& q, const QDir& dir)
         painter.drawRect(150, 30, 80, 50);
         painter.drawLine(90, 55, 150, 55);
     }
-    image.save(picture);
+    if (!image.save(picture))
+        throw DatabaseError(QStringLiteral("Cannot write %1").arg(picture));
     const QString checklist = dir.absoluteFilePath(QStringLiteral("DATA/ATTACH/Checklist.txt"));
     QFile file(checklist);
     if (file.open(QIODevice::WriteOnly | QIODevice::Truncate))
         file.write("Document review checklist\n1. Title and number\n2. Revision\n3. Approval\n");
     SeedData::insert(q, QStringLiteral("J_IMB"), {{"ImKey", key}, {"ImName", "Document flow chart"},
-                                                  {"ImFile", picture}, {"SeqNo", 1}, {"Title", "Document flow chart"}});
-    SeedData::insert(q, QStringLiteral("J_LINK_V4"), {{"LnkKey", key}, {"LnkName", "Control of Records"},
-                                                      {"LnkProc", "QUA-DOC-PRC-00002"}, {"LnkDB", ""},
-                                                      {"PrcOrFlow", "N"}, {"Title", "Control of Records"}});
+                                                  {"ImFile", pictureName}, {"SeqNo", 1}, {"Title", "Document flow chart"}});
     SeedData::insert(q, QStringLiteral("J_LINK_V4"), {{"LnkKey", key}, {"LnkName", "Quality overview"},
                                                       {"LnkProc", "QUADOCPRC"}, {"LnkDB", ""}, {"PrcOrFlow", "Y"},
                                                       {"Title", "Quality overview"}});

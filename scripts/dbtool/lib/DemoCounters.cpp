@@ -7,7 +7,9 @@
 
 void seedCounters(TJUVAQuery& q)
 {
-    SeedData::exec(q, QStringLiteral("UPDATE J_PARM SET TimeOn = 'Y', TimeProc = 1"));
+    // New unread documents are offered every quarter of an hour: once or
+    // twice in a tour of the demo.
+    SeedData::exec(q, QStringLiteral("UPDATE J_PARM SET TimeOn = 'Y', TimeProc = 15"));
 
     const QDate today = QDate::currentDate();
     struct Rejected
@@ -35,8 +37,14 @@ void seedCounters(TJUVAQuery& q)
         SeedData::insert(q, QStringLiteral("J_DasDraft_V4"),
                          {{"TheUserID", r.user}, {"FullKey", r.key}, {"SeqNo", 1}, {"Datum", today.addDays(-3)},
                           {"ChgType", 1}, {"Title", r.title}, {"Reason", "Update"},
-                          {"TheComment", "Returned: the committee asks for the reasons."}, {"FromReqNo", r.reqNo}});
+                          {"TheComment", "Returned: the committee asks for the reasons."}, {"FromReqNo", r.reqNo},
+                          {"FromJIW", 0}});
     }
+    // Each returned draft holds the document's text as it was submitted.
+    SeedData::exec(q, QStringLiteral("UPDATE J_DasDraft_V4 SET "
+                                     "TheFileType = (SELECT p.TheFileType FROM J_PROC_V4 p WHERE p.FullKey = J_DasDraft_V4.FullKey), "
+                                     "TheFileData = (SELECT p.TheFileData FROM J_PROC_V4 p WHERE p.FullKey = J_DasDraft_V4.FullKey) "
+                                     "WHERE FromReqNo BETWEEN 901 AND 903"));
 
     // Shelf dates fixed and passed: two in Quality (Jane has acknowledged one),
     // one in Operations.

@@ -14,7 +14,9 @@
 #include "DemoFormsOnline.h"
 #include "DemoFrequencies.h"
 #include "DemoGaf.h"
+#include "DemoGafTools.h"
 #include "DemoMacroPrint.h"
+#include "DemoModules.h"
 #include "DemoRoutes.h"
 #include "DemoServiceDesk.h"
 #include "DemoReports.h"
@@ -83,6 +85,13 @@ const Document documents[] = {
     {"OPS-MNT-PRV-00004", "RTF", "Lubrication Instructions", "N"},
 };
 
+// The document a procedure's "See also" leads to: the document control
+// procedure, and from there the records procedure.
+const Document& seeAlsoOf(const Document& d)
+{
+    return documents[qstrcmp(d.key, documents[0].key) == 0 ? 1 : 0];
+}
+
 QByteArray contentOf(const Document& d, int n)
 {
     const QString title = QString::fromLatin1(d.title);
@@ -92,7 +101,8 @@ QByteArray contentOf(const Document& d, int n)
     if (type == "DWG")
         return DemoDocuments::plateDxf(title, 4 + n % 12);
     return DemoDocuments::procedureRtf(title, {QStringLiteral("Scope"), QStringLiteral("Responsibilities"),
-                                               QStringLiteral("Procedure"), QStringLiteral("Records")});
+                                               QStringLiteral("Procedure"), QStringLiteral("Records")},
+                                       0, QString::fromLatin1(seeAlsoOf(d).title));
 }
 
 void writeIni(const QString& folder, const QString& dbFile)
@@ -160,7 +170,6 @@ void create(const QString& folder)
         {"ChgCol2", 255},        // red text typed into rich-text editors ($00BBGGRR)
         {"ChgCol3", 16711680},   // blue hyperlinks
         {"EmailSecLvl", 5},
-        {"TimeProc", 10},
         {"Freq", QStringLiteral("Y")},
         {"TrainNotifyPeriod", 7},
         {"Librarian_DIV", QStringLiteral("LBR")},
@@ -178,8 +187,6 @@ void create(const QString& folder)
         {"DasLvl", 5},
         {"AdjustGAFResolution", QStringLiteral("N")},
     });
-    SeedData::exec(q, QStringLiteral("INSERT INTO M_MODULE_V4 (EVENTMANAGER, LIBRARIAN, CALLCENTRE, TRAINING, BADGING, MQXCLIENT) "
-                                     "VALUES ('N','N','N','N','N','N')"));
 
     const QList<QPair<QString, QString>> divisions = {{"QUA", "Quality Management"}, {"OPS", "Operations"}};
     for (const auto& [abbr, name] : divisions)
@@ -256,6 +263,12 @@ void create(const QString& folder)
             {"RedirectOLE", ""},
             {"DASRedirect", "N"},
         });
+        if (QByteArray(d.type) == "RTF") {
+            const Document& target = seeAlsoOf(d);
+            SeedData::insert(q, QStringLiteral("J_LINK_V4"), {{"LnkKey", key}, {"LnkName", target.title},
+                                                              {"LnkProc", target.key}, {"LnkDB", "L"},
+                                                              {"PrcOrFlow", "N"}, {"Title", target.title}});
+        }
         // A few documents wait to be read by Jane.
         if (n % 3 == 0 && QByteArray(d.deleted) == "N")
             SeedData::insert(q, QStringLiteral("J_LATEST_V4"), {{"RefNo", key}, {"Datum", effective.addDays(7 * n)},
@@ -266,12 +279,13 @@ void create(const QString& folder)
     seedViewer(q, dir);
     seedGaf(q, dir);
     DemoChangeRequests::seed(q, dir);
+    seedGafTools(q, dir);
     seedCounters(q);
     seedFrequencies(q);
-    seedFormsCampaign(q);
     seedRoutes(q, dir);
     seedServiceDesk(q, dir);
     seedFormsOnline(q, dir);
+    seedFormsCampaign(q);
     seedReports(q);
     seedEvaluation(q);
     seedSearch(q, dir);
@@ -280,6 +294,7 @@ void create(const QString& folder)
     seedTeamDeskDial(q);
     seedTeamDeskEditors(q, dir);
     seedTeamDeskCalendar(q);
+    seedModules(q, dir);
     connection.Commit();
     writeWhatsNew(dir.absoluteFilePath(QStringLiteral("DATA/WNfeat.RTF")), QStringLiteral("New in version 5"),
                   {QStringLiteral("Documents open in the program's own viewer, drawings included."),

@@ -29,13 +29,15 @@ QString paragraph(int seed)
 }
 } // namespace
 
-QByteArray procedureRtf(const QString& title, const QStringList& sections, int minimumBytes)
+QByteArray procedureRtf(const QString& title, const QStringList& sections, int minimumBytes, const QString& seeAlso)
 {
     auto build = [&](int extraSections) {
         QString html = QStringLiteral("<h1>%1</h1>").arg(title.toHtmlEscaped());
         html += QStringLiteral("<p><b>Purpose.</b> This procedure describes how the work is done, who does it "
-                               "and which records it leaves. See also <a href=\"***LIN***QUA-DOC-PRC-00001\">"
-                               "the document control procedure</a>.</p>");
+                               "and which records it leaves.");
+        if (!seeAlso.isEmpty())
+            html += QStringLiteral(" See also <a href=\"***LIN***%1\">%1</a>.").arg(seeAlso.toHtmlEscaped());
+        html += QStringLiteral("</p>");
         int n = 0;
         QStringList all = sections;
         for (int i = 0; i < extraSections; ++i)

@@ -71,7 +71,8 @@ void box(QPainter& p, const QRect& r, const QColor& colour, const QString& text)
     p.drawText(r.adjusted(10, 0, -10, 0), Qt::AlignVCenter | Qt::AlignLeft, text);
 }
 
-// The two icon pictures: a folder for GAF links, a page for documents.
+// The icon pictures: a folder for GAF links, a page for documents, and a
+// linked page for document links on paper.
 void writeIcons(const QDir& bitmaps)
 {
     QImage folder(32, 32, QImage::Format_RGB32);
@@ -96,6 +97,21 @@ void writeIcons(const QDir& bitmaps)
             p.drawLine(9, y, 23, y);
     }
     save(page, bitmaps.filePath(QStringLiteral("06000.BMP")));
+
+    // The GAF print draws the document links (type 81) with this picture.
+    QImage link(16, 16, QImage::Format_RGB32);
+    link.fill(Qt::white);
+    {
+        QPainter p(&link);
+        p.setPen(QPen(QColor(40, 60, 120), 1));
+        p.setBrush(QColor(235, 240, 255));
+        p.drawRect(3, 1, 10, 13);
+        p.setPen(QPen(QColor(0, 48, 128), 2));
+        p.drawLine(6, 10, 11, 5);
+        p.drawLine(8, 5, 11, 5);
+        p.drawLine(11, 5, 11, 8);
+    }
+    save(link, bitmaps.filePath(QStringLiteral("10000.BMP")));
 }
 
 void header(TJUVAQuery& q, const QString& key, const QString& title, const QString& animate, bool adjust)
@@ -144,6 +160,11 @@ void mainMenu(TJUVAQuery& q, const QDir& flow)
     QImage image = canvas(QStringLiteral("Quality Management System - Main Menu"), QColor(30, 70, 130));
     {
         QPainter p(&image);
+        for (const MainMenuPlace place : {MainMenuPlace::ServiceDesk, MainMenuPlace::TeamDesk})
+            box(p, mainMenuPlace(place), QColor(90, 140, 200), QString());
+        const QRect sitePlan = mainMenuPlace(MainMenuPlace::SitePlan);
+        box(p, sitePlan, QColor(90, 160, 90), QString());
+        p.drawText(sitePlan, Qt::AlignCenter, QStringLiteral("Site plan"));
         for (int i = 0; i < workflows().size(); ++i) {
             const QRect tile(40 + (i % 3) * 250, 100 + (i / 3) * 210, 220, 170);
             box(p, tile, QColor(90, 140, 200), QString());
@@ -221,6 +242,11 @@ void workflowGaf(TJUVAQuery& q, const QDir& flow, int i)
 }
 
 } // namespace
+
+QRect mainMenuPlace(MainMenuPlace place)
+{
+    return {40 + int(place) * 250, 486, 220, 44};
+}
 
 void seedGaf(TJUVAQuery& q, const QDir& dir)
 {

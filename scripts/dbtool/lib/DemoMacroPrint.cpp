@@ -136,6 +136,9 @@ void seedMacroPrint(TJUVAQuery& q, const QDir& dir)
         SeedData::insert(q, QStringLiteral("J_IMB"), {{"ImKey", procedure}, {"ImName", title}, {"ImFile", file},
                                                       {"SeqNo", seq}, {"Title", title}});
     }
+    // A controlled spreadsheet: the macro print puts its sheets behind a cover
+    // with its copy number.
+    SeedData::exec(q, QStringLiteral("UPDATE J_PROC_V4 SET ControlCopy = 'Y' WHERE FullKey = 'QUA-DOC-PRC-00004'"));
     SeedData::exec(q, QStringLiteral("UPDATE J_PARM SET PrintCover = 'Y'"));
 }
 

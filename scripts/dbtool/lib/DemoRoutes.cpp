@@ -7,6 +7,7 @@
 #include <QPainter>
 #include <QTime>
 
+#include "DemoGaf.h"
 #include "SeedData.h"
 #include "core/data/DataMod.h"
 
@@ -15,8 +16,6 @@ namespace {
 const QString MainMenuKey = QStringLiteral("MNUMNUMNU");
 const QString LibrarianPicture = QStringLiteral("LIBPAGE.BMP");
 const QString SitePlan = QStringLiteral("SITEPLAN.BMP");
-// Where the site plan's hot spot lies on the main menu's background.
-const QRect SitePlanSpot(540, 490, 220, 50);
 // GAF objects count from the window's top, 36 pixels above the background.
 constexpr int Toolbar = 36;
 
@@ -59,30 +58,16 @@ void writePictures(const QDir& dir)
         p.drawText(QRect(60, 240, 240, 120), Qt::AlignCenter, QStringLiteral("Stores"));
     }
     save(plan, dir.filePath(QStringLiteral("IMAGES/") + SitePlan));
-
-    // The hot spot's place on the main menu is marked on its background.
-    const QString menuFile = dir.filePath(QStringLiteral("FLOW/") + MainMenuKey + QStringLiteral(".BMP"));
-    QImage menu(menuFile);
-    if (menu.isNull())
-        throw DatabaseError(QStringLiteral("Cannot read %1").arg(menuFile));
-    {
-        QPainter p(&menu);
-        p.setPen(QPen(QColor(60, 100, 60), 2));
-        p.setBrush(QColor(220, 240, 210));
-        p.drawRoundedRect(SitePlanSpot, 8, 8);
-        p.setPen(Qt::black);
-        p.setFont(QFont(QStringLiteral("Sans Serif"), 11));
-        p.drawText(SitePlanSpot, Qt::AlignCenter, QStringLiteral("Site plan"));
-    }
-    save(menu, menuFile);
 }
 
 void sitePlanSpot(TJUVAQuery& q)
 {
-    // A hot spot of kind "picture" (shadow 4) showing a picture of the picture folder.
+    // A hot spot of kind "picture" (shadow 4) over its place on the main menu,
+    // showing a picture of the picture folder.
+    const QRect spot = mainMenuPlace(MainMenuPlace::SitePlan);
     SeedData::insert(q, QStringLiteral("J_FLDATA_V4"),
-                     {{"FlwKey", MainMenuKey}, {"X", SitePlanSpot.left()}, {"Y", SitePlanSpot.top() + Toolbar},
-                      {"X2", SitePlanSpot.right() + 1}, {"Y2", SitePlanSpot.bottom() + 1 + Toolbar}, {"TheType", 12},
+                     {{"FlwKey", MainMenuKey}, {"X", spot.left()}, {"Y", spot.top() + Toolbar},
+                      {"X2", spot.right() + 1}, {"Y2", spot.bottom() + 1 + Toolbar}, {"TheType", 12},
                       {"Flag", "N"}, {"LnkKey", SitePlan}, {"TextData", ""}, {"Shadow", 4}, {"Fill", 0},
                       {"ThreeD", 0}, {"Title", "Site plan of the works"}, {"FCol", 0}, {"FSize", 0},
                       {"FName", "Sans Serif"}, {"FBold", "N"}, {"FItalic", "N"}, {"FUnderline", "N"},
@@ -100,10 +85,61 @@ void project(TJUVAQuery& q, const QString& id, const QString& name, const QStrin
                       {"ParentID", parent}, {"UnSpecified", ""}, {"Classification", classification}});
 }
 
+QString pageKey(const QString& projectId, int pageNo)
+{
+    return QStringLiteral("LBRLBRLBR") + projectId + QString::number(pageNo);
+}
+
+// An object of a project page at a place of its background.
+struct PageObject
+{
+    int type;       // 2 document icon, 8 label, 81 document label
+    QPoint at;
+    int linkKind;   // of labels: 0 plain, 1 GAF link, 2 document link
+    QString lnkKey;
+    QString text;
+    int fontSize = 10;
+};
+
+void pageObject(TJUVAQuery& q, const QString& key, const PageObject& o)
+{
+    const bool label = o.type != 2;
+    const bool link = label && o.linkKind != 0;
+    SeedData::insert(q, QStringLiteral("J_FLDATA_V4"),
+                     {{"FlwKey", key}, {"X", o.at.x()}, {"Y", o.at.y() + Toolbar}, {"X2", 0},
+                      {"Y2", label ? o.linkKind : 0}, {"TheType", o.type}, {"Flag", "N"},
+                      {"LnkKey", o.lnkKey.isEmpty() ? QStringLiteral(" ") : o.lnkKey},
+                      {"TextData", label ? o.text : QStringLiteral("L")}, {"Shadow", 0}, {"Fill", 0}, {"ThreeD", 0},
+                      {"Title", o.text}, {"FCol", label ? 0x00603050 : 0}, {"FSize", label ? o.fontSize : 0},
+                      {"FName", "Sans Serif"}, {"FBold", link || o.fontSize > 10 ? "Y" : "N"}, {"FItalic", "N"},
+                      {"FUnderline", link ? "Y" : "N"}, {"FStrike", "N"}, {"SecLvl", label ? 0 : 10},
+                      {"PURGEARRAY", "N"}, {"TEXTDATA2", ""}});
+}
+
+// The project's title and its filed items on the ruled lines of the page, and
+// the links to the page before and after it.
+void pageContent(TJUVAQuery& q, const QString& projectId, const QString& name, int pageNo, int pages,
+                 const QList<std::pair<QString, QString>>& items)
+{
+    const QString key = pageKey(projectId, pageNo);
+    pageObject(q, key, {8, {40, 66}, 0, QString(),
+                        QStringLiteral("%1 %2 - page %3 of %4").arg(projectId, name).arg(pageNo).arg(pages), 14});
+    int line = 0;
+    for (const auto& [document, title] : items) {
+        const int top = 104 + 40 * line++;
+        pageObject(q, key, {2, {40, top}, 0, document, title});
+        pageObject(q, key, {81, {84, top + 8}, 2, document, title});
+    }
+    if (pageNo > 1)
+        pageObject(q, key, {8, {40, 504}, 1, pageKey(projectId, pageNo - 1), QStringLiteral("<  Previous page")});
+    if (pageNo < pages)
+        pageObject(q, key, {8, {600, 504}, 1, pageKey(projectId, pageNo + 1), QStringLiteral("Next page  >")});
+}
+
 void projectPage(TJUVAQuery& q, const QString& projectId, const QString& name, int pageNo)
 {
     const QDate date(2026, 2, 16);
-    const QString key = QStringLiteral("LBRLBRLBR") + projectId + QString::number(pageNo);
+    const QString key = pageKey(projectId, pageNo);
     SeedData::insert(q, QStringLiteral("J_FLOW_V4"),
                      {{"FlwKey", key}, {"TheImage", LibrarianPicture}, {"EffDate", date}, {"PrepBy", "JSMITH"},
                       {"AppBy", "JSMITH"}, {"NoObj", -1},
@@ -126,8 +162,16 @@ void librarian(TJUVAQuery& q)
             QStringLiteral("MBROWN Mark Brown"), QStringLiteral("PRJ001"), QStringLiteral("Engineering"));
     project(q, QStringLiteral("PRJ002"), QStringLiteral("Supplier Audit Programme"), QStringLiteral("MBROWN"),
             QStringLiteral("ADMIN Alex Admin"), QString(), QStringLiteral("Quality Improvement"));
-    for (int page : {1, 2})
+    const QList<QList<std::pair<QString, QString>>> pages = {
+        {{"OPS-MNT-PRV-00003", "Workshop Layout"}, {"OPS-PRD-ASM-00002", "Pump Housing Base Plate"},
+         {"OPS-PRD-ASM-00001", "Assembly of Pump Housings"}},
+        {{"OPS-MNT-PRV-00002", "Maintenance Plan"}, {"OPS-PRD-INS-00003", "Inspection Gauge Layout"}},
+    };
+    for (int page = 1; page <= pages.size(); ++page) {
         projectPage(q, QStringLiteral("PRJ001"), QStringLiteral("Plant Extension"), page);
+        pageContent(q, QStringLiteral("PRJ001"), QStringLiteral("Plant Extension"), page, int(pages.size()),
+                    pages.at(page - 1));
+    }
 }
 
 void routes(TJUVAQuery& q)
@@ -166,6 +210,10 @@ void gafHistory(TJUVAQuery& q)
                          {{"TheUserID", r[1]}, {"Datum", QDate::fromString(r[2], Qt::ISODate)},
                           {"FlwKey", "QUADOCPRC"}, {"TheType", 1}, {"TheTime", "10:15"},
                           {"AudGAF_ID", r[0].toInt()}, {"RevNo", r[3].toInt()}, {"Details", r[4]}});
+    // The header carries the last revision of its history.
+    const QStringList& last = rows.last();
+    SeedData::exec(q, QStringLiteral("UPDATE J_FLOW_V4 SET RevNo = ?, RevDate = ? WHERE FlwKey = 'QUADOCPRC'"),
+                   {last[3].toInt(), QDate::fromString(last[2], Qt::ISODate)});
 }
 
 void remoteUser(TJUVAQuery& q)

@@ -7,6 +7,7 @@
 #include <QLinearGradient>
 #include <QPainter>
 
+#include "DemoGaf.h"
 #include "SeedData.h"
 #include "core/data/DataMod.h"
 
@@ -103,32 +104,39 @@ void scripts(TJUVAQuery& q)
                });
 }
 
-// Earlier calls: JSMITH and MBROWN, each answer with its session.
+// Earlier calls, each answer with its session: JSMITH's on the day the demo
+// is made (the call history shows the user's calls of the day first), MBROWN's
+// the day before.
 void olderResults(TJUVAQuery& q)
 {
     struct Row
     {
         int script;
-        QString question, answer, notes, user, date, time;
+        QString question, answer, notes, user;
+        int daysBefore;
+        QString time;
         int session;
     };
     const QList<Row> rows = {
         {1, "Good morning, this is Jane of Acme Engineering (555 0101). How can I help you?", "Hardware fault", "",
-         "JSMITH", "2026/03/02", "09:12", 1},
-        {1, "Which device is faulty?", "Laptop", "Screen flickers", "JSMITH", "2026/03/02", "09:13", 1},
-        {1, "Is the device still under warranty?", "Yes", "", "JSMITH", "2026/03/02", "09:14", 1},
+         "JSMITH", 0, "09:12", 1},
+        {1, "Which device is faulty?", "Laptop", "Screen flickers", "JSMITH", 0, "09:13", 1},
+        {1, "Is the device still under warranty?", "Yes", "", "JSMITH", 0, "09:14", 1},
         {1, "Good afternoon, this is Mark of Acme Engineering (555 0102). How can I help you?", "Account locked",
-         "Locked after holidays", "MBROWN", "2026/03/03", "14:40", 2},
-        {2, "Has the caller's identity been verified?", "Verified", "", "MBROWN", "2026/03/03", "14:42", 2},
-        {2, "The password has been reset. Is there anything else, Mark Brown?", "No, thank you", "", "MBROWN",
-         "2026/03/03", "14:43", 2},
+         "Locked after holidays", "MBROWN", 1, "14:40", 2},
+        {2, "Has the caller's identity been verified?", "Verified", "", "MBROWN", 1, "14:42", 2},
+        {2, "The password has been reset. Is there anything else, Mark Brown?", "No, thank you", "", "MBROWN", 1,
+         "14:43", 2},
     };
+    const QDate today = QDate::currentDate();
     int id = 0;
     for (const Row& r : rows)
         SeedData::insert(q, QStringLiteral("M_CC_SCRIPT_RESULT"),
                          {{"ScriptResultID", ++id}, {"ScriptID", r.script}, {"ScriptQuestion", r.question},
                           {"ScriptAnswer", r.answer}, {"ScriptInserted", r.notes}, {"TheUserID", r.user},
-                          {"TheGAFFlwKey", DeskKey}, {"EnterDate", r.date}, {"EnterTime", r.time},
+                          {"TheGAFFlwKey", DeskKey},
+                          {"EnterDate", today.addDays(-r.daysBefore).toString(DateFormats::ShortDate)},
+                          {"EnterTime", r.time},
                           {"SessionID", r.session}});
 }
 
@@ -193,9 +201,11 @@ void screen(TJUVAQuery& q)
     object(q, DeskKey, 12, {20, 536, 760, 300}, QStringLiteral(" "), QStringLiteral("RETRIEVEFLOW=YES;SEEALL=YES;"),
            10, QStringLiteral("Calls of the Service Desk"));
     object(q, DeskKey, 12, {690, 300, 90, 40}, MainMenuKey, QStringLiteral("L"), 0, QStringLiteral("Main Menu"));
-    // The main menu's link to the desk.
-    object(q, MainMenuKey, 1, {560, 490, 0, 0}, DeskKey, QStringLiteral("L"), 0, QStringLiteral("Service Desk"));
-    object(q, MainMenuKey, 8, {600, 498, 0, 0}, DeskKey, QStringLiteral("Service Desk"), 0,
+    // The main menu's link to the desk: an icon and a label in its place.
+    const QPoint place = mainMenuPlace(MainMenuPlace::ServiceDesk).topLeft();
+    object(q, MainMenuKey, 1, {place + QPoint(12, 6), QSize()}, DeskKey, QStringLiteral("L"), 0,
+           QStringLiteral("Service Desk"));
+    object(q, MainMenuKey, 8, {place + QPoint(56, 14), QSize()}, DeskKey, QStringLiteral("Service Desk"), 0,
            QStringLiteral("Service Desk"), 1);
 }
 

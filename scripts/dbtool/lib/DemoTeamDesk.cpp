@@ -10,6 +10,7 @@
 #include <QUrl>
 
 #include "GifWriter.h"
+#include "DemoGaf.h"
 #include "SeedData.h"
 #include "core/data/DataMod.h"
 
@@ -135,9 +136,10 @@ void seedTeamDesk(TJUVAQuery& q, const QDir& dir)
                     QStringLiteral("RSS=") + writeNews(dir));
     object(q, TeamDesk::Key, 12, {860, 700, 120, 40}, MainMenuKey, QStringLiteral("L"), 0,
            QStringLiteral("Main Menu"));
-    // The main menu's hot spot and label for the desk, beside the Service Desk's.
-    object(q, MainMenuKey, 12, {300, 486, 220, 44}, TeamDesk::Key, QStringLiteral("L"), 0,
+    // The main menu's icon and label for the desk, in its place.
+    const QPoint place = mainMenuPlace(MainMenuPlace::TeamDesk).topLeft();
+    object(q, MainMenuKey, 1, {place + QPoint(12, 6), QSize()}, TeamDesk::Key, QStringLiteral("L"), 0,
            QStringLiteral("Team desk"));
-    object(q, MainMenuKey, 8, {320, 498, 0, 0}, TeamDesk::Key, QStringLiteral("Team desk"), 0,
+    object(q, MainMenuKey, 8, {place + QPoint(56, 14), QSize()}, TeamDesk::Key, QStringLiteral("Team desk"), 0,
            QStringLiteral("Team desk"));
 }

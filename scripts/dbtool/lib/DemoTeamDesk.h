@@ -7,7 +7,7 @@ class QDir;
 class TJUVAQuery;
 
 // The demo's "Team desk" (workflow OPS/MNT/TDK): a GAF linked from the main
-// menu by a hot spot, holding one frame of each of the kinds 15 to 17 and 20
+// menu by an icon and a label, holding one frame of each of the kinds 15 to 17 and 20
 // to 22. The news ticker reads DATA/RSS/news.xml of the installation; the
 // animated picture is stored for the GAF in J_FLOW_GIF.
 namespace TeamDesk {

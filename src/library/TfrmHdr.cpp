@@ -5,6 +5,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 
+#include "core/ModalWindow.h"
 #include "core/data/CParm.h"
 #include "core/data/DataMod.h"
 #include "library/DocumentDetails.h"
@@ -95,5 +96,5 @@ void TfrmHdr::AmendClick()
 {
     if (!frmShAmend)
         frmShAmend = new TfrmShAmend;
-    frmShAmend->exec();
+    ModalWindow::Run(*frmShAmend);
 }

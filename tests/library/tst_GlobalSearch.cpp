@@ -11,6 +11,7 @@
 
 #include "SeedData.h"
 #include "core/CurrentUser.h"
+#include "core/ModalWindow.h"
 #include "core/TAdvGridExt.h"
 #include "core/TJreadMessageHandler.h"
 #include "core/data/CIni.h"
@@ -57,7 +58,7 @@ public:
     ModalCloser()
     {
         connect(&m_timer, &QTimer::timeout, this, [this] {
-            if (QWidget* modal = QApplication::activeModalWidget()) {
+            if (QWidget* modal = ModalWindow::Active()) {
                 seen = modal->objectName();
                 m_timer.stop();
                 modal->close();

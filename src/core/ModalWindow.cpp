@@ -18,9 +18,33 @@ QList<QPointer<QDialog>>& running()
     return windows;
 }
 
+bool isInput(QEvent::Type type)
+{
+    switch (type) {
+    case QEvent::MouseButtonPress:
+    case QEvent::MouseButtonRelease:
+    case QEvent::MouseButtonDblClick:
+    case QEvent::Wheel:
+    case QEvent::KeyPress:
+    case QEvent::KeyRelease:
+    case QEvent::Shortcut:
+    case QEvent::ShortcutOverride:
+    case QEvent::ContextMenu:
+    case QEvent::TouchBegin:
+    case QEvent::TouchUpdate:
+    case QEvent::TouchEnd:
+    case QEvent::InputMethod:
+        return true;
+    default:
+        return false;
+    }
+}
+
 // The windows that wait while one window runs: disabled from construction to
-// destruction, then the window the user came from goes back on top.
-class WaitingWindows
+// destruction, then the window the user came from goes back on top. A
+// disabled widget still shows its input to event filters; input for a
+// waiting window goes nowhere.
+class WaitingWindows : public QObject
 {
 public:
     explicit WaitingWindows(QDialog& modal)
@@ -39,6 +63,7 @@ public:
         // Disabling a window disables the windows it owns; the modal one is not held by its owner.
         modal.setEnabled(true);
         running().append(m_modal);
+        qApp->installEventFilter(this);
     }
 
     ~WaitingWindows()
@@ -53,10 +78,24 @@ public:
             m_cameFrom->raise();
             m_cameFrom->activateWindow();
         }
+        // What the modal window covered is painted again at once.
+        for (QWidget* w : QApplication::topLevelWidgets()) {
+            if (w->isVisible())
+                w->update();
+        }
     }
 
     WaitingWindows(const WaitingWindows&) = delete;
     WaitingWindows& operator=(const WaitingWindows&) = delete;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (!watched->isWidgetType() || !isInput(event->type()))
+            return false;
+        QWidget* window = static_cast<QWidget*>(watched)->window();
+        return std::any_of(m_disabled.cbegin(), m_disabled.cend(), [window](const QPointer<QWidget>& w) { return w == window; });
+    }
 
 private:
     QPointer<QDialog> m_modal;

@@ -95,7 +95,7 @@ MessageBox::Button MessageBox::show(QWidget* parent, Kind kind, const QString& t
         QMessageBox box(icon, caption, text, toQt(buttons), parent);
         answer = fromQt(box.exec());
     }
-    s.shown.append({kind, caption, text, answer});
+    s.shown.append({kind, caption, text, answer, parent});
     return answer;
 }
 

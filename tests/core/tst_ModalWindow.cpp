@@ -1,4 +1,5 @@
 #include <QDialog>
+#include <QLabel>
 #include <QPushButton>
 #include <QtTest>
 
@@ -7,18 +8,29 @@
 
 namespace {
 
-// A top-level window with one button that counts its clicks.
+// A top-level window that counts the clicks on its button and, through an
+// event filter as the GAF window's hot spots, on its spot.
 struct CountingWindow : QDialog
 {
     explicit CountingWindow(const QString& name)
         : button(new QPushButton(QStringLiteral("Act"), this))
+        , spot(new QLabel(QStringLiteral("Spot"), this))
     {
         setObjectName(name);
         resize(200, 100);
         button->setGeometry(10, 10, 100, 30);
+        spot->setGeometry(10, 50, 100, 30);
+        spot->installEventFilter(this);
         connect(button, &QPushButton::clicked, this, [this] { ++clicks; });
     }
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (watched == spot && event->type() == QEvent::MouseButtonRelease)
+            ++clicks;
+        return QDialog::eventFilter(watched, event);
+    }
     QPushButton* button;
+    QLabel* spot;
     int clicks = 0;
 };
 
@@ -108,12 +120,15 @@ private slots:
         whenActive(&modal, [&] {
             later.show();
             QVERIFY(QTest::qWaitForWindowExposed(&later));
-            QTest::mouseClick(later.button, Qt::LeftButton);
-            QTest::mouseClick(opener.button, Qt::LeftButton);
+            for (CountingWindow* w : {&later, &opener}) {
+                QTest::mouseClick(w->button, Qt::LeftButton);
+                QTest::mouseClick(w->spot, Qt::LeftButton);
+                QTest::keyClick(w->button, Qt::Key_Space);
+            }
             modal.accept();
         });
         QCOMPARE(ModalWindow::Run(modal), int(QDialog::Accepted));
-        QCOMPARE(later.clicks, 1);
+        QCOMPARE(later.clicks, 3);
         QCOMPARE(opener.clicks, 0);
         QVERIFY(opener.isEnabled());
         QVERIFY(later.isEnabled());

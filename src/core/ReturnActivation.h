@@ -1,12 +1,16 @@
 #pragma once
 
+#include <memory>
+
+class QObject;
 class QWidget;
 
 // When a window reloads on activation: on its first activation after being
 // shown, and each time it becomes active again after another window of the
 // program had the focus: one of the system's windows, or any window that runs
-// modally (a message box, the print dialog, a preview). A modeless helper of
-// the window (the find dialog) is no return.
+// modally (a message box, the print dialog, a preview; a Qt modal dialog that
+// blocks the window counts however the focus moves). A modeless helper of the
+// window (the find dialog) is no return.
 //
 // An outside step that the window takes itself (a print with its dialogs and
 // preview) sets a mark first, which keeps its activations from reloading; the
@@ -15,6 +19,11 @@ class QWidget;
 class ReturnActivation
 {
 public:
+    ReturnActivation();
+    ~ReturnActivation();
+    ReturnActivation(const ReturnActivation&) = delete;
+    ReturnActivation& operator=(const ReturnActivation&) = delete;
+
     // At show: the next activation is a first one.
     void reset() { m_activatedOnce = false; }
     // Called on each ActivationChange of window; answers whether the window
@@ -38,4 +47,6 @@ public:
 private:
     bool m_activatedOnce = false;
     bool m_lostToProgramWindow = false;
+    // Notes the window's blocking by a Qt modal dialog.
+    std::unique_ptr<QObject> m_blockWatch;
 };

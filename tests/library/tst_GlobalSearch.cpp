@@ -94,6 +94,7 @@ private slots:
     void browseOpensGafsAndChecksTheirDivision();
     void pickModeTakesADocumentAndCloses();
     void attachmentOpensTheImageWindow();
+    void cancelResetsAndRestoresFolders_data();
     void cancelResetsAndRestoresFolders();
     void searchOpenFollowsTheWindow();
     void printsEachResultList();
@@ -454,8 +455,16 @@ void TestGlobalSearch::attachmentOpensTheImageWindow()
     w.close();
 }
 
+void TestGlobalSearch::cancelResetsAndRestoresFolders_data()
+{
+    QTest::addColumn<bool>("escape");
+    QTest::newRow("Cancel") << false;
+    QTest::newRow("Esc") << true;
+}
+
 void TestGlobalSearch::cancelResetsAndRestoresFolders()
 {
+    QFETCH(bool, escape);
     m_ini.BMPpath = QStringLiteral("/pictures/");
     TfrmSrch& w = *m_window;
     showWindow(w);
@@ -464,7 +473,11 @@ void TestGlobalSearch::cancelResetsAndRestoresFolders()
     w.cbDivClick();
     w.fnOKClick();
     m_ini.BMPpath = QStringLiteral("/elsewhere/");
-    w.fnCancelClick();
+    if (escape)
+        QTest::keyClick(w.dfText, Qt::Key_Escape);
+    else
+        w.fnCancelClick();
+    QVERIFY(w.isVisible());
     QCOMPARE(m_ini.BMPpath, QStringLiteral("/pictures/"));
     QVERIFY(w.dfText->toPlainText().isEmpty());
     QVERIFY(!w.cbDiv->isChecked() && !w.cmbDiv->isEnabled());

@@ -168,7 +168,8 @@ void ReminderTimers::CheckRejectedDas()
             return;
         }
         whenQuiet([this, count, finished](QWidget* over) {
-            MessageBox::warning(over, QStringLiteral("Warning: you have < %1 > newly rejected DAS requests!").arg(count));
+            MessageBox::warning(over,
+                                QStringLiteral("Warning: you have < %1 > newly rejected DAS requests!").arg(count));
             runForUser(
                 [](TJUVAConnection& c, const QString& user) {
                     return PendingWork::MarkRejectedNotified(c, user) ? 1 : 0;

@@ -94,7 +94,8 @@ protected:
         if (!watched->isWidgetType() || !isInput(event->type()))
             return false;
         QWidget* window = static_cast<QWidget*>(watched)->window();
-        return std::any_of(m_disabled.cbegin(), m_disabled.cend(), [window](const QPointer<QWidget>& w) { return w == window; });
+        return std::any_of(m_disabled.cbegin(), m_disabled.cend(),
+                           [window](const QPointer<QWidget>& w) { return w == window; });
     }
 
 private:

@@ -73,7 +73,8 @@ void TfrmJBase::BaseStatusBarDblClick()
 
 bool TfrmJBase::eventFilter(QObject* watched, QEvent* event)
 {
-    const bool onStatusBar = watched == m_statusBar || std::find(std::begin(m_panels), std::end(m_panels), watched) != std::end(m_panels);
+    const bool onStatusBar =
+        watched == m_statusBar || std::find(std::begin(m_panels), std::end(m_panels), watched) != std::end(m_panels);
     if (onStatusBar && (event->type() == QEvent::MouseButtonDblClick || event->type() == QEvent::MouseButtonRelease)) {
         BaseStatusBarDblClick();
         return true;

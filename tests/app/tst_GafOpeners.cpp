@@ -219,11 +219,14 @@ private slots:
             QVERIFY2(gaf, "no GAF window came up");
             QVERIFY(QTest::qWaitForWindowExposed(gaf));
             openerWasOpen = opener->isVisible();
-            gafUsable = gaf->isEnabled();
+            // A window that Qt's modality blocks can be neither activated nor clicked.
+            gaf->activateWindow();
+            gafUsable = gaf->isEnabled() && QTest::qWaitForWindowActive(gaf, 1000);
             QWidget* spot = documentHotSpot(*gaf);
             QVERIFY(spot);
             closeNextViewer(&viewed, opener.get());
-            QTest::mouseClick(spot, Qt::LeftButton, {}, QPoint(5, 5));
+            // Through the window, as the desktop delivers a click.
+            QTest::mouseClick(gaf->windowHandle(), Qt::LeftButton, {}, spot->mapTo(gaf, QPoint(5, 5)));
             gaf->close();
         };
         whenActive(opener.get(), [&] {

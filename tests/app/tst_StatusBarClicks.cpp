@@ -114,28 +114,31 @@ private slots:
     void textBoxesTakeClicksAndKeys_data()
     {
         QTest::addColumn<WindowFactory>("create");
-        QTest::newRow("Forms Online") << make<TfrmL3FormsOnline>();
-        QTest::newRow("committee evaluation") << make<TfrmDASapp>();
-        QTest::newRow("draft editor") << make<TfrmDASedit>();
-        QTest::newRow("search") << make<TfrmSrch>();
-        QTest::newRow("unread list") << make<TfrmUnread>();
-        QTest::newRow("dashboard") << make<TfrmUnrd>();
-        QTest::newRow("expiry list") << make<TfrmUnreadExpiry>();
-        QTest::newRow("frequency week") << make<TfrmFrequencyDisplay>();
-        QTest::newRow("unread Forms Online") << make<TfrmUnreadFormsOnline>();
-        QTest::newRow("draft list") << make<TfrmDrafts>();
-        QTest::newRow("pending approvals") << make<TfrmDASpmt>();
+        QTest::addColumn<int>("boxes");
+        QTest::newRow("Forms Online") << make<TfrmL3FormsOnline>() << 3;
+        QTest::newRow("committee evaluation") << make<TfrmDASapp>() << 6;
+        QTest::newRow("draft editor") << make<TfrmDASedit>() << 1;
+        QTest::newRow("search") << make<TfrmSrch>() << 1;
+        QTest::newRow("unread list") << make<TfrmUnread>() << 0;
+        QTest::newRow("dashboard") << make<TfrmUnrd>() << 0;
+        QTest::newRow("expiry list") << make<TfrmUnreadExpiry>() << 0;
+        QTest::newRow("frequency week") << make<TfrmFrequencyDisplay>() << 0;
+        QTest::newRow("unread Forms Online") << make<TfrmUnreadFormsOnline>() << 0;
+        QTest::newRow("draft list") << make<TfrmDrafts>() << 0;
+        QTest::newRow("pending approvals") << make<TfrmDASpmt>() << 0;
     }
 
     void textBoxesTakeClicksAndKeys()
     {
         QFETCH(WindowFactory, create);
+        QFETCH(int, boxes);
         std::unique_ptr<TfrmJBase> window(create());
         window->resize(1000, 750);
         window->show();
         QVERIFY(QTest::qWaitForWindowExposed(window.get()));
         m_systemInfoShown = 0;
 
+        QCOMPARE(textBoxes(*window).size(), boxes);
         for (const auto& [box, target] : textBoxes(*window)) {
             // Whether a box is read-only depends on the data shown; the filter must not.
             makeEditable(box);

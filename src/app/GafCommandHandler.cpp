@@ -141,6 +141,14 @@ void GafCommandHandler::Open(quint8 code, QWidget* callerForm, int index, const 
     QApplication::processEvents();
     if (previous)
         previous->Hide();
+    // One window of a GAF on the screen: an earlier one of the same GAF (the
+    // main menu opened again from a GAF that the tree opened) makes way.
+    const QString shownKey = flow->Header.FlwKey.trimmed();
+    for (int i = 0; i < m_flows.Count() && !shownKey.isEmpty(); ++i) {
+        TGAFFlow& other = m_flows.Flow(i);
+        if (&other != flow && &other != previous && !other.Closed && other.Header.FlwKey.trimmed() == shownKey)
+            other.Hide();
+    }
 }
 
 void GafCommandHandler::Home(const QString& key)

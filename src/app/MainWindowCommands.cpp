@@ -35,6 +35,7 @@
 #include "core/CurrentUser.h"
 #include "core/HelpTopics.h"
 #include "core/MainToolbar.h"
+#include "core/ModalWindow.h"
 #include "core/NotAvailable.h"
 #include "core/TfrmChgPswd.h"
 #include "core/TfrmSystemInfo.h"
@@ -85,13 +86,13 @@ void showModal(Window* created, QWidget* owner, const std::function<void(std::ty
     if (created) {
         if (prepare)
             prepare(*created);
-        created->exec();
+        ModalWindow::Run(*created);
         return;
     }
     Window window(owner);
     if (prepare)
         prepare(window);
-    window.exec();
+    ModalWindow::Run(window);
 }
 
 // The search window made at start-up, or one made now for the rest of the run.
@@ -134,7 +135,7 @@ MainWindowCommands::MainWindowCommands(TfrmJread& window)
     RequestJoins().searchPick = [](QWidget*) {
         const QString before = CurrentDocKey;
         SearchOrigin = 0;
-        const int result = searchWindow().exec();
+        const int result = ModalWindow::Run(searchWindow());
         SearchOrigin = 1;
         if (result != QDialog::Accepted) {
             CurrentDocKey = before;
@@ -146,13 +147,13 @@ MainWindowCommands::MainWindowCommands(TfrmJread& window)
         if (!frmUnread)
             return;
         UnreadListCount = count;
-        frmUnread->exec();
+        ModalWindow::Run(*frmUnread);
         count = UnreadListCount;
     };
     DashboardJoins::Get().FormsOnline = [](int& count) {
         if (!frmUnreadFormsOnline)
             return;
-        frmUnreadFormsOnline->exec();
+        ModalWindow::Run(*frmUnreadFormsOnline);
         count = frmUnreadFormsOnline->RemainingCount;
     };
     UnreadLists::ListJoins().startFormsCampaign = [](int formsId) {
@@ -166,30 +167,30 @@ MainWindowCommands::MainWindowCommands(TfrmJread& window)
     DashboardJoins::Get().ExpiredList = [](int& count) {
         if (!frmUnreadExpiry)
             return;
-        frmUnreadExpiry->exec();
+        ModalWindow::Run(*frmUnreadExpiry);
         count = frmUnreadExpiry->RemainingCount;
     };
     CallCentreFrames::Register();
     DashboardJoins::Get().PendingApprovals = [](int& count) {
         if (!frmDASpmt)
             return;
-        frmDASpmt->exec();
+        ModalWindow::Run(*frmDASpmt);
         count = frmDASpmt->StoredRowCount;
     };
     DashboardJoins::Get().RejectedDrafts = [](int& count) {
         if (!frmDraftRejects)
             return;
-        frmDraftRejects->exec();
+        ModalWindow::Run(*frmDraftRejects);
         count = frmDraftRejects->RemainingCount;
     };
     Level3Joins::Get().DASInfo = [](TfrmLevel3&) {
         if (!frmDASInfo)
             return;
         frmDASInfo->DocKey = CurrentDocKey;
-        frmDASInfo->exec();
+        ModalWindow::Run(*frmDASInfo);
     };
     // The GAF window has set the search origin (command 1).
-    GafWindowJoins().search = [](QWidget*) { searchWindow().exec(); };
+    GafWindowJoins().search = [](QWidget*) { ModalWindow::Run(searchWindow()); };
     MediaFrames::Register();
     GafFrames::Register(21, GafFrames::CreatorOf<TFrameDial>());
     EditorFrames::Register();
@@ -282,7 +283,7 @@ MainWindowCommands::MainWindowCommands(TfrmJread& window)
         Level3TitleRemark.clear();
         TfrmLevel3 viewer(self ? &self->m_window : nullptr);
         Common::OpenLevel3Form = &viewer;
-        viewer.exec();
+        ModalWindow::Run(viewer);
     };
     joins.setNewDocumentsTimer = [timers = QPointer<ReminderTimers>(Reminders)](bool on, qint64 intervalMs) {
         if (timers)
@@ -302,7 +303,7 @@ MainWindowCommands::MainWindowCommands(TfrmJread& window)
     };
     joins.openDashboard = [] {
         if (frmUnrd)
-            frmUnrd->exec();
+            ModalWindow::Run(*frmUnrd);
     };
     // The unread list made at start-up; a window not made says so.
     joins.showUnreadList = [self = QPointer<MainWindowCommands>(this)] {
@@ -500,7 +501,7 @@ void MainWindowCommands::Lvl1Click()
     }
     if (!frmZoom)
         frmZoom = new TfrmZoom;
-    frmZoom->exec();
+    ModalWindow::Run(*frmZoom);
 }
 
 void MainWindowCommands::SrchClick()
@@ -510,7 +511,7 @@ void MainWindowCommands::SrchClick()
         return;
     }
     SearchOrigin = 1;
-    searchWindow().exec();
+    ModalWindow::Run(searchWindow());
 }
 
 void MainWindowCommands::DASClick()
@@ -559,7 +560,7 @@ void MainWindowCommands::SpeedButton15Click()
 void MainWindowCommands::showListWindow(QDialog* window, const QString& function)
 {
     if (window)
-        window->exec();
+        ModalWindow::Run(*window);
     else
         notAvailable(function);
 }

@@ -1,5 +1,8 @@
 #include "app/ReminderTimers.h"
 
+#include <QApplication>
+#include <QDateTime>
+#include <QEvent>
 #include <QTimer>
 #include <QWidget>
 
@@ -7,16 +10,46 @@
 
 #include "app/StartupSequence.h"
 #include "core/CurrentUser.h"
+#include "core/ModalWindow.h"
 #include "core/NotAvailable.h"
 #include "core/PendingWork.h"
 #include "core/data/DataMod.h"
 #include "platform/MessageBox.h"
+
+InputWatch::InputWatch(QObject* parent)
+    : QObject(parent)
+{
+    qApp->installEventFilter(this);
+}
+
+bool InputWatch::eventFilter(QObject* watched, QEvent* event)
+{
+    switch (event->type()) {
+    case QEvent::KeyPress:
+    case QEvent::MouseButtonPress:
+    case QEvent::MouseButtonRelease:
+    case QEvent::Wheel:
+    case QEvent::InputMethod:
+        m_lastInputMs = QDateTime::currentMSecsSinceEpoch();
+        break;
+    default:
+        break;
+    }
+    return QObject::eventFilter(watched, event);
+}
+
+bool InputWatch::inputUnderWay() const
+{
+    return QApplication::mouseButtons() != Qt::NoButton || QApplication::activePopupWidget()
+        || QApplication::activeModalWidget() || QDateTime::currentMSecsSinceEpoch() - m_lastInputMs < QuietMs;
+}
 
 ReminderTimers::ReminderTimers(QWidget& window)
     : QObject(&window)
     , TimerDAS(new QTimer(this))
     , TimerDAS2(new QTimer(this))
     , m_window(window)
+    , m_input(new InputWatch(this))
 {
     TimerDAS->setObjectName(QStringLiteral("TimerDAS"));
     TimerDAS2->setObjectName(QStringLiteral("TimerDAS2"));
@@ -53,6 +86,29 @@ void ReminderTimers::runForUser(const Work& work, const std::function<void(int)>
         dropped);
 }
 
+void ReminderTimers::whenQuiet(const std::function<void(QWidget* over)>& ask, const std::function<void()>& dropped,
+                               const QString& userID)
+{
+    if (CurrentUserID != userID) {
+        dropped();
+        return;
+    }
+    if (m_input->inputUnderWay()) {
+        QTimer::singleShot(InputWatch::QuietMs / 3, this, [=, this] { whenQuiet(ask, dropped, userID); });
+        return;
+    }
+    ask(windowInUse());
+}
+
+QWidget* ReminderTimers::windowInUse() const
+{
+    if (QWidget* active = QApplication::activeWindow())
+        return active;
+    if (QWidget* modal = ModalWindow::Active())
+        return modal;
+    return &m_window;
+}
+
 void ReminderTimers::unreadFinished()
 {
     m_unreadBusy = false;
@@ -81,19 +137,23 @@ void ReminderTimers::CheckNewUnread()
         const QString text = QStringLiteral("Warning: there are < %1 > new unread Procedures!. Would you like to "
                                             "review them now?")
                                  .arg(count);
-        if (MessageBox::warning(&m_window, text, MessageBox::YesNo) != MessageBox::Yes
-            || !CallJoin(Joins().showUnreadList, &m_window, QStringLiteral("The unread documents list"))) {
-            finished();
-            return;
-        }
-        runForUser(
-            [](TJUVAConnection& c, const QString& user) { return PendingWork::MarkUnreadNotified(c, user) ? 1 : 0; },
-            [this, finished](int marked) {
-                if (marked != 1)
-                    MessageBox::error(&m_window, QStringLiteral("Update J_LATEST_V4 failed"));
+        whenQuiet([this, text, finished](QWidget* over) {
+            if (MessageBox::warning(over, text, MessageBox::YesNo) != MessageBox::Yes
+                || !CallJoin(Joins().showUnreadList, over, QStringLiteral("The unread documents list"))) {
                 finished();
-            },
-            finished);
+                return;
+            }
+            runForUser(
+                [](TJUVAConnection& c, const QString& user) {
+                    return PendingWork::MarkUnreadNotified(c, user) ? 1 : 0;
+                },
+                [this, finished](int marked) {
+                    if (marked != 1)
+                        MessageBox::error(windowInUse(), QStringLiteral("Update J_LATEST_V4 failed"));
+                    finished();
+                },
+                finished);
+        }, finished, CurrentUserID);
     }, finished);
 }
 
@@ -107,14 +167,19 @@ void ReminderTimers::CheckRejectedDas()
             finished();
             return;
         }
-        MessageBox::warning(&m_window, QStringLiteral("Warning: you have < %1 > newly rejected DAS requests!").arg(count));
-        runForUser(
-            [](TJUVAConnection& c, const QString& user) { return PendingWork::MarkRejectedNotified(c, user) ? 1 : 0; },
-            [this, finished](int marked) {
-                if (marked != 1)
-                    MessageBox::error(&m_window, QStringLiteral("Update J_DAS_V4 failed"));
-                finished();
-            },
-            finished);
+        whenQuiet([this, count, finished](QWidget* over) {
+            MessageBox::warning(over,
+                                QStringLiteral("Warning: you have < %1 > newly rejected DAS requests!").arg(count));
+            runForUser(
+                [](TJUVAConnection& c, const QString& user) {
+                    return PendingWork::MarkRejectedNotified(c, user) ? 1 : 0;
+                },
+                [this, finished](int marked) {
+                    if (marked != 1)
+                        MessageBox::error(windowInUse(), QStringLiteral("Update J_DAS_V4 failed"));
+                    finished();
+                },
+                finished);
+        }, finished, CurrentUserID);
     }, finished);
 }

@@ -10,9 +10,29 @@ class QTimer;
 class QWidget;
 class TJUVAConnection;
 
+// Whether the user is in the middle of something: a mouse button held, a menu
+// or drop-down list open, a message box or file dialog being answered, or a
+// key, click or wheel turn less than QuietMs ago.
+class InputWatch : public QObject
+{
+public:
+    explicit InputWatch(QObject* parent);
+    bool inputUnderWay() const;
+
+    static constexpr int QuietMs = 1500;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    qint64 m_lastInputMs = -QuietMs;
+};
+
 // The main window's two reminder timers: TimerDAS offers newly assigned unread
 // documents every TimeProc minutes, TimerDAS2 tells of newly rejected change
-// requests every hour. A timer is off while its work runs. The counts and
+// requests every hour. A timer is off while its work runs. A reminder waits
+// until no input is under way (see InputWatch) and asks over the window in use,
+// so that the main window does not come in front of it. The counts and
 // marks run on a SessionWorker, so a slow database never freezes the window;
 // their result comes back to the window's thread, and one that belongs to a
 // user who has logged off since is dropped. Destruction waits for work still
@@ -46,6 +66,11 @@ private:
     // this object's thread, unless the user changed in between. A connection
     // that cannot be opened answers what the work answers on failure.
     void runForUser(const Work& work, const std::function<void(int)>& done, const std::function<void()>& dropped);
+    // Runs ask over the window in use once no input is under way; dropped
+    // instead when another user has logged on meanwhile.
+    void whenQuiet(const std::function<void(QWidget* over)>& ask, const std::function<void()>& dropped,
+                   const QString& userID);
+    QWidget* windowInUse() const;
     void unreadFinished();
     void rejectedFinished();
 
@@ -53,5 +78,6 @@ private:
     bool m_newDocumentsOn = false;
     bool m_unreadBusy = false;
     bool m_rejectedBusy = false;
+    InputWatch* m_input;
     SessionWorker m_worker;
 };

@@ -14,6 +14,7 @@
 #include "app/TfrmWhichINI.h"
 #include "core/Branding.h"
 #include "core/CurrentUser.h"
+#include "core/ModalWindow.h"
 #include "core/TfrmJLogon.h"
 #include "core/data/CIni.h"
 #include "core/data/CParm.h"
@@ -57,7 +58,7 @@ bool TfrmJread::FormCreate()
 
     IniFileName = Startup::ChooseIniFile(QDir::currentPath(), [this] {
         TfrmWhichINI which(this);
-        which.exec();
+        ModalWindow::Run(which);
         return which.ChosenIniName();
     });
     delete IniSettings;
@@ -167,6 +168,6 @@ void TfrmJread::applyToolbar(const ToolbarState& state)
 bool TfrmJread::showLogonDialog()
 {
     TfrmJLogon dialog(this, 1);
-    dialog.exec();
+    ModalWindow::Run(dialog);
     return dialog.EndRequested();
 }

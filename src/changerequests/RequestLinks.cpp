@@ -4,6 +4,7 @@
 #include "core/Common.h"
 #include "core/DocumentOpening.h"
 #include "core/MainToolbar.h"
+#include "core/ModalWindow.h"
 #include "core/NotAvailable.h"
 #include "core/TJreadMessageHandler.h"
 #include "core/data/CParm.h"
@@ -182,7 +183,7 @@ void ShowInViewer(QWidget* parent, const QString& key)
     }
     auto* viewer = new TfrmLevel3(parent);
     Common::OpenLevel3Form = viewer;
-    viewer->exec();
+    ModalWindow::Run(*viewer);
     delete viewer;
 }
 

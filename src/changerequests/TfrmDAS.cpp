@@ -16,6 +16,7 @@
 #include "changerequests/TfrmDASedit.h"
 #include "changerequests/TfrmDASrsn.h"
 #include "core/HelpTopics.h"
+#include "core/ModalWindow.h"
 #include "core/NotAvailable.h"
 #include "core/data/CParm.h"
 #include "core/data/DataMod.h"
@@ -114,7 +115,7 @@ int TfrmDAS::Open()
 {
     if (!FormActivate())
         return QDialog::Rejected;
-    const int result = exec();
+    const int result = ModalWindow::Run(*this);
     PendingDasRequest.RaisedFromRequestForm = false;
     return result;
 }

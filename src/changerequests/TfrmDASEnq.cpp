@@ -11,6 +11,7 @@
 #include "core/CurrentUser.h"
 #include "core/GridScheme.h"
 #include "core/HelpTopics.h"
+#include "core/ModalWindow.h"
 #include "core/TAdvGridExt.h"
 #include "core/data/DataMod.h"
 #include "library/Level3Document.h"
@@ -90,5 +91,5 @@ void TfrmDASEnq::DASGridClick(int row)
     SelectedDasCommittee = DASGrid->Cell(row, CommColumn);
     CurrentDocKey = DASGrid->Cell(row, KeyColumn);
     if (!SelectedDasCommittee.trimmed().isEmpty() && frmDASchk)
-        frmDASchk->exec();
+        ModalWindow::Run(*frmDASchk);
 }

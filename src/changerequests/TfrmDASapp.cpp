@@ -30,6 +30,7 @@
 #include "changerequests/TypedText.h"
 #include "core/CurrentUser.h"
 #include "core/LimitedMemo.h"
+#include "core/ModalWindow.h"
 #include "core/RemoteUser.h"
 #include "core/data/CParm.h"
 #include "core/data/DataMod.h"
@@ -228,7 +229,7 @@ bool TfrmDASapp::Evaluate(int reqNo)
     m_seen = DasVoting::Seen();
     if (!Activate())
         return false;
-    exec();
+    ModalWindow::Run(*this);
     return !DasCancelFlag;
 }
 
@@ -468,9 +469,14 @@ void TfrmDASapp::FnAllocClick()
 
 void TfrmDASapp::FnExitClick()
 {
+    reject();
+}
+
+void TfrmDASapp::reject()
+{
     if (MessageBox::confirmation(this, QStringLiteral(
             "You should not close this screen without taking a decision on the DAS request. If you do so, the request "
             "will remain in the system, blocking progress. Do you really need to close without approving or "
             "rejecting?")) == MessageBox::Yes)
-        reject();
+        TfrmJBase::reject();
 }

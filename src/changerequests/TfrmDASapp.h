@@ -81,6 +81,9 @@ public:
     QPushButton* PerformSelection;
     Level3Attachments AttachmentCounts;
 
+    // Esc, the close box and Close ask the close question first.
+    void reject() override;
+
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 

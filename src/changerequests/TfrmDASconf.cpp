@@ -12,6 +12,7 @@
 #include "changerequests/DasSubmission.h"
 #include "changerequests/PendingDasRequest.h"
 #include "core/JCommon.h"
+#include "core/ModalWindow.h"
 #include "core/data/DataMod.h"
 #include "platform/FileDialog.h"
 #include "platform/MessageBox.h"
@@ -79,7 +80,7 @@ bool TfrmDASconf::Confirm(const QTextDocument* text)
     m_text = text;
     dfCaseNo->setText(Das::DasCaseNumber(PendingDasRequest.NewReqNo));
     FnYes->setEnabled(true);
-    exec();
+    ModalWindow::Run(*this);
     m_text = nullptr;
     return true;
 }

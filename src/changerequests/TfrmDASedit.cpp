@@ -36,6 +36,7 @@
 #include "core/Common.h"
 #include "core/CurrentUser.h"
 #include "core/DocumentOpening.h"
+#include "core/ModalWindow.h"
 #include "core/data/CIni.h"
 #include "core/data/CParm.h"
 #include "core/data/DataMod.h"
@@ -218,7 +219,7 @@ int TfrmDASedit::Edit(const QString& caption)
 {
     if (!Prepare(caption))
         return QDialog::Rejected;
-    const int result = exec();
+    const int result = ModalWindow::Run(*this);
     if (Common::OpenLevel3Form)
         Common::OpenLevel3Form->show();
     return result;

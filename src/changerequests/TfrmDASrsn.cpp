@@ -7,6 +7,7 @@
 #include <QPushButton>
 
 #include "changerequests/PendingDasRequest.h"
+#include "core/ModalWindow.h"
 #include "platform/MessageBox.h"
 
 TfrmDASrsn* frmDASrsn = nullptr;
@@ -74,7 +75,7 @@ TfrmDASrsn::Choice TfrmDASrsn::Ask(bool withNotes)
 {
     setNotesShown(withNotes);
     m_choice = Choice::Cancelled;
-    exec();
+    ModalWindow::Run(*this);
     setNotesShown(true);
     return m_choice;
 }

@@ -9,6 +9,7 @@
 #include "changerequests/DasStructure.h"
 #include "changerequests/PendingDasRequest.h"
 #include "core/CurrentUser.h"
+#include "core/ModalWindow.h"
 #include "core/data/DataMod.h"
 #include "platform/Clock.h"
 #include "platform/MessageBox.h"
@@ -62,7 +63,7 @@ std::optional<DasVoting::Seen> TfrmDASstr::Allocate(const DasVoting::Seen& seen)
     m_result.reset();
     DasCancelFlag = true;
     FormActivate();
-    exec();
+    ModalWindow::Run(*this);
     return m_result;
 }
 

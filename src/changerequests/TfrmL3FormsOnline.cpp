@@ -24,6 +24,7 @@
 #include "changerequests/TypedText.h"
 #include "core/CurrentUser.h"
 #include "core/LimitedMemo.h"
+#include "core/ModalWindow.h"
 #include "core/data/CIni.h"
 #include "core/data/CParm.h"
 #include "core/data/DataMod.h"
@@ -160,7 +161,7 @@ int TfrmL3FormsOnline::Open(int formsId, bool participantMode)
 {
     FormsID = formsId;
     ParticipantMode = participantMode;
-    return exec();
+    return ModalWindow::Run(*this);
 }
 
 QString TfrmL3FormsOnline::WorkingFile()

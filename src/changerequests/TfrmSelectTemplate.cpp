@@ -6,6 +6,7 @@
 #include <QVBoxLayout>
 
 #include "core/GridScheme.h"
+#include "core/ModalWindow.h"
 #include "core/TAdvGridExt.h"
 #include "core/data/CParm.h"
 #include "core/data/DataMod.h"
@@ -65,7 +66,7 @@ QString TfrmSelectTemplate::Choose(const QString& caption)
         MessageBox::error(this, e.message());
         return QString();
     }
-    return exec() == QDialog::Accepted ? TemplateKey : QString();
+    return ModalWindow::Run(*this) == QDialog::Accepted ? TemplateKey : QString();
 }
 
 void TfrmSelectTemplate::FormActivate()

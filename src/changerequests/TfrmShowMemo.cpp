@@ -6,6 +6,7 @@
 #include <QVBoxLayout>
 
 #include "core/LimitedMemo.h"
+#include "core/ModalWindow.h"
 
 TfrmShowMemo* frmShowMemo = nullptr;
 
@@ -41,6 +42,6 @@ QString TfrmShowMemo::ShowText(const QString& caption, const QString& text, int 
     MemoDisplay->setPlainText(text);
     MemoDisplay->moveCursor(QTextCursor::End);
     MemoDisplay->setFocus();
-    exec();
+    ModalWindow::Run(*this);
     return MemoDisplay->toPlainText();
 }

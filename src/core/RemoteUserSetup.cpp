@@ -6,6 +6,7 @@
 #include "core/AuditTrail.h"
 #include "core/CurrentUser.h"
 #include "core/LocalDatabase.h"
+#include "core/ModalWindow.h"
 #include "core/TfrmGetServerName.h"
 #include "core/data/CIni.h"
 #include "core/data/DataMod.h"
@@ -46,10 +47,10 @@ QString variableValue(const QString& value)
 QString askWithPrompt()
 {
     if (frmGetServerName) {
-        frmGetServerName->exec();
+        ModalWindow::Run(*frmGetServerName);
     } else {
         TfrmGetServerName prompt;
-        prompt.exec();
+        ModalWindow::Run(prompt);
     }
     return EnteredServerName;
 }

@@ -5,6 +5,8 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include "core/ModalWindow.h"
+
 TfrmDASRedirectQuestion::TfrmDASRedirectQuestion(const QString& path, bool dasRequestAvailable, QWidget* parent)
     : QDialog(parent)
     , m_label(new QLabel(QStringLiteral("Redirect to: ") + path, this))
@@ -50,6 +52,6 @@ TfrmDASRedirectQuestion::Answer TfrmDASRedirectQuestion::ask(const QString& path
                                                              QWidget* parent)
 {
     TfrmDASRedirectQuestion dialog(path, dasRequestAvailable, parent);
-    dialog.exec();
+    ModalWindow::Run(dialog);
     return dialog.answer();
 }

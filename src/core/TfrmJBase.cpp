@@ -5,6 +5,9 @@
 #include <QStatusBar>
 #include <QVBoxLayout>
 
+#include <algorithm>
+#include <iterator>
+
 #include "core/CurrentUser.h"
 #include "core/TfrmSystemInfo.h"
 
@@ -70,7 +73,9 @@ void TfrmJBase::BaseStatusBarDblClick()
 
 bool TfrmJBase::eventFilter(QObject* watched, QEvent* event)
 {
-    if (event->type() == QEvent::MouseButtonDblClick || event->type() == QEvent::MouseButtonRelease) {
+    const bool onStatusBar =
+        watched == m_statusBar || std::find(std::begin(m_panels), std::end(m_panels), watched) != std::end(m_panels);
+    if (onStatusBar && (event->type() == QEvent::MouseButtonDblClick || event->type() == QEvent::MouseButtonRelease)) {
         BaseStatusBarDblClick();
         return true;
     }

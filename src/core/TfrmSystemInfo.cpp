@@ -11,6 +11,7 @@
 #include <QTabWidget>
 #include <QVBoxLayout>
 
+#include "core/ModalWindow.h"
 #include "core/data/CIni.h"
 #include "core/data/CParm.h"
 #include "platform/SystemInfo.h"
@@ -327,5 +328,5 @@ void ShowSystemInformation(QWidget* caller)
         frmSystemInfo = new TfrmSystemInfo;
     frmSystemInfo->CallerCaption = caller->windowTitle();
     frmSystemInfo->CallerName = caller->objectName();
-    frmSystemInfo->exec();
+    ModalWindow::Run(*frmSystemInfo);
 }

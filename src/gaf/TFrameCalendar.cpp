@@ -12,6 +12,7 @@
 #include "core/CurrentUser.h"
 #include "core/FrequencyCalendar.h"
 #include "core/GridScheme.h"
+#include "core/ModalWindow.h"
 #include "core/data/DataMod.h"
 #include "gaf/CalendarHeading.h"
 #include "gaf/FrameParams.h"
@@ -286,12 +287,12 @@ void TFrameCalendar::Button1Click()
         return;
     if (frmShowCalendarItem) {
         frmShowCalendarItem->UserCalendar_ID = id;
-        frmShowCalendarItem->exec();
+        ModalWindow::Run(*frmShowCalendarItem);
         return;
     }
     TfrmShowCalendarItem details(this);
     details.UserCalendar_ID = id;
-    details.exec();
+    ModalWindow::Run(details);
 }
 
 void TFrameCalendar::ProfGrid1DblClick()

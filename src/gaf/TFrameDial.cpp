@@ -5,6 +5,7 @@
 #include <QMouseEvent>
 #include <QVBoxLayout>
 
+#include "core/ModalWindow.h"
 #include "core/data/CParm.h"
 #include "core/data/DataMod.h"
 #include "gaf/FrameParams.h"
@@ -92,12 +93,12 @@ void TFrameDial::FrameDblClick()
     };
     if (frmDialGrid) {
         prepare(*frmDialGrid);
-        frmDialGrid->exec();
+        ModalWindow::Run(*frmDialGrid);
         return;
     }
     TfrmDialGrid grid(window());
     prepare(grid);
-    grid.exec();
+    ModalWindow::Run(grid);
 }
 
 void TFrameDial::mouseDoubleClickEvent(QMouseEvent* event)

@@ -4,6 +4,7 @@
 #include <QLabel>
 #include <QPixmap>
 
+#include "core/ModalWindow.h"
 #include "core/NotAvailable.h"
 #include "gaf/TfrmUserSetup.h"
 
@@ -37,7 +38,7 @@ void TFrameUserSetup::Image1Click()
         ShowNotAvailable(this, QStringLiteral("Session User Setup"));
         return;
     }
-    frmUserSetup->exec();
+    ModalWindow::Run(*frmUserSetup);
 }
 
 bool TFrameUserSetup::eventFilter(QObject* watched, QEvent* event)

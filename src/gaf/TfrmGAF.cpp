@@ -27,6 +27,7 @@
 #include "core/DocumentOpening.h"
 #include "core/HelpTopics.h"
 #include "core/MainToolbar.h"
+#include "core/ModalWindow.h"
 #include "core/NotAvailable.h"
 #include "core/data/CIni.h"
 #include "core/data/CParm.h"
@@ -499,7 +500,7 @@ void TfrmGAF::FormActivate()
     resize(screen);
     setWindowState(Qt::WindowMaximized);
     if (LibrarianOpen) {
-        if (QWidget* librarian = QApplication::activeModalWidget())
+        if (QWidget* librarian = ModalWindow::Active())
             librarian->raise();
     }
 }
@@ -589,7 +590,7 @@ void TfrmGAF::runObject(const TGAFFlowData& object, int kind)
             try {
                 TfrmLevel3 viewer(this);
                 Common::OpenLevel3Form = &viewer;
-                viewer.exec();
+                ModalWindow::Run(viewer);
             } catch (...) {
                 sendKey(GafCommand::SetCurrentDoc, QString());
                 throw;
@@ -744,7 +745,7 @@ void TfrmGAF::cmdZoomClick()
     sendKey(GafCommand::MinimizeAll, FlwKey);
     if (!frmZoom)
         frmZoom = new TfrmZoom;
-    frmZoom->exec();
+    ModalWindow::Run(*frmZoom);
 }
 
 void TfrmGAF::cmdSrchClick()

@@ -10,6 +10,7 @@
 
 #include "core/CurrentUser.h"
 #include "core/GridScheme.h"
+#include "core/ModalWindow.h"
 #include "core/TAdvGridExt.h"
 #include "core/data/DataMod.h"
 #include "gaf/GafRouteExport.h"
@@ -46,13 +47,13 @@ void showModal(Window* created, QWidget* owner, const std::function<void(std::ty
     if (created) {
         if (prepare)
             prepare(*created);
-        created->exec();
+        ModalWindow::Run(*created);
         return;
     }
     Window window(owner);
     if (prepare)
         prepare(window);
-    window.exec();
+    ModalWindow::Run(window);
 }
 
 } // namespace

@@ -5,6 +5,7 @@
 #include <QTextEdit>
 
 #include "core/CurrentUser.h"
+#include "core/ModalWindow.h"
 #include "core/data/DataMod.h"
 #include "library/Level3Document.h"
 #include "library/Level3Loader.h"
@@ -74,7 +75,7 @@ void Post(TfrmLevel3& viewer)
         prompt = (own = std::make_unique<TfrmTo>(&viewer)).get();
     prompt->RestrictedMode = Level3Document.EmailRestricted;
     prompt->RestrictedAddress = Level3Document.EmailRestrictedTo;
-    prompt->exec();
+    ModalWindow::Run(*prompt);
     if (!prompt->AddressGiven)
         return;
     const QString address = prompt->Address();

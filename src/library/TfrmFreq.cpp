@@ -8,6 +8,7 @@
 #include <QTableWidget>
 #include <QToolButton>
 
+#include "core/ModalWindow.h"
 #include "core/data/DataMod.h"
 #include "library/FrequencyEditor.h"
 #include "library/TfrmFreqDef.h"
@@ -119,7 +120,7 @@ void TfrmFreq::Button1Click()
                         frmFreqDef->LabelFreqType};
     for (int c = 0; c < 4; ++c)
         labels[c]->setText(FreqGrid->item(m_selectedRow, c)->text());
-    frmFreqDef->exec();
+    ModalWindow::Run(*frmFreqDef);
     list(true);
 }
 

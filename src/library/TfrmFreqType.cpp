@@ -1,5 +1,7 @@
 #include "library/TfrmFreqType.h"
 
+#include "core/ModalWindow.h"
+
 #include <QComboBox>
 #include <QLabel>
 #include <QPushButton>
@@ -35,6 +37,6 @@ void TfrmFreqType::FormShow()
 
 QString TfrmFreqType::Ask()
 {
-    exec();
+    ModalWindow::Run(*this);
     return ComboFreqType->currentText();
 }

@@ -13,6 +13,7 @@
 #include "core/CurrentUser.h"
 #include "core/DocumentOpening.h"
 #include "core/FrequencyRules.h"
+#include "core/ModalWindow.h"
 #include "core/PendingWork.h"
 #include "core/TJreadMessageHandler.h"
 #include "core/data/DataMod.h"
@@ -194,7 +195,7 @@ void TfrmFrequencyDisplay::ProfGrid1DblClick()
     Level3TitleRemark = remark;
     auto* viewer = new TfrmLevel3(this);
     Common::OpenLevel3Form = viewer;
-    viewer->exec();
+    ModalWindow::Run(*viewer);
     delete viewer;
 }
 
@@ -204,7 +205,7 @@ void Show()
 {
     if (!frmFrequencyDisplay)
         frmFrequencyDisplay = new TfrmFrequencyDisplay;
-    frmFrequencyDisplay->exec();
+    ModalWindow::Run(*frmFrequencyDisplay);
 }
 
 } // namespace FrequencyDisplay

@@ -6,6 +6,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 
+#include "core/ModalWindow.h"
 #include "core/data/CParm.h"
 #include "core/data/DataMod.h"
 #include "library/DocumentDetails.h"
@@ -111,5 +112,5 @@ void TfrmHdr::AmendClick()
 {
     if (!frmShAmend)
         frmShAmend = new TfrmShAmend;
-    frmShAmend->exec();
+    ModalWindow::Run(*frmShAmend);
 }

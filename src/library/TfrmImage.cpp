@@ -10,6 +10,7 @@
 #include <QScrollArea>
 #include <QVBoxLayout>
 
+#include "core/ModalWindow.h"
 #include "core/data/CIni.h"
 #include "core/data/DataMod.h"
 #include "library/DocumentDetails.h"
@@ -86,11 +87,11 @@ TfrmImage::~TfrmImage()
 void TfrmImage::ShowImage(QWidget* parent)
 {
     if (frmImage) {
-        frmImage->exec();
+        ModalWindow::Run(*frmImage);
         return;
     }
     TfrmImage window(parent);
-    window.exec();
+    ModalWindow::Run(window);
 }
 
 void TfrmImage::FormShow()

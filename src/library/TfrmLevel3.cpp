@@ -41,6 +41,7 @@
 #include "core/CurrentUser.h"
 #include "core/DocumentOpening.h"
 #include "core/MainToolbar.h"
+#include "core/ModalWindow.h"
 #include "core/NotAvailable.h"
 #include "core/TJreadMessageHandler.h"
 #include "core/data/CParm.h"
@@ -418,20 +419,27 @@ void TfrmLevel3::FormShow()
 void TfrmLevel3::changeEvent(QEvent* event)
 {
     TfrmJBase::changeEvent(event);
-    if (event->type() == QEvent::ActivationChange && m_activation.activationChanged(*this))
+    if (event->type() == QEvent::ActivationChange && m_activation.activationChanged(*this) && !SkipNextActivate)
         FormActivate();
+}
+
+void TfrmLevel3::keyPressEvent(QKeyEvent* event)
+{
+    // Esc closes as the close box does.
+    if (event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier) {
+        close();
+        return;
+    }
+    TfrmJBase::keyPressEvent(event);
 }
 
 void TfrmLevel3::FormActivate()
 {
-    if (SkipNextActivate) {
-        SkipNextActivate = false;
-        return;
-    }
     // What a reading of the previous document has not delivered is dropped.
     m_reading.reset();
     while (!CurrentDocKey.isEmpty() && CurrentDocKey.back().isSpace())
         CurrentDocKey.chop(1);
+    m_shownKey = CurrentDocKey;
     setWindowTitle(Branding::ProductName() + QStringLiteral(" Level 3: Procedural Data   This RefNo: ") + CurrentDocKey);
     DASButton->hide();
     SearchContinue->setEnabled(false);
@@ -694,9 +702,9 @@ QString TfrmLevel3::workFile(const QString& name) const
 
 void TfrmLevel3::ExitButtonClick()
 {
-    // "Close Me" acknowledges the reading: the user's unread row goes.
+    // "Close Me" acknowledges the reading of the document shown: the user's unread row goes.
     try {
-        Level3Actions::DeleteUnreadRow(CurrentDocKey, CurrentUserID);
+        Level3Actions::DeleteUnreadRow(m_shownKey, CurrentUserID);
     } catch (const DatabaseError&) {
         MessageBox::error(this, QStringLiteral("Error updating Latest table"));
     }
@@ -760,8 +768,8 @@ void TfrmLevel3::PrintButtonClick()
         MessageBox::error(this, Level3Actions::NotAuthorisedToPrint);
         return;
     }
-    // The activation that follows the dialogs of this print does not reload.
-    SkipNextActivate = true;
+    // The activations between and after the dialogs of this print do not reload.
+    const ReturnActivation::OutsideStep step(m_activation, SkipNextActivate);
     switch (m_load.outcome == Level3Loader::Outcome::Refused ? Level3Page::None : m_load.display.page) {
     case Level3Page::Drawing:
         printDrawing();
@@ -960,7 +968,7 @@ void TfrmLevel3::ShowFrequencies()
     if (!frmFreq)
         frmFreq = new TfrmFreq;
     frmFreq->SetDocument(Level3Document.FullKey, Level3Document.Title);
-    frmFreq->exec();
+    ModalWindow::Run(*frmFreq);
 }
 
 void TfrmLevel3::sbFormsOnlineClick()

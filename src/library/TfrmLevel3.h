@@ -21,9 +21,11 @@ class QToolButton;
 
 // The Level-3 viewer: shows the document named by CurrentDocKey by its type,
 // with its title, attachment list and buttons. The document is loaded again at
-// every activation by another window of the program (the return from a detail
-// window, a dialog of the program or a second viewer), except the one activation
-// after the viewer's own print, which sets SkipNextActivate.
+// every return from another window of the program (a detail window, a dialog,
+// a message box or a second viewer, see ReturnActivation), except while the
+// viewer's own print runs, which sets SkipNextActivate until it ends. The
+// actions that name a document (Next, Previous, a document link, Return) load
+// it at once; Close Me acknowledges the document shown.
 //
 // A long rich text is read on a worker thread: the load shows the row, the
 // attachment list and the page at once, then the text's first page as soon
@@ -37,7 +39,7 @@ public:
     explicit TfrmLevel3(QWidget* parent = nullptr);
     ~TfrmLevel3() override;
 
-    // The next activation is not a load (set by the print).
+    // Activations are no load (set while the viewer's print runs).
     bool SkipNextActivate = false;
     // The Forms Online campaign open for the document, -1 when none.
     int FormsOnlineCampaignID = -1;
@@ -123,6 +125,7 @@ protected:
     // FormClose: stops the blink and deletes the working copies; closing this
     // way does not acknowledge the reading.
     void closeEvent(QCloseEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
 
 private:
     void buildTopPanel(class QVBoxLayout* layout);
@@ -166,6 +169,8 @@ private:
     Level3Loader m_loader;
     Level3Loader::Result m_load;
     ReturnActivation m_activation;
+    // The key of the document shown (CurrentDocKey is shared by all windows).
+    QString m_shownKey;
     bool m_showingFirstPart = false;
     std::unique_ptr<RichTextReading> m_reading;
 };

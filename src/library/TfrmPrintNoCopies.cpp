@@ -1,5 +1,7 @@
 #include "library/TfrmPrintNoCopies.h"
 
+#include "core/ModalWindow.h"
+
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QList>
@@ -59,7 +61,7 @@ int TfrmPrintNoCopies::Ask()
         frmPrintNoCopies = new TfrmPrintNoCopies;
     TfrmPrintNoCopies& dialog = *frmPrintNoCopies;
     dialog.seNoOfCopies->setValue(1);
-    dialog.exec();
+    ModalWindow::Run(dialog);
     return dialog.seNoOfCopies->value();
 }
 

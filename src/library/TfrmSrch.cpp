@@ -27,6 +27,7 @@
 #include "core/GridScheme.h"
 #include "core/HelpTopics.h"
 #include "core/MainToolbar.h"
+#include "core/ModalWindow.h"
 #include "core/TAdvGridExt.h"
 #include "core/TJreadMessageHandler.h"
 #include "core/data/CIni.h"
@@ -289,6 +290,16 @@ void TfrmSrch::closeEvent(QCloseEvent* event)
     TfrmJBase::closeEvent(event);
 }
 
+void TfrmSrch::keyPressEvent(QKeyEvent* event)
+{
+    // Esc is the Cancel key: it resets the window, which stays open.
+    if (event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier) {
+        fnCancelClick();
+        return;
+    }
+    TfrmJBase::keyPressEvent(event);
+}
+
 void TfrmSrch::done(int result)
 {
     SearchOpen = false;
@@ -522,7 +533,7 @@ void TfrmSrch::openDocument(const QString& key)
         }
         TfrmLevel3 viewer(this);
         Common::OpenLevel3Form = &viewer;
-        viewer.exec();
+        ModalWindow::Run(viewer);
     } catch (const DatabaseError& e) {
         MessageBox::error(this, e.message());
     }

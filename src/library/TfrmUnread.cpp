@@ -11,6 +11,7 @@
 #include "core/CurrentUser.h"
 #include "core/DocumentOpening.h"
 #include "core/GridScheme.h"
+#include "core/ModalWindow.h"
 #include "core/TAdvGridExt.h"
 #include "core/data/DataMod.h"
 #include "library/Level3Actions.h"
@@ -119,7 +120,7 @@ bool TfrmUnread::OpenListedDocument(QWidget* parent, const QString& key)
     Common::OpenLevel3Form = &viewer;
     viewer.Next->setEnabled(false);
     viewer.Prev->setEnabled(false);
-    viewer.exec();
+    ModalWindow::Run(viewer);
     return false;
 }
 

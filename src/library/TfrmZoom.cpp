@@ -13,6 +13,7 @@
 #include "core/CurrentUser.h"
 #include "core/DocumentOpening.h"
 #include "core/HelpTopics.h"
+#include "core/ModalWindow.h"
 #include "core/TJreadMessageHandler.h"
 #include "core/data/DataMod.h"
 #include "gaf/TGAFFlowList.h"
@@ -87,7 +88,7 @@ void TfrmZoom::PrintClick()
 {
     if (!frmPrtFil)
         frmPrtFil = new TfrmPrtFil;
-    frmPrtFil->exec();
+    ModalWindow::Run(*frmPrtFil);
 }
 
 int TfrmZoom::Level(const QTreeWidgetItem* item)
@@ -226,7 +227,7 @@ void TfrmZoom::OpenDocument(QTreeWidgetItem* item)
     Level3TitleRemark.clear();
     auto* viewer = new TfrmLevel3(this);
     Common::OpenLevel3Form = viewer;
-    viewer->exec();
+    ModalWindow::Run(*viewer);
     delete viewer;
     FormActivate();
 }

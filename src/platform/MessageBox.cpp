@@ -93,9 +93,11 @@ MessageBox::Button MessageBox::show(QWidget* parent, Kind kind, const QString& t
             break;
         }
         QMessageBox box(icon, caption, text, toQt(buttons), parent);
+        // A disabled parent (a window that waits on a modal one) does not disable its box.
+        box.setEnabled(true);
         answer = fromQt(box.exec());
     }
-    s.shown.append({kind, caption, text, answer});
+    s.shown.append({kind, caption, text, answer, parent});
     return answer;
 }
 

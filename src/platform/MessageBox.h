@@ -1,9 +1,9 @@
 #pragma once
 
 #include <QList>
+#include <QPointer>
 #include <QString>
-
-class QWidget;
+#include <QWidget>
 
 // The one way the program shows a message box. Tests queue answers with
 // setNextAnswer() and switch on test mode, so that no modal window ever blocks;
@@ -21,6 +21,8 @@ public:
         QString title;
         QString text;
         Button answer;
+        // The window the box was shown over.
+        QPointer<QWidget> parent;
     };
 
     static Button error(QWidget* parent, const QString& text, Buttons buttons = OkOnly);

@@ -6,6 +6,7 @@
 #include <QPrinter>
 #include <QPrinterInfo>
 
+#include "core/ModalWindow.h"
 #include "printing/TfrmPrintPreview.h"
 
 namespace Printer {
@@ -173,7 +174,7 @@ PreviewOutcome Preview(QWidget* parent, const QString& caption, const PageSetup&
         return PreviewOutcome::Closed;
     }
     TfrmPrintPreview preview(parent, caption, setup, paint, commands);
-    preview.exec();
+    ModalWindow::Run(preview);
     return preview.Outcome();
 }
 

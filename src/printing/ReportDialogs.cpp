@@ -1,5 +1,7 @@
 #include "printing/ReportDialogs.h"
 
+#include "core/ModalWindow.h"
+
 #include <QDialog>
 #include <QList>
 
@@ -23,7 +25,7 @@ int ShowModal(QDialog& dialog)
 {
     TestState& t = test();
     if (!t.on)
-        return dialog.exec();
+        return ModalWindow::Run(dialog);
     dialog.setResult(QDialog::Rejected);
     dialog.show();
     if (!t.answers.isEmpty())

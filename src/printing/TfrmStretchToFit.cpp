@@ -1,5 +1,7 @@
 #include "printing/TfrmStretchToFit.h"
 
+#include "core/ModalWindow.h"
+
 #include <QCheckBox>
 #include <QLabel>
 #include <QPushButton>
@@ -33,6 +35,6 @@ TfrmStretchToFit::TfrmStretchToFit(QWidget* parent)
 bool TfrmStretchToFit::AskStretch()
 {
     cbStretch->setChecked(false);
-    exec();
+    ModalWindow::Run(*this);
     return cbStretch->isChecked();
 }

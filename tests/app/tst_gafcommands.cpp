@@ -181,6 +181,11 @@ void TestGafCommands::sequences_data()
         << QStringList{"display 1 in /work/", "show 1", "display 2 in /work/", "show 2", "hide 1",
                        "display 3 in /work/", "show 3", "hide 2", "show 2"}
         << QList<int>{1, 2};
+    QTest::newRow("a GAF opened again makes its earlier window make way")
+        << "13 -1 A; 15 -1 B tree; 13 2 A"
+        << QStringList{"display 1 in /work/", "show 1", "display 2 in /work/", "show 2",
+                       "display 3 in /work/", "show 3", "hide 2", "hide 1"}
+        << QList<int>{1, 2, 3};
     QTest::newRow("closing a GAF opened from the tree: maximised, then normal")
         << "15 -1 A tree; 3 1" << QStringList{"display 1 in /work/", "show 1", "tree max", "tree normal"} << QList<int>{};
     QTest::newRow("closing a GAF opened from the search window")

@@ -11,6 +11,7 @@
 #include <QtTest>
 
 #include "app/StartupWindows.h"
+#include "core/ModalWindow.h"
 #include "printing/TfrmMprnt.h"
 #include "app/TStartupForm.h"
 #include "app/TfrmJread.h"
@@ -43,7 +44,7 @@ template <typename T>
 void whenModal(std::function<void(T*)> work)
 {
     QTimer::singleShot(0, [work] {
-        T* window = qobject_cast<T*>(QApplication::activeModalWidget());
+        T* window = qobject_cast<T*>(ModalWindow::Active());
         QVERIFY2(window, "the expected modal window is not shown");
         work(window);
     });

@@ -23,6 +23,7 @@
 #include "core/CurrentUser.h"
 #include "core/HelpTopics.h"
 #include "core/MainToolbar.h"
+#include "core/ModalWindow.h"
 #include "core/TJreadMessageHandler.h"
 #include "core/TfrmJLogon.h"
 #include "core/data/DataMod.h"
@@ -54,7 +55,7 @@ template <typename W>
 void whenShown(std::function<void(W*)> step)
 {
     QTimer::singleShot(10, [step] {
-        auto* w = qobject_cast<W*>(QApplication::activeModalWidget());
+        auto* w = qobject_cast<W*>(ModalWindow::Active());
         if (w && w->isActiveWindow())
             step(w);
         else

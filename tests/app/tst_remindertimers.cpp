@@ -6,6 +6,8 @@
 #include <QSqlDatabase>
 #include <QSqlError>
 #include <QSqlQuery>
+#include <QElapsedTimer>
+#include <QLineEdit>
 #include <QTimer>
 #include <QWidget>
 
@@ -172,6 +174,37 @@ private slots:
         QVERIFY(m_timers->TimerDAS2->isActive());
         tick(&ReminderTimers::CheckRejectedDas);
         QCOMPARE(shownTexts(), QStringList());
+    }
+
+    // The question waits while the user types and is then asked over the
+    // window in use; the main window stays behind and the typing is kept.
+    void unreadWaitsForTypingAndAsksOverTheWindowInUse()
+    {
+        m_window->show();
+        QWidget inUse;
+        auto* edit = new QLineEdit(&inUse);
+        inUse.show();
+        inUse.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&inUse));
+        MessageBox::setNextAnswer(MessageBox::No);
+        QTest::keyClick(edit, Qt::Key_A);
+        int typed = 1;
+        m_timers->CheckNewUnread();
+        QElapsedTimer typing;
+        typing.start();
+        while (typing.elapsed() < 2 * InputWatch::QuietMs) {
+            QTest::keyClick(edit, Qt::Key_A);
+            ++typed;
+            QTest::qWait(InputWatch::QuietMs / 5);
+            QVERIFY(MessageBox::takeShown().isEmpty());
+        }
+        QTRY_VERIFY(!m_timers->busy());
+        const QList<MessageBox::Shown> shown = MessageBox::takeShown();
+        QCOMPARE(shown.size(), 1);
+        QCOMPARE(shown.first().text, kUnreadQuestion);
+        QCOMPARE(shown.first().parent.data(), &inUse);
+        QVERIFY(inUse.isActiveWindow());
+        QCOMPARE(edit->text(), QString(typed, QLatin1Char('a')));
     }
 
     // The answer for a user who has logged off meanwhile is dropped.

@@ -163,10 +163,19 @@ private slots:
             QVERIFY(!app->RemoteBox->isVisibleTo(app));
             QVERIFY(app->DateTimePicker1->isVisibleTo(app));
             QCOMPARE(app->DateTimePicker1->date(), QDate(2026, 12, 14).addDays(184));
-            // Close asks first; No keeps the window.
+            // Close, Esc and the close box ask first; No keeps the window.
+            MessageBox::takeShown();
             MessageBox::setNextAnswer(MessageBox::No);
             app->FnExit->click();
+            MessageBox::setNextAnswer(MessageBox::No);
+            QTest::keyClick(app->Memo1, Qt::Key_Escape);
+            MessageBox::setNextAnswer(MessageBox::No);
+            app->close();
             QVERIFY(app->isVisible());
+            const QList<MessageBox::Shown> asked = MessageBox::takeShown();
+            QCOMPARE(asked.size(), 3);
+            for (const MessageBox::Shown& question : asked)
+                QVERIFY(question.text.startsWith(QStringLiteral("You should not close this screen")));
             QTest::keyClicks(app->Memo1, QStringLiteral("Looks"));
             app->Memo1DblClick();
             QCOMPARE(app->Memo1->toPlainText(), QStringLiteral("Looks good"));

@@ -16,6 +16,7 @@
 #include "changerequests/TfrmShowMemo.h"
 #include "changerequests/TfrmUnreadFormsOnline.h"
 #include "core/LimitedMemo.h"
+#include "core/ModalWindow.h"
 #include "core/TAdvGridExt.h"
 #include "core/data/CIni.h"
 #include "library/DashboardJoins.h"
@@ -45,7 +46,7 @@ void whenModal(const QString& name, const std::function<void(QWidget*)>& action)
 {
     auto* timer = new QTimer;
     QObject::connect(timer, &QTimer::timeout, timer, [timer, name, action] {
-        QWidget* w = QApplication::activeModalWidget();
+        QWidget* w = ModalWindow::Active();
         if (!w || w->objectName() != name || !w->isVisible())
             return;
         timer->stop();

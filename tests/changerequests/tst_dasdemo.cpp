@@ -19,6 +19,7 @@
 #include "changerequests/TfrmDASrsn.h"
 #include "changerequests/TfrmSelectTemplate.h"
 #include "core/CurrentUser.h"
+#include "core/ModalWindow.h"
 #include "core/TAdvGridExt.h"
 #include "core/data/CParm.h"
 #include "core/data/DataMod.h"
@@ -109,7 +110,7 @@ private slots:
         frmSelectTemplate = new TfrmSelectTemplate;
         frmDAS = new TfrmDAS;
         connect(&m_timer, &QTimer::timeout, this, [this] {
-            QWidget* w = QApplication::activeModalWidget();
+            QWidget* w = ModalWindow::Active();
             if (!w || m_steps.isEmpty() || w->objectName() != m_steps.first().first)
                 return;
             const auto step = m_steps.takeFirst().second;

@@ -8,6 +8,7 @@
 #include "core/CurrentUser.h"
 #include "core/InputQueryBox.h"
 #include "core/JCommon.h"
+#include "core/ModalWindow.h"
 #include "core/TfrmDASRedirectQuestion.h"
 #include "core/data/CIni.h"
 #include "core/data/CParm.h"
@@ -31,7 +32,7 @@ void writeFile(const QString& path, const QByteArray& contents = "data")
 void clickInNextDialog(const QString& buttonName)
 {
     QTimer::singleShot(0, [buttonName] {
-        QWidget* dialog = QApplication::activeModalWidget();
+        QWidget* dialog = ModalWindow::Active();
         QVERIFY(dialog);
         auto* button = dialog->findChild<QPushButton*>(buttonName);
         QVERIFY(button);
@@ -296,7 +297,7 @@ private slots:
     {
         QString value = QStringLiteral("old");
         QTimer::singleShot(0, [] {
-            auto* box = qobject_cast<InputQueryBox*>(QApplication::activeModalWidget());
+            auto* box = qobject_cast<InputQueryBox*>(ModalWindow::Active());
             QVERIFY(box);
             box->edit()->setText(QStringLiteral("new text"));
             box->findChild<QPushButton*>(QStringLiteral("btnOK"))->click();
@@ -305,7 +306,7 @@ private slots:
         QCOMPARE(value, QStringLiteral("new text"));
 
         QTimer::singleShot(0, [] {
-            auto* box = qobject_cast<InputQueryBox*>(QApplication::activeModalWidget());
+            auto* box = qobject_cast<InputQueryBox*>(ModalWindow::Active());
             QVERIFY(box);
             box->edit()->setText(QStringLiteral("typed"));
             box->findChild<QPushButton*>(QStringLiteral("btnCancel"))->click();

@@ -22,6 +22,7 @@
 #include "app/StartupSequence.h"
 #include "app/StartupWindows.h"
 #include "core/CurrentUser.h"
+#include "core/ModalWindow.h"
 #include "core/data/CIni.h"
 #include "core/data/CParm.h"
 #include "core/data/DataMod.h"
@@ -49,7 +50,7 @@ const QString kGaf = QStringLiteral("OPSMNTSDK");
 void whenModal(std::function<void(QWidget*)> answer, int tries = 100)
 {
     QTimer::singleShot(20, qApp, [answer, tries] {
-        if (QWidget* w = QApplication::activeModalWidget())
+        if (QWidget* w = ModalWindow::Active())
             answer(w);
         else if (tries > 0)
             whenModal(answer, tries - 1);

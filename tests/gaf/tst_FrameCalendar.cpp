@@ -14,6 +14,7 @@
 #include "core/CurrentUser.h"
 #include "core/FrequencyCalendar.h"
 #include "core/JCommon.h"
+#include "core/ModalWindow.h"
 #include "core/data/CParm.h"
 #include "core/data/DataMod.h"
 #include "gaf/CalendarHeading.h"
@@ -543,7 +544,7 @@ void TestFrameCalendar::stayOnTop()
     TFrameCalendar* onTop = frmCalendar->FrameCalendar1;
     QVERIFY(frmCalendar->isVisible());
     QVERIFY(!frmCalendar->isModal());
-    QVERIFY(!QApplication::activeModalWidget());
+    QVERIFY(!ModalWindow::Active());
     QCOMPARE(frmCalendar->size(), QSize(435, 275));
     QCOMPARE(onTop->lHeading->text(), QStringLiteral("My calendar"));
     QCOMPARE(onTop->Inputs.UserID, QStringLiteral("MBROWN"));

@@ -19,6 +19,7 @@
 #include "app/GafCommandHandler.h"
 #include "core/CurrentUser.h"
 #include "core/HelpTopics.h"
+#include "core/ModalWindow.h"
 #include "core/data/CIni.h"
 #include "core/data/CParm.h"
 #include "core/data/DataMod.h"
@@ -63,7 +64,7 @@ void saveImage(const QString& file, const QSize& size, const QColor& colour)
 void whenModal(std::function<void(QWidget*)> answer, int tries = 100)
 {
     QTimer::singleShot(20, qApp, [answer, tries] {
-        if (QWidget* w = QApplication::activeModalWidget())
+        if (QWidget* w = ModalWindow::Active())
             answer(w);
         else if (tries > 0)
             whenModal(answer, tries - 1);

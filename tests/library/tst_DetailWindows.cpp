@@ -1,6 +1,8 @@
 // JUVA_DB_TEST: runs on SQLite and on MariaDB.
 #include <QImage>
+#include <QAction>
 #include <QLineEdit>
+#include <QMessageBox>
 #include <QProcess>
 #include <QPushButton>
 #include <QStandardItemModel>
@@ -8,6 +10,7 @@
 #include <QtTest>
 
 #include "SeedData.h"
+#include "core/ModalWindow.h"
 #include "core/TAdvGridExt.h"
 #include "core/data/CIni.h"
 #include "core/data/CParm.h"
@@ -66,6 +69,8 @@ private slots:
     void imageChain();
     void pictureOutsideTheFolderIsRefused();
     void imagePrint();
+    void imageShownAgainAfterAPreviewOrMessageBox_data();
+    void imageShownAgainAfterAPreviewOrMessageBox();
 
 private:
     void doc(const QString& key, const QVariantHash& extra = {});
@@ -341,6 +346,54 @@ void TestDetailWindows::imagePrint()
     QVERIFY2(images.readAllStandardOutput().contains(" image "), "no picture in the print");
     Clock::setFixed(QDateTime());
     Printer::setTestMode(QString());
+}
+
+void TestDetailWindows::imageShownAgainAfterAPreviewOrMessageBox_data()
+{
+    QTest::addColumn<bool>("preview");
+    QTest::newRow("print preview") << true;
+    QTest::newRow("message box") << false;
+}
+
+// The image window reloads when the user comes back to it from a preview or a
+// message box: the image named by ImageName is shown again.
+void TestDetailWindows::imageShownAgainAfterAPreviewOrMessageBox()
+{
+    QFETCH(bool, preview);
+    ImageName = u"Image 2"_s;
+    TfrmImage w;
+    w.show();
+    w.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&w));
+    QCOMPARE(w.SeqNo(), 2);
+    w.NextClick();
+    QCOMPARE(w.SeqNo(), 5);
+    if (preview) {
+        bool closed = false;
+        QTimer poll;
+        connect(&poll, &QTimer::timeout, this, [&] {
+            QWidget* shown = ModalWindow::Active();
+            if (closed || !shown || shown->objectName() != u"TfrmPrintPreview"_s || !shown->isActiveWindow())
+                return;
+            closed = true;
+            shown->findChild<QAction*>(u"cmdClose"_s)->trigger();
+        });
+        poll.start(10);
+        w.PrintClick();
+        QVERIFY(closed);
+    } else {
+        QMessageBox box(QMessageBox::Information, u"JUVA"_s, u"Information"_s, QMessageBox::Ok, &w);
+        box.setWindowModality(Qt::ApplicationModal);
+        box.show();
+        box.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&box));
+        box.accept();
+        // The desktop gives the focus back to the window under the box.
+        w.activateWindow();
+    }
+    QTRY_VERIFY(w.isActiveWindow());
+    QTRY_COMPARE(w.SeqNo(), 2);
+    QCOMPARE(w.dfTitle->text(), u"Title 2"_s);
 }
 
 JUVA_TEST_MAIN(TestDetailWindows)

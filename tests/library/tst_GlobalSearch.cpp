@@ -11,6 +11,7 @@
 
 #include "SeedData.h"
 #include "core/CurrentUser.h"
+#include "core/ModalWindow.h"
 #include "core/TAdvGridExt.h"
 #include "core/TJreadMessageHandler.h"
 #include "core/data/CIni.h"
@@ -57,7 +58,7 @@ public:
     ModalCloser()
     {
         connect(&m_timer, &QTimer::timeout, this, [this] {
-            if (QWidget* modal = QApplication::activeModalWidget()) {
+            if (QWidget* modal = ModalWindow::Active()) {
                 seen = modal->objectName();
                 m_timer.stop();
                 modal->close();
@@ -94,6 +95,7 @@ private slots:
     void browseOpensGafsAndChecksTheirDivision();
     void pickModeTakesADocumentAndCloses();
     void attachmentOpensTheImageWindow();
+    void cancelResetsAndRestoresFolders_data();
     void cancelResetsAndRestoresFolders();
     void searchOpenFollowsTheWindow();
     void printsEachResultList();
@@ -474,8 +476,16 @@ void TestGlobalSearch::attachmentOpensTheImageWindow()
     w.close();
 }
 
+void TestGlobalSearch::cancelResetsAndRestoresFolders_data()
+{
+    QTest::addColumn<bool>("escape");
+    QTest::newRow("Cancel") << false;
+    QTest::newRow("Esc") << true;
+}
+
 void TestGlobalSearch::cancelResetsAndRestoresFolders()
 {
+    QFETCH(bool, escape);
     m_ini.BMPpath = QStringLiteral("/pictures/");
     TfrmSrch& w = *m_window;
     showWindow(w);
@@ -484,7 +494,11 @@ void TestGlobalSearch::cancelResetsAndRestoresFolders()
     w.cbDivClick();
     w.fnOKClick();
     m_ini.BMPpath = QStringLiteral("/elsewhere/");
-    w.fnCancelClick();
+    if (escape)
+        QTest::keyClick(w.dfText, Qt::Key_Escape);
+    else
+        w.fnCancelClick();
+    QVERIFY(w.isVisible());
     QCOMPARE(m_ini.BMPpath, QStringLiteral("/pictures/"));
     QVERIFY(w.dfText->toPlainText().isEmpty());
     QVERIFY(!w.cbDiv->isChecked() && !w.cmbDiv->isEnabled());

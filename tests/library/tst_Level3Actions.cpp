@@ -1,4 +1,5 @@
 // JUVA_DB_TEST: runs on SQLite and on MariaDB.
+#include <QAction>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QFontComboBox>
@@ -10,6 +11,7 @@
 
 #include "Level3Fixture.h"
 #include "platform/XlsxWriter.h"
+#include "core/ModalWindow.h"
 #include "core/TJreadMessageHandler.h"
 #include "core/data/CIni.h"
 #include "library/Level3Actions.h"
@@ -93,6 +95,20 @@ void externalFile(const QString& from, const QString& name, const QString& path,
                                                {QStringLiteral("OLEPath"), path},
                                                {QStringLiteral("OLEParams"), arguments},
                                                {QStringLiteral("OLEType"), kind}});
+}
+
+// Acts on the modal window of the given name once it is up.
+void whenModal(const QString& name, const std::function<void(QWidget*)>& action)
+{
+    auto* poll = new QTimer;
+    QObject::connect(poll, &QTimer::timeout, poll, [poll, name, action] {
+        QWidget* w = ModalWindow::Active();
+        if (!w || w->objectName() != name || !w->isVisible())
+            return;
+        poll->deleteLater();
+        action(w);
+    });
+    poll->start(10);
 }
 
 struct GafCommandRecord
@@ -274,14 +290,16 @@ private slots:
 
     void closeMeAcknowledges_data()
     {
-        QTest::addColumn<bool>("closeMe");
-        QTest::newRow("Close Me") << true;
-        QTest::newRow("close box") << false;
+        QTest::addColumn<QString>("how");
+        QTest::newRow("Close Me") << "Close Me";
+        QTest::newRow("close box") << "close box";
+        QTest::newRow("Esc") << "Esc";
     }
 
     void closeMeAcknowledges()
     {
-        QFETCH(bool, closeMe);
+        QFETCH(QString, how);
+        const bool closeMe = how == QLatin1String("Close Me");
         insertCentral(QStringLiteral("J_LATEST_V4"), {{QStringLiteral("RefNo"), keyFor(1)},
                                                       {QStringLiteral("ReadUsr"), CurrentUserID}});
         insertCentral(QStringLiteral("J_LATEST_V4"), {{QStringLiteral("RefNo"), keyFor(1)},
@@ -291,6 +309,8 @@ private slots:
         QVERIFY(QFile::exists(QDir(WorkFolder::path()).filePath(QStringLiteral("HEPROC.XLSX"))));
         if (closeMe)
             w->ExitButton->click();
+        else if (how == QLatin1String("Esc"))
+            QTest::keyClick(w.get(), Qt::Key_Escape);
         else
             w->close();
         QVERIFY(!w->isVisible());
@@ -302,6 +322,66 @@ private slots:
     }
 
     // ---- Print ----------------------------------------------------------------------
+
+    // After a print, whatever windows it used, Next shows the next document and
+    // Close Me acknowledges that one.
+    void printThenNextThenCloseMe_data()
+    {
+        QTest::addColumn<QString>("type");
+        QTest::addColumn<QString>("promptPrint");
+        QTest::addColumn<int>("answer");
+        QTest::addColumn<bool>("previewWindow");
+        QTest::addColumn<bool>("dialogAccepted");
+        QTest::newRow("preview closed") << "RTF" << "N" << 0 << true << true;
+        QTest::newRow("message box, preview closed") << "RTF" << "Y" << int(MessageBox::No) << true << true;
+        QTest::newRow("message box, printed") << "RTF" << "Y" << int(MessageBox::Yes) << false << true;
+        QTest::newRow("print dialog cancelled") << "DWG" << "N" << 0 << false << false;
+    }
+
+    void printThenNextThenCloseMe()
+    {
+        QFETCH(QString, type);
+        QFETCH(QString, promptPrint);
+        QFETCH(int, answer);
+        QFETCH(bool, previewWindow);
+        QFETCH(bool, dialogAccepted);
+        parameters({{QStringLiteral("PromptPrint"), promptPrint}});
+        const QByteArray file = type == QLatin1String("DWG") ? dxf(200, 100) : rtfText(QStringLiteral("Body"));
+        insertDocument(2, type, file);
+        for (int refNo : {1, 2})
+            insertCentral(QStringLiteral("J_LATEST_V4"), {{QStringLiteral("RefNo"), keyFor(refNo)},
+                                                          {QStringLiteral("ReadUsr"), CurrentUserID}});
+        auto w = openNew(type, file);
+        w->show();
+        w->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(w.get()));
+
+        if (answer)
+            MessageBox::setNextAnswer(MessageBox::Button(answer));
+        Printer::setNextDialogAnswer(dialogAccepted);
+        bool previewShown = false;
+        if (previewWindow) {
+            // The preview is a real window, which the user closes.
+            Printer::setTestMode(QString());
+            whenModal(QStringLiteral("TfrmPrintPreview"), [&](QWidget* preview) {
+                previewShown = true;
+                preview->findChild<QAction*>(QStringLiteral("cmdClose"))->trigger();
+            });
+        }
+        w->PrintButton->click();
+        QCOMPARE(previewShown, previewWindow);
+        QVERIFY(!w->SkipNextActivate);
+        QTRY_VERIFY(w->isActiveWindow());
+
+        w->Next->click();
+        QCOMPARE(CurrentDocKey, keyFor(2));
+        QVERIFY(w->windowTitle().endsWith(keyFor(2)));
+        QCOMPARE(w->dfTitle->text(), QStringLiteral("Document 2"));
+        w->ExitButton->click();
+        const QString unread = QStringLiteral("SELECT COUNT(*) FROM J_LATEST_V4 WHERE RefNo = ?");
+        QCOMPARE(countRows(unread, keyFor(2)), 0);
+        QCOMPARE(countRows(unread, keyFor(1)), 1);
+    }
 
     void printDirectlyOrPreview_data()
     {
@@ -340,7 +420,8 @@ private slots:
         QVERIFY(text.contains(QStringLiteral("Printed body text")));
         QVERIFY(text.contains(QStringLiteral("Default header one"))); // the document's Hdr1 is empty
         QCOMPARE(auditActions(), QStringList{audit});
-        QVERIFY(w->SkipNextActivate);
+        // The print's mark ends with the print.
+        QVERIFY(!w->SkipNextActivate);
     }
 
     void controlledCopies_data()

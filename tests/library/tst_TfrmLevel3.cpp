@@ -143,8 +143,9 @@ std::unique_ptr<TfrmLevel3> TestTfrmLevel3::shownWithoutLoad()
     w->SkipNextActivate = true;
     w->show();
     w->activateWindow();
-    if (!QTest::qWaitForWindowActive(w.get()) || w->SkipNextActivate)
+    if (!QTest::qWaitForWindowActive(w.get()))
         qFatal("the viewer was not activated");
+    w->SkipNextActivate = false;
     return w;
 }
 
@@ -225,18 +226,26 @@ void TestTfrmLevel3::reloadsWhenAnotherWindowOfTheProgramGivesBackTheFocus()
     returnFrom(&detail);
     QCOMPARE(auditRows(), 2);
 
-    // A platform dialog (here a plain one, as a message box) is no return.
+    // A modeless helper (as the find dialog) is no return.
     QDialog box;
     returnFrom(&box);
     QCOMPARE(auditRows(), 2);
 
-    // The activation after the viewer's own print is skipped once.
+    // While the viewer's own print runs, its mark keeps every return from
+    // loading; once the print has cleared it, returns load again.
     w.SkipNextActivate = true;
     returnFrom(&detail);
+    returnFrom(&detail);
     QCOMPARE(auditRows(), 2);
-    QVERIFY(!w.SkipNextActivate);
+    w.SkipNextActivate = false;
     returnFrom(&detail);
     QCOMPARE(auditRows(), 3);
+
+    // A message box or another modal dialog is a return as well.
+    QDialog modal;
+    modal.setModal(true);
+    returnFrom(&modal);
+    QCOMPARE(auditRows(), 4);
 
     // Each showing starts with a load, whichever window was active before.
     w.hide();
@@ -246,7 +255,7 @@ void TestTfrmLevel3::reloadsWhenAnotherWindowOfTheProgramGivesBackTheFocus()
     w.show();
     w.activateWindow();
     QVERIFY(QTest::qWaitForWindowActive(&w));
-    QCOMPARE(auditRows(), 4);
+    QCOMPARE(auditRows(), 5);
 }
 
 void TestTfrmLevel3::richText()

@@ -10,6 +10,7 @@
 
 #include "Level3Fixture.h"
 #include "core/GridScheme.h"
+#include "core/ModalWindow.h"
 #include "core/PendingWork.h"
 #include "core/TAdvGridExt.h"
 #include "core/data/CIni.h"
@@ -47,7 +48,7 @@ struct ViewerCloser
     void arm()
     {
         QTimer::singleShot(0, [this] {
-            QWidget* viewer = QApplication::activeModalWidget();
+            QWidget* viewer = ModalWindow::Active();
             QVERIFY(viewer && viewer->objectName() != QLatin1String("frmUnread"));
             shown = true;
             nextOrPrevEnabled = viewer->findChild<QToolButton*>(QStringLiteral("Next"))->isEnabled()

@@ -9,6 +9,7 @@
 #include "app/MainWindowCommands.h"
 #include "app/TfrmJread.h"
 #include "core/CurrentUser.h"
+#include "core/ModalWindow.h"
 #include "core/PendingWork.h"
 #include "core/TfrmJBase.h"
 #include "core/data/CIni.h"
@@ -470,7 +471,7 @@ void TestDashboard::changeNotificationRecountsThenShowsTheDashboard()
             if (!dashboard.isVisible())
                 return;
             shown.stop();
-            modal = dashboard.isModal() && QTest::qWaitForWindowActive(&dashboard);
+            modal = ModalWindow::IsModal(&dashboard) && QTest::qWaitForWindowActive(&dashboard);
             shownNumbers = numbers(dashboard);
             dashboard.close();
         });

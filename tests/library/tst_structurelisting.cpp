@@ -9,6 +9,7 @@
 #include <QToolButton>
 
 #include "core/CurrentUser.h"
+#include "core/ModalWindow.h"
 #include "core/data/CParm.h"
 #include "core/data/DataMod.h"
 #include "core/data/ScratchRun.h"
@@ -385,7 +386,7 @@ void TestStructureListing::zoomPrintOpensTheDialog()
     zoom.show();
     QWidget* opened = nullptr;
     QTimer::singleShot(0, this, [&opened] {
-        opened = QApplication::activeModalWidget();
+        opened = ModalWindow::Active();
         if (opened)
             static_cast<QDialog*>(opened)->reject();
     });

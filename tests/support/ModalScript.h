@@ -9,6 +9,8 @@
 
 #include <functional>
 
+#include "core/ModalWindow.h"
+
 // Answers the modal windows of a flow in turn: each step waits for the window
 // of its name to be the active modal one and then acts on it.
 class ModalScript : public QObject
@@ -18,7 +20,7 @@ public:
     ModalScript()
     {
         connect(&m_timer, &QTimer::timeout, this, [this] {
-            QWidget* w = QApplication::activeModalWidget();
+            QWidget* w = ModalWindow::Active();
             if (!w || m_steps.isEmpty() || w->objectName() != m_steps.first().first || !w->isVisible())
                 return;
             // Run outside this timer's call: an action that opens the next

@@ -1,0 +1,175 @@
+#include "core/ModalWindow.h"
+
+#include <QApplication>
+#include <QDialog>
+#include <QEvent>
+#include <QEventLoop>
+#include <QList>
+#include <QPointer>
+
+#include <algorithm>
+
+namespace {
+
+// The windows that Run runs, innermost last.
+QList<QPointer<QDialog>>& running()
+{
+    static QList<QPointer<QDialog>> windows;
+    return windows;
+}
+
+bool isInput(QEvent::Type type)
+{
+    switch (type) {
+    case QEvent::MouseButtonPress:
+    case QEvent::MouseButtonRelease:
+    case QEvent::MouseButtonDblClick:
+    case QEvent::Wheel:
+    case QEvent::KeyPress:
+    case QEvent::KeyRelease:
+    case QEvent::Shortcut:
+    case QEvent::ShortcutOverride:
+    case QEvent::ContextMenu:
+    case QEvent::TouchBegin:
+    case QEvent::TouchUpdate:
+    case QEvent::TouchEnd:
+    case QEvent::InputMethod:
+        return true;
+    default:
+        return false;
+    }
+}
+
+// The windows that wait while one window runs: disabled from construction to
+// destruction, then the window the user came from goes back on top. A
+// disabled widget still shows its input to event filters; input for a
+// waiting window goes nowhere.
+class WaitingWindows : public QObject
+{
+public:
+    explicit WaitingWindows(QDialog& modal)
+        : m_modal(&modal)
+        , m_cameFrom(QApplication::activeWindow())
+    {
+        if (!m_cameFrom && modal.parentWidget())
+            m_cameFrom = modal.parentWidget()->window();
+        const QWidgetList windows = QApplication::topLevelWidgets();
+        for (QWidget* w : windows) {
+            if (w != &modal && w->isVisible() && w->isEnabled())
+                m_disabled.append(w);
+        }
+        for (const QPointer<QWidget>& w : std::as_const(m_disabled))
+            w->setEnabled(false);
+        // Disabling a window disables the windows it owns; the modal one is not held by its owner.
+        modal.setEnabled(true);
+        running().append(m_modal);
+        qApp->installEventFilter(this);
+    }
+
+    ~WaitingWindows()
+    {
+        running().removeAll(m_modal);
+        running().removeAll(nullptr);
+        for (const QPointer<QWidget>& w : std::as_const(m_disabled)) {
+            if (w)
+                w->setEnabled(true);
+        }
+        if (m_cameFrom && m_cameFrom->isVisible() && m_cameFrom != m_modal) {
+            m_cameFrom->raise();
+            m_cameFrom->activateWindow();
+        }
+        // What the modal window covered is painted again at once.
+        for (QWidget* w : QApplication::topLevelWidgets()) {
+            if (w->isVisible())
+                w->update();
+        }
+    }
+
+    WaitingWindows(const WaitingWindows&) = delete;
+    WaitingWindows& operator=(const WaitingWindows&) = delete;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (!watched->isWidgetType() || !isInput(event->type()))
+            return false;
+        QWidget* window = static_cast<QWidget*>(watched)->window();
+        return std::any_of(m_disabled.cbegin(), m_disabled.cend(),
+                           [window](const QPointer<QWidget>& w) { return w == window; });
+    }
+
+private:
+    QPointer<QDialog> m_modal;
+    QPointer<QWidget> m_cameFrom;
+    QList<QPointer<QWidget>> m_disabled;
+};
+
+// Ends the loop when the window is hidden by the program (not when the
+// desktop minimises it).
+class HideWatch : public QObject
+{
+public:
+    explicit HideWatch(QEventLoop& loop)
+        : m_loop(loop)
+    {
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() == QEvent::Hide && !event->spontaneous())
+            m_loop.quit();
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    QEventLoop& m_loop;
+};
+
+} // namespace
+
+int ModalWindow::Run(QDialog& window)
+{
+    QPointer<QDialog> guarded(&window);
+    WaitingWindows waiting(window);
+    QEventLoop loop;
+    HideWatch watch(loop);
+    QObject::connect(&window, &QDialog::finished, &loop, &QEventLoop::quit);
+    QObject::connect(&window, &QObject::destroyed, &loop, &QEventLoop::quit);
+    // Qt's modality would block the windows opened while this one runs.
+    window.setWindowModality(Qt::NonModal);
+    window.setResult(0);
+    window.show();
+    window.raise();
+    window.activateWindow();
+    window.installEventFilter(&watch);
+    if (window.isVisible())
+        loop.exec(QEventLoop::DialogExec);
+    if (!guarded)
+        return QDialog::Rejected;
+    window.removeEventFilter(&watch);
+    // The end of the program ends the loop with the window still up.
+    if (window.isVisible())
+        window.hide();
+    return window.result();
+}
+
+bool ModalWindow::IsModal(const QWidget* w)
+{
+    if (!w)
+        return false;
+    if (w->isModal())
+        return true;
+    return std::any_of(running().cbegin(), running().cend(), [w](const QPointer<QDialog>& r) { return r == w; });
+}
+
+QWidget* ModalWindow::Active()
+{
+    if (QWidget* dialog = QApplication::activeModalWidget())
+        return dialog;
+    for (qsizetype i = running().size() - 1; i >= 0; --i) {
+        if (running().at(i) && running().at(i)->isVisible())
+            return running().at(i);
+    }
+    return nullptr;
+}

@@ -1,0 +1,27 @@
+#pragma once
+
+class QDialog;
+class QWidget;
+
+// How the system's windows run modally. The windows open when one starts wait,
+// disabled; a window opened while it runs (a GAF, a viewer opened from that
+// GAF, a detail window) takes clicks and keys as usual, and may run a modal
+// window of its own. Whatever ends the run (accept or reject, the close box,
+// Esc, hiding or destroying the window, an exception, the end of the program)
+// the waiting windows are enabled again and the window the user came from is
+// put back on top. Qt's own exec() stays for message boxes and file dialogs.
+namespace ModalWindow {
+
+// Shows window and returns when it is done, with its result (Rejected when the
+// window was destroyed).
+int Run(QDialog& window);
+
+// Whether w runs modally: through Run, or as Qt's modal dialog.
+bool IsModal(const QWidget* w);
+
+// The window that takes the user's answer now: Qt's modal dialog (a message
+// box, a file dialog) when one is open, else the innermost window that Run
+// runs; nullptr when neither.
+QWidget* Active();
+
+} // namespace ModalWindow

@@ -1,0 +1,187 @@
+#include <QDialog>
+#include <QLabel>
+#include <QPushButton>
+#include <QtTest>
+
+#include "core/ModalWindow.h"
+#include "support/JuvaTestMain.h"
+
+namespace {
+
+// A top-level window that counts the clicks on its button and, through an
+// event filter as the GAF window's hot spots, on its spot.
+struct CountingWindow : QDialog
+{
+    explicit CountingWindow(const QString& name)
+        : button(new QPushButton(QStringLiteral("Act"), this))
+        , spot(new QLabel(QStringLiteral("Spot"), this))
+    {
+        setObjectName(name);
+        resize(200, 100);
+        button->setGeometry(10, 10, 100, 30);
+        spot->setGeometry(10, 50, 100, 30);
+        spot->installEventFilter(this);
+        connect(button, &QPushButton::clicked, this, [this] { ++clicks; });
+    }
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (watched == spot && event->type() == QEvent::MouseButtonRelease)
+            ++clicks;
+        return QDialog::eventFilter(watched, event);
+    }
+    QPushButton* button;
+    QLabel* spot;
+    int clicks = 0;
+};
+
+void showActive(QWidget& w)
+{
+    w.show();
+    w.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&w));
+}
+
+// Runs step once the given window is the one that takes the answer.
+void whenActive(QWidget* modal, const std::function<void()>& step)
+{
+    auto* poll = new QTimer;
+    QObject::connect(poll, &QTimer::timeout, poll, [poll, modal, step] {
+        if (ModalWindow::Active() != modal || !modal->isActiveWindow())
+            return;
+        poll->deleteLater();
+        step();
+    });
+    poll->start(5);
+}
+
+} // namespace
+
+class TestModalWindow : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void endsWhateverClosesIt_data()
+    {
+        QTest::addColumn<QString>("how");
+        QTest::addColumn<int>("result");
+        QTest::newRow("accept") << "accept" << int(QDialog::Accepted);
+        QTest::newRow("reject") << "reject" << int(QDialog::Rejected);
+        QTest::newRow("close box") << "close" << int(QDialog::Rejected);
+        QTest::newRow("Esc") << "esc" << int(QDialog::Rejected);
+        QTest::newRow("hidden") << "hide" << int(QDialog::Rejected);
+        QTest::newRow("destroyed") << "delete" << int(QDialog::Rejected);
+    }
+
+    void endsWhateverClosesIt()
+    {
+        QFETCH(QString, how);
+        QFETCH(int, result);
+        CountingWindow opener(QStringLiteral("opener"));
+        CountingWindow other(QStringLiteral("other"));
+        showActive(other);
+        showActive(opener);
+        auto* modal = new CountingWindow(QStringLiteral("modal"));
+        bool othersWaited = false;
+        whenActive(modal, [&] {
+            othersWaited = !opener.isEnabled() && !other.isEnabled() && modal->isEnabled();
+            if (how == QLatin1String("accept"))
+                modal->accept();
+            else if (how == QLatin1String("reject"))
+                modal->reject();
+            else if (how == QLatin1String("close"))
+                modal->close();
+            else if (how == QLatin1String("esc"))
+                QTest::keyClick(modal, Qt::Key_Escape);
+            else if (how == QLatin1String("hide"))
+                modal->hide();
+            else
+                delete modal;
+        });
+        QCOMPARE(ModalWindow::Run(*modal), result);
+        if (how != QLatin1String("delete"))
+            delete modal;
+        QVERIFY(othersWaited);
+        QVERIFY(opener.isEnabled());
+        QVERIFY(other.isEnabled());
+        QVERIFY(!ModalWindow::Active());
+        QTRY_VERIFY(opener.isActiveWindow());
+    }
+
+    // A window opened while a modal one runs takes clicks; the windows open
+    // before it wait, also a window that owns the modal one.
+    void windowOpenedMeanwhileIsUsable()
+    {
+        CountingWindow opener(QStringLiteral("opener"));
+        showActive(opener);
+        CountingWindow modal(QStringLiteral("modal"));
+        modal.setParent(&opener, Qt::Dialog);
+        CountingWindow later(QStringLiteral("later"));
+        whenActive(&modal, [&] {
+            later.show();
+            QVERIFY(QTest::qWaitForWindowExposed(&later));
+            for (CountingWindow* w : {&later, &opener}) {
+                QTest::mouseClick(w->button, Qt::LeftButton);
+                QTest::mouseClick(w->spot, Qt::LeftButton);
+                QTest::keyClick(w->button, Qt::Key_Space);
+            }
+            modal.accept();
+        });
+        QCOMPARE(ModalWindow::Run(modal), int(QDialog::Accepted));
+        QCOMPARE(later.clicks, 3);
+        QCOMPARE(opener.clicks, 0);
+        QVERIFY(opener.isEnabled());
+        QVERIFY(later.isEnabled());
+    }
+
+    // A modal window run from a window opened while another modal one runs.
+    void nests()
+    {
+        CountingWindow main(QStringLiteral("main"));
+        showActive(main);
+        CountingWindow outer(QStringLiteral("outer"));
+        CountingWindow gaf(QStringLiteral("gaf"));
+        CountingWindow inner(QStringLiteral("inner"));
+        QStringList seen;
+        whenActive(&outer, [&] {
+            showActive(gaf);
+            whenActive(&inner, [&] {
+                seen << QStringLiteral("inner: main %1 outer %2 gaf %3")
+                            .arg(main.isEnabled())
+                            .arg(outer.isEnabled())
+                            .arg(gaf.isEnabled());
+                inner.reject();
+            });
+            ModalWindow::Run(inner);
+            seen << QStringLiteral("back: main %1 outer %2 gaf %3, on top %4")
+                        .arg(main.isEnabled())
+                        .arg(outer.isEnabled())
+                        .arg(gaf.isEnabled())
+                        .arg(ModalWindow::Active()->objectName());
+            QTRY_VERIFY(gaf.isActiveWindow());
+            gaf.close();
+            outer.accept();
+        });
+        QCOMPARE(ModalWindow::Run(outer), int(QDialog::Accepted));
+        QCOMPARE(seen, (QStringList{QStringLiteral("inner: main 0 outer 0 gaf 0"),
+                                    QStringLiteral("back: main 0 outer 1 gaf 1, on top outer")}));
+        QVERIFY(main.isEnabled());
+        QTRY_VERIFY(main.isActiveWindow());
+    }
+
+    // The end of the program ends the run; nothing stays disabled. (Last: the
+    // application's loops do not run again after it.)
+    void programEnd()
+    {
+        CountingWindow opener(QStringLiteral("opener"));
+        showActive(opener);
+        CountingWindow modal(QStringLiteral("modal"));
+        whenActive(&modal, [] { QCoreApplication::exit(0); });
+        ModalWindow::Run(modal);
+        QVERIFY(!modal.isVisible());
+        QVERIFY(opener.isEnabled());
+    }
+};
+
+JUVA_TEST_MAIN(TestModalWindow)
+#include "tst_ModalWindow.moc"

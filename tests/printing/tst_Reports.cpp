@@ -34,9 +34,11 @@
 #include "printing/TfrmReports.h"
 #include "support/JuvaTestMain.h"
 #include "support/PdfFile.h"
+#include "support/ReportPdf.h"
 #include "support/TestDatabase.h"
 
 using Reports::Filters;
+using ReportPdf::printedWords;
 
 namespace {
 const QDate today(2024, 10, 14);
@@ -104,34 +106,6 @@ std::vector<Report::Page> pagesOf(const Reports::Job& job)
     Report::PageCollector pages;
     Report::Build(job.layout, job.rows, pages);
     return std::move(pages.pages);
-}
-
-// The words of a report printed to PDF, page by page, top to bottom and left
-// to right, but for the page footer's; a word of the report that lies on the
-// footer goes to overFooter.
-QStringList printedWords(const Reports::Job& job, const QString& pdf, QStringList* overFooter)
-{
-    if (!Report::SavePdf(pdf, job.layout, job.rows))
-        return {};
-    const QMarginsF margins = job.layout.page.marginsMm * 72 / 25.4;
-    const double footerTop =
-        margins.top() + (Report::PrintableSize(job.layout.page).height() - job.layout.pageFooter.height) * 0.75;
-    QList<PdfFile::Word> words = PdfFile::words(pdf);
-    std::stable_sort(words.begin(), words.end(), [](const PdfFile::Word& a, const PdfFile::Word& b) {
-        if (a.page != b.page)
-            return a.page < b.page;
-        if (qAbs(a.box.top() - b.box.top()) > 2)
-            return a.box.top() < b.box.top();
-        return a.box.left() < b.box.left();
-    });
-    QStringList texts;
-    for (const PdfFile::Word& word : words) {
-        if (word.box.bottom() <= footerTop)
-            texts << word.text;
-        else if (word.text != QLatin1String("Page:") && word.text != QString::number(word.page + 1))
-            *overFooter << word.text;
-    }
-    return texts;
 }
 
 // The words of texts that match pattern, in order.

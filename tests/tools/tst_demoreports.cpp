@@ -12,6 +12,7 @@
 #include "printing/Reports.h"
 #include "support/JuvaTestMain.h"
 #include "support/PdfFile.h"
+#include "support/ReportPdf.h"
 
 // The demo database gives every report rows for ADMIN over the eight weeks up
 // to the day it was made, and each report saves as a PDF.
@@ -74,6 +75,60 @@ private slots:
         const QString pdf = m_dir.filePath(QStringLiteral("report-%1.pdf").arg(number));
         QVERIFY(Report::SavePdf(pdf, job->layout, job->rows));
         QVERIFY(PdfFile::pageCount(PdfFile::text(pdf)) >= 1);
+    }
+
+    // The revision history of the demo's request with the most votes, chosen
+    // as a user would by its division, department and workflow, runs over two
+    // pages with the request's comment and every vote's comment, in the order
+    // the votes came in, and nothing on the footer.
+    void everyVoteOfTheBoardReview()
+    {
+        TJUVAQuery& q = DataWrapper->Query(3);
+        q.SetSQLText(QStringLiteral("SELECT ReqNo, FullKey, TheComment FROM J_DAS_V4 WHERE ReqNo IN "
+                                    "(SELECT ReqNo FROM J_DASCHK_V4 GROUP BY ReqNo HAVING COUNT(*) >= 14)"));
+        q.PrepareSQL();
+        q.Execute();
+        QVERIFY(q.Fetch());
+        const int reqNo = q.GetFieldInteger(1);
+        const QString key = q.GetFieldString(2);
+        const QString comment = q.GetFieldString(3);
+        q.CloseQuery();
+        QVERIFY(comment.count(QLatin1Char('\n')) >= 3);
+        QStringList expected = comment.split(QRegularExpression(QStringLiteral("\\s+")), Qt::SkipEmptyParts);
+        expected << QStringLiteral("Member") << QStringLiteral("Comments");
+        q.SetSQLText(QStringLiteral("SELECT TheUserID, TheComment FROM J_DASCHK_V4 WHERE ReqNo = ? ORDER BY Datum"));
+        q.PrepareSQL();
+        q.SetParamInteger(1, reqNo);
+        q.Execute();
+        int votes = 0;
+        while (q.Fetch()) {
+            ++votes;
+            expected << QStringLiteral("UserID:") << q.GetFieldString(1);
+            expected << q.GetFieldString(2).split(QLatin1Char(' '), Qt::SkipEmptyParts);
+        }
+        q.CloseQuery();
+        QVERIFY(votes >= 14);
+
+        Reports::Filters f;
+        f.div = key.left(3);
+        f.dep = key.mid(4, 3);
+        f.wfl = key.mid(8, 3);
+        const Reports::Rights rights = Reports::Rights::Load(DataWrapper->Query(3), CurrentUserID, CurrentSecLvl);
+        const auto job = Reports::Prepare(Reports::DasPerDocument, f, rights);
+        const QString pdf = m_dir.filePath(QStringLiteral("board-review.pdf"));
+        QStringList overFooter;
+        const QStringList printed = ReportPdf::printedWords(*job, pdf, &overFooter);
+        QCOMPARE(overFooter, QStringList());
+        QCOMPARE(PdfFile::pageCount(PdfFile::text(pdf)), 2);
+        // The expected words follow one another in the printed words, with
+        // other words (names, dates, captions, the second page's header) between.
+        qsizetype at = printed.indexOf(QString::number(reqNo));
+        QVERIFY(at >= 0);
+        for (const QString& word : expected) {
+            const qsizetype next = printed.indexOf(word, at + 1);
+            QVERIFY2(next > at, qPrintable(QStringLiteral("%1 after word %2").arg(word).arg(at)));
+            at = next;
+        }
     }
 
     void statusesOfTheDocuments()

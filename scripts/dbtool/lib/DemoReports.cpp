@@ -7,6 +7,71 @@
 #include "SeedData.h"
 #include "core/data/DataMod.h"
 
+namespace {
+
+// The management review board handles changes to the Management department's
+// documents: fourteen members, all of whom voted on the review of the agenda,
+// so that its revision history runs over two pages.
+void boardReview(TJUVAQuery& q, const QDate& today)
+{
+    const QString comm = QStringLiteral("BOARD");
+    const QString key = QStringLiteral("QUA-MGT-REV-00001");
+    SeedData::insert(q, QStringLiteral("J_COMM"), {{"Comm", comm}, {"Descr", "Management Review Board"}});
+    SeedData::insert(q, QStringLiteral("J_DASCOM"),
+                     {{"Div", "QUA"}, {"Dep", "MGT"}, {"Wfl", " "}, {"FullKey", " "}, {"Comm", comm}});
+    const QList<QStringList> newMembers = {
+        {"TGREEN", "Tom Green", "Production Manager"},   {"LWHITE", "Lucy White", "Purchasing Manager"},
+        {"PKING", "Peter King", "Managing Director"},     {"SPATEL", "Sara Patel", "Sales Manager"},
+        {"DCLARK", "David Clark", "Engineering Manager"}, {"AHALL", "Anna Hall", "HR Manager"},
+        {"RLEWIS", "Ravi Lewis", "Finance Manager"},      {"EWOOD", "Emma Wood", "Health and Safety Officer"},
+        {"NSCOTT", "Nina Scott", "Customer Service Lead"}, {"OBAKER", "Omar Baker", "Logistics Manager"}};
+    for (const QStringList& m : newMembers)
+        SeedData::insert(q, QStringLiteral("J_USER_V4"),
+                         {{"TheUserID", m[0]}, {"ThePassword", "DEMO"}, {"DisplayName", m[1]}, {"SecLvl", 5},
+                          {"Email", m[0].toLower() + QStringLiteral("@example.com")}, {"AUTOLOGON", "N"},
+                          {"UserNetworkID", m[0].toLower()}, {"RemoteUser", "N"}, {"JobTitle", m[2]}});
+
+    const int reqNo = 212;
+    const QDate raised = today.addDays(-9);
+    SeedData::insert(q, QStringLiteral("J_DAS_V4"),
+                     {{"ReqNo", reqNo}, {"TheUserID", "JSMITH"}, {"Datum", QDateTime(raised, QTime(9, 0))},
+                      {"ChgType", 1}, {"FullKey", key}, {"Title", "Management Review Agenda"}, {"Comm", comm},
+                      {"Reason", "Annual review"},
+                      {"TheComment", "Agenda of the annual review:\n1. Results of the internal audits.\n"
+                                     "2. Customer feedback and complaints.\n3. Supplier performance.\n"
+                                     "4. Objectives for next year."},
+                      {"Status", 2}, {"Div", "QUA"}, {"Dep", "MGT"}, {"Wfl", "REV"}, {"IsDel", "O"},
+                      {"Notified", 1}, {"OrigComm", comm}});
+    // One vote a member, two a day, in the order they came in.
+    const QList<QPair<const char*, const char*>> votes = {
+        {"PKING", "Approved. The objectives item should come first next year."},
+        {"ADMIN", "Agreed; the audit results are ready."},
+        {"JSMITH", "Agreed. I will circulate the audit summary a week before the meeting."},
+        {"TGREEN", "Agreed, with the scrap figures of the second half added under item 4."},
+        {"LWHITE", "Agreed. Supplier scores for all approved suppliers are in the purchasing report."},
+        {"MBROWN", "Agreed; production will bring the downtime figures."},
+        {"SPATEL", "Agreed. Please keep the customer survey results separate from the complaints, so that the "
+                   "trend of each can be discussed on its own."},
+        {"DCLARK", "Agreed; engineering changes of the year can go under item 4."},
+        {"AHALL", "Agreed. Training needs arising from the audits to be noted."},
+        {"RLEWIS", "Agreed; the cost of quality figures will be ready."},
+        {"EWOOD", "Agreed. Add the accident and near miss statistics to the audit results."},
+        {"NSCOTT", "Agreed; complaint response times are in the service report."},
+        {"OBAKER", "Agreed. Delivery performance belongs with the supplier item."},
+        {"RWEST", "Agreed from the field: the installation feedback is attached to the service report."}};
+    for (int i = 0; i < votes.size(); ++i) {
+        const QString member = QString::fromLatin1(votes[i].first);
+        SeedData::insert(q, QStringLiteral("J_USRCOM_V4"), {{"Comm", comm}, {"TheUserID", member}});
+        SeedData::insert(q, QStringLiteral("J_DASCHK_V4"),
+                         {{"ReqNo", reqNo}, {"Comm", comm}, {"TheUserID", member}, {"Appr", 1},
+                          {"TheComment", votes[i].second},
+                          {"Datum", QDateTime(raised.addDays(1 + i / 2), QTime(i % 2 == 0 ? 10 : 15, 0))},
+                          {"Status", 1}, {"SupChk", " "}});
+    }
+}
+
+} // namespace
+
 void seedReports(TJUVAQuery& q)
 {
     const QDate today = QDate::currentDate();
@@ -68,6 +133,8 @@ void seedReports(TJUVAQuery& q)
                               {"Status", pending ? 0 : 1}, {"SupChk", "N"}});
         }
     }
+
+    boardReview(q, today);
 
     // Amendments in the audit trail over the weeks, and printed controlled copies.
     const char* amended[] = {"QUA-DOC-PRC-00001", "OPS-PRD-ASM-00001", "QUA-AUD-PLN-00001", "QUA-MGT-REV-00001",

@@ -1,5 +1,7 @@
 #include "platform/RtfReader.h"
 
+#include "platform/RtfFonts.h"
+
 #include <QBuffer>
 #include <QHash>
 #include <QImage>
@@ -30,6 +32,7 @@ const QString DamagedMessage = QStringLiteral("The document is damaged or trunca
 // What the text of a group feeds.
 enum class Destination {
     Text,          // the document
+    Footnote,      // a footnote's text, placed at the end of the document
     Skip,          // nothing (unknown or unwanted destinations)
     Object,        // an embedded object: skipped except for its \result
     FontTable,
@@ -52,13 +55,15 @@ enum class Word {
     Font, FontCharset, CodePage, Red, Green, Blue, Style, OtherStyle, BasedOn,
     // character format
     Plain, Bold, Italic, Underline, UnderlineNone, Strike, FontSize, Foreground, Background,
-    Super, Sub, NoSuperSub, Hidden,
+    Super, Sub, NoSuperSub, Hidden, Caps, SmallCaps,
     // paragraph format
     Pard, AlignLeft, AlignRight, AlignCenter, AlignJustify, LeftIndent, RightIndent, FirstIndent,
     SpaceBefore, SpaceAfter, LineSpacing, LineMultiple, TabPosition, TabRight, TabCenter, TabDecimal, PageBreakBefore,
     // special characters
     Par, Line, Tab, Page, Bin, EmDash, EnDash, Bullet, LQuote, RQuote, LDblQuote, RDblQuote,
     EmSpace, EnSpace,
+    // footnotes
+    Footnote, FootnoteMark,
     // tables
     RowDefaults, CellX, InTable, Cell, Row, NestCell, NestRow, Border, NoBorder,
     // pictures
@@ -85,6 +90,7 @@ const QHash<QByteArray, Word>& words()
             {"fs", Word::FontSize}, {"cf", Word::Foreground}, {"cb", Word::Background},
             {"highlight", Word::Background}, {"chcbpat", Word::Background}, {"super", Word::Super},
             {"sub", Word::Sub}, {"nosupersub", Word::NoSuperSub}, {"v", Word::Hidden},
+            {"caps", Word::Caps}, {"scaps", Word::SmallCaps},
             {"pard", Word::Pard}, {"ql", Word::AlignLeft}, {"qr", Word::AlignRight}, {"qc", Word::AlignCenter},
             {"qj", Word::AlignJustify}, {"li", Word::LeftIndent}, {"ri", Word::RightIndent},
             {"fi", Word::FirstIndent}, {"sb", Word::SpaceBefore}, {"sa", Word::SpaceAfter},
@@ -94,7 +100,7 @@ const QHash<QByteArray, Word>& words()
             {"page", Word::Page}, {"bin", Word::Bin}, {"emdash", Word::EmDash}, {"endash", Word::EnDash},
             {"bullet", Word::Bullet}, {"lquote", Word::LQuote}, {"rquote", Word::RQuote},
             {"ldblquote", Word::LDblQuote}, {"rdblquote", Word::RDblQuote}, {"emspace", Word::EmSpace},
-            {"enspace", Word::EnSpace},
+            {"enspace", Word::EnSpace}, {"footnote", Word::Footnote}, {"chftn", Word::FootnoteMark},
             {"trowd", Word::RowDefaults}, {"cellx", Word::CellX}, {"intbl", Word::InTable}, {"cell", Word::Cell},
             {"row", Word::Row}, {"nestcell", Word::NestCell}, {"nestrow", Word::NestRow},
             {"brdrs", Word::Border}, {"brdrth", Word::Border}, {"brdrdb", Word::Border},
@@ -113,7 +119,7 @@ const QHash<QByteArray, Word>& words()
         // Destinations whose text is not part of the document body.
         for (const char* skip : {"info", "header", "headerl", "headerr", "headerf", "footer",
                                  "footerl", "footerr", "footerf", "listtable", "listoverridetable", "pn",
-                                 "pntxta", "pntxtb", "footnote", "annotation", "atnid", "atnauthor", "xe",
+                                 "pntxta", "pntxtb", "annotation", "atnid", "atnauthor", "xe",
                                  "tc", "txe", "rxe", "nonshppict", "filetbl", "revtbl", "template", "ftnsep",
                                  "ftnsepc", "ftncn", "aftnsep", "aftnsepc", "aftncn", "comment", "doccomm",
                                  "title", "author", "operator", "subject", "keywords", "company", "category",
@@ -123,6 +129,12 @@ const QHash<QByteArray, Word>& words()
         return t;
     }();
     return table;
+}
+
+// Destinations whose text is shown.
+bool takesText(Destination d)
+{
+    return d == Destination::Text || d == Destination::Footnote;
 }
 
 // Bytes that are text in every destination but the tables.
@@ -178,16 +190,19 @@ int charsetCodePage(int charset)
     }
 }
 
+using RtfFonts::Symbols;
+
 struct FontEntry
 {
     QString family;
+    int charset = 0;
     int codePage = 0;
-    enum Symbols { None, Symbol, Wingdings } symbols = None;
+    Symbols symbols = Symbols::None;
 };
 
 // Symbol fonts draw their own glyphs at Latin code points (and at U+F020 to
 // U+F0FF); the bullets and signs that documents use are mapped to Unicode.
-char16_t symbolCharacter(FontEntry::Symbols font, uchar code)
+char16_t symbolCharacter(Symbols font, uchar code)
 {
     static const QHash<uchar, char16_t> symbol{
         {0xB7, 0x2022}, {0xD7, 0x22C5}, {0xE0, 0x25CA}, {0xAE, 0x2192}, {0xDE, 0x21D2}, {0xA7, 0x2663},
@@ -198,17 +213,7 @@ char16_t symbolCharacter(FontEntry::Symbols font, uchar code)
         {0x6C, 0x25CF}, {0x6E, 0x25A0}, {0x6F, 0x25A1}, {0x71, 0x2751}, {0x75, 0x25C6}, {0x76, 0x2756},
         {0xA7, 0x25AA}, {0xA8, 0x25FB}, {0xD8, 0x27A2}, {0xFC, 0x2713}, {0xFB, 0x2717}, {0xF0, 0x21E8},
         {0xE8, 0x2794}, {0x9F, 0x2022}, {0xA1, 0x25CB}};
-    return (font == FontEntry::Wingdings ? wingdings : symbol).value(code, 0);
-}
-
-FontEntry::Symbols symbolsOf(const QString& family, int charset)
-{
-    const QString name = family.toLower();
-    if (name.startsWith(QLatin1String("wingdings")) || name == QLatin1String("webdings"))
-        return FontEntry::Wingdings;
-    if (name == QLatin1String("symbol") || charset == 2)
-        return FontEntry::Symbol;
-    return FontEntry::None;
+    return (font == Symbols::Wingdings ? wingdings : symbol).value(code, 0);
 }
 
 // A paragraph style of the style sheet.
@@ -237,6 +242,12 @@ struct State
     int basedOn = -1;
     QString fieldHref; // set on a field group once its instruction is read
     QString linkHref;  // the link that text of this group belongs to
+};
+
+struct FootnoteRun
+{
+    QString text;
+    QTextCharFormat format;
 };
 
 struct Picture
@@ -272,7 +283,9 @@ private:
 
     void flushBytes();
     void flushText();
-    void insertText(const QString& text);
+    void placeSymbol(QChar c);
+    void placeText(const QString& text, bool mappedSymbol);
+    void insertText(const QString& text, const QTextCharFormat& format);
     void prepareContent();
     void enterCell();
     void createTable();
@@ -283,17 +296,19 @@ private:
     void finishRow();
     void closeTable();
     void finishPicture();
+    void paragraphMark();
+    void appendFootnotes();
     void commitFont();
     void commitColor();
     void readBinary(int length);
     void textRun(qsizetype end);
     void commitStyle(const State& entry);
     void setLineSpacing(State& s);
-    FontEntry::Symbols currentSymbols() const;
+    Symbols currentSymbols() const;
 
     int currentCodePage() const;
     QStringDecoder& decoder(int codePage);
-    QTextCharFormat textFormat() const;
+    QTextCharFormat textFormat(bool mappedSymbol) const;
     static QString hyperlinkTarget(const QString& instruction);
 
     const QByteArray& m_data;
@@ -328,6 +343,9 @@ private:
     int m_red = -1, m_green = -1, m_blue = -1;
 
     QHash<int, StyleEntry> m_styles;
+
+    QList<QList<FootnoteRun>> m_footnoteParagraphs;
+    int m_footnoteMarks = 0; // automatic footnote numbers given so far
 
     QString m_fieldInstruction;
     QString m_bookmarkName;
@@ -437,6 +455,7 @@ bool Parser::parse(QString* error)
         closeTable();
     else if (!m_paragraphPending)
         applyBlockFormat(m_lastBlockFormat);
+    appendFootnotes();
     return true;
 }
 
@@ -585,14 +604,18 @@ void Parser::controlWord(const QByteArray& name, bool hasParam, int param)
         return;
     }
     if (word == Word::U) {
-        char16_t unit = static_cast<char16_t>(param & 0xFFFF);
+        const char16_t unit = static_cast<char16_t>(param & 0xFFFF);
+        char16_t mapped = 0;
         if (unit >= 0xF020 && unit <= 0xF0FF) {
-            const FontEntry::Symbols symbols = currentSymbols();
-            if (const char16_t mapped = symbolCharacter(symbols ? symbols : FontEntry::Symbol, uchar(unit & 0xFF)))
-                unit = mapped;
+            const Symbols symbols = currentSymbols();
+            mapped = symbolCharacter(symbols != Symbols::None ? symbols : Symbols::Symbol, uchar(unit & 0xFF));
         }
-        if (unit >= 0x20)
-            textChar(QChar(unit));
+        if (mapped && takesText(s.destination)) {
+            flushBytes();
+            placeSymbol(QChar(mapped));
+        } else if (unit >= 0x20) {
+            textChar(QChar(mapped ? mapped : unit));
+        }
         m_skipChars = s.unicodeSkip;
         return;
     }
@@ -657,6 +680,18 @@ void Parser::controlWord(const QByteArray& name, bool hasParam, int param)
         break;
     }
 
+    if (s.destination == Destination::Footnote) {
+        // A footnote is paragraphs of text: page breaks and rows end one, cells are tabs.
+        switch (word) {
+        case Word::Page:
+        case Word::Row:
+        case Word::NestRow: paragraphMark(); return;
+        case Word::Cell: textChar(QLatin1Char('\t')); return;
+        case Word::InTable: return;
+        default: break;
+        }
+    }
+
     switch (word) {
     case Word::Ansi: m_documentCodePage = 1252; break;
     case Word::Mac: m_documentCodePage = 10000; break;
@@ -695,20 +730,26 @@ void Parser::controlWord(const QByteArray& name, bool hasParam, int param)
     case Word::Pict: beginDestination(Destination::Picture); break;
     case Word::ShapePict: break; // a picture group follows
     case Word::Object:
-        flushText();
-        s.destination = Destination::Object;
+        // An object's result shows in the document; in a footnote it is left out.
+        s.destination = s.destination == Destination::Text ? Destination::Object : Destination::Skip;
         break;
     case Word::BookmarkStart: beginDestination(Destination::BookmarkStart); break;
     case Word::BookmarkEnd: beginDestination(Destination::BookmarkEnd); break;
     case Word::SkipDestination: beginDestination(Destination::Skip); break;
 
-    case Word::Font:
+    case Word::Font: {
         s.font = param;
-        if (param == m_defaultFont || !m_fonts.contains(param))
+        const auto font = m_fonts.constFind(param);
+        if (param == m_defaultFont || font == m_fonts.cend())
             s.charFormat.clearProperty(QTextFormat::FontFamilies);
         else
-            s.charFormat.setFontFamilies(QStringList{m_fonts.value(param).family});
+            s.charFormat.setFontFamilies(QStringList{font->family});
+        if (font != m_fonts.cend() && font->charset != 0)
+            s.charFormat.setProperty(RtfFonts::CharsetProperty, font->charset);
+        else
+            s.charFormat.clearProperty(RtfFonts::CharsetProperty);
         break;
+    }
     case Word::Plain:
         s.charFormat = QTextCharFormat();
         if (s.destination != Destination::StyleSheet)
@@ -741,6 +782,8 @@ void Parser::controlWord(const QByteArray& name, bool hasParam, int param)
     case Word::Sub: s.charFormat.setVerticalAlignment(QTextCharFormat::AlignSubScript); break;
     case Word::NoSuperSub: s.charFormat.setVerticalAlignment(QTextCharFormat::AlignNormal); break;
     case Word::Hidden: s.hidden = on; break;
+    case Word::Caps: s.charFormat.setFontCapitalization(on ? QFont::AllUppercase : QFont::MixedCase); break;
+    case Word::SmallCaps: s.charFormat.setFontCapitalization(on ? QFont::SmallCaps : QFont::MixedCase); break;
 
     case Word::Pard:
         s.blockFormat = QTextBlockFormat();
@@ -785,7 +828,7 @@ void Parser::controlWord(const QByteArray& name, bool hasParam, int param)
         s.blockFormat.setPageBreakPolicy(on ? QTextFormat::PageBreak_AlwaysBefore : QTextFormat::PageBreak_Auto);
         break;
 
-    case Word::Par: endParagraph(); break;
+    case Word::Par: paragraphMark(); break;
     case Word::Line: textChar(QChar::LineSeparator); break;
     case Word::Tab: textChar(QLatin1Char('\t')); break;
     case Word::Page: pageBreak(); break;
@@ -798,6 +841,19 @@ void Parser::controlWord(const QByteArray& name, bool hasParam, int param)
     case Word::RDblQuote: textChar(QChar(0x201D)); break;
     case Word::EmSpace: textChar(QChar(0x2003)); break;
     case Word::EnSpace: textChar(QChar(0x2002)); break;
+    case Word::Footnote:
+        beginDestination(Destination::Footnote);
+        m_footnoteParagraphs.append(QList<FootnoteRun>());
+        break;
+    case Word::FootnoteMark:
+        // The number of the footnote cited; its text repeats it.
+        if (s.destination == Destination::Text)
+            ++m_footnoteMarks;
+        if (m_footnoteMarks > 0) {
+            for (const QChar c : QString::number(m_footnoteMarks))
+                textChar(c);
+        }
+        break;
 
     case Word::RowDefaults:
         m_cellBoundaries.clear();
@@ -847,8 +903,8 @@ void Parser::controlSymbol(char c)
     case '\r':
     case '\n':
         m_skipChars = 0;
-        if (state().destination == Destination::Text)
-            endParagraph();
+        if (takesText(state().destination))
+            paragraphMark();
         return;
     case '~': textChar(QChar(0x00A0)); return;
     case '-': textChar(QChar(0x00AD)); return;
@@ -948,11 +1004,11 @@ void Parser::readBinary(int length)
     m_pos += length;
 }
 
-FontEntry::Symbols Parser::currentSymbols() const
+Symbols Parser::currentSymbols() const
 {
     const State& s = m_states.last();
     const auto it = m_fonts.constFind(s.font >= 0 ? s.font : m_defaultFont);
-    return it != m_fonts.constEnd() ? it->symbols : FontEntry::None;
+    return it != m_fonts.constEnd() ? it->symbols : Symbols::None;
 }
 
 void Parser::setLineSpacing(State& s)
@@ -995,52 +1051,76 @@ void Parser::flushBytes()
 {
     if (m_pendingBytes.isEmpty())
         return;
+    const QByteArray bytes = std::exchange(m_pendingBytes, QByteArray());
     const int codePage = state().destination == Destination::FontTable
                              ? (m_fontCodePage ? m_fontCodePage : charsetCodePage(m_fontCharset))
                              : currentCodePage();
-    QStringDecoder& bytes = decoder(codePage ? codePage : m_documentCodePage);
-    const FontEntry::Symbols symbols = state().destination == Destination::Text ? currentSymbols() : FontEntry::None;
-    QString text;
-    if (symbols == FontEntry::None) {
-        text = bytes.decode(m_pendingBytes);
-    } else {
-        for (char c : std::as_const(m_pendingBytes)) {
-            const char16_t mapped = symbolCharacter(symbols, uchar(c));
-            text += mapped ? QString(QChar(mapped)) : QString(bytes.decode(QByteArrayView(&c, 1)));
-        }
-    }
+    QStringDecoder& decode = decoder(codePage ? codePage : m_documentCodePage);
     // Some converters substitute a control character for a byte that has no meaning.
-    for (QChar& c : text) {
-        if (c.unicode() < 0x20)
-            c = QChar::ReplacementCharacter;
+    const auto readable = [](QString text) {
+        for (QChar& c : text) {
+            if (c.unicode() < 0x20)
+                c = QChar::ReplacementCharacter;
+        }
+        return text;
+    };
+    const Symbols symbols = takesText(state().destination) ? currentSymbols() : Symbols::None;
+    if (symbols == Symbols::None) {
+        m_pendingText += readable(decode(bytes));
+        return;
     }
-    m_pendingText += text;
-    m_pendingBytes.clear();
+    for (const char c : bytes) {
+        if (const char16_t mapped = symbolCharacter(symbols, uchar(c)))
+            placeSymbol(QChar(mapped));
+        else
+            m_pendingText += readable(decode(QByteArrayView(&c, 1)));
+    }
 }
 
 void Parser::flushText()
 {
     flushBytes();
-    if (m_pendingText.isEmpty())
+    placeText(std::exchange(m_pendingText, QString()), false);
+}
+
+// A character that a symbol font's code was mapped to shows in the text font:
+// the symbol font itself may not have it.
+void Parser::placeSymbol(QChar c)
+{
+    placeText(std::exchange(m_pendingText, QString()), false);
+    placeText(QString(c), true);
+}
+
+void Parser::placeText(const QString& text, bool mappedSymbol)
+{
+    if (text.isEmpty())
         return;
     switch (state().destination) {
     case Destination::Text:
         if (!state().hidden)
-            insertText(m_pendingText);
+            insertText(text, textFormat(mappedSymbol));
         break;
-    case Destination::FontTable: m_fontName += m_pendingText; break;
-    case Destination::FieldInstruction: m_fieldInstruction += m_pendingText; break;
+    case Destination::Footnote:
+        if (!state().hidden && !m_footnoteParagraphs.isEmpty())
+            m_footnoteParagraphs.last().append(FootnoteRun{text, textFormat(mappedSymbol)});
+        break;
+    case Destination::FontTable: m_fontName += text; break;
+    case Destination::FieldInstruction: m_fieldInstruction += text; break;
     case Destination::BookmarkStart:
-    case Destination::BookmarkEnd: m_bookmarkName += m_pendingText; break;
+    case Destination::BookmarkEnd: m_bookmarkName += text; break;
     default: break;
     }
-    m_pendingText.clear();
 }
 
-QTextCharFormat Parser::textFormat() const
+QTextCharFormat Parser::textFormat(bool mappedSymbol) const
 {
     const State& s = m_states.last();
     QTextCharFormat format = s.charFormat;
+    if (mappedSymbol) {
+        format.clearProperty(QTextFormat::FontFamilies);
+        format.clearProperty(QTextFormat::FontFamily);
+        format.clearProperty(RtfFonts::CharsetProperty);
+    }
     const QStringList& names = m_openBookmarks;
     if (!s.linkHref.isEmpty() || !names.isEmpty()) {
         format.setAnchor(true);
@@ -1052,10 +1132,9 @@ QTextCharFormat Parser::textFormat() const
     return format;
 }
 
-void Parser::insertText(const QString& text)
+void Parser::insertText(const QString& text, const QTextCharFormat& format)
 {
     prepareContent();
-    QTextCharFormat format = textFormat();
     qsizetype from = 0;
     if (!m_pointBookmarks.isEmpty()) {
         QTextCharFormat first = format;
@@ -1191,6 +1270,31 @@ void Parser::applyBlockFormat(QTextBlockFormat format)
     m_cursor.setBlockFormat(format);
 }
 
+void Parser::paragraphMark()
+{
+    if (state().destination == Destination::Footnote) {
+        flushText();
+        m_footnoteParagraphs.append(QList<FootnoteRun>());
+    } else {
+        endParagraph();
+    }
+}
+
+// The footnotes follow the text of the document, each with its mark.
+void Parser::appendFootnotes()
+{
+    for (const QList<FootnoteRun>& paragraph : std::as_const(m_footnoteParagraphs)) {
+        if (paragraph.isEmpty())
+            continue;
+        if (m_cursor.block().length() > 1)
+            m_cursor.insertBlock(QTextBlockFormat(), QTextCharFormat());
+        else
+            m_cursor.setBlockFormat(QTextBlockFormat());
+        for (const FootnoteRun& run : paragraph)
+            m_cursor.insertText(run.text, run.format);
+    }
+}
+
 void Parser::pageBreak()
 {
     flushText();
@@ -1252,7 +1356,7 @@ void Parser::finishPicture()
     const QString name = QStringLiteral("rtfimage%1.png").arg(++m_imageCount);
     m_doc->addResource(QTextDocument::ImageResource, QUrl(name), image);
     QTextImageFormat imageFormat;
-    imageFormat.merge(textFormat());
+    imageFormat.merge(textFormat(false));
     imageFormat.setName(name);
     const double scaleX = (m_picture.scaleX > 0 ? m_picture.scaleX : 100) / 100.0;
     const double scaleY = (m_picture.scaleY > 0 ? m_picture.scaleY : 100) / 100.0;
@@ -1275,7 +1379,8 @@ void Parser::commitFont()
         QString family = m_fontName.trimmed();
         if (!family.isEmpty()) {
             const int codePage = m_fontCodePage ? m_fontCodePage : charsetCodePage(m_fontCharset);
-            m_fonts.insert(m_fontIndex, FontEntry{family, codePage, symbolsOf(family, m_fontCharset)});
+            m_fonts.insert(m_fontIndex,
+                           FontEntry{family, m_fontCharset, codePage, RtfFonts::symbolsOf(family, m_fontCharset)});
             if (m_fontIndex == m_defaultFont) {
                 QFont font = m_doc->defaultFont();
                 font.setFamilies(QStringList{family});
@@ -1350,6 +1455,20 @@ QString Parser::hyperlinkTarget(const QString& instruction)
 }
 
 } // namespace
+
+namespace RtfFonts {
+
+Symbols symbolsOf(const QString& family, int charset)
+{
+    const QString name = family.toLower();
+    if (name.startsWith(QLatin1String("wingdings")) || name == QLatin1String("webdings"))
+        return Symbols::Wingdings;
+    if (name == QLatin1String("symbol") || charset == 2)
+        return Symbols::Symbol;
+    return Symbols::None;
+}
+
+} // namespace RtfFonts
 
 namespace RtfReader {
 

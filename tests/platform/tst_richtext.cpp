@@ -593,7 +593,7 @@ void TestRichText::skippedDestinations()
         "{\\xe {\\v index}}{\\bin2 {}}end}";
     QTextDocument doc;
     readRtf(rtf, &doc);
-    QCOMPARE(doc.toPlainText(), QStringLiteral("Bodyshown7end"));
+    QCOMPARE(doc.toPlainText(), QStringLiteral("Bodyshown7end\nnote"));
     QVERIFY(!formatOf(doc, QStringLiteral("7")).isAnchor());
 }
 
@@ -1007,7 +1007,7 @@ void TestRichText::officeProcedureLayout()
         R"({\stylesheet{\fs22 Normal;}{\s1\b\fs32\sbasedon0 heading 1;}})"
         R"(\pard\plain\s1 Purpose\par)"
         R"(\pard\plain\s0\sl276\slmult1 Body text of the procedure.\par)"
-        R"({\listtext\pard\plain\f1\'b7\tab}\pard\plain\s0\li720\fi-360\tx720 First point, long enough to wrap onto )"
+        R"({\listtext\pard\plain\f1\'b7\tab}\pard\plain\s0\li709\fi-283\tx709 First point, long enough to wrap onto )"
         R"(a second line under the first one when the page is as narrow as this one is made.\par)"
         R"(\trowd\cellx2000\cellx4000\pard\intbl One\cell Two\cell\row)"
         R"(\pard After\par)");
@@ -1027,14 +1027,14 @@ void TestRichText::officeProcedureLayout()
     QVERIFY(heading.layout()->lineAt(0).height() > body.layout()->lineAt(0).height() * 1.2);
     QCOMPARE(formatOf(doc, QStringLiteral("Body text")).fontPointSize(), 11.0);
 
-    // The text of the bulleted line starts at the indent (720 twips), on the
+    // The text of the bulleted line starts at the indent (709 twips), on the
     // first line after the tab and on the wrapped line under it.
     const QTextBlock bullet = blockWith(doc, QStringLiteral("First point"));
     QTextLayout* layout = bullet.layout();
     QVERIFY(layout->lineCount() >= 2);
     const qreal textX = layout->lineAt(0).cursorToX(bullet.text().indexOf(QStringLiteral("First")));
-    QVERIFY2(qAbs(textX - 48) < 0.5, qPrintable(QString::number(textX)));
-    QVERIFY(qAbs(layout->lineAt(1).x() - 48) < 0.5);
+    QVERIFY2(qAbs(textX - 709 / 15.0) < 0.5, qPrintable(QString::number(textX)));
+    QVERIFY2(qAbs(layout->lineAt(1).x() - 709 / 15.0) < 0.5, qPrintable(QString::number(layout->lineAt(1).x())));
     QCOMPARE(bullet.text().left(2), QStringLiteral("\u2022\t"));
     // The bullet is drawn in the hanging indent, left of the text.
     const QRectF firstLine = layout->lineAt(0).rect().translated(layout->position());

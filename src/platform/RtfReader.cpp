@@ -65,7 +65,8 @@ enum class Word {
     // footnotes
     Footnote, FootnoteMark,
     // tables
-    RowDefaults, CellX, InTable, Cell, Row, NestCell, NestRow, Border, NoBorder,
+    RowDefaults, CellX, InTable, Cell, Row, NestCell, NestRow, Border, NoBorder, CellShading, CellMergedLeft,
+    CellMergedUp,
     // pictures
     PngBlip, JpegBlip, OtherBlip, PicW, PicH, PicWGoal, PicHGoal, PicScaleX, PicScaleY,
 };
@@ -103,6 +104,7 @@ const QHash<QByteArray, Word>& words()
             {"enspace", Word::EnSpace}, {"footnote", Word::Footnote}, {"chftn", Word::FootnoteMark},
             {"trowd", Word::RowDefaults}, {"cellx", Word::CellX}, {"intbl", Word::InTable}, {"cell", Word::Cell},
             {"row", Word::Row}, {"nestcell", Word::NestCell}, {"nestrow", Word::NestRow},
+            {"clcbpat", Word::CellShading}, {"clmrg", Word::CellMergedLeft}, {"clvmrg", Word::CellMergedUp},
             {"brdrs", Word::Border}, {"brdrth", Word::Border}, {"brdrdb", Word::Border},
             {"brdrnone", Word::NoBorder}, {"brdrnil", Word::NoBorder},
             {"pngblip", Word::PngBlip}, {"jpegblip", Word::JpegBlip}, {"emfblip", Word::OtherBlip},
@@ -244,6 +246,16 @@ struct State
     QString linkHref;  // the link that text of this group belongs to
 };
 
+// A cell of a row definition: its right boundary and what was said of it
+// before its \cellx.
+struct CellDefinition
+{
+    int right = 0; // twips from the row's start
+    QColor shading;
+    bool mergedLeft = false; // \clmrg: part of the cell on its left
+    bool mergedUp = false;   // \clvmrg: part of the cell above
+};
+
 struct FootnoteRun
 {
     QString text;
@@ -286,9 +298,13 @@ private:
     void placeSymbol(QChar c);
     void placeText(const QString& text, bool mappedSymbol);
     void insertText(const QString& text, const QTextCharFormat& format);
-    void prepareContent();
+    void prepareContent(bool content);
     void enterCell();
     void createTable();
+    void startRow();
+    bool addColumnBoundary(int right);
+    void setColumnWidths();
+    void moveToCell(int column, bool covered);
     void endParagraph();
     void applyBlockFormat(QTextBlockFormat format);
     void pageBreak();
@@ -355,12 +371,20 @@ private:
     Picture m_picture;
     int m_imageCount = 0;
 
-    QList<int> m_cellBoundaries; // \cellx of the current row definition
+    QList<CellDefinition> m_rowCells; // the current row definition
+    CellDefinition m_nextCell;        // said of the cell whose \cellx comes next
     bool m_rowHasBorders = false;
     QTextTable* m_table = nullptr;
     int m_cellCount = 0; // cells of all tables so far
+    // The table's columns are bounded by the right boundaries of the cells of
+    // all its rows; a cell spans the columns between its boundaries.
+    QList<int> m_columnRights;
+    QList<int> m_rowCellColumns; // the column each cell of the current row starts in
+    QList<bool> m_rowCellCovered; // the cell is part of another (a merge)
     int m_tableRow = 0;
     int m_tableColumn = 0;
+    int m_rowCell = 0;
+    bool m_coveredCell = false; // content goes after that of the cell it is merged into
     bool m_cellDone = false; // \cell seen: content goes to the next cell
     bool m_rowDone = false;  // \row seen: content goes to a new row
 };
@@ -856,13 +880,22 @@ void Parser::controlWord(const QByteArray& name, bool hasParam, int param)
         break;
 
     case Word::RowDefaults:
-        m_cellBoundaries.clear();
+        m_rowCells.clear();
+        m_nextCell = CellDefinition();
         m_rowHasBorders = false;
         break;
     case Word::CellX:
-        if (m_cellBoundaries.size() < MaxColumns)
-            m_cellBoundaries.append(param);
+        if (m_rowCells.size() < MaxColumns) {
+            m_nextCell.right = param;
+            m_rowCells.append(m_nextCell);
+        }
+        m_nextCell = CellDefinition();
         break;
+    case Word::CellShading:
+        m_nextCell.shading = param > 0 && param < m_colors.size() ? m_colors.at(param) : QColor();
+        break;
+    case Word::CellMergedLeft: m_nextCell.mergedLeft = true; break;
+    case Word::CellMergedUp: m_nextCell.mergedUp = true; break;
     case Word::Border: m_rowHasBorders = true; break;
     case Word::InTable: s.inTable = true; break;
     case Word::Cell: finishCell(); break;
@@ -1134,7 +1167,7 @@ QTextCharFormat Parser::textFormat(bool mappedSymbol) const
 
 void Parser::insertText(const QString& text, const QTextCharFormat& format)
 {
-    prepareContent();
+    prepareContent(true);
     qsizetype from = 0;
     if (!m_pointBookmarks.isEmpty()) {
         QTextCharFormat first = format;
@@ -1150,14 +1183,22 @@ void Parser::insertText(const QString& text, const QTextCharFormat& format)
 
 // Makes the block that content goes into: the next block after a \par, a table
 // cell when the paragraph is in a table, the block after a table that ended.
-void Parser::prepareContent()
+// content: text or a picture follows (not just the end of a paragraph or cell).
+void Parser::prepareContent(bool content)
 {
     m_lastBlockFormat = state().blockFormat;
     // Past the cell limit, table paragraphs become plain paragraphs.
-    if (state().inTable && (m_table || m_cellCount + qMax<int>(1, m_cellBoundaries.size()) <= MaxCells))
+    if (state().inTable && (m_table || m_cellCount + qMax<int>(1, m_rowCells.size()) <= MaxCells))
         enterCell();
     else if (m_table)
         closeTable();
+    if (m_coveredCell) {
+        // The text of a merged cell becomes paragraphs of the cell it is part of.
+        if (!content)
+            return;
+        m_coveredCell = false;
+        m_paragraphPending = true;
+    }
     if (m_paragraphPending) {
         m_paragraphPending = false;
         QTextBlockFormat format;
@@ -1183,54 +1224,158 @@ void Parser::enterCell()
         if (m_tableRow + 1 >= m_table->rows())
             m_table->appendRows(qMin(m_table->rows(), (MaxCells - m_cellCount) / columns));
         ++m_tableRow;
-        m_tableColumn = 0;
         m_cellCount += columns;
-        m_paragraphPending = false;
-        m_cursor = m_table->cellAt(m_tableRow, 0).firstCursorPosition();
+        startRow();
+    } else if (m_cellDone && m_rowCell + 1 < m_rowCellColumns.size()) {
+        ++m_rowCell;
+        moveToCell(m_rowCellColumns.at(m_rowCell), m_rowCellCovered.at(m_rowCell));
     } else if (m_cellDone && m_tableColumn + 1 < MaxColumns && m_cellCount + m_table->rows() <= MaxCells) {
-        ++m_tableColumn;
-        if (m_tableColumn >= columns) {
+        // A cell the row definition does not give: the column after the last.
+        const QTextTableCell last = m_table->cellAt(m_tableRow, m_tableColumn);
+        const int column = last.column() + last.columnSpan();
+        if (column >= columns) {
             m_table->appendColumns(1);
             m_cellCount += m_table->rows();
         }
-        m_paragraphPending = false;
-        m_cursor = m_table->cellAt(m_tableRow, m_tableColumn).firstCursorPosition();
+        ++m_rowCell;
+        moveToCell(column, false);
     } else if (m_rowDone || m_cellDone) {
         m_paragraphPending = true; // past the limits, cells share the last one
     }
     m_rowDone = m_cellDone = false;
 }
 
+void Parser::moveToCell(int column, bool covered)
+{
+    m_tableColumn = column;
+    m_paragraphPending = false;
+    const QTextTableCell cell = m_table->cellAt(m_tableRow, column);
+    m_coveredCell = covered || cell.row() != m_tableRow || cell.column() != column;
+    m_cursor = m_coveredCell ? cell.lastCursorPosition() : cell.firstCursorPosition();
+}
+
 void Parser::createTable()
 {
-    const int columns = qMax<int>(1, m_cellBoundaries.size());
+    // The first row's boundaries make the first columns.
+    for (const CellDefinition& cell : std::as_const(m_rowCells)) {
+        const auto at = std::lower_bound(m_columnRights.begin(), m_columnRights.end(), cell.right);
+        if (at == m_columnRights.end() || *at != cell.right)
+            m_columnRights.insert(at, cell.right);
+    }
+    const int columns = qMax<int>(1, m_columnRights.size());
     QTextTableFormat format;
     format.setCellPadding(2);
     format.setCellSpacing(0);
     format.setBorder(m_rowHasBorders ? 1 : 0);
     format.setBorderStyle(QTextFrameFormat::BorderStyle_Solid);
     format.setBorderCollapse(true);
-    if (!m_cellBoundaries.isEmpty()) {
-        QList<QTextLength> widths;
-        int left = 0;
-        for (int right : std::as_const(m_cellBoundaries)) {
-            widths.append(QTextLength(QTextLength::FixedLength, qMax(0, right - left) / TwipsPerPixel));
-            left = right;
-        }
-        format.setColumnWidthConstraints(widths);
-    }
     m_paragraphPending = false;
     m_table = m_cursor.insertTable(1, columns, format);
-    m_tableRow = m_tableColumn = 0;
+    m_tableRow = 0;
     m_cellCount += columns;
+    setColumnWidths();
+    startRow();
     m_rowDone = m_cellDone = false;
+}
+
+// Lays out the row that content now enters by its own definition: the
+// columns its cell boundaries need, its cells' spans, merges and shading.
+void Parser::startRow()
+{
+    bool widened = false;
+    for (const CellDefinition& cell : std::as_const(m_rowCells))
+        widened |= addColumnBoundary(cell.right);
+    if (widened)
+        setColumnWidths();
+
+    m_rowCellColumns.clear();
+    m_rowCellCovered.clear();
+    const bool grid = !m_columnRights.isEmpty() && m_columnRights.size() == m_table->columns();
+    struct Span { int first; int last; CellDefinition cell; };
+    QList<Span> spans;
+    int column = 0;
+    for (qsizetype k = 0; grid && k < m_rowCells.size() && column < m_table->columns(); ++k) {
+        const CellDefinition& cell = m_rowCells.at(k);
+        const auto right = std::lower_bound(m_columnRights.cbegin(), m_columnRights.cend(), cell.right);
+        const int last = qMax(column, int(qMin(right - m_columnRights.cbegin(), m_columnRights.size() - 1)));
+        const bool mergedLeft = cell.mergedLeft && !spans.isEmpty();
+        if (mergedLeft)
+            spans.last().last = last;
+        else
+            spans.append(Span{column, last, cell});
+        m_rowCellColumns.append(spans.last().first);
+        m_rowCellCovered.append(mergedLeft);
+        column = last + 1;
+    }
+    for (const Span& span : std::as_const(spans)) {
+        const int width = span.last - span.first + 1;
+        if (width > 1)
+            m_table->mergeCells(m_tableRow, span.first, 1, width);
+        if (span.cell.shading.isValid()) {
+            QTextTableCell cell = m_table->cellAt(m_tableRow, span.first);
+            QTextCharFormat format = cell.format();
+            format.setBackground(span.cell.shading);
+            cell.setFormat(format);
+        }
+        if (span.cell.mergedUp && m_tableRow > 0) {
+            const QTextTableCell above = m_table->cellAt(m_tableRow - 1, span.first);
+            if (above.column() == span.first && above.columnSpan() == width)
+                m_table->mergeCells(above.row(), span.first, m_tableRow - above.row() + 1, width);
+        }
+    }
+    m_rowCell = 0;
+    moveToCell(0, !m_rowCellCovered.isEmpty() && m_rowCellCovered.first());
+}
+
+// Adds a column where a cell boundary falls inside one: the cells of the
+// rows so far that held the split column span both parts.
+bool Parser::addColumnBoundary(int right)
+{
+    if (m_columnRights.isEmpty() || m_columnRights.size() != m_table->columns())
+        return false; // a table without boundaries keeps adding columns as cells come
+    const auto at = std::lower_bound(m_columnRights.begin(), m_columnRights.end(), right);
+    if ((at != m_columnRights.end() && *at == right) || m_columnRights.size() >= MaxColumns
+        || m_cellCount + m_table->rows() > MaxCells)
+        return false;
+    const int split = int(at - m_columnRights.begin());
+    m_columnRights.insert(at, right);
+    m_cellCount += m_table->rows();
+    if (split == m_table->columns()) {
+        m_table->appendColumns(1);
+        return true;
+    }
+    // Qt widens the cells that span over the new column; the others get a
+    // cell of their own there, which is merged into them.
+    m_table->insertColumns(split + 1, 1);
+    for (int r = 0; r < m_tableRow; ++r) {
+        const QTextTableCell cell = m_table->cellAt(r, split);
+        if (cell.row() == r && cell.column() + cell.columnSpan() - 1 == split)
+            m_table->mergeCells(r, cell.column(), cell.rowSpan(), cell.columnSpan() + 1);
+    }
+    return true;
+}
+
+void Parser::setColumnWidths()
+{
+    if (m_columnRights.isEmpty())
+        return;
+    QList<QTextLength> widths;
+    int left = 0;
+    for (const int right : std::as_const(m_columnRights)) {
+        widths.append(QTextLength(QTextLength::FixedLength, qMax(0, right - left) / TwipsPerPixel));
+        left = right;
+    }
+    QTextTableFormat format = m_table->format();
+    format.setColumnWidthConstraints(widths);
+    m_table->setFormat(format);
 }
 
 void Parser::endParagraph()
 {
     flushText();
-    prepareContent();
-    applyBlockFormat(state().blockFormat);
+    prepareContent(false);
+    if (!m_coveredCell)
+        applyBlockFormat(state().blockFormat);
     m_paragraphPending = true;
     // A table is left out: its rows are added in batches that are trimmed at its end.
     if (m_firstPartDue && m_progress.firstPartRead && !m_table
@@ -1313,8 +1458,9 @@ void Parser::finishCell()
     flushText();
     if (!state().inTable)
         return;
-    prepareContent();
-    applyBlockFormat(state().blockFormat);
+    prepareContent(false);
+    if (!m_coveredCell)
+        applyBlockFormat(state().blockFormat);
     m_paragraphPending = false;
     m_cellDone = true;
 }
@@ -1335,7 +1481,9 @@ void Parser::closeTable()
     m_cursor = m_table->lastCursorPosition();
     m_cursor.movePosition(QTextCursor::NextBlock);
     m_table = nullptr;
+    m_columnRights.clear();
     m_paragraphPending = false;
+    m_coveredCell = false;
     m_rowDone = m_cellDone = false;
 }
 
@@ -1367,7 +1515,7 @@ void Parser::finishPicture()
         imageFormat.setWidth(image.width() * scaleX);
         imageFormat.setHeight(image.height() * scaleY);
     }
-    prepareContent();
+    prepareContent(true);
     m_cursor.insertImage(imageFormat);
     m_picture.data.clear();
 }

@@ -69,6 +69,7 @@ public:
 
 private:
     void collectFormats();
+    void collectCellShading(QTextFrame* frame);
     Font fontOf(const QTextCharFormat& format) const;
     int fontIndex(const QTextCharFormat& format) const;
     int colorIndex(const QColor& color);
@@ -121,6 +122,20 @@ void Writer::collectFormats()
             colorIndex(colorOf(format.background()));
         }
     }
+    collectCellShading(m_doc->rootFrame());
+}
+
+void Writer::collectCellShading(QTextFrame* frame)
+{
+    for (QTextFrame* child : frame->childFrames()) {
+        if (const auto* table = qobject_cast<QTextTable*>(child)) {
+            for (int r = 0; r < table->rows(); ++r) {
+                for (int c = 0; c < table->columns(); ++c)
+                    colorIndex(colorOf(table->cellAt(r, c).format().background()));
+            }
+        }
+        collectCellShading(child);
+    }
 }
 
 // The run's family (the document's default where it names none) in the
@@ -166,12 +181,14 @@ void Writer::writeFrame(QTextFrame* frame)
     }
 }
 
+// Each row is defined by its own cells: a cell that spans columns ends at the
+// boundary of its last column, one that spans rows is merged into from below.
 void Writer::writeTable(QTextTable* table)
 {
     const QTextTableFormat format = table->format();
     const QList<QTextLength> widths = format.columnWidthConstraints();
     const int columns = table->columns();
-    QByteArray rowDefinition = "\\trowd\\trgaph30";
+    QList<int> rights;
     int right = 0;
     for (int c = 0; c < columns; ++c) {
         const QTextLength width = c < widths.size() ? widths.at(c) : QTextLength();
@@ -181,18 +198,30 @@ void Writer::writeTable(QTextTable* table)
         else if (width.type() == QTextLength::PercentageLength)
             cellWidth = rtfNumber(PageTextWidth * width.rawValue() / 100.0);
         right += qBound(1, cellWidth, MaxCellWidth);
-        if (format.border() > 0)
-            rowDefinition += "\\clbrdrt\\brdrs\\brdrw10\\clbrdrl\\brdrs\\brdrw10"
-                             "\\clbrdrb\\brdrs\\brdrw10\\clbrdrr\\brdrs\\brdrw10";
-        rowDefinition += "\\cellx" + QByteArray::number(right);
+        rights.append(right);
     }
+    const QByteArray borders = format.border() > 0 ? "\\clbrdrt\\brdrs\\brdrw10\\clbrdrl\\brdrs\\brdrw10"
+                                                     "\\clbrdrb\\brdrs\\brdrw10\\clbrdrr\\brdrs\\brdrw10"
+                                                   : QByteArray();
     for (int r = 0; r < table->rows(); ++r) {
-        m_out += rowDefinition + '\n';
-        for (int c = 0; c < columns; ++c) {
+        QByteArray definition = "\\trowd\\trgaph30";
+        QList<QTextTableCell> cells;
+        for (int c = 0; c < columns;) {
             const QTextTableCell cell = table->cellAt(r, c);
+            const int last = qBound(c, cell.column() + cell.columnSpan() - 1, columns - 1);
+            if (cell.rowSpan() > 1)
+                definition += cell.row() == r ? "\\clvmgf" : "\\clvmrg";
+            if (const int shading = colorIndex(colorOf(cell.format().background())))
+                definition += "\\clcbpat" + QByteArray::number(shading);
+            definition += borders + "\\cellx" + QByteArray::number(rights.at(last));
+            cells.append(cell);
+            c = last + 1;
+        }
+        m_out += definition + '\n';
+        for (const QTextTableCell& cell : std::as_const(cells)) {
             QList<QTextBlock> blocks;
-            // A cell covered by a neighbour's span is written empty.
-            if (cell.row() == r && cell.column() == c) {
+            // A cell merged into the one above is written empty.
+            if (cell.row() == r) {
                 for (auto it = cell.begin(); !it.atEnd(); ++it) {
                     if (it.currentFrame())
                         collectBlocks(it.currentFrame(), blocks);

@@ -766,7 +766,7 @@ void TestRichText::hostileButBalancedInput_data()
     QTest::newRow("picture without type") << QByteArray("{\\rtf1 a{\\pict 89504e47}b}") << QStringLiteral("ab");
     QTest::newRow("huge cell boundaries")
         << QByteArray("{\\rtf1 \\trowd\\cellx2000000000\\cellx-2100000000\\cellx2100000000 \\intbl a\\cell b\\cell\\row}")
-        << QStringLiteral("\na\nb\n\n");
+        << QStringLiteral("\na\nb\n");
     QTest::newRow("cell outside a table") << QByteArray("{\\rtf1 a\\cell b\\row c\\nestcell d}") << QStringLiteral("abc\td");
     QTest::newRow("text after the end") << QByteArray("{\\rtf1 a}b}}{") << QStringLiteral("a");
     QTest::newRow("control word too long")

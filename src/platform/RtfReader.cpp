@@ -1,6 +1,6 @@
 #include "platform/RtfReader.h"
 
-#include "platform/RtfFonts.h"
+#include "platform/RtfFormats.h"
 
 #include <QBuffer>
 #include <QHash>
@@ -58,7 +58,8 @@ enum class Word {
     Super, Sub, NoSuperSub, Hidden, Caps, SmallCaps,
     // paragraph format
     Pard, AlignLeft, AlignRight, AlignCenter, AlignJustify, LeftIndent, RightIndent, FirstIndent,
-    SpaceBefore, SpaceAfter, LineSpacing, LineMultiple, TabPosition, TabRight, TabCenter, TabDecimal, PageBreakBefore,
+    SpaceBefore, SpaceAfter, LineSpacing, LineMultiple, TabPosition, TabRight, TabCenter, TabDecimal,
+    TabLeaderDots, TabLeaderHyphens, TabLeaderLine, PageBreakBefore,
     // special characters
     Par, Line, Tab, Page, Bin, EmDash, EnDash, Bullet, LQuote, RQuote, LDblQuote, RDblQuote,
     EmSpace, EnSpace,
@@ -96,7 +97,9 @@ const QHash<QByteArray, Word>& words()
             {"qj", Word::AlignJustify}, {"li", Word::LeftIndent}, {"ri", Word::RightIndent},
             {"fi", Word::FirstIndent}, {"sb", Word::SpaceBefore}, {"sa", Word::SpaceAfter},
             {"tx", Word::TabPosition}, {"tqr", Word::TabRight}, {"tqc", Word::TabCenter},
-            {"tqdec", Word::TabDecimal}, {"pagebb", Word::PageBreakBefore},
+            {"tqdec", Word::TabDecimal}, {"tldot", Word::TabLeaderDots}, {"tlmdot", Word::TabLeaderDots},
+            {"tlhyph", Word::TabLeaderHyphens}, {"tlul", Word::TabLeaderLine}, {"tlth", Word::TabLeaderLine},
+            {"tleq", Word::TabLeaderLine}, {"pagebb", Word::PageBreakBefore},
             {"par", Word::Par}, {"sect", Word::Par}, {"line", Word::Line}, {"tab", Word::Tab},
             {"page", Word::Page}, {"bin", Word::Bin}, {"emdash", Word::EmDash}, {"endash", Word::EnDash},
             {"bullet", Word::Bullet}, {"lquote", Word::LQuote}, {"rquote", Word::RQuote},
@@ -192,7 +195,7 @@ int charsetCodePage(int charset)
     }
 }
 
-using RtfFonts::Symbols;
+using RtfFormats::Symbols;
 
 struct FontEntry
 {
@@ -235,6 +238,7 @@ struct State
     bool hidden = false;
     bool inTable = false;
     QTextOption::TabType nextTabType = QTextOption::LeftTab;
+    RtfFormats::TabLeader nextTabLeader = RtfFormats::TabLeader::None;
     int lineSpacing = 0; // \sl in twips
     bool lineMultiple = false; // \slmult1: \sl counts 240ths of a line
     int unicodeSkip = 1;
@@ -307,6 +311,7 @@ private:
     void moveToCell(int column, bool covered);
     void endParagraph();
     void applyBlockFormat(QTextBlockFormat format);
+    void drawTabLeaders(const QTextBlock& block, const QTextBlockFormat& format);
     void pageBreak();
     void finishCell();
     void finishRow();
@@ -769,9 +774,9 @@ void Parser::controlWord(const QByteArray& name, bool hasParam, int param)
         else
             s.charFormat.setFontFamilies(QStringList{font->family});
         if (font != m_fonts.cend() && font->charset != 0)
-            s.charFormat.setProperty(RtfFonts::CharsetProperty, font->charset);
+            s.charFormat.setProperty(RtfFormats::CharsetProperty, font->charset);
         else
-            s.charFormat.clearProperty(RtfFonts::CharsetProperty);
+            s.charFormat.clearProperty(RtfFormats::CharsetProperty);
         break;
     }
     case Word::Plain:
@@ -813,6 +818,7 @@ void Parser::controlWord(const QByteArray& name, bool hasParam, int param)
         s.blockFormat = QTextBlockFormat();
         s.inTable = false;
         s.nextTabType = QTextOption::LeftTab;
+        s.nextTabLeader = RtfFormats::TabLeader::None;
         s.lineSpacing = 0;
         s.lineMultiple = false;
         break;
@@ -836,6 +842,9 @@ void Parser::controlWord(const QByteArray& name, bool hasParam, int param)
     case Word::TabRight: s.nextTabType = QTextOption::RightTab; break;
     case Word::TabCenter: s.nextTabType = QTextOption::CenterTab; break;
     case Word::TabDecimal: s.nextTabType = QTextOption::DelimiterTab; break;
+    case Word::TabLeaderDots: s.nextTabLeader = RtfFormats::TabLeader::Dots; break;
+    case Word::TabLeaderHyphens: s.nextTabLeader = RtfFormats::TabLeader::Hyphens; break;
+    case Word::TabLeaderLine: s.nextTabLeader = RtfFormats::TabLeader::Line; break;
     case Word::TabPosition: {
         QList<QTextOption::Tab> tabs = s.blockFormat.tabPositions();
         if (tabs.size() < 64) {
@@ -844,8 +853,14 @@ void Parser::controlWord(const QByteArray& name, bool hasParam, int param)
                 tab.delimiter = QLatin1Char('.');
             tabs.append(tab);
             s.blockFormat.setTabPositions(tabs);
+            if (s.nextTabLeader != RtfFormats::TabLeader::None) {
+                QVariantList leaders = s.blockFormat.property(RtfFormats::TabLeadersProperty).toList();
+                leaders.append(QPointF(tab.position, int(s.nextTabLeader)));
+                s.blockFormat.setProperty(RtfFormats::TabLeadersProperty, leaders);
+            }
         }
         s.nextTabType = QTextOption::LeftTab;
+        s.nextTabLeader = RtfFormats::TabLeader::None;
         break;
     }
     case Word::PageBreakBefore:
@@ -970,6 +985,8 @@ void Parser::textByte(char c)
             m_fontIndex = -1;
             return;
         }
+        if (c == '\t')
+            return; // not part of a font's name
         break;
     case Destination::Picture: {
         int nibble = -1;
@@ -1152,7 +1169,7 @@ QTextCharFormat Parser::textFormat(bool mappedSymbol) const
     if (mappedSymbol) {
         format.clearProperty(QTextFormat::FontFamilies);
         format.clearProperty(QTextFormat::FontFamily);
-        format.clearProperty(RtfFonts::CharsetProperty);
+        format.clearProperty(RtfFormats::CharsetProperty);
     }
     const QStringList& names = m_openBookmarks;
     if (!s.linkHref.isEmpty() || !names.isEmpty()) {
@@ -1409,10 +1426,49 @@ void Parser::applyBlockFormat(QTextBlockFormat format)
             format.clearProperty(QTextFormat::TabPositions);
         else
             format.setTabPositions(tabs);
+        QVariantList leaders;
+        for (const QVariant& leader : format.property(RtfFormats::TabLeadersProperty).toList()) {
+            const QPointF stop = leader.toPointF() - QPointF(lineStart, 0);
+            if (stop.x() > 0)
+                leaders.append(stop);
+        }
+        if (leaders.isEmpty())
+            format.clearProperty(RtfFormats::TabLeadersProperty);
+        else
+            format.setProperty(RtfFormats::TabLeadersProperty, leaders);
     }
     if (m_cursor.blockFormat().pageBreakPolicy() & QTextFormat::PageBreak_AlwaysBefore)
         format.setPageBreakPolicy(format.pageBreakPolicy() | QTextFormat::PageBreak_AlwaysBefore);
     m_cursor.setBlockFormat(format);
+    if (format.hasProperty(RtfFormats::TabLeadersProperty))
+        drawTabLeaders(m_cursor.block(), format);
+}
+
+// Qt draws no tab leaders: a tab that reaches a stop with a leader is
+// underlined in the leader's style. The n-th tab of a line is taken to reach
+// the n-th stop, as in tables of contents and forms.
+void Parser::drawTabLeaders(const QTextBlock& block, const QTextBlockFormat& format)
+{
+    const QList<QTextOption::Tab> stops = format.tabPositions();
+    const QString text = block.text();
+    qsizetype stop = 0;
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        if (text.at(i) == QChar::LineSeparator)
+            stop = 0;
+        if (text.at(i) != QLatin1Char('\t') || stop >= stops.size())
+            continue;
+        QTextCharFormat leader;
+        switch (RtfFormats::tabLeader(format, stops.at(stop++).position)) {
+        case RtfFormats::TabLeader::Dots: leader.setUnderlineStyle(QTextCharFormat::DotLine); break;
+        case RtfFormats::TabLeader::Hyphens: leader.setUnderlineStyle(QTextCharFormat::DashUnderline); break;
+        case RtfFormats::TabLeader::Line: leader.setUnderlineStyle(QTextCharFormat::SingleUnderline); break;
+        case RtfFormats::TabLeader::None: continue;
+        }
+        QTextCursor tab(block);
+        tab.setPosition(block.position() + int(i));
+        tab.setPosition(block.position() + int(i) + 1, QTextCursor::KeepAnchor);
+        tab.mergeCharFormat(leader);
+    }
 }
 
 void Parser::paragraphMark()
@@ -1528,7 +1584,7 @@ void Parser::commitFont()
         if (!family.isEmpty()) {
             const int codePage = m_fontCodePage ? m_fontCodePage : charsetCodePage(m_fontCharset);
             m_fonts.insert(m_fontIndex,
-                           FontEntry{family, m_fontCharset, codePage, RtfFonts::symbolsOf(family, m_fontCharset)});
+                           FontEntry{family, m_fontCharset, codePage, RtfFormats::symbolsOf(family, m_fontCharset)});
             if (m_fontIndex == m_defaultFont) {
                 QFont font = m_doc->defaultFont();
                 font.setFamilies(QStringList{family});
@@ -1603,20 +1659,6 @@ QString Parser::hyperlinkTarget(const QString& instruction)
 }
 
 } // namespace
-
-namespace RtfFonts {
-
-Symbols symbolsOf(const QString& family, int charset)
-{
-    const QString name = family.toLower();
-    if (name.startsWith(QLatin1String("wingdings")) || name == QLatin1String("webdings"))
-        return Symbols::Wingdings;
-    if (name == QLatin1String("symbol") || charset == 2)
-        return Symbols::Symbol;
-    return Symbols::None;
-}
-
-} // namespace RtfFonts
 
 namespace RtfReader {
 

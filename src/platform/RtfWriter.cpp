@@ -1,6 +1,6 @@
 #include "platform/RichText.h"
 
-#include "platform/RtfFonts.h"
+#include "platform/RtfFormats.h"
 
 #include <QBuffer>
 #include <QImage>
@@ -143,7 +143,7 @@ void Writer::collectCellShading(QTextFrame* frame)
 Font Writer::fontOf(const QTextCharFormat& format) const
 {
     const QString family = familyOf(format);
-    return Font{family.isEmpty() ? m_fonts.first().family : family, format.intProperty(RtfFonts::CharsetProperty)};
+    return Font{family.isEmpty() ? m_fonts.first().family : family, format.intProperty(RtfFormats::CharsetProperty)};
 }
 
 int Writer::fontIndex(const QTextCharFormat& format) const
@@ -312,7 +312,7 @@ void Writer::writeRun(const QTextFragment& fragment)
         if (!m_out.endsWith('{'))
             m_out += ' '; // ends the last control word
         const Font font = fontOf(format);
-        writeText(fragment.text(), RtfFonts::symbolsOf(font.family, font.charset) != RtfFonts::Symbols::None);
+        writeText(fragment.text(), RtfFormats::symbolsOf(font.family, font.charset) != RtfFormats::Symbols::None);
     }
     m_out += '}';
     for (const QString& name : names) {
@@ -413,6 +413,12 @@ void Writer::writeParagraphFormat(const QTextBlockFormat& format)
             m_out += "\\tqc";
         else if (tab.type == QTextOption::DelimiterTab)
             m_out += "\\tqdec";
+        switch (RtfFormats::tabLeader(format, tab.position)) {
+        case RtfFormats::TabLeader::Dots: m_out += "\\tldot"; break;
+        case RtfFormats::TabLeader::Hyphens: m_out += "\\tlhyph"; break;
+        case RtfFormats::TabLeader::Line: m_out += "\\tlul"; break;
+        case RtfFormats::TabLeader::None: break;
+        }
         m_out += "\\tx" + QByteArray::number(twips(tab.position + lineStart));
     }
     if (format.pageBreakPolicy() & QTextFormat::PageBreak_AlwaysBefore)

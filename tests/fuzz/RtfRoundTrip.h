@@ -4,7 +4,7 @@
 // holds the same characters in the same fonts and character sets.
 
 #include "platform/RichText.h"
-#include "platform/RtfFonts.h"
+#include "platform/RtfFormats.h"
 
 #include <QStringList>
 #include <QTextBlock>
@@ -24,7 +24,7 @@ inline QStringList characters(const QTextDocument& doc)
             const QTextCharFormat format = it.fragment().charFormat();
             const QStringList families = format.fontFamilies().toStringList();
             const QString family = families.isEmpty() ? doc.defaultFont().family() : families.first();
-            const int charset = format.intProperty(RtfFonts::CharsetProperty);
+            const int charset = format.intProperty(RtfFormats::CharsetProperty);
             for (const QChar c : it.fragment().text())
                 result << QStringLiteral("U+%1 in \"%2\" charset %3")
                               .arg(c.unicode(), 4, 16, QLatin1Char('0')).arg(family).arg(charset);

@@ -318,6 +318,7 @@ private:
     void closeTable();
     void finishPicture();
     void paragraphMark();
+    void startFootnoteParagraph();
     void appendFootnotes();
     void commitFont();
     void commitColor();
@@ -882,7 +883,7 @@ void Parser::controlWord(const QByteArray& name, bool hasParam, int param)
     case Word::EnSpace: textChar(QChar(0x2002)); break;
     case Word::Footnote:
         beginDestination(Destination::Footnote);
-        m_footnoteParagraphs.append(QList<FootnoteRun>());
+        startFootnoteParagraph();
         break;
     case Word::FootnoteMark:
         // The number of the footnote cited; its text repeats it.
@@ -1475,22 +1476,33 @@ void Parser::paragraphMark()
 {
     if (state().destination == Destination::Footnote) {
         flushText();
-        m_footnoteParagraphs.append(QList<FootnoteRun>());
+        startFootnoteParagraph();
     } else {
         endParagraph();
     }
 }
 
-// The footnotes follow the text of the document, each with its mark.
+// Empty footnote paragraphs are left out.
+void Parser::startFootnoteParagraph()
+{
+    if (m_footnoteParagraphs.isEmpty() || !m_footnoteParagraphs.last().isEmpty())
+        m_footnoteParagraphs.append(QList<FootnoteRun>());
+}
+
+// The footnotes follow the text of the document, each with its mark, set
+// off from it by a blank of one line.
 void Parser::appendFootnotes()
 {
+    QTextBlockFormat format;
+    format.setTopMargin(DefaultPointSize * 96 / 72);
     for (const QList<FootnoteRun>& paragraph : std::as_const(m_footnoteParagraphs)) {
         if (paragraph.isEmpty())
             continue;
         if (m_cursor.block().length() > 1)
-            m_cursor.insertBlock(QTextBlockFormat(), QTextCharFormat());
+            m_cursor.insertBlock(format, QTextCharFormat());
         else
-            m_cursor.setBlockFormat(QTextBlockFormat());
+            m_cursor.setBlockFormat(format);
+        format = QTextBlockFormat();
         for (const FootnoteRun& run : paragraph)
             m_cursor.insertText(run.text, run.format);
     }

@@ -6,6 +6,7 @@
 #include <QBuffer>
 #include <QDir>
 #include <QFile>
+#include <QFontInfo>
 #include <QPainter>
 #include <QTextLayout>
 #include <QTextList>
@@ -1021,6 +1022,9 @@ void TestRichText::roundTripListsAndHeadings()
 // table where the office suite puts them.
 void TestRichText::officeProcedureLayout()
 {
+    // "Symbol" is a real font here, one without a glyph at U+2022.
+    QVERIFY2(QFontInfo(QFont(QStringLiteral("Symbol"))).family().startsWith(QLatin1String("Standard Symbols PS")),
+             "the Symbol font of fonts-urw-base35 is missing (scripts/install-deps.sh installs it)");
     const QByteArray rtf = rtfDocument(
         R"({\stylesheet{\fs22 Normal;}{\s1\b\fs32\sbasedon0 heading 1;}})"
         R"(\pard\plain\s1 Purpose\par)"

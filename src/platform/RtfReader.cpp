@@ -986,8 +986,6 @@ void Parser::textByte(char c)
             m_fontIndex = -1;
             return;
         }
-        if (c == '\t')
-            return; // not part of a font's name
         break;
     case Destination::Picture: {
         int nibble = -1;
@@ -1592,7 +1590,13 @@ void Parser::commitFont()
 {
     flushText();
     if (m_fontIndex >= 0) {
-        QString family = m_fontName.trimmed();
+        // Tabs, line breaks and other controls are no part of a name.
+        QString family;
+        for (const QChar c : std::as_const(m_fontName)) {
+            if (c.isPrint() && c != QChar::LineSeparator && c != QChar::ParagraphSeparator)
+                family += c;
+        }
+        family = family.trimmed();
         if (!family.isEmpty()) {
             const int codePage = m_fontCodePage ? m_fontCodePage : charsetCodePage(m_fontCharset);
             m_fonts.insert(m_fontIndex,

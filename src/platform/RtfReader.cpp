@@ -1,5 +1,7 @@
 #include "platform/RtfReader.h"
 
+#include "platform/RtfFormats.h"
+
 #include <QBuffer>
 #include <QHash>
 #include <QImage>
@@ -30,6 +32,7 @@ const QString DamagedMessage = QStringLiteral("The document is damaged or trunca
 // What the text of a group feeds.
 enum class Destination {
     Text,          // the document
+    Footnote,      // a footnote's text, placed at the end of the document
     Skip,          // nothing (unknown or unwanted destinations)
     Object,        // an embedded object: skipped except for its \result
     FontTable,
@@ -52,15 +55,19 @@ enum class Word {
     Font, FontCharset, CodePage, Red, Green, Blue, Style, OtherStyle, BasedOn,
     // character format
     Plain, Bold, Italic, Underline, UnderlineNone, Strike, FontSize, Foreground, Background,
-    Super, Sub, NoSuperSub, Hidden,
+    Super, Sub, NoSuperSub, Hidden, Caps, SmallCaps,
     // paragraph format
     Pard, AlignLeft, AlignRight, AlignCenter, AlignJustify, LeftIndent, RightIndent, FirstIndent,
-    SpaceBefore, SpaceAfter, LineSpacing, LineMultiple, TabPosition, TabRight, TabCenter, TabDecimal, PageBreakBefore,
+    SpaceBefore, SpaceAfter, LineSpacing, LineMultiple, TabPosition, TabRight, TabCenter, TabDecimal,
+    TabLeaderDots, TabLeaderHyphens, TabLeaderLine, PageBreakBefore,
     // special characters
     Par, Line, Tab, Page, Bin, EmDash, EnDash, Bullet, LQuote, RQuote, LDblQuote, RDblQuote,
     EmSpace, EnSpace,
+    // footnotes
+    Footnote, FootnoteMark,
     // tables
-    RowDefaults, CellX, InTable, Cell, Row, NestCell, NestRow, Border, NoBorder,
+    RowDefaults, CellX, InTable, Cell, Row, NestCell, NestRow, Border, NoBorder, CellShading, CellMergedLeft,
+    CellMergedUp,
     // pictures
     PngBlip, JpegBlip, OtherBlip, PicW, PicH, PicWGoal, PicHGoal, PicScaleX, PicScaleY,
 };
@@ -85,18 +92,22 @@ const QHash<QByteArray, Word>& words()
             {"fs", Word::FontSize}, {"cf", Word::Foreground}, {"cb", Word::Background},
             {"highlight", Word::Background}, {"chcbpat", Word::Background}, {"super", Word::Super},
             {"sub", Word::Sub}, {"nosupersub", Word::NoSuperSub}, {"v", Word::Hidden},
+            {"caps", Word::Caps}, {"scaps", Word::SmallCaps},
             {"pard", Word::Pard}, {"ql", Word::AlignLeft}, {"qr", Word::AlignRight}, {"qc", Word::AlignCenter},
             {"qj", Word::AlignJustify}, {"li", Word::LeftIndent}, {"ri", Word::RightIndent},
             {"fi", Word::FirstIndent}, {"sb", Word::SpaceBefore}, {"sa", Word::SpaceAfter},
             {"tx", Word::TabPosition}, {"tqr", Word::TabRight}, {"tqc", Word::TabCenter},
-            {"tqdec", Word::TabDecimal}, {"pagebb", Word::PageBreakBefore},
+            {"tqdec", Word::TabDecimal}, {"tldot", Word::TabLeaderDots}, {"tlmdot", Word::TabLeaderDots},
+            {"tlhyph", Word::TabLeaderHyphens}, {"tlul", Word::TabLeaderLine}, {"tlth", Word::TabLeaderLine},
+            {"tleq", Word::TabLeaderLine}, {"pagebb", Word::PageBreakBefore},
             {"par", Word::Par}, {"sect", Word::Par}, {"line", Word::Line}, {"tab", Word::Tab},
             {"page", Word::Page}, {"bin", Word::Bin}, {"emdash", Word::EmDash}, {"endash", Word::EnDash},
             {"bullet", Word::Bullet}, {"lquote", Word::LQuote}, {"rquote", Word::RQuote},
             {"ldblquote", Word::LDblQuote}, {"rdblquote", Word::RDblQuote}, {"emspace", Word::EmSpace},
-            {"enspace", Word::EnSpace},
+            {"enspace", Word::EnSpace}, {"footnote", Word::Footnote}, {"chftn", Word::FootnoteMark},
             {"trowd", Word::RowDefaults}, {"cellx", Word::CellX}, {"intbl", Word::InTable}, {"cell", Word::Cell},
             {"row", Word::Row}, {"nestcell", Word::NestCell}, {"nestrow", Word::NestRow},
+            {"clcbpat", Word::CellShading}, {"clmrg", Word::CellMergedLeft}, {"clvmrg", Word::CellMergedUp},
             {"brdrs", Word::Border}, {"brdrth", Word::Border}, {"brdrdb", Word::Border},
             {"brdrnone", Word::NoBorder}, {"brdrnil", Word::NoBorder},
             {"pngblip", Word::PngBlip}, {"jpegblip", Word::JpegBlip}, {"emfblip", Word::OtherBlip},
@@ -113,7 +124,7 @@ const QHash<QByteArray, Word>& words()
         // Destinations whose text is not part of the document body.
         for (const char* skip : {"info", "header", "headerl", "headerr", "headerf", "footer",
                                  "footerl", "footerr", "footerf", "listtable", "listoverridetable", "pn",
-                                 "pntxta", "pntxtb", "footnote", "annotation", "atnid", "atnauthor", "xe",
+                                 "pntxta", "pntxtb", "annotation", "atnid", "atnauthor", "xe",
                                  "tc", "txe", "rxe", "nonshppict", "filetbl", "revtbl", "template", "ftnsep",
                                  "ftnsepc", "ftncn", "aftnsep", "aftnsepc", "aftncn", "comment", "doccomm",
                                  "title", "author", "operator", "subject", "keywords", "company", "category",
@@ -123,6 +134,12 @@ const QHash<QByteArray, Word>& words()
         return t;
     }();
     return table;
+}
+
+// Destinations whose text is shown.
+bool takesText(Destination d)
+{
+    return d == Destination::Text || d == Destination::Footnote;
 }
 
 // Bytes that are text in every destination but the tables.
@@ -178,16 +195,19 @@ int charsetCodePage(int charset)
     }
 }
 
+using RtfFormats::Symbols;
+
 struct FontEntry
 {
     QString family;
+    int charset = 0;
     int codePage = 0;
-    enum Symbols { None, Symbol, Wingdings } symbols = None;
+    Symbols symbols = Symbols::None;
 };
 
 // Symbol fonts draw their own glyphs at Latin code points (and at U+F020 to
 // U+F0FF); the bullets and signs that documents use are mapped to Unicode.
-char16_t symbolCharacter(FontEntry::Symbols font, uchar code)
+char16_t symbolCharacter(Symbols font, uchar code)
 {
     static const QHash<uchar, char16_t> symbol{
         {0xB7, 0x2022}, {0xD7, 0x22C5}, {0xE0, 0x25CA}, {0xAE, 0x2192}, {0xDE, 0x21D2}, {0xA7, 0x2663},
@@ -198,17 +218,7 @@ char16_t symbolCharacter(FontEntry::Symbols font, uchar code)
         {0x6C, 0x25CF}, {0x6E, 0x25A0}, {0x6F, 0x25A1}, {0x71, 0x2751}, {0x75, 0x25C6}, {0x76, 0x2756},
         {0xA7, 0x25AA}, {0xA8, 0x25FB}, {0xD8, 0x27A2}, {0xFC, 0x2713}, {0xFB, 0x2717}, {0xF0, 0x21E8},
         {0xE8, 0x2794}, {0x9F, 0x2022}, {0xA1, 0x25CB}};
-    return (font == FontEntry::Wingdings ? wingdings : symbol).value(code, 0);
-}
-
-FontEntry::Symbols symbolsOf(const QString& family, int charset)
-{
-    const QString name = family.toLower();
-    if (name.startsWith(QLatin1String("wingdings")) || name == QLatin1String("webdings"))
-        return FontEntry::Wingdings;
-    if (name == QLatin1String("symbol") || charset == 2)
-        return FontEntry::Symbol;
-    return FontEntry::None;
+    return (font == Symbols::Wingdings ? wingdings : symbol).value(code, 0);
 }
 
 // A paragraph style of the style sheet.
@@ -228,6 +238,7 @@ struct State
     bool hidden = false;
     bool inTable = false;
     QTextOption::TabType nextTabType = QTextOption::LeftTab;
+    RtfFormats::TabLeader nextTabLeader = RtfFormats::TabLeader::None;
     int lineSpacing = 0; // \sl in twips
     bool lineMultiple = false; // \slmult1: \sl counts 240ths of a line
     int unicodeSkip = 1;
@@ -237,6 +248,22 @@ struct State
     int basedOn = -1;
     QString fieldHref; // set on a field group once its instruction is read
     QString linkHref;  // the link that text of this group belongs to
+};
+
+// A cell of a row definition: its right boundary and what was said of it
+// before its \cellx.
+struct CellDefinition
+{
+    int right = 0; // twips from the row's start
+    QColor shading;
+    bool mergedLeft = false; // \clmrg: part of the cell on its left
+    bool mergedUp = false;   // \clvmrg: part of the cell above
+};
+
+struct FootnoteRun
+{
+    QString text;
+    QTextCharFormat format;
 };
 
 struct Picture
@@ -272,28 +299,38 @@ private:
 
     void flushBytes();
     void flushText();
-    void insertText(const QString& text);
-    void prepareContent();
+    void placeSymbol(QChar c);
+    void placeText(const QString& text, bool mappedSymbol);
+    void insertText(const QString& text, const QTextCharFormat& format);
+    void prepareContent(bool content);
     void enterCell();
     void createTable();
+    void startRow();
+    bool addColumnBoundary(int right);
+    void setColumnWidths();
+    void moveToCell(int column, bool covered);
     void endParagraph();
     void applyBlockFormat(QTextBlockFormat format);
+    void drawTabLeaders(const QTextBlock& block, const QTextBlockFormat& format);
     void pageBreak();
     void finishCell();
     void finishRow();
     void closeTable();
     void finishPicture();
+    void paragraphMark();
+    void startFootnoteParagraph();
+    void appendFootnotes();
     void commitFont();
     void commitColor();
     void readBinary(int length);
     void textRun(qsizetype end);
     void commitStyle(const State& entry);
     void setLineSpacing(State& s);
-    FontEntry::Symbols currentSymbols() const;
+    Symbols currentSymbols() const;
 
     int currentCodePage() const;
     QStringDecoder& decoder(int codePage);
-    QTextCharFormat textFormat() const;
+    QTextCharFormat textFormat(bool mappedSymbol) const;
     static QString hyperlinkTarget(const QString& instruction);
 
     const QByteArray& m_data;
@@ -329,6 +366,9 @@ private:
 
     QHash<int, StyleEntry> m_styles;
 
+    QList<QList<FootnoteRun>> m_footnoteParagraphs;
+    int m_footnoteMarks = 0; // automatic footnote numbers given so far
+
     QString m_fieldInstruction;
     QString m_bookmarkName;
     QStringList m_openBookmarks;  // names whose text is being read
@@ -337,12 +377,20 @@ private:
     Picture m_picture;
     int m_imageCount = 0;
 
-    QList<int> m_cellBoundaries; // \cellx of the current row definition
+    QList<CellDefinition> m_rowCells; // the current row definition
+    CellDefinition m_nextCell;        // said of the cell whose \cellx comes next
     bool m_rowHasBorders = false;
     QTextTable* m_table = nullptr;
     int m_cellCount = 0; // cells of all tables so far
+    // The table's columns are bounded by the right boundaries of the cells of
+    // all its rows; a cell spans the columns between its boundaries.
+    QList<int> m_columnRights;
+    QList<int> m_rowCellColumns; // the column each cell of the current row starts in
+    QList<bool> m_rowCellCovered; // the cell is part of another (a merge)
     int m_tableRow = 0;
     int m_tableColumn = 0;
+    int m_rowCell = 0;
+    bool m_coveredCell = false; // content goes after that of the cell it is merged into
     bool m_cellDone = false; // \cell seen: content goes to the next cell
     bool m_rowDone = false;  // \row seen: content goes to a new row
 };
@@ -437,6 +485,7 @@ bool Parser::parse(QString* error)
         closeTable();
     else if (!m_paragraphPending)
         applyBlockFormat(m_lastBlockFormat);
+    appendFootnotes();
     return true;
 }
 
@@ -585,14 +634,18 @@ void Parser::controlWord(const QByteArray& name, bool hasParam, int param)
         return;
     }
     if (word == Word::U) {
-        char16_t unit = static_cast<char16_t>(param & 0xFFFF);
+        const char16_t unit = static_cast<char16_t>(param & 0xFFFF);
+        char16_t mapped = 0;
         if (unit >= 0xF020 && unit <= 0xF0FF) {
-            const FontEntry::Symbols symbols = currentSymbols();
-            if (const char16_t mapped = symbolCharacter(symbols ? symbols : FontEntry::Symbol, uchar(unit & 0xFF)))
-                unit = mapped;
+            const Symbols symbols = currentSymbols();
+            mapped = symbolCharacter(symbols != Symbols::None ? symbols : Symbols::Symbol, uchar(unit & 0xFF));
         }
-        if (unit >= 0x20)
-            textChar(QChar(unit));
+        if (mapped && takesText(s.destination)) {
+            flushBytes();
+            placeSymbol(QChar(mapped));
+        } else if (unit >= 0x20) {
+            textChar(QChar(mapped ? mapped : unit));
+        }
         m_skipChars = s.unicodeSkip;
         return;
     }
@@ -657,6 +710,18 @@ void Parser::controlWord(const QByteArray& name, bool hasParam, int param)
         break;
     }
 
+    if (s.destination == Destination::Footnote) {
+        // A footnote is paragraphs of text: page breaks and rows end one, cells are tabs.
+        switch (word) {
+        case Word::Page:
+        case Word::Row:
+        case Word::NestRow: paragraphMark(); return;
+        case Word::Cell: textChar(QLatin1Char('\t')); return;
+        case Word::InTable: return;
+        default: break;
+        }
+    }
+
     switch (word) {
     case Word::Ansi: m_documentCodePage = 1252; break;
     case Word::Mac: m_documentCodePage = 10000; break;
@@ -695,20 +760,26 @@ void Parser::controlWord(const QByteArray& name, bool hasParam, int param)
     case Word::Pict: beginDestination(Destination::Picture); break;
     case Word::ShapePict: break; // a picture group follows
     case Word::Object:
-        flushText();
-        s.destination = Destination::Object;
+        // An object's result shows in the document; in a footnote it is left out.
+        s.destination = s.destination == Destination::Text ? Destination::Object : Destination::Skip;
         break;
     case Word::BookmarkStart: beginDestination(Destination::BookmarkStart); break;
     case Word::BookmarkEnd: beginDestination(Destination::BookmarkEnd); break;
     case Word::SkipDestination: beginDestination(Destination::Skip); break;
 
-    case Word::Font:
+    case Word::Font: {
         s.font = param;
-        if (param == m_defaultFont || !m_fonts.contains(param))
+        const auto font = m_fonts.constFind(param);
+        if (param == m_defaultFont || font == m_fonts.cend())
             s.charFormat.clearProperty(QTextFormat::FontFamilies);
         else
-            s.charFormat.setFontFamilies(QStringList{m_fonts.value(param).family});
+            s.charFormat.setFontFamilies(QStringList{font->family});
+        if (font != m_fonts.cend() && font->charset != 0)
+            s.charFormat.setProperty(RtfFormats::CharsetProperty, font->charset);
+        else
+            s.charFormat.clearProperty(RtfFormats::CharsetProperty);
         break;
+    }
     case Word::Plain:
         s.charFormat = QTextCharFormat();
         if (s.destination != Destination::StyleSheet)
@@ -741,11 +812,14 @@ void Parser::controlWord(const QByteArray& name, bool hasParam, int param)
     case Word::Sub: s.charFormat.setVerticalAlignment(QTextCharFormat::AlignSubScript); break;
     case Word::NoSuperSub: s.charFormat.setVerticalAlignment(QTextCharFormat::AlignNormal); break;
     case Word::Hidden: s.hidden = on; break;
+    case Word::Caps: s.charFormat.setFontCapitalization(on ? QFont::AllUppercase : QFont::MixedCase); break;
+    case Word::SmallCaps: s.charFormat.setFontCapitalization(on ? QFont::SmallCaps : QFont::MixedCase); break;
 
     case Word::Pard:
         s.blockFormat = QTextBlockFormat();
         s.inTable = false;
         s.nextTabType = QTextOption::LeftTab;
+        s.nextTabLeader = RtfFormats::TabLeader::None;
         s.lineSpacing = 0;
         s.lineMultiple = false;
         break;
@@ -769,6 +843,9 @@ void Parser::controlWord(const QByteArray& name, bool hasParam, int param)
     case Word::TabRight: s.nextTabType = QTextOption::RightTab; break;
     case Word::TabCenter: s.nextTabType = QTextOption::CenterTab; break;
     case Word::TabDecimal: s.nextTabType = QTextOption::DelimiterTab; break;
+    case Word::TabLeaderDots: s.nextTabLeader = RtfFormats::TabLeader::Dots; break;
+    case Word::TabLeaderHyphens: s.nextTabLeader = RtfFormats::TabLeader::Hyphens; break;
+    case Word::TabLeaderLine: s.nextTabLeader = RtfFormats::TabLeader::Line; break;
     case Word::TabPosition: {
         QList<QTextOption::Tab> tabs = s.blockFormat.tabPositions();
         if (tabs.size() < 64) {
@@ -777,15 +854,21 @@ void Parser::controlWord(const QByteArray& name, bool hasParam, int param)
                 tab.delimiter = QLatin1Char('.');
             tabs.append(tab);
             s.blockFormat.setTabPositions(tabs);
+            if (s.nextTabLeader != RtfFormats::TabLeader::None) {
+                QVariantList leaders = s.blockFormat.property(RtfFormats::TabLeadersProperty).toList();
+                leaders.append(QPointF(tab.position, int(s.nextTabLeader)));
+                s.blockFormat.setProperty(RtfFormats::TabLeadersProperty, leaders);
+            }
         }
         s.nextTabType = QTextOption::LeftTab;
+        s.nextTabLeader = RtfFormats::TabLeader::None;
         break;
     }
     case Word::PageBreakBefore:
         s.blockFormat.setPageBreakPolicy(on ? QTextFormat::PageBreak_AlwaysBefore : QTextFormat::PageBreak_Auto);
         break;
 
-    case Word::Par: endParagraph(); break;
+    case Word::Par: paragraphMark(); break;
     case Word::Line: textChar(QChar::LineSeparator); break;
     case Word::Tab: textChar(QLatin1Char('\t')); break;
     case Word::Page: pageBreak(); break;
@@ -798,15 +881,37 @@ void Parser::controlWord(const QByteArray& name, bool hasParam, int param)
     case Word::RDblQuote: textChar(QChar(0x201D)); break;
     case Word::EmSpace: textChar(QChar(0x2003)); break;
     case Word::EnSpace: textChar(QChar(0x2002)); break;
+    case Word::Footnote:
+        beginDestination(Destination::Footnote);
+        startFootnoteParagraph();
+        break;
+    case Word::FootnoteMark:
+        // The number of the footnote cited; its text repeats it.
+        if (s.destination == Destination::Text)
+            ++m_footnoteMarks;
+        if (m_footnoteMarks > 0) {
+            for (const QChar c : QString::number(m_footnoteMarks))
+                textChar(c);
+        }
+        break;
 
     case Word::RowDefaults:
-        m_cellBoundaries.clear();
+        m_rowCells.clear();
+        m_nextCell = CellDefinition();
         m_rowHasBorders = false;
         break;
     case Word::CellX:
-        if (m_cellBoundaries.size() < MaxColumns)
-            m_cellBoundaries.append(param);
+        if (m_rowCells.size() < MaxColumns) {
+            m_nextCell.right = param;
+            m_rowCells.append(m_nextCell);
+        }
+        m_nextCell = CellDefinition();
         break;
+    case Word::CellShading:
+        m_nextCell.shading = param > 0 && param < m_colors.size() ? m_colors.at(param) : QColor();
+        break;
+    case Word::CellMergedLeft: m_nextCell.mergedLeft = true; break;
+    case Word::CellMergedUp: m_nextCell.mergedUp = true; break;
     case Word::Border: m_rowHasBorders = true; break;
     case Word::InTable: s.inTable = true; break;
     case Word::Cell: finishCell(); break;
@@ -847,8 +952,8 @@ void Parser::controlSymbol(char c)
     case '\r':
     case '\n':
         m_skipChars = 0;
-        if (state().destination == Destination::Text)
-            endParagraph();
+        if (takesText(state().destination))
+            paragraphMark();
         return;
     case '~': textChar(QChar(0x00A0)); return;
     case '-': textChar(QChar(0x00AD)); return;
@@ -948,11 +1053,11 @@ void Parser::readBinary(int length)
     m_pos += length;
 }
 
-FontEntry::Symbols Parser::currentSymbols() const
+Symbols Parser::currentSymbols() const
 {
     const State& s = m_states.last();
     const auto it = m_fonts.constFind(s.font >= 0 ? s.font : m_defaultFont);
-    return it != m_fonts.constEnd() ? it->symbols : FontEntry::None;
+    return it != m_fonts.constEnd() ? it->symbols : Symbols::None;
 }
 
 void Parser::setLineSpacing(State& s)
@@ -995,52 +1100,76 @@ void Parser::flushBytes()
 {
     if (m_pendingBytes.isEmpty())
         return;
+    const QByteArray bytes = std::exchange(m_pendingBytes, QByteArray());
     const int codePage = state().destination == Destination::FontTable
                              ? (m_fontCodePage ? m_fontCodePage : charsetCodePage(m_fontCharset))
                              : currentCodePage();
-    QStringDecoder& bytes = decoder(codePage ? codePage : m_documentCodePage);
-    const FontEntry::Symbols symbols = state().destination == Destination::Text ? currentSymbols() : FontEntry::None;
-    QString text;
-    if (symbols == FontEntry::None) {
-        text = bytes.decode(m_pendingBytes);
-    } else {
-        for (char c : std::as_const(m_pendingBytes)) {
-            const char16_t mapped = symbolCharacter(symbols, uchar(c));
-            text += mapped ? QString(QChar(mapped)) : QString(bytes.decode(QByteArrayView(&c, 1)));
-        }
-    }
+    QStringDecoder& decode = decoder(codePage ? codePage : m_documentCodePage);
     // Some converters substitute a control character for a byte that has no meaning.
-    for (QChar& c : text) {
-        if (c.unicode() < 0x20)
-            c = QChar::ReplacementCharacter;
+    const auto readable = [](QString text) {
+        for (QChar& c : text) {
+            if (c.unicode() < 0x20)
+                c = QChar::ReplacementCharacter;
+        }
+        return text;
+    };
+    const Symbols symbols = takesText(state().destination) ? currentSymbols() : Symbols::None;
+    if (symbols == Symbols::None) {
+        m_pendingText += readable(decode(bytes));
+        return;
     }
-    m_pendingText += text;
-    m_pendingBytes.clear();
+    for (const char c : bytes) {
+        if (const char16_t mapped = symbolCharacter(symbols, uchar(c)))
+            placeSymbol(QChar(mapped));
+        else
+            m_pendingText += readable(decode(QByteArrayView(&c, 1)));
+    }
 }
 
 void Parser::flushText()
 {
     flushBytes();
-    if (m_pendingText.isEmpty())
+    placeText(std::exchange(m_pendingText, QString()), false);
+}
+
+// A character that a symbol font's code was mapped to shows in the text font:
+// the symbol font itself may not have it.
+void Parser::placeSymbol(QChar c)
+{
+    placeText(std::exchange(m_pendingText, QString()), false);
+    placeText(QString(c), true);
+}
+
+void Parser::placeText(const QString& text, bool mappedSymbol)
+{
+    if (text.isEmpty())
         return;
     switch (state().destination) {
     case Destination::Text:
         if (!state().hidden)
-            insertText(m_pendingText);
+            insertText(text, textFormat(mappedSymbol));
         break;
-    case Destination::FontTable: m_fontName += m_pendingText; break;
-    case Destination::FieldInstruction: m_fieldInstruction += m_pendingText; break;
+    case Destination::Footnote:
+        if (!state().hidden && !m_footnoteParagraphs.isEmpty())
+            m_footnoteParagraphs.last().append(FootnoteRun{text, textFormat(mappedSymbol)});
+        break;
+    case Destination::FontTable: m_fontName += text; break;
+    case Destination::FieldInstruction: m_fieldInstruction += text; break;
     case Destination::BookmarkStart:
-    case Destination::BookmarkEnd: m_bookmarkName += m_pendingText; break;
+    case Destination::BookmarkEnd: m_bookmarkName += text; break;
     default: break;
     }
-    m_pendingText.clear();
 }
 
-QTextCharFormat Parser::textFormat() const
+QTextCharFormat Parser::textFormat(bool mappedSymbol) const
 {
     const State& s = m_states.last();
     QTextCharFormat format = s.charFormat;
+    if (mappedSymbol) {
+        format.clearProperty(QTextFormat::FontFamilies);
+        format.clearProperty(QTextFormat::FontFamily);
+        format.clearProperty(RtfFormats::CharsetProperty);
+    }
     const QStringList& names = m_openBookmarks;
     if (!s.linkHref.isEmpty() || !names.isEmpty()) {
         format.setAnchor(true);
@@ -1052,10 +1181,9 @@ QTextCharFormat Parser::textFormat() const
     return format;
 }
 
-void Parser::insertText(const QString& text)
+void Parser::insertText(const QString& text, const QTextCharFormat& format)
 {
-    prepareContent();
-    QTextCharFormat format = textFormat();
+    prepareContent(true);
     qsizetype from = 0;
     if (!m_pointBookmarks.isEmpty()) {
         QTextCharFormat first = format;
@@ -1071,14 +1199,22 @@ void Parser::insertText(const QString& text)
 
 // Makes the block that content goes into: the next block after a \par, a table
 // cell when the paragraph is in a table, the block after a table that ended.
-void Parser::prepareContent()
+// content: text or a picture follows (not just the end of a paragraph or cell).
+void Parser::prepareContent(bool content)
 {
     m_lastBlockFormat = state().blockFormat;
     // Past the cell limit, table paragraphs become plain paragraphs.
-    if (state().inTable && (m_table || m_cellCount + qMax<int>(1, m_cellBoundaries.size()) <= MaxCells))
+    if (state().inTable && (m_table || m_cellCount + qMax<int>(1, m_rowCells.size()) <= MaxCells))
         enterCell();
     else if (m_table)
         closeTable();
+    if (m_coveredCell) {
+        // The text of a merged cell becomes paragraphs of the cell it is part of.
+        if (!content)
+            return;
+        m_coveredCell = false;
+        m_paragraphPending = true;
+    }
     if (m_paragraphPending) {
         m_paragraphPending = false;
         QTextBlockFormat format;
@@ -1104,54 +1240,158 @@ void Parser::enterCell()
         if (m_tableRow + 1 >= m_table->rows())
             m_table->appendRows(qMin(m_table->rows(), (MaxCells - m_cellCount) / columns));
         ++m_tableRow;
-        m_tableColumn = 0;
         m_cellCount += columns;
-        m_paragraphPending = false;
-        m_cursor = m_table->cellAt(m_tableRow, 0).firstCursorPosition();
+        startRow();
+    } else if (m_cellDone && m_rowCell + 1 < m_rowCellColumns.size()) {
+        ++m_rowCell;
+        moveToCell(m_rowCellColumns.at(m_rowCell), m_rowCellCovered.at(m_rowCell));
     } else if (m_cellDone && m_tableColumn + 1 < MaxColumns && m_cellCount + m_table->rows() <= MaxCells) {
-        ++m_tableColumn;
-        if (m_tableColumn >= columns) {
+        // A cell the row definition does not give: the column after the last.
+        const QTextTableCell last = m_table->cellAt(m_tableRow, m_tableColumn);
+        const int column = last.column() + last.columnSpan();
+        if (column >= columns) {
             m_table->appendColumns(1);
             m_cellCount += m_table->rows();
         }
-        m_paragraphPending = false;
-        m_cursor = m_table->cellAt(m_tableRow, m_tableColumn).firstCursorPosition();
+        ++m_rowCell;
+        moveToCell(column, false);
     } else if (m_rowDone || m_cellDone) {
         m_paragraphPending = true; // past the limits, cells share the last one
     }
     m_rowDone = m_cellDone = false;
 }
 
+void Parser::moveToCell(int column, bool covered)
+{
+    m_tableColumn = column;
+    m_paragraphPending = false;
+    const QTextTableCell cell = m_table->cellAt(m_tableRow, column);
+    m_coveredCell = covered || cell.row() != m_tableRow || cell.column() != column;
+    m_cursor = m_coveredCell ? cell.lastCursorPosition() : cell.firstCursorPosition();
+}
+
 void Parser::createTable()
 {
-    const int columns = qMax<int>(1, m_cellBoundaries.size());
+    // The first row's boundaries make the first columns.
+    for (const CellDefinition& cell : std::as_const(m_rowCells)) {
+        const auto at = std::lower_bound(m_columnRights.begin(), m_columnRights.end(), cell.right);
+        if (at == m_columnRights.end() || *at != cell.right)
+            m_columnRights.insert(at, cell.right);
+    }
+    const int columns = qMax<int>(1, m_columnRights.size());
     QTextTableFormat format;
     format.setCellPadding(2);
     format.setCellSpacing(0);
     format.setBorder(m_rowHasBorders ? 1 : 0);
     format.setBorderStyle(QTextFrameFormat::BorderStyle_Solid);
     format.setBorderCollapse(true);
-    if (!m_cellBoundaries.isEmpty()) {
-        QList<QTextLength> widths;
-        int left = 0;
-        for (int right : std::as_const(m_cellBoundaries)) {
-            widths.append(QTextLength(QTextLength::FixedLength, qMax(0, right - left) / TwipsPerPixel));
-            left = right;
-        }
-        format.setColumnWidthConstraints(widths);
-    }
     m_paragraphPending = false;
     m_table = m_cursor.insertTable(1, columns, format);
-    m_tableRow = m_tableColumn = 0;
+    m_tableRow = 0;
     m_cellCount += columns;
+    setColumnWidths();
+    startRow();
     m_rowDone = m_cellDone = false;
+}
+
+// Lays out the row that content now enters by its own definition: the
+// columns its cell boundaries need, its cells' spans, merges and shading.
+void Parser::startRow()
+{
+    bool widened = false;
+    for (const CellDefinition& cell : std::as_const(m_rowCells))
+        widened |= addColumnBoundary(cell.right);
+    if (widened)
+        setColumnWidths();
+
+    m_rowCellColumns.clear();
+    m_rowCellCovered.clear();
+    const bool grid = !m_columnRights.isEmpty() && m_columnRights.size() == m_table->columns();
+    struct Span { int first; int last; CellDefinition cell; };
+    QList<Span> spans;
+    int column = 0;
+    for (qsizetype k = 0; grid && k < m_rowCells.size() && column < m_table->columns(); ++k) {
+        const CellDefinition& cell = m_rowCells.at(k);
+        const auto right = std::lower_bound(m_columnRights.cbegin(), m_columnRights.cend(), cell.right);
+        const int last = qMax(column, int(qMin(right - m_columnRights.cbegin(), m_columnRights.size() - 1)));
+        const bool mergedLeft = cell.mergedLeft && !spans.isEmpty();
+        if (mergedLeft)
+            spans.last().last = last;
+        else
+            spans.append(Span{column, last, cell});
+        m_rowCellColumns.append(spans.last().first);
+        m_rowCellCovered.append(mergedLeft);
+        column = last + 1;
+    }
+    for (const Span& span : std::as_const(spans)) {
+        const int width = span.last - span.first + 1;
+        if (width > 1)
+            m_table->mergeCells(m_tableRow, span.first, 1, width);
+        if (span.cell.shading.isValid()) {
+            QTextTableCell cell = m_table->cellAt(m_tableRow, span.first);
+            QTextCharFormat format = cell.format();
+            format.setBackground(span.cell.shading);
+            cell.setFormat(format);
+        }
+        if (span.cell.mergedUp && m_tableRow > 0) {
+            const QTextTableCell above = m_table->cellAt(m_tableRow - 1, span.first);
+            if (above.column() == span.first && above.columnSpan() == width)
+                m_table->mergeCells(above.row(), span.first, m_tableRow - above.row() + 1, width);
+        }
+    }
+    m_rowCell = 0;
+    moveToCell(0, !m_rowCellCovered.isEmpty() && m_rowCellCovered.first());
+}
+
+// Adds a column where a cell boundary falls inside one: the cells of the
+// rows so far that held the split column span both parts.
+bool Parser::addColumnBoundary(int right)
+{
+    if (m_columnRights.isEmpty() || m_columnRights.size() != m_table->columns())
+        return false; // a table without boundaries keeps adding columns as cells come
+    const auto at = std::lower_bound(m_columnRights.begin(), m_columnRights.end(), right);
+    if ((at != m_columnRights.end() && *at == right) || m_columnRights.size() >= MaxColumns
+        || m_cellCount + m_table->rows() > MaxCells)
+        return false;
+    const int split = int(at - m_columnRights.begin());
+    m_columnRights.insert(at, right);
+    m_cellCount += m_table->rows();
+    if (split == m_table->columns()) {
+        m_table->appendColumns(1);
+        return true;
+    }
+    // Qt widens the cells that span over the new column; the others get a
+    // cell of their own there, which is merged into them.
+    m_table->insertColumns(split + 1, 1);
+    for (int r = 0; r < m_tableRow; ++r) {
+        const QTextTableCell cell = m_table->cellAt(r, split);
+        if (cell.row() == r && cell.column() + cell.columnSpan() - 1 == split)
+            m_table->mergeCells(r, cell.column(), cell.rowSpan(), cell.columnSpan() + 1);
+    }
+    return true;
+}
+
+void Parser::setColumnWidths()
+{
+    if (m_columnRights.isEmpty())
+        return;
+    QList<QTextLength> widths;
+    int left = 0;
+    for (const int right : std::as_const(m_columnRights)) {
+        widths.append(QTextLength(QTextLength::FixedLength, qMax(0, right - left) / TwipsPerPixel));
+        left = right;
+    }
+    QTextTableFormat format = m_table->format();
+    format.setColumnWidthConstraints(widths);
+    m_table->setFormat(format);
 }
 
 void Parser::endParagraph()
 {
     flushText();
-    prepareContent();
-    applyBlockFormat(state().blockFormat);
+    prepareContent(false);
+    if (!m_coveredCell)
+        applyBlockFormat(state().blockFormat);
     m_paragraphPending = true;
     // A table is left out: its rows are added in batches that are trimmed at its end.
     if (m_firstPartDue && m_progress.firstPartRead && !m_table
@@ -1185,10 +1425,85 @@ void Parser::applyBlockFormat(QTextBlockFormat format)
             format.clearProperty(QTextFormat::TabPositions);
         else
             format.setTabPositions(tabs);
+        QVariantList leaders;
+        for (const QVariant& leader : format.property(RtfFormats::TabLeadersProperty).toList()) {
+            const QPointF stop = leader.toPointF() - QPointF(lineStart, 0);
+            if (stop.x() > 0)
+                leaders.append(stop);
+        }
+        if (leaders.isEmpty())
+            format.clearProperty(RtfFormats::TabLeadersProperty);
+        else
+            format.setProperty(RtfFormats::TabLeadersProperty, leaders);
     }
     if (m_cursor.blockFormat().pageBreakPolicy() & QTextFormat::PageBreak_AlwaysBefore)
         format.setPageBreakPolicy(format.pageBreakPolicy() | QTextFormat::PageBreak_AlwaysBefore);
     m_cursor.setBlockFormat(format);
+    if (format.hasProperty(RtfFormats::TabLeadersProperty))
+        drawTabLeaders(m_cursor.block(), format);
+}
+
+// Qt draws no tab leaders: a tab that reaches a stop with a leader is
+// underlined in the leader's style. The n-th tab of a line is taken to reach
+// the n-th stop, as in tables of contents and forms.
+void Parser::drawTabLeaders(const QTextBlock& block, const QTextBlockFormat& format)
+{
+    const QList<QTextOption::Tab> stops = format.tabPositions();
+    const QString text = block.text();
+    qsizetype stop = 0;
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        if (text.at(i) == QChar::LineSeparator)
+            stop = 0;
+        if (text.at(i) != QLatin1Char('\t') || stop >= stops.size())
+            continue;
+        QTextCharFormat leader;
+        switch (RtfFormats::tabLeader(format, stops.at(stop++).position)) {
+        case RtfFormats::TabLeader::Dots: leader.setUnderlineStyle(QTextCharFormat::DotLine); break;
+        case RtfFormats::TabLeader::Hyphens: leader.setUnderlineStyle(QTextCharFormat::DashUnderline); break;
+        case RtfFormats::TabLeader::Line: leader.setUnderlineStyle(QTextCharFormat::SingleUnderline); break;
+        case RtfFormats::TabLeader::None: continue;
+        }
+        QTextCursor tab(block);
+        tab.setPosition(block.position() + int(i));
+        tab.setPosition(block.position() + int(i) + 1, QTextCursor::KeepAnchor);
+        tab.mergeCharFormat(leader);
+    }
+}
+
+void Parser::paragraphMark()
+{
+    if (state().destination == Destination::Footnote) {
+        flushText();
+        startFootnoteParagraph();
+    } else {
+        endParagraph();
+    }
+}
+
+// Empty footnote paragraphs are left out.
+void Parser::startFootnoteParagraph()
+{
+    if (m_footnoteParagraphs.isEmpty() || !m_footnoteParagraphs.last().isEmpty())
+        m_footnoteParagraphs.append(QList<FootnoteRun>());
+}
+
+// The footnotes follow the text of the document, each with its mark, set
+// off from it by a blank of one line.
+void Parser::appendFootnotes()
+{
+    QTextBlockFormat format;
+    format.setTopMargin(DefaultPointSize * 96 / 72);
+    for (const QList<FootnoteRun>& paragraph : std::as_const(m_footnoteParagraphs)) {
+        if (paragraph.isEmpty())
+            continue;
+        if (m_cursor.block().length() > 1)
+            m_cursor.insertBlock(format, QTextCharFormat());
+        else
+            m_cursor.setBlockFormat(format);
+        format = QTextBlockFormat();
+        for (const FootnoteRun& run : paragraph)
+            m_cursor.insertText(run.text, run.format);
+    }
 }
 
 void Parser::pageBreak()
@@ -1209,8 +1524,9 @@ void Parser::finishCell()
     flushText();
     if (!state().inTable)
         return;
-    prepareContent();
-    applyBlockFormat(state().blockFormat);
+    prepareContent(false);
+    if (!m_coveredCell)
+        applyBlockFormat(state().blockFormat);
     m_paragraphPending = false;
     m_cellDone = true;
 }
@@ -1231,7 +1547,9 @@ void Parser::closeTable()
     m_cursor = m_table->lastCursorPosition();
     m_cursor.movePosition(QTextCursor::NextBlock);
     m_table = nullptr;
+    m_columnRights.clear();
     m_paragraphPending = false;
+    m_coveredCell = false;
     m_rowDone = m_cellDone = false;
 }
 
@@ -1252,7 +1570,7 @@ void Parser::finishPicture()
     const QString name = QStringLiteral("rtfimage%1.png").arg(++m_imageCount);
     m_doc->addResource(QTextDocument::ImageResource, QUrl(name), image);
     QTextImageFormat imageFormat;
-    imageFormat.merge(textFormat());
+    imageFormat.merge(textFormat(false));
     imageFormat.setName(name);
     const double scaleX = (m_picture.scaleX > 0 ? m_picture.scaleX : 100) / 100.0;
     const double scaleY = (m_picture.scaleY > 0 ? m_picture.scaleY : 100) / 100.0;
@@ -1263,7 +1581,7 @@ void Parser::finishPicture()
         imageFormat.setWidth(image.width() * scaleX);
         imageFormat.setHeight(image.height() * scaleY);
     }
-    prepareContent();
+    prepareContent(true);
     m_cursor.insertImage(imageFormat);
     m_picture.data.clear();
 }
@@ -1272,10 +1590,17 @@ void Parser::commitFont()
 {
     flushText();
     if (m_fontIndex >= 0) {
-        QString family = m_fontName.trimmed();
+        // Tabs, line breaks and other controls are no part of a name.
+        QString family;
+        for (const QChar c : std::as_const(m_fontName)) {
+            if (c.isPrint() && c != QChar::LineSeparator && c != QChar::ParagraphSeparator)
+                family += c;
+        }
+        family = family.trimmed();
         if (!family.isEmpty()) {
             const int codePage = m_fontCodePage ? m_fontCodePage : charsetCodePage(m_fontCharset);
-            m_fonts.insert(m_fontIndex, FontEntry{family, codePage, symbolsOf(family, m_fontCharset)});
+            m_fonts.insert(m_fontIndex,
+                           FontEntry{family, m_fontCharset, codePage, RtfFormats::symbolsOf(family, m_fontCharset)});
             if (m_fontIndex == m_defaultFont) {
                 QFont font = m_doc->defaultFont();
                 font.setFamilies(QStringList{family});

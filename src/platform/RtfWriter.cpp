@@ -1,5 +1,7 @@
 #include "platform/RichText.h"
 
+#include "platform/RtfFormats.h"
+
 #include <QBuffer>
 #include <QImage>
 #include <QTextBlock>
@@ -26,6 +28,14 @@ int twips(double pixels)
 {
     return rtfNumber(pixels * TwipsPerPixel);
 }
+
+// A font of the font table: a family in one character set.
+struct Font
+{
+    QString family;
+    int charset = 0;
+    bool operator==(const Font&) const = default;
+};
 
 QString familyOf(const QTextCharFormat& format)
 {
@@ -59,14 +69,16 @@ public:
 
 private:
     void collectFormats();
-    int fontIndex(const QString& family) const;
+    void collectCellShading(QTextFrame* frame);
+    Font fontOf(const QTextCharFormat& format) const;
+    int fontIndex(const QTextCharFormat& format) const;
     int colorIndex(const QColor& color);
     void writeFrame(QTextFrame* frame);
     void writeTable(QTextTable* table);
     void writeBlock(const QTextBlock& block, bool inTable);
     void writeRun(const QTextFragment& fragment);
     void writeImage(const QTextImageFormat& format);
-    void writeText(const QString& text);
+    void writeText(const QString& text, bool escapeAll = false);
     void writeParagraphFormat(const QTextBlockFormat& format);
     void writeListMarker(const QTextBlock& block);
     void writeCharFormat(const QTextCharFormat& format);
@@ -74,7 +86,7 @@ private:
 
     const QTextDocument* m_doc;
     QByteArray m_out;
-    QStringList m_fonts;    // index 0: the document's default font
+    QList<Font> m_fonts;    // index 0: the document's default font
     QList<QColor> m_colors; // index 0 of the table is "auto" and not listed here
 };
 
@@ -83,8 +95,8 @@ QByteArray Writer::write()
     collectFormats();
     m_out = "{\\rtf1\\ansi\\ansicpg1252\\deff0\\uc1\n{\\fonttbl";
     for (int i = 0; i < m_fonts.size(); ++i) {
-        m_out += "{\\f" + QByteArray::number(i) + "\\fnil\\fcharset0 ";
-        writeText(QString(m_fonts.at(i)).remove(QLatin1Char(';')));
+        m_out += "{\\f" + QByteArray::number(i) + "\\fnil\\fcharset" + QByteArray::number(m_fonts.at(i).charset) + ' ';
+        writeText(QString(m_fonts.at(i).family).remove(QLatin1Char(';')));
         m_out += ";}";
     }
     m_out += "}\n{\\colortbl;";
@@ -99,22 +111,44 @@ QByteArray Writer::write()
 
 void Writer::collectFormats()
 {
-    m_fonts = QStringList{m_doc->defaultFont().family()};
+    m_fonts = QList<Font>{Font{m_doc->defaultFont().family()}};
     for (QTextBlock block = m_doc->begin(); block.isValid(); block = block.next()) {
         for (auto it = block.begin(); !it.atEnd(); ++it) {
             const QTextCharFormat format = it.fragment().charFormat();
-            const QString family = familyOf(format);
-            if (!family.isEmpty() && !m_fonts.contains(family))
-                m_fonts.append(family);
+            const Font font = fontOf(format);
+            if (!m_fonts.contains(font))
+                m_fonts.append(font);
             colorIndex(colorOf(format.foreground()));
             colorIndex(colorOf(format.background()));
         }
     }
+    collectCellShading(m_doc->rootFrame());
 }
 
-int Writer::fontIndex(const QString& family) const
+void Writer::collectCellShading(QTextFrame* frame)
 {
-    return qMax(0, m_fonts.indexOf(family));
+    for (QTextFrame* child : frame->childFrames()) {
+        if (const auto* table = qobject_cast<QTextTable*>(child)) {
+            for (int r = 0; r < table->rows(); ++r) {
+                for (int c = 0; c < table->columns(); ++c)
+                    colorIndex(colorOf(table->cellAt(r, c).format().background()));
+            }
+        }
+        collectCellShading(child);
+    }
+}
+
+// The run's family (the document's default where it names none) in the
+// character set it was read in.
+Font Writer::fontOf(const QTextCharFormat& format) const
+{
+    const QString family = familyOf(format);
+    return Font{family.isEmpty() ? m_fonts.first().family : family, format.intProperty(RtfFormats::CharsetProperty)};
+}
+
+int Writer::fontIndex(const QTextCharFormat& format) const
+{
+    return qMax(0, int(m_fonts.indexOf(fontOf(format))));
 }
 
 // The colour's index in the colour table (added when new); 0 for none.
@@ -147,12 +181,14 @@ void Writer::writeFrame(QTextFrame* frame)
     }
 }
 
+// Each row is defined by its own cells: a cell that spans columns ends at the
+// boundary of its last column, one that spans rows is merged into from below.
 void Writer::writeTable(QTextTable* table)
 {
     const QTextTableFormat format = table->format();
     const QList<QTextLength> widths = format.columnWidthConstraints();
     const int columns = table->columns();
-    QByteArray rowDefinition = "\\trowd\\trgaph30";
+    QList<int> rights;
     int right = 0;
     for (int c = 0; c < columns; ++c) {
         const QTextLength width = c < widths.size() ? widths.at(c) : QTextLength();
@@ -162,18 +198,30 @@ void Writer::writeTable(QTextTable* table)
         else if (width.type() == QTextLength::PercentageLength)
             cellWidth = rtfNumber(PageTextWidth * width.rawValue() / 100.0);
         right += qBound(1, cellWidth, MaxCellWidth);
-        if (format.border() > 0)
-            rowDefinition += "\\clbrdrt\\brdrs\\brdrw10\\clbrdrl\\brdrs\\brdrw10"
-                             "\\clbrdrb\\brdrs\\brdrw10\\clbrdrr\\brdrs\\brdrw10";
-        rowDefinition += "\\cellx" + QByteArray::number(right);
+        rights.append(right);
     }
+    const QByteArray borders = format.border() > 0 ? "\\clbrdrt\\brdrs\\brdrw10\\clbrdrl\\brdrs\\brdrw10"
+                                                     "\\clbrdrb\\brdrs\\brdrw10\\clbrdrr\\brdrs\\brdrw10"
+                                                   : QByteArray();
     for (int r = 0; r < table->rows(); ++r) {
-        m_out += rowDefinition + '\n';
-        for (int c = 0; c < columns; ++c) {
+        QByteArray definition = "\\trowd\\trgaph30";
+        QList<QTextTableCell> cells;
+        for (int c = 0; c < columns;) {
             const QTextTableCell cell = table->cellAt(r, c);
+            const int last = qBound(c, cell.column() + cell.columnSpan() - 1, columns - 1);
+            if (cell.rowSpan() > 1)
+                definition += cell.row() == r ? "\\clvmgf" : "\\clvmrg";
+            if (const int shading = colorIndex(colorOf(cell.format().background())))
+                definition += "\\clcbpat" + QByteArray::number(shading);
+            definition += borders + "\\cellx" + QByteArray::number(rights.at(last));
+            cells.append(cell);
+            c = last + 1;
+        }
+        m_out += definition + '\n';
+        for (const QTextTableCell& cell : std::as_const(cells)) {
             QList<QTextBlock> blocks;
-            // A cell covered by a neighbour's span is written empty.
-            if (cell.row() == r && cell.column() == c) {
+            // A cell merged into the one above is written empty.
+            if (cell.row() == r) {
                 for (auto it = cell.begin(); !it.atEnd(); ++it) {
                     if (it.currentFrame())
                         collectBlocks(it.currentFrame(), blocks);
@@ -263,7 +311,8 @@ void Writer::writeRun(const QTextFragment& fragment)
     } else {
         if (!m_out.endsWith('{'))
             m_out += ' '; // ends the last control word
-        writeText(fragment.text());
+        const Font font = fontOf(format);
+        writeText(fragment.text(), RtfFormats::symbolsOf(font.family, font.charset) != RtfFormats::Symbols::None);
     }
     m_out += '}';
     for (const QString& name : names) {
@@ -296,10 +345,16 @@ void Writer::writeImage(const QTextImageFormat& format)
     m_out += '}';
 }
 
-void Writer::writeText(const QString& text)
+// Text with RTF's escapes; escapeAll writes every character as \u, which a
+// reader takes as it is even in a symbol font.
+void Writer::writeText(const QString& text, bool escapeAll)
 {
     for (const QChar c : text) {
         const char16_t u = c.unicode();
+        if (escapeAll && u >= 0x20) {
+            m_out += "\\u" + QByteArray::number(static_cast<qint16>(u)) + "\\'3f";
+            continue;
+        }
         switch (u) {
         case '\\': m_out += "\\\\"; break;
         case '{': m_out += "\\{"; break;
@@ -358,6 +413,12 @@ void Writer::writeParagraphFormat(const QTextBlockFormat& format)
             m_out += "\\tqc";
         else if (tab.type == QTextOption::DelimiterTab)
             m_out += "\\tqdec";
+        switch (RtfFormats::tabLeader(format, tab.position)) {
+        case RtfFormats::TabLeader::Dots: m_out += "\\tldot"; break;
+        case RtfFormats::TabLeader::Hyphens: m_out += "\\tlhyph"; break;
+        case RtfFormats::TabLeader::Line: m_out += "\\tlul"; break;
+        case RtfFormats::TabLeader::None: break;
+        }
         m_out += "\\tx" + QByteArray::number(twips(tab.position + lineStart));
     }
     if (format.pageBreakPolicy() & QTextFormat::PageBreak_AlwaysBefore)
@@ -415,9 +476,8 @@ double Writer::pointSize(const QTextCharFormat& format) const
 
 void Writer::writeCharFormat(const QTextCharFormat& format)
 {
-    const QString family = familyOf(format);
-    if (!family.isEmpty() && fontIndex(family) > 0)
-        m_out += "\\f" + QByteArray::number(fontIndex(family));
+    if (const int font = fontIndex(format))
+        m_out += "\\f" + QByteArray::number(font);
     if (const double size = pointSize(format); size > 0)
         m_out += "\\fs" + QByteArray::number(rtfNumber(size * 2));
     if (format.fontWeight() >= QFont::DemiBold)
@@ -428,6 +488,10 @@ void Writer::writeCharFormat(const QTextCharFormat& format)
         m_out += "\\ul";
     if (format.fontStrikeOut())
         m_out += "\\strike";
+    if (format.fontCapitalization() == QFont::AllUppercase)
+        m_out += "\\caps";
+    else if (format.fontCapitalization() == QFont::SmallCaps)
+        m_out += "\\scaps";
     if (const int fg = colorIndex(colorOf(format.foreground())))
         m_out += "\\cf" + QByteArray::number(fg);
     if (const int bg = colorIndex(colorOf(format.background())))

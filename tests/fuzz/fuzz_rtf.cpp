@@ -1,14 +1,15 @@
 // Feeds arbitrary bytes to the rich-text reader: it must neither crash, hang
 // nor take unbounded memory. A document read from RTF must also survive its
-// own round trip: written again, it reads back with the same text.
+// own round trip: written again, it reads back with the same characters in
+// the same fonts and character sets.
 
-#include "platform/RichText.h"
+#include "RtfRoundTrip.h"
 
 #include <QGuiApplication>
-#include <QTextDocument>
 
 #include <cstddef>
 #include <cstdint>
+#include <cstdio>
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
@@ -26,12 +27,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     Q_UNUSED(ready);
 
     const QByteArray contents = QByteArray::fromRawData(reinterpret_cast<const char*>(data), qsizetype(size));
-    QTextDocument doc;
-    QString error;
-    if (!RichText::read(contents, &doc, &error) || !RichText::isRtf(contents))
-        return 0;
-    QTextDocument back;
-    if (!RichText::read(RichText::write(&doc), &back, &error) || back.toRawText() != doc.toRawText())
+    const QString difference = RtfRoundTrip::difference(contents);
+    if (!difference.isEmpty()) {
+        std::fprintf(stderr, "round trip: %s\n", qPrintable(difference));
         __builtin_trap();
+    }
     return 0;
 }

@@ -1,7 +1,12 @@
 #include "platform/RichText.h"
 
+#include "fuzz/RtfRoundTrip.h"
+
 #include <QAbstractTextDocumentLayout>
 #include <QBuffer>
+#include <QDir>
+#include <QFile>
+#include <QFontInfo>
 #include <QPainter>
 #include <QTextLayout>
 #include <QTextList>
@@ -153,6 +158,20 @@ private slots:
     void htmlIndents();
     void roundTripListsAndHeadings();
     void officeProcedureLayout();
+    void officeTables_data();
+    void officeTables();
+    void capitals_data();
+    void capitals();
+    void tabLeaders_data();
+    void tabLeaders();
+    void footnotes_data();
+    void footnotes();
+    void mappedSymbolsInTextFont_data();
+    void mappedSymbolsInTextFont();
+    void hangingIndentFromTextEdge_data();
+    void hangingIndentFromTextEdge();
+    void roundTripCorpus_data();
+    void roundTripCorpus();
 };
 
 void TestRichText::roundTripCharacterFormats()
@@ -593,7 +612,7 @@ void TestRichText::skippedDestinations()
         "{\\xe {\\v index}}{\\bin2 {}}end}";
     QTextDocument doc;
     readRtf(rtf, &doc);
-    QCOMPARE(doc.toPlainText(), QStringLiteral("Bodyshown7end"));
+    QCOMPARE(doc.toPlainText(), QStringLiteral("Bodyshown7end\nnote"));
     QVERIFY(!formatOf(doc, QStringLiteral("7")).isAnchor());
 }
 
@@ -766,7 +785,7 @@ void TestRichText::hostileButBalancedInput_data()
     QTest::newRow("picture without type") << QByteArray("{\\rtf1 a{\\pict 89504e47}b}") << QStringLiteral("ab");
     QTest::newRow("huge cell boundaries")
         << QByteArray("{\\rtf1 \\trowd\\cellx2000000000\\cellx-2100000000\\cellx2100000000 \\intbl a\\cell b\\cell\\row}")
-        << QStringLiteral("\na\nb\n\n");
+        << QStringLiteral("\na\nb\n");
     QTest::newRow("cell outside a table") << QByteArray("{\\rtf1 a\\cell b\\row c\\nestcell d}") << QStringLiteral("abc\td");
     QTest::newRow("text after the end") << QByteArray("{\\rtf1 a}b}}{") << QStringLiteral("a");
     QTest::newRow("control word too long")
@@ -1003,11 +1022,14 @@ void TestRichText::roundTripListsAndHeadings()
 // table where the office suite puts them.
 void TestRichText::officeProcedureLayout()
 {
+    // "Symbol" is a real font here, one without a glyph at U+2022.
+    QVERIFY2(QFontInfo(QFont(QStringLiteral("Symbol"))).family().startsWith(QLatin1String("Standard Symbols PS")),
+             "the Symbol font of fonts-urw-base35 is missing (scripts/install-deps.sh installs it)");
     const QByteArray rtf = rtfDocument(
         R"({\stylesheet{\fs22 Normal;}{\s1\b\fs32\sbasedon0 heading 1;}})"
         R"(\pard\plain\s1 Purpose\par)"
         R"(\pard\plain\s0\sl276\slmult1 Body text of the procedure.\par)"
-        R"({\listtext\pard\plain\f1\'b7\tab}\pard\plain\s0\li720\fi-360\tx720 First point, long enough to wrap onto )"
+        R"({\listtext\pard\plain\f1\'b7\tab}\pard\plain\s0\li709\fi-283\tx709 First point, long enough to wrap onto )"
         R"(a second line under the first one when the page is as narrow as this one is made.\par)"
         R"(\trowd\cellx2000\cellx4000\pard\intbl One\cell Two\cell\row)"
         R"(\pard After\par)");
@@ -1027,14 +1049,14 @@ void TestRichText::officeProcedureLayout()
     QVERIFY(heading.layout()->lineAt(0).height() > body.layout()->lineAt(0).height() * 1.2);
     QCOMPARE(formatOf(doc, QStringLiteral("Body text")).fontPointSize(), 11.0);
 
-    // The text of the bulleted line starts at the indent (720 twips), on the
+    // The text of the bulleted line starts at the indent (709 twips), on the
     // first line after the tab and on the wrapped line under it.
     const QTextBlock bullet = blockWith(doc, QStringLiteral("First point"));
     QTextLayout* layout = bullet.layout();
     QVERIFY(layout->lineCount() >= 2);
     const qreal textX = layout->lineAt(0).cursorToX(bullet.text().indexOf(QStringLiteral("First")));
-    QVERIFY2(qAbs(textX - 48) < 0.5, qPrintable(QString::number(textX)));
-    QVERIFY(qAbs(layout->lineAt(1).x() - 48) < 0.5);
+    QVERIFY2(qAbs(textX - 709 / 15.0) < 0.5, qPrintable(QString::number(textX)));
+    QVERIFY2(qAbs(layout->lineAt(1).x() - 709 / 15.0) < 0.5, qPrintable(QString::number(layout->lineAt(1).x())));
     QCOMPARE(bullet.text().left(2), QStringLiteral("\u2022\t"));
     // The bullet is drawn in the hanging indent, left of the text.
     const QRectF firstLine = layout->lineAt(0).rect().translated(layout->position());
@@ -1051,6 +1073,298 @@ void TestRichText::officeProcedureLayout()
     const QRectF two = doc.documentLayout()->blockBoundingRect(table->cellAt(0, 1).firstCursorPosition().block());
     QVERIFY2(qAbs(two.x() - 2000 / 15.0) < 6, qPrintable(QString::number(two.x())));
     QVERIFY(doc.documentLayout()->blockBoundingRect(blockWith(doc, QStringLiteral("After"))).y() > two.y());
+}
+
+// Each cell of the table that is not part of another, as
+// "row,column rows x columns: text", with " on #rrggbb" for a shaded cell.
+QStringList cellsOf(const QTextTable& table)
+{
+    QStringList cells;
+    for (int r = 0; r < table.rows(); ++r) {
+        for (int c = 0; c < table.columns(); ++c) {
+            const QTextTableCell cell = table.cellAt(r, c);
+            if (cell.row() != r || cell.column() != c)
+                continue;
+            QTextCursor text = cell.firstCursorPosition();
+            text.setPosition(cell.lastCursorPosition().position(), QTextCursor::KeepAnchor);
+            QString item = QStringLiteral("%1,%2 %3x%4: %5").arg(r).arg(c).arg(cell.rowSpan()).arg(cell.columnSpan())
+                               .arg(text.selectedText().replace(QChar::ParagraphSeparator, QLatin1Char('|')));
+            if (cell.format().background().style() != Qt::NoBrush)
+                item += QStringLiteral(" on ") + cell.format().background().color().name();
+            cells << item;
+        }
+    }
+    return cells;
+}
+
+const QByteArray Colours = R"({\colortbl;\red217\green217\blue217;\red255\green255\blue0;})";
+
+void TestRichText::officeTables_data()
+{
+    QTest::addColumn<QByteArray>("rows");
+    QTest::addColumn<QList<double>>("widths");
+    QTest::addColumn<QStringList>("cells");
+
+    QTest::newRow("merged header over two columns")
+        << QByteArray(R"(\trowd\clcbpat1\cellx4000\pard\intbl Header\cell\row)"
+                      R"(\trowd\cellx2000\clcbpat2\cellx4000\pard\intbl Left\cell Right\cell\row)")
+        << QList<double>{2000 / 15.0, 2000 / 15.0}
+        << QStringList{"0,0 1x2: Header on #d9d9d9", "1,0 1x1: Left", "1,1 1x1: Right on #ffff00"};
+    QTest::newRow("a later row splits a column")
+        << QByteArray(R"(\trowd\cellx2000\cellx4000\pard\intbl A\cell B\cell\row)"
+                      R"(\trowd\cellx1000\cellx2000\cellx4000\pard\intbl C\cell D\cell E\cell\row)")
+        << QList<double>{1000 / 15.0, 1000 / 15.0, 2000 / 15.0}
+        << QStringList{"0,0 1x2: A", "0,2 1x1: B", "1,0 1x1: C", "1,1 1x1: D", "1,2 1x1: E"};
+    QTest::newRow("a row narrower than the others")
+        << QByteArray(R"(\trowd\cellx2000\cellx4000\pard\intbl A\cell B\cell\row)"
+                      R"(\trowd\cellx2000\pard\intbl C\cell\row)")
+        << QList<double>{2000 / 15.0, 2000 / 15.0}
+        << QStringList{"0,0 1x1: A", "0,1 1x1: B", "1,0 1x1: C", "1,1 1x1: "};
+    QTest::newRow("cells merged across")
+        << QByteArray(R"(\trowd\clmgf\cellx2000\clmrg\cellx4000\pard\intbl Wide\cell\cell\row)"
+                      R"(\trowd\cellx2000\cellx4000\pard\intbl L\cell R\cell\row)")
+        << QList<double>{2000 / 15.0, 2000 / 15.0}
+        << QStringList{"0,0 1x2: Wide", "1,0 1x1: L", "1,1 1x1: R"};
+    QTest::newRow("cells merged down")
+        << QByteArray(R"(\trowd\clvmgf\clcbpat1\cellx2000\cellx4000\pard\intbl Tall\cell A\cell\row)"
+                      R"(\trowd\clvmrg\clcbpat1\cellx2000\cellx4000\pard\intbl\cell B\cell\row)"
+                      R"(\trowd\clvmrg\cellx2000\cellx4000\pard\intbl more\cell C\cell\row)")
+        << QList<double>{2000 / 15.0, 2000 / 15.0}
+        << QStringList{"0,0 3x1: Tall|more on #d9d9d9", "0,1 1x1: A", "1,1 1x1: B", "2,1 1x1: C"};
+}
+
+// Tables of office documents: each row has its own cell boundaries, shading
+// and merges; written and read again, the table is the same.
+void TestRichText::officeTables()
+{
+    QFETCH(QByteArray, rows);
+    QFETCH(QList<double>, widths);
+    QFETCH(QStringList, cells);
+    QTextDocument doc;
+    readRtf(rtfDocument(Colours + R"(\pard Before\par)" + rows + R"(\pard After\par)"), &doc);
+    QCOMPARE(outline(doc), (QStringList{QStringLiteral("Before"), QStringLiteral("T"), QStringLiteral("After")}));
+    QTextTable* table = firstTable(doc);
+    QVERIFY(table);
+    QCOMPARE(cellsOf(*table), cells);
+    QList<double> read;
+    for (const QTextLength& width : table->format().columnWidthConstraints())
+        read << width.rawValue();
+    QCOMPARE(read, widths);
+
+    const std::unique_ptr<QTextDocument> back = roundTrip(doc);
+    QVERIFY(firstTable(*back));
+    QCOMPARE(cellsOf(*firstTable(*back)), cells);
+}
+
+void TestRichText::capitals_data()
+{
+    QTest::addColumn<QByteArray>("paragraph");
+    QTest::addColumn<int>("capitalization");
+
+    QTest::newRow("caps") << QByteArray(R"(\pard{\caps Heading} x\par)") << int(QFont::AllUppercase);
+    QTest::newRow("small caps") << QByteArray(R"(\pard{\scaps Heading} x\par)") << int(QFont::SmallCaps);
+    QTest::newRow("caps off") << QByteArray(R"(\pard\caps{\caps0 Heading} x\par)") << int(QFont::MixedCase);
+    QTest::newRow("caps of a style")
+        << QByteArray(R"({\stylesheet{\s0 Normal;}{\s1\caps\b heading 1;}}\pard\plain\s1 Heading\par)")
+        << int(QFont::AllUppercase);
+}
+
+void TestRichText::capitals()
+{
+    QFETCH(QByteArray, paragraph);
+    QFETCH(int, capitalization);
+    QTextDocument doc;
+    readRtf(rtfDocument(paragraph), &doc);
+    QCOMPARE(doc.begin().text().left(7), QStringLiteral("Heading"));
+    QCOMPARE(int(formatOf(doc, QStringLiteral("Heading")).fontCapitalization()), capitalization);
+    QCOMPARE(int(formatOf(*roundTrip(doc), QStringLiteral("Heading")).fontCapitalization()), capitalization);
+}
+
+void TestRichText::tabLeaders_data()
+{
+    QTest::addColumn<QByteArray>("paragraph");
+    QTest::addColumn<int>("underline");
+
+    QTest::newRow("dots") << QByteArray(R"(\pard\tqr\tldot\tx4000 Chapter\tab 5\par)") << int(QTextCharFormat::DotLine);
+    QTest::newRow("middle dots") << QByteArray(R"(\pard\tqr\tlmdot\tx4000 Chapter\tab 5\par)") << int(QTextCharFormat::DotLine);
+    QTest::newRow("hyphens") << QByteArray(R"(\pard\tlhyph\tx4000 Chapter\tab 5\par)") << int(QTextCharFormat::DashUnderline);
+    QTest::newRow("line") << QByteArray(R"(\pard\tlul\tx4000 Chapter\tab 5\par)") << int(QTextCharFormat::SingleUnderline);
+    QTest::newRow("second stop") << QByteArray(R"(\pard\tx1800\tqr\tldot\tx4000 Chapter\tab\tab 5\par)")
+                                 << int(QTextCharFormat::DotLine);
+    QTest::newRow("after a hanging bullet")
+        << QByteArray(R"(\pard\li709\fi-283\tx709\tqr\tldot\tx4000 \bullet\tab Chapter\tab 5\par)")
+        << int(QTextCharFormat::DotLine);
+    QTest::newRow("no leader") << QByteArray(R"(\pard\tqr\tx4000 Chapter\tab 5\par)") << int(QTextCharFormat::NoUnderline);
+}
+
+// A leader fills the space that a tab leaves before the stop.
+void TestRichText::tabLeaders()
+{
+    QFETCH(QByteArray, paragraph);
+    QFETCH(int, underline);
+    QTextDocument doc;
+    readRtf(rtfDocument(paragraph), &doc);
+    const std::unique_ptr<QTextDocument> back = roundTrip(doc);
+    for (QTextDocument* d : {&doc, back.get()}) {
+        const QTextBlock block = d->begin();
+        const int tab = int(block.text().lastIndexOf(QLatin1Char('\t')));
+        QCOMPARE(int(formatAt(*d, block.position() + tab).underlineStyle()), underline);
+        QCOMPARE(formatOf(*d, QStringLiteral("Chapter")).underlineStyle(), QTextCharFormat::NoUnderline);
+    }
+
+    // Drawn: dark pixels between the end of "Chapter" and "5".
+    doc.setDocumentMargin(0);
+    doc.setTextWidth(400);
+    QImage page(400, int(doc.size().height()) + 1, QImage::Format_RGB32);
+    page.fill(Qt::white);
+    {
+        QPainter painter(&page);
+        doc.drawContents(&painter);
+    }
+    const QTextBlock block = doc.begin();
+    const QTextLine line = block.layout()->lineAt(0);
+    const int tab = int(block.text().lastIndexOf(QLatin1Char('\t')));
+    const int from = int(line.cursorToX(tab)) + 3;
+    const int to = int(line.cursorToX(tab + 1)) - 3;
+    QVERIFY(to - from > 100);
+    int dark = 0;
+    for (int x = from; x < to; ++x) {
+        for (int y = 0; y < page.height(); ++y)
+            dark += qGray(page.pixel(x, y)) < 160 ? 1 : 0;
+    }
+    QCOMPARE(dark > (to - from) / 4, underline != QTextCharFormat::NoUnderline);
+}
+
+void TestRichText::footnotes_data()
+{
+    QTest::addColumn<QByteArray>("body");
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("mark");
+
+    QTest::newRow("numbered")
+        << QByteArray(R"(\pard Text{\super\chftn}{\footnote\pard\plain{\super\chftn} Note text.} more.\par)"
+                      R"(\pard Second{\super\chftn}{\footnote\pard\plain{\super\chftn} Other note.}.\par)")
+        << QStringLiteral("Text1 more.\nSecond2.\n1 Note text.\n2 Other note.") << QStringLiteral("2");
+    QTest::newRow("own mark")
+        << QByteArray(R"(\pard Text{\super *}{\footnote\pard\plain{\super *} Star note.}\par)")
+        << QStringLiteral("Text*\n* Star note.") << QStringLiteral("*");
+    QTest::newRow("two paragraphs")
+        << QByteArray(R"(\pard Text{\super\chftn}{\footnote\pard\plain{\super\chftn} One.\par\pard Two.}\par)")
+        << QStringLiteral("Text1\n1 One.\nTwo.") << QStringLiteral("1");
+    QTest::newRow("in a table")
+        << QByteArray(R"(\trowd\cellx2000\pard\intbl Cell{\super\chftn}{\footnote\pard\plain{\super\chftn} In cell.}\cell\row)"
+                      R"(\pard After\par)")
+        << QStringLiteral("\nCell1\nAfter\n1 In cell.") << QStringLiteral("1");
+    QTest::newRow("hidden part")
+        << QByteArray(R"(\pard Text{\super\chftn}{\footnote\pard\plain{\super\chftn} Shown{\v  hidden}.}\par)")
+        << QStringLiteral("Text1\n1 Shown.") << QStringLiteral("1");
+}
+
+// Footnotes keep their mark in the text and show at the end of the document.
+void TestRichText::footnotes()
+{
+    QFETCH(QByteArray, body);
+    QFETCH(QString, text);
+    QFETCH(QString, mark);
+    QTextDocument doc;
+    readRtf(rtfDocument(body), &doc);
+    QCOMPARE(doc.toPlainText(), text);
+    // The last footnote's mark: where it is cited and where its text starts.
+    const int cited = int(text.indexOf(mark));
+    QCOMPARE(formatAt(doc, cited).verticalAlignment(), QTextCharFormat::AlignSuperScript);
+    QCOMPARE(formatAt(doc, int(text.indexOf(QLatin1Char('\n') + mark + QLatin1Char(' '))) + 1).verticalAlignment(),
+             QTextCharFormat::AlignSuperScript);
+    QCOMPARE(roundTrip(doc)->toPlainText(), text);
+}
+
+void TestRichText::mappedSymbolsInTextFont_data()
+{
+    QTest::addColumn<QByteArray>("paragraph");
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("family");
+
+    QTest::newRow("Symbol byte") << QByteArray(R"(\pard{\f1\'b7}\tab One\par)") << QStringLiteral("\u2022") << QString();
+    QTest::newRow("Symbol code point") << QByteArray(R"(\pard{\f1\u61623?}\tab One\par)") << QStringLiteral("\u2022") << QString();
+    QTest::newRow("Wingdings square") << QByteArray(R"(\pard{\f2\'a7}\tab One\par)") << QStringLiteral("\u25aa") << QString();
+    QTest::newRow("among unmapped letters")
+        << QByteArray(R"(\pard{\f1 a\'b7b}\tab One\par)") << QStringLiteral("a\u2022b") << QStringLiteral("S-S");
+    QTest::newRow("in a text font of its own")
+        << QByteArray(R"({\fonttbl{\f3\fswiss Arial;}}\pard\f3{\f1\'b7}\tab One\par)") << QStringLiteral("\u2022") << QString();
+}
+
+// A character mapped from a symbol font shows in the text font, which has it;
+// characters left as the symbol font's own keep that font.
+void TestRichText::mappedSymbolsInTextFont()
+{
+    QFETCH(QByteArray, paragraph);
+    QFETCH(QString, text);
+    QFETCH(QString, family);
+    QTextDocument doc;
+    readRtf(rtfDocument(paragraph), &doc);
+    QCOMPARE(doc.toPlainText().left(text.size()), text);
+    for (int i = 0; i < text.size(); ++i) {
+        const QStringList families = formatAt(doc, i).fontFamilies().toStringList();
+        const bool symbolFont = !families.isEmpty() && families.first() != QLatin1String("Arial");
+        QCOMPARE(symbolFont, i < family.size() && family.at(i) == QLatin1Char('S'));
+    }
+}
+
+void TestRichText::hangingIndentFromTextEdge_data()
+{
+    QTest::addColumn<QByteArray>("paragraph");
+    QTest::addColumn<int>("margin");
+    QTest::addColumn<double>("indent");
+
+    const QByteArray office = R"(\pard\li709\fi-283\tx709{\f1\'b7}\tab Point\par)";
+    QTest::newRow("709 twips, no document margin") << office << 0 << 709 / 15.0;
+    QTest::newRow("709 twips, default document margin") << office << -1 << 709 / 15.0;
+    QTest::newRow("720 twips without a stop") << QByteArray(R"(\pard\li720\fi-360 \bullet\tab Point\par)") << -1 << 48.0;
+}
+
+// The text after a bullet starts at the paragraph's indent, measured from
+// where a paragraph without indent starts.
+void TestRichText::hangingIndentFromTextEdge()
+{
+    QFETCH(QByteArray, paragraph);
+    QFETCH(int, margin);
+    QFETCH(double, indent);
+    QTextDocument doc;
+    readRtf(rtfDocument(R"(\pard Plain\par)" + paragraph), &doc);
+    if (margin >= 0)
+        doc.setDocumentMargin(margin);
+    doc.setTextWidth(500);
+    const auto textX = [&doc](const QString& word) {
+        const QTextBlock block = blockWith(doc, word);
+        const QRectF rect = doc.documentLayout()->blockBoundingRect(block);
+        return rect.x() + block.layout()->lineAt(0).cursorToX(block.text().indexOf(word));
+    };
+    const double x = textX(QStringLiteral("Point")) - textX(QStringLiteral("Plain"));
+    QVERIFY2(qAbs(x - indent) < 0.5, qPrintable(QString::number(x)));
+}
+
+void TestRichText::roundTripCorpus_data()
+{
+    QTest::addColumn<QString>("path");
+    const QDir corpus(QStringLiteral(JUVA_SOURCE_DIR "/tests/fuzz/corpus/rtf"));
+    const QStringList files = corpus.entryList(QDir::Files, QDir::Name);
+    QVERIFY(!files.isEmpty());
+    for (const QString& file : files)
+        QTest::newRow(qPrintable(file)) << corpus.filePath(file);
+}
+
+// Every document of the fuzz corpus, written and read again, keeps its
+// characters in their fonts and character sets.
+void TestRichText::roundTripCorpus()
+{
+    QFETCH(QString, path);
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    const QByteArray data = file.readAll();
+    QTextDocument doc;
+    QString error;
+    QVERIFY2(RichText::read(data, &doc, &error), qPrintable(error));
+    const QString difference = RtfRoundTrip::difference(data);
+    QVERIFY2(difference.isEmpty(), qPrintable(difference));
 }
 
 QTEST_MAIN(TestRichText)

@@ -122,18 +122,6 @@ Filters period(const QDate& from, const QDate& to)
     return f;
 }
 
-int count(const QString& sql)
-{
-    TJUVAQuery& q = DataWrapper->Query(4);
-    q.CloseQuery();
-    q.SetSQLText(sql);
-    q.PrepareSQL();
-    q.Execute();
-    const int n = q.Fetch() ? q.GetFieldInteger(1) : -1;
-    q.CloseQuery();
-    return n;
-}
-
 template <typename T>
 T* child(QWidget& w, const char* name)
 {
@@ -326,10 +314,10 @@ private slots:
                  (QStringList{"Active|QUA-AUD-PLN-00001", "Expired|MGT-BRD-MIN-00001", "Expired|QUA-AUD-PLN-00003",
                               "Expired|QUA-AUD-PLN-00004", "Under Review|QUA-AUD-PLN-00002"}));
         // Both runs at once, each with its own rows; the rows go with the runs.
-        QCOMPARE(count(QStringLiteral("SELECT COUNT(*) FROM J_DREP2")), 8);
+        QCOMPARE(m_db->count(QStringLiteral("SELECT COUNT(*) FROM J_DREP2")), 8);
         review.reset();
         status.reset();
-        QCOMPARE(count(QStringLiteral("SELECT COUNT(*) FROM J_DREP2")), 0);
+        QCOMPARE(m_db->count(QStringLiteral("SELECT COUNT(*) FROM J_DREP2")), 0);
     }
 
     void reviewListsTheFirstDayAfterTheReviewDate()
@@ -361,7 +349,7 @@ private slots:
             QVERIFY2(e.message().startsWith(QLatin1String("Error reading J_PROC_V4")), qPrintable(e.message()));
         }
         m_db->exec(QStringLiteral("ALTER TABLE J_WFL_AWAY RENAME TO J_WFL"));
-        QCOMPARE(count(QStringLiteral("SELECT COUNT(*) FROM J_DREP2")), 0);
+        QCOMPARE(m_db->count(QStringLiteral("SELECT COUNT(*) FROM J_DREP2")), 0);
     }
 
     // ---- The statements ---------------------------------------------------------------

@@ -91,6 +91,18 @@ void TestDatabase::exec(const QString& sql, const QVariantList& values) const
     SeedData::exec(DataWrapper->Query(1), sql, values);
 }
 
+int TestDatabase::count(const QString& sql) const
+{
+    TJUVAQuery& q = DataWrapper->Query(4);
+    q.CloseQuery();
+    q.SetSQLText(sql);
+    q.PrepareSQL();
+    q.Execute();
+    const int n = q.Fetch() ? q.GetFieldInteger(1) : -1;
+    q.CloseQuery();
+    return n;
+}
+
 void TestDatabase::seedParameters(const QVariantHash& overrides) const
 {
     QVariantHash values = overrides;

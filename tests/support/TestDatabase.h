@@ -35,6 +35,9 @@ public:
 
     // Runs a statement on connection 1 of the global wrapper (for seeding).
     void exec(const QString& sql, const QVariantList& values = {}) const;
+    // The first column of the first row a counting statement returns, read on
+    // connection 4 of the global wrapper; -1 without a row.
+    int count(const QString& sql) const;
     // Inserts a J_PARM row with sensible values; overrides by column name.
     void seedParameters(const QVariantHash& overrides = {}) const;
     // Writes a JUVA.INI for this database into tempPath() and returns its path.

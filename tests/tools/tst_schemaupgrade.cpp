@@ -37,18 +37,6 @@ QString withoutRunColumns(const QString& create)
     return lines.join(QLatin1Char('\n'));
 }
 
-int count(const QString& sql)
-{
-    TJUVAQuery& q = DataWrapper->Query(4);
-    q.CloseQuery();
-    q.SetSQLText(sql);
-    q.PrepareSQL();
-    q.Execute();
-    const int n = q.Fetch() ? q.GetFieldInteger(1) : -1;
-    q.CloseQuery();
-    return n;
-}
-
 } // namespace
 
 // A database whose scratch tables an earlier version of the suite made: start-up
@@ -101,7 +89,7 @@ private slots:
         for (const QString& sql : upgrade)
             m_db->exec(sql);
         QCOMPARE(ScratchRun::MissingColumns(DataWrapper->Query(1)), QStringList());
-        QCOMPARE(count(QStringLiteral("SELECT COUNT(*) FROM J_DREP2 WHERE FullKey = 'OLD-ROW' AND Title = 'Kept' AND "
+        QCOMPARE(m_db->count(QStringLiteral("SELECT COUNT(*) FROM J_DREP2 WHERE FullKey = 'OLD-ROW' AND Title = 'Kept' AND "
                                       "RevNo = 3")),
                  1);
 
@@ -126,7 +114,7 @@ private slots:
             QFAIL(qPrintable(e.message()));
         }
         QVERIFY(listing.Count() > 0);
-        QCOMPARE(count(QStringLiteral("SELECT COUNT(*) FROM J_DREP2 WHERE FullKey = 'OLD-ROW'")), 1);
+        QCOMPARE(m_db->count(QStringLiteral("SELECT COUNT(*) FROM J_DREP2 WHERE FullKey = 'OLD-ROW'")), 1);
     }
 };
 

@@ -1368,4 +1368,9 @@ bool read(const QByteArray& data, QTextDocument* doc, QString* error, const Rich
     return ok;
 }
 
+bool isSymbolFont(const QString& family)
+{
+    return symbolsOf(family, 0) != FontEntry::None;
+}
+
 } // namespace RtfReader

@@ -1,4 +1,5 @@
 #include "platform/RichText.h"
+#include "platform/RtfReader.h"
 
 #include <QBuffer>
 #include <QImage>
@@ -66,7 +67,9 @@ private:
     void writeBlock(const QTextBlock& block, bool inTable);
     void writeRun(const QTextFragment& fragment);
     void writeImage(const QTextImageFormat& format);
-    void writeText(const QString& text);
+    // In a symbol font every visible character is written as \u, which
+    // readers take as it is: a plain byte they map to the font's own glyph.
+    void writeText(const QString& text, bool symbolFont = false);
     void writeParagraphFormat(const QTextBlockFormat& format);
     void writeListMarker(const QTextBlock& block);
     void writeCharFormat(const QTextCharFormat& format);
@@ -263,7 +266,8 @@ void Writer::writeRun(const QTextFragment& fragment)
     } else {
         if (!m_out.endsWith('{'))
             m_out += ' '; // ends the last control word
-        writeText(fragment.text());
+        const QString family = familyOf(format);
+        writeText(fragment.text(), RtfReader::isSymbolFont(family.isEmpty() ? m_fonts.first() : family));
     }
     m_out += '}';
     for (const QString& name : names) {
@@ -296,7 +300,7 @@ void Writer::writeImage(const QTextImageFormat& format)
     m_out += '}';
 }
 
-void Writer::writeText(const QString& text)
+void Writer::writeText(const QString& text, bool symbolFont)
 {
     for (const QChar c : text) {
         const char16_t u = c.unicode();
@@ -310,7 +314,7 @@ void Writer::writeText(const QString& text)
         case 0x00AD: m_out += "\\-"; break;
         case 0x2011: m_out += "\\_"; break;
         default:
-            if (u >= 0x80)
+            if (u >= 0x80 || (symbolFont && u > 0x20))
                 m_out += "\\u" + QByteArray::number(static_cast<qint16>(u)) + "\\'3f";
             else if (u >= 0x20)
                 m_out += static_cast<char>(u);

@@ -118,6 +118,7 @@ private slots:
     void roundTripPicture();
     void roundTripTable();
     void roundTripUnicode();
+    void roundTripSymbolFontText();
 
     void wordProcessorDocument();
     void wordProcessorTable();
@@ -430,6 +431,27 @@ void TestRichText::roundTripUnicode()
         QVERIFY2(static_cast<unsigned char>(c) < 0x80, "RTF is 7-bit");
     const auto back = roundTrip(doc);
     QCOMPARE(back->toRawText(), text);
+}
+
+// Text typed in a symbol font stays the same text: a reader maps the plain
+// bytes of such a font to its glyphs, so the writer must not write plain bytes.
+void TestRichText::roundTripSymbolFontText()
+{
+    for (const QString& family : {QStringLiteral("Wingdings"), QStringLiteral("Symbol")}) {
+        QTextDocument doc;
+        QTextCharFormat symbols;
+        symbols.setFontFamilies({family});
+        QTextCursor cursor(&doc);
+        cursor.insertText(QStringLiteral("plain "));
+        cursor.insertText(QStringLiteral("lnoquv-\u00b7"), symbols);
+        const auto back = roundTrip(doc);
+        QCOMPARE(back->toRawText(), doc.toRawText());
+    }
+    // The same with the symbol font as the document's default font.
+    QTextDocument doc;
+    doc.setDefaultFont(QFont(QStringLiteral("Wingdings")));
+    QTextCursor(&doc).insertText(QStringLiteral("o"));
+    QCOMPARE(roundTrip(doc)->toRawText(), QStringLiteral("o"));
 }
 
 void TestRichText::wordProcessorDocument()

@@ -201,6 +201,22 @@ char16_t symbolCharacter(FontEntry::Symbols font, uchar code)
     return (font == FontEntry::Wingdings ? wingdings : symbol).value(code, 0);
 }
 
+// A symbol font's private code point (U+F020 to U+F0FF, low byte code) as
+// Unicode: through the current symbol font's table first, then through the
+// Symbol and the Wingdings table, whatever the font. So a code point that
+// stays private after one reading stays private in any font, and text that is
+// written and read again reads the same.
+char16_t symbolCodePoint(FontEntry::Symbols font, uchar code)
+{
+    if (font != FontEntry::None) {
+        if (const char16_t mapped = symbolCharacter(font, code))
+            return mapped;
+    }
+    if (const char16_t mapped = symbolCharacter(FontEntry::Symbol, code))
+        return mapped;
+    return symbolCharacter(FontEntry::Wingdings, code);
+}
+
 FontEntry::Symbols symbolsOf(const QString& family, int charset)
 {
     const QString name = family.toLower();
@@ -587,8 +603,7 @@ void Parser::controlWord(const QByteArray& name, bool hasParam, int param)
     if (word == Word::U) {
         char16_t unit = static_cast<char16_t>(param & 0xFFFF);
         if (unit >= 0xF020 && unit <= 0xF0FF) {
-            const FontEntry::Symbols symbols = currentSymbols();
-            if (const char16_t mapped = symbolCharacter(symbols ? symbols : FontEntry::Symbol, uchar(unit & 0xFF)))
+            if (const char16_t mapped = symbolCodePoint(currentSymbols(), uchar(unit & 0xFF)))
                 unit = mapped;
         }
         if (unit >= 0x20)

@@ -957,6 +957,12 @@ void TestRichText::symbolBullets_data()
     QTest::newRow("Wingdings square") << QByteArray(R"(\pard{\f2\'a7}\tab One\par)") << QStringLiteral("\u25aa\tOne");
     QTest::newRow("Wingdings arrow") << QByteArray(R"(\pard{\f2\'d8}\tab One\par)") << QStringLiteral("\u27a2\tOne");
     QTest::newRow("text font keeps its character") << QByteArray(R"(\pard\'b7 One\par)") << QStringLiteral("\u00b7 One");
+    // A private code point reads the same in any font (so that a document
+    // written again reads the same): its font's table first, then either.
+    QTest::newRow("Symbol's code point in Wingdings")
+        << QByteArray(R"(\pard{\f2\u61623?}\tab One\par)") << QStringLiteral("\u2022\tOne");
+    QTest::newRow("Wingdings' code point in a text font")
+        << QByteArray(R"(\pard\u61548?\tab One\par)") << QStringLiteral("\u25cf\tOne");
 }
 
 void TestRichText::symbolBullets()

@@ -217,11 +217,10 @@ const QString TooLarge = QStringLiteral("The feed is larger than 2 MiB.");
 QString failure(const QNetworkReply& reply)
 {
     const QString text = reply.errorString();
-    if (reply.error() == QNetworkReply::UnknownContentError && text.startsWith(QLatin1String("Decompression failed")))
-        return text.section(QLatin1Char(':'), 1).trimmed().isEmpty()
-            ? TooLarge
-            : QStringLiteral("The feed's compressed answer cannot be unpacked: ") + text.section(QLatin1Char(':'), 1).trimmed();
-    return text;
+    if (reply.error() != QNetworkReply::UnknownContentError || !text.startsWith(QLatin1String("Decompression failed:")))
+        return text;
+    const QString reason = text.section(QLatin1Char(':'), 1).trimmed();
+    return reason.isEmpty() ? TooLarge : QStringLiteral("The feed's compressed answer cannot be unpacked: ") + reason;
 }
 
 } // namespace

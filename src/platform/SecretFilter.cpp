@@ -36,18 +36,16 @@ bool holdsKnownSecret(const QString& value)
 
 bool isSecretWord(const QString& word)
 {
-    static const QStringList anywhereAtEdge = {QStringLiteral("pass"),  QStringLiteral("pwd"),
-                                               QStringLiteral("secret"), QStringLiteral("token"),
-                                               QStringLiteral("login"), QStringLiteral("auth"),
-                                               QStringLiteral("credential")};
-    static const QStringList atEnd = {QStringLiteral("pw"), QStringLiteral("key"), QStringLiteral("keys"),
-                                      QStringLiteral("credentials"), QStringLiteral("secrets"),
-                                      QStringLiteral("tokens")};
+    static const QStringList atEitherEnd = {QStringLiteral("pass"),  QStringLiteral("pwd"),
+                                            QStringLiteral("secret"), QStringLiteral("token"),
+                                            QStringLiteral("login"), QStringLiteral("auth"),
+                                            QStringLiteral("credential")};
+    static const QStringList atEnd = {QStringLiteral("pw"), QStringLiteral("key"), QStringLiteral("keys")};
     static const QStringList whole = {QStringLiteral("cookie"), QStringLiteral("session"), QStringLiteral("private")};
     const QString w = word.toLower();
     if (w.startsWith(QLatin1String("author")) && !w.startsWith(QLatin1String("authoriz")))
         return false; // a person (GIT_AUTHOR_NAME), not an authorisation
-    for (const QString& m : anywhereAtEdge) {
+    for (const QString& m : atEitherEnd) {
         if (w.startsWith(m) || w.endsWith(m))
             return true;
     }

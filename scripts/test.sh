@@ -8,6 +8,20 @@ bash scripts/install-deps.sh
 cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=Release
 cmake --build build --parallel "$(nproc)"
 
+# The libFuzzer targets, built with clang, its sanitizers and coverage, so that
+# a target that no longer compiles fails here; then each reads its corpus once
+# under ASan and UBSan (no fuzzing: long runs are done apart). Without
+# optimisation, which halves the compile time.
+cmake -S . -B build-fuzz -G Ninja -DCMAKE_CXX_COMPILER=clang++ -DJUVA_FUZZ=ON -DCMAKE_BUILD_TYPE=Release \
+  -DCMAKE_CXX_FLAGS_RELEASE=-O0
+cmake --build build-fuzz --parallel "$(nproc)" --target fuzzers
+for fuzzer in build-fuzz/tests/fuzz/fuzz_*; do
+  [ -x "$fuzzer" ] && [ -f "$fuzzer" ] || continue
+  name=$(basename "$fuzzer")
+  UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1 QT_QPA_PLATFORM=offscreen \
+    "$fuzzer" -runs=0 "tests/fuzz/corpus/${name#fuzz_}"
+done
+
 export JUVA_MARIADB_DIR=${JUVA_MARIADB_DIR:-$(mktemp -d /tmp/juva-mariadb.XXXXXX)}
 export JUVA_MARIADB_PORT=${JUVA_MARIADB_PORT:-33306}
 bash scripts/mariadb-service.sh start

@@ -15,6 +15,7 @@
 #include "core/data/CIni.h"
 #include "core/data/CParm.h"
 #include "platform/SystemInfo.h"
+#include "platform/SecretFilter.h"
 
 TfrmSystemInfo* frmSystemInfo = nullptr;
 
@@ -315,7 +316,7 @@ void TfrmSystemInfo::FormShow()
             {"UnmapDriveBeforeMap", s.UnmapDriveBeforeMap},
         };
         for (const auto& [caption, value] : settings)
-            setValue(QString::fromLatin1(caption), value);
+            setValue(QString::fromLatin1(caption), SecretFilter::masked(QString::fromLatin1(caption), value));
     }
 
     m_innerPages->setCurrentIndex(0);

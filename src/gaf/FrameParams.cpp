@@ -43,11 +43,11 @@ public:
         return n;
     }
 
-    // A valued key whose value, when given, must be a whole number.
-    int optionalNumber(const QString& text, const QString& key, int absent) const
+    // A valued key whose value, when given, must be a whole number within [lowest, highest].
+    int optionalBounded(const QString& text, const QString& key, int lowest, int highest) const
     {
         const std::optional<QString> value = ValueOf(text, key);
-        return value ? number(key, *value) : absent;
+        return value ? bounded(key, *value, lowest, highest) : lowest;
     }
 
     // A windowed level: empty counts as 0.
@@ -103,10 +103,25 @@ QString frameMessage(const QString& gafKey, const QString& frameTitle, const QSt
                      const QString& fault = QStringLiteral("is not a whole number"))
 {
     return QStringLiteral("The frame \"%1\" of GAF %2 cannot be set up: the value \"%3\" of %4 %5.")
-        .arg(frameTitle.trimmed(), gafKey.trimmed(), value, key, fault);
+        .arg(Shown(frameTitle.trimmed()), Shown(gafKey.trimmed()), Shown(value), Shown(key), fault);
 }
 
 } // namespace
+
+QString Shown(const QString& value)
+{
+    QString shown;
+    shown.reserve(value.size());
+    for (const char32_t c : value.toUcs4()) {
+        if (QChar::isPrint(c))
+            shown += QString::fromUcs4(&c, 1);
+        else if (c < 0x100)
+            shown += QStringLiteral("\\x%1").arg(uint(c), 2, 16, QLatin1Char('0'));
+        else
+            shown += QStringLiteral("\\u%1").arg(uint(c), 4, 16, QLatin1Char('0'));
+    }
+    return shown;
+}
 
 FrameParamError::FrameParamError(const QString& gafKey, const QString& frameTitle, const QString& key,
                                  const QString& value)
@@ -300,8 +315,8 @@ FrameSettings parse(int kind, const QString& paramText, const QString& paramText
         s.Dial = read.dial(paramText);
         break;
     case 22:
-        s.FetchSeconds = read.optionalNumber(paramText, QStringLiteral("FETCH="), 0);
-        s.ChangeSeconds = read.optionalNumber(paramText, QStringLiteral("CHANGE="), 0);
+        s.FetchSeconds = read.optionalBounded(paramText, QStringLiteral("FETCH="), 0, MaxFeedSeconds);
+        s.ChangeSeconds = read.optionalBounded(paramText, QStringLiteral("CHANGE="), 0, MaxFeedSeconds);
         if (paramText2.startsWith(QLatin1String("RSS=")))
             s.FeedURL = paramText2.mid(4);
         break;

@@ -41,6 +41,14 @@ public:
     QString Value;
 };
 
+// A value as a message shows it: characters that do not print (a NUL, a line
+// break) written as "\x00" or "\u200b", so that the message holds the whole value.
+QString Shown(const QString& value);
+
+// The longest interval of the news ticker, in seconds (one day): its fetch and
+// item intervals are 0 (never) to this.
+constexpr int MaxFeedSeconds = 24 * 60 * 60;
+
 // The largest grid a grid editor holds, in cells: its layout (the rows of
 // "DEFAULTROWS=" and the heading row, times the columns) and every import.
 constexpr int MaxGridCells = 100000;
@@ -165,7 +173,7 @@ struct FrameSettings
     bool GifTransparent = false;
     // 21.
     DialSettings Dial;
-    // 22: seconds, 0 when not given (a key without its ";"); the feed address.
+    // 22: seconds, 0 when not given (a key without its ";"), at most MaxFeedSeconds; the feed address.
     int FetchSeconds = 0;
     int ChangeSeconds = 0;
     QString FeedURL;

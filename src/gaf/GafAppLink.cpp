@@ -2,6 +2,8 @@
 
 #include <QFileInfo>
 
+#include <optional>
+
 #include "core/Common.h"
 #include "core/DocumentOpening.h"
 #include "core/data/CIni.h"
@@ -13,23 +15,54 @@
 namespace GafAppLink {
 
 namespace {
+
 const QString OleMarker = QStringLiteral("**OLE**");
 const QString UserSwitch = QStringLiteral("/USERID");
+
+// A command text around the place of the user code: the head up to and
+// including "/USERID" ("**EM**" and "**TR**" replaced by their program), the
+// tail after it. Nothing without "/USERID".
+struct AroundUser
+{
+    QString head;
+    QString tail;
+};
+
+std::optional<AroundUser> aroundUser(const QString& textData, const QString& emAppName, const QString& trnAppName)
+{
+    const int at = int(textData.indexOf(UserSwitch));
+    if (at < 0)
+        return std::nullopt;
+    const QString tail = textData.mid(at + UserSwitch.size());
+    if (textData.startsWith(QLatin1String("**EM**")))
+        return AroundUser{emAppName + QStringLiteral(".exe ") + UserSwitch, tail};
+    if (textData.startsWith(QLatin1String("**TR**")))
+        return AroundUser{trnAppName + QStringLiteral(".exe ") + UserSwitch, tail};
+    return AroundUser{textData.left(at + UserSwitch.size()), tail};
+}
+
 } // namespace
 
 QString CommandLine(const QString& textData, const QString& userId, const QString& emAppName,
                     const QString& trnAppName)
 {
-    const int at = int(textData.indexOf(UserSwitch));
-    if (at < 0)
-        return textData;
-    const QString after = textData.mid(at + UserSwitch.size());
-    const QString withUser = UserSwitch + QLatin1Char('=') + userId + after;
-    if (textData.startsWith(QLatin1String("**EM**")))
-        return emAppName + QStringLiteral(".exe ") + withUser;
-    if (textData.startsWith(QLatin1String("**TR**")))
-        return trnAppName + QStringLiteral(".exe ") + withUser;
-    return textData.left(at) + withUser;
+    const std::optional<AroundUser> parts = aroundUser(textData, emAppName, trnAppName);
+    return parts ? parts->head + QLatin1Char('=') + userId + parts->tail : textData;
+}
+
+QStringList CommandWords(const QString& textData, const QString& userId, const QString& emAppName,
+                         const QString& trnAppName)
+{
+    const std::optional<AroundUser> parts = aroundUser(textData, emAppName, trnAppName);
+    if (!parts)
+        return ProcessLauncher::splitCommand(textData);
+    QStringList words = ProcessLauncher::splitCommand(parts->head);
+    QStringList tail = ProcessLauncher::splitCommand(parts->tail);
+    // Text right after "/USERID" (no blank between) belongs to the user's word.
+    QString userWord = words.takeLast() + QLatin1Char('=') + userId;
+    if (!parts->tail.isEmpty() && !parts->tail.front().isSpace() && !tail.isEmpty())
+        userWord += tail.takeFirst();
+    return words << userWord << tail;
 }
 
 QString ProgramFile(const QString& program, const QString& applicationFolder)
@@ -65,14 +98,14 @@ bool Run(QWidget* parent, const QString& textData, const QString& lnkKey, const 
             return false;
         }
     }
-    const QString commandLine = Common::MapUNCPath(CommandLine(
-        textData, userId, GlobalParms ? GlobalParms->EMAPPNAME.trimmed() : QString(),
-        GlobalParms ? GlobalParms->TRNAPPNAME.trimmed() : QString()));
-    QStringList parts = ProcessLauncher::splitCommand(commandLine);
-    const QString program = parts.isEmpty() || commandLine.size() > MaxCommandLength
+    const QString emAppName = GlobalParms ? GlobalParms->EMAPPNAME.trimmed() : QString();
+    const QString trnAppName = GlobalParms ? GlobalParms->TRNAPPNAME.trimmed() : QString();
+    const QString commandLine = Common::MapUNCPath(CommandLine(textData, userId, emAppName, trnAppName));
+    QStringList words = CommandWords(textData, userId, emAppName, trnAppName);
+    const QString program = words.isEmpty() || commandLine.size() > MaxCommandLength
         ? QString()
-        : ProgramFile(parts.takeFirst(), IniSettings ? IniSettings->ApplicationPath : QString());
-    if (program.isEmpty() || !ProcessLauncher::startDetached(program, parts)) {
+        : ProgramFile(Common::MapUNCPath(words.takeFirst()), IniSettings ? IniSettings->ApplicationPath : QString());
+    if (program.isEmpty() || !ProcessLauncher::startDetached(program, words)) {
         MessageBox::error(parent, ErrorMessage(commandLine, lnkKey));
         return false;
     }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 
 class QWidget;
 
@@ -19,6 +20,13 @@ constexpr int MaxCommandLength = 256;
 // Without "/USERID" the text is used unchanged.
 QString CommandLine(const QString& textData, const QString& userId, const QString& emAppName,
                     const QString& trnAppName);
+
+// The program and arguments started for the user: the text is split at
+// blanks and double quotes first, and the user code is put into the word of
+// "/USERID" afterwards, so that it stays one argument whatever blanks or
+// quotes it holds.
+QStringList CommandWords(const QString& textData, const QString& userId, const QString& emAppName,
+                         const QString& trnAppName);
 
 // The local program file of a command's first word: a Windows path made local,
 // a bare name looked for in the applications folder, a local path as it is.

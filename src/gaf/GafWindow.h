@@ -17,9 +17,14 @@ class GafBuildError : public std::runtime_error
 public:
     explicit GafBuildError(const QString& message)
         : std::runtime_error(message.toStdString())
+        , m_message(message)
     {
     }
-    QString message() const { return QString::fromUtf8(what()); }
+    // The whole message, also where it holds a NUL character (what() ends there).
+    QString message() const { return m_message; }
+
+private:
+    QString m_message;
 };
 
 // What the GAF list and the main window's command handler need of the window

@@ -4,6 +4,8 @@
 #include <QLabel>
 #include <QTimer>
 
+#include <chrono>
+
 #include "gaf/FrameParams.h"
 
 TFrameRSS::TFrameRSS(QWidget* panel)
@@ -52,8 +54,9 @@ bool TFrameRSS::Setup()
     lItem->setText(QStringLiteral("Fetching information from feed..."));
     timerFeed->stop();
     timerItem->stop();
-    timerItem->setInterval(ChangeSeconds * 1000);
-    timerFeed->setInterval(FetchSeconds * 1000);
+    // Seconds to milliseconds in 64 bits: MaxFeedSeconds keeps both within a timer's range.
+    timerItem->setInterval(std::chrono::milliseconds(qint64(ChangeSeconds) * 1000));
+    timerFeed->setInterval(std::chrono::milliseconds(qint64(FetchSeconds) * 1000));
     TimerInitialize->start();
     return true;
 }
@@ -66,15 +69,17 @@ void TFrameRSS::LoadFeed()
 void TFrameRSS::feedLoaded(const TRSS& feed)
 {
     Feed = feed;
+    lItem->setToolTip(QString());
     lTitle->setText(Feed.Title);
     ItemIndex = -1;
     startIfSet(timerItem);
     ShowNextItem();
 }
 
-void TFrameRSS::feedFailed()
+void TFrameRSS::feedFailed(const QString& cause)
 {
     lItem->setText(QStringLiteral("Error loading RSS feed."));
+    lItem->setToolTip(cause);
     timerItem->stop();
 }
 

@@ -44,6 +44,7 @@ public:
 
 private:
     void feedLoaded(const TRSS& feed);
-    void feedFailed();
+    // The item label says that loading failed; its tip says why.
+    void feedFailed(const QString& cause);
     static void startIfSet(QTimer* timer);
 };

@@ -12,6 +12,7 @@
 #include "core/data/CParm.h"
 #include "core/data/DataMod.h"
 #include "platform/PathResolver.h"
+#include "platform/SecretFilter.h"
 
 namespace {
 
@@ -39,6 +40,7 @@ bool readPasswordFile(const QString& path, QString* password, QString* error)
     QByteArray content = file.readAll();
     *password = QString::fromUtf8(content).section(QLatin1Char('\n'), 0, 0).remove(QLatin1Char('\r'));
     content.fill('\0');
+    SecretFilter::remember(*password);
     return true;
 }
 

@@ -266,9 +266,13 @@ Results Run(TJUVAQuery& q, const QString& text, Mode mode, const Refinement& ref
                 break;
             }
             }
-        } catch (const DatabaseError&) {
+        } catch (const DatabaseError& e) {
+            r.errors << e.describe(groupError(s.group));
+            // A broken connection, or data another client keeps locked, would
+            // fail every further group the same way after the same wait.
+            if (e.isConnectionLost() || e.isLockTimeout() || (q.DBConnection && q.DBConnection->Lost()))
+                break;
             failed.append(s.group);
-            r.errors << groupError(s.group);
         }
     }
     return r;

@@ -44,7 +44,7 @@ struct Patterns
 
 Patterns MakePatterns(const QString& text, const Refinement& refinement);
 
-// One result group failed: its message, and the search went on.
+// One result group failed: its message, followed by the cause.
 inline const QString ProcError = QStringLiteral("ODBC error in proc read");
 inline const QString FlowError = QStringLiteral("ODBC error in flow read");
 inline const QString ImageError = QStringLiteral("ODBC error in IMB read");
@@ -56,7 +56,7 @@ struct Results
     QList<QStringList> gafs;        // key, title
     QList<QStringList> documents;   // full key, title
     QList<QStringList> attachments; // "i", "L" or "O", key, name, title
-    QStringList errors;             // the messages of groups that failed, in order
+    QStringList errors;             // the messages of groups that failed, in order, each with its cause
 
     bool anything() const { return !gafs.isEmpty() || !documents.isEmpty() || !attachments.isEmpty(); }
 };
@@ -74,7 +74,10 @@ QList<Statement> Statements(const QString& text, Mode mode, const Refinement& re
                             int secLvl);
 
 // Runs the search on query for user at security level secLvl. A group whose
-// statement fails adds its message and the search goes on with the next.
+// statement fails adds its message with the cause and the search goes on with
+// the next, unless the connection broke or another client held a lock beyond
+// the lock timeout: then the search stops there, so that the user waits once
+// and reads one message.
 Results Run(TJUVAQuery& query, const QString& text, Mode mode, const Refinement& refinement, const QString& user,
             int secLvl);
 

@@ -213,7 +213,7 @@ void TfrmImage::PrintClick()
                                                        Clock::today().toString(QStringLiteral("dd-MM-yyyy")));
     page.Heading2 = DocumentDetails::ImagePrintTitle(m_title);
     // The picture is fitted into the page's picture area, its proportions kept.
-    const QSize area(int(PicturePrintPage::PictureWidth), int(PicturePrintPage::PictureHeight));
+    const QSize area{int(PicturePrintPage::PictureWidth), int(PicturePrintPage::PictureHeight)};
     page.Picture = m_picture.width() > area.width() || m_picture.height() > area.height()
         ? m_picture.scaled(area, Qt::KeepAspectRatio, Qt::SmoothTransformation)
         : m_picture;

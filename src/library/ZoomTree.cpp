@@ -30,7 +30,7 @@ QList<ZoomNode> nodesWithChildFlag(TJUVAQuery& q)
 {
     QList<ZoomNode> rows;
     while (q.Fetch())
-        rows.append(ZoomNode{q.GetFieldString(1), q.GetFieldString(2), q.GetFieldInteger(3) > 0});
+        rows.append(ZoomNode{q.GetFieldString(1), q.GetFieldString(2), q.GetFieldInteger(3) > 0, {}, {}});
     return rows;
 }
 
@@ -84,7 +84,7 @@ QList<ZoomNode> ZoomTree::ReadDivisions() const
         const bool allowed = !GlobalParms || GlobalParms->AsteriskValues.IsAllowed(abbr.left(3));
         if (!allowed || isLibrarianDivision(abbr))
             continue;
-        rows.append(ZoomNode{q.GetFieldString(1), abbr, q.GetFieldInteger(3) > 0});
+        rows.append(ZoomNode{q.GetFieldString(1), abbr, q.GetFieldInteger(3) > 0, {}, {}});
     }
     return rows;
 }

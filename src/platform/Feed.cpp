@@ -7,6 +7,7 @@
 #include <QNetworkReply>
 #include <QPromise>
 #include <QThreadPool>
+#include <QTimer>
 #include <QXmlStreamReader>
 #include <QXmlStreamWriter>
 
@@ -206,11 +207,32 @@ TRSS Parse(const QByteArray& document)
 
 } // namespace Feed
 
+namespace {
+
+const QString TooLarge = QStringLiteral("The feed is larger than 2 MiB.");
+
+// Why a reply failed, in words a user can act on. A compressed answer that
+// unpacks beyond the limit is refused by Qt Network as a decompression
+// failure without a reason.
+QString failure(const QNetworkReply& reply)
+{
+    const QString text = reply.errorString();
+    if (reply.error() != QNetworkReply::UnknownContentError || !text.startsWith(QLatin1String("Decompression failed:")))
+        return text;
+    const QString reason = text.section(QLatin1Char(':'), 1).trimmed();
+    return reason.isEmpty() ? TooLarge : QStringLiteral("The feed's compressed answer cannot be unpacked: ") + reason;
+}
+
+} // namespace
+
 FeedFetcher::FeedFetcher(QObject* parent)
     : QObject(parent)
     , m_network(new QNetworkAccessManager(this))
+    , m_deadline(new QTimer(this))
     , m_parsing(new QFutureWatcher<Outcome>(this))
 {
+    m_deadline->setSingleShot(true);
+    connect(m_deadline, &QTimer::timeout, this, &FeedFetcher::overdue);
     connect(m_parsing, &QFutureWatcherBase::finished, this, &FeedFetcher::parsed);
 }
 
@@ -240,14 +262,16 @@ bool FeedFetcher::Fetch(const QUrl& url)
                 throw Feed::FeedError(QStringLiteral("The feed file \"%1\" cannot be read.").arg(path));
             const QByteArray body = file.read(Feed::MaxBytes + 1);
             if (body.size() > Feed::MaxBytes)
-                throw Feed::FeedError(QStringLiteral("The feed is larger than 2 MiB."));
+                throw Feed::FeedError(TooLarge);
             return body;
         });
         return true;
     }
     QNetworkRequest request(url);
-    request.setTransferTimeout(Timeout);
     request.setMaximumRedirectsAllowed(Feed::MaxRedirects);
+    // A compressed answer is refused once it unpacks beyond the size limit at
+    // a ratio no feed has (a bomb), before it fills the memory.
+    request.setDecompressedSafetyCheckThreshold(Feed::MaxBytes);
     request.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::NoLessSafeRedirectPolicy);
     m_current = url;
     m_body.clear();
@@ -256,21 +280,29 @@ bool FeedFetcher::Fetch(const QUrl& url)
     connect(m_reply, &QNetworkReply::redirected, this, &FeedFetcher::redirected);
     connect(m_reply, &QNetworkReply::readyRead, this, &FeedFetcher::received);
     connect(m_reply, &QNetworkReply::finished, this, &FeedFetcher::replyFinished);
+    m_deadline->start(Timeout);
     return true;
+}
+
+void FeedFetcher::overdue()
+{
+    refuse(QStringLiteral("The feed did not answer within %1 seconds.").arg(QString::number(Timeout / 1000.0)));
+}
+
+void FeedFetcher::refuse(const QString& cause)
+{
+    m_refusal = cause;
+    m_reply->abort();
 }
 
 void FeedFetcher::redirected(const QUrl& to)
 {
     const QString scheme = to.scheme().toLower();
     if (scheme != u"http" && scheme != u"https")
-        m_refusal = QStringLiteral("The feed was redirected to \"%1\", which is not an http or https address.")
-                        .arg(to.toString());
-    else if (m_current.scheme().toLower() == u"https" && scheme == u"http")
-        m_refusal = QStringLiteral("The feed was redirected from a secure address to an insecure one.");
-    if (!m_refusal.isEmpty()) {
-        m_reply->abort();
-        return;
-    }
+        return refuse(QStringLiteral("The feed was redirected to \"%1\", which is not an http or https address.")
+                          .arg(to.toString()));
+    if (m_current.scheme().toLower() == u"https" && scheme == u"http")
+        return refuse(QStringLiteral("The feed was redirected from a secure address to an insecure one."));
     m_current = to;
     m_body.clear();
 }
@@ -278,23 +310,22 @@ void FeedFetcher::redirected(const QUrl& to)
 void FeedFetcher::received()
 {
     m_body += m_reply->readAll();
-    if (m_body.size() > Feed::MaxBytes) {
-        m_refusal = QStringLiteral("The feed is larger than 2 MiB.");
-        m_reply->abort();
-    }
+    if (m_body.size() > Feed::MaxBytes)
+        refuse(TooLarge);
 }
 
 void FeedFetcher::replyFinished()
 {
+    m_deadline->stop();
     QNetworkReply* reply = std::exchange(m_reply, nullptr);
     reply->deleteLater();
     if (!m_refusal.isEmpty())
         return finish({}, m_refusal);
     if (reply->error() != QNetworkReply::NoError)
-        return finish({}, reply->errorString());
+        return finish({}, failure(*reply));
     m_body += reply->readAll();
     if (m_body.size() > Feed::MaxBytes)
-        return finish({}, QStringLiteral("The feed is larger than 2 MiB."));
+        return finish({}, TooLarge);
     // Only a 200 answer carries the document; another successful one leaves it empty.
     if (reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt() != 200)
         return finish({}, {});

@@ -70,7 +70,7 @@ bool AllowedScheme(const QUrl& url);
 } // namespace Feed
 
 // Fetches feeds one at a time without blocking: http and https through Qt
-// Network (TLS verified, TimeoutMs without progress, at most MaxBytes and
+// Network (TLS verified, TimeoutMs for the whole fetch, at most MaxBytes and
 // MaxRedirects, never from https to http), file addresses from a regular file.
 // Only a 200 answer (or a file) is read; another successful answer gives an
 // empty document. The document is parsed on a worker thread; a fetcher freed
@@ -86,7 +86,8 @@ public:
     bool Fetch(const QUrl& url);
     bool Busy() const { return m_busy; }
 
-    // Milliseconds without progress before a fetch fails (TimeoutMs).
+    // Milliseconds a fetch may take in all, redirects included (TimeoutMs):
+    // a server that sends a byte now and then cannot keep it alive.
     int Timeout = Feed::TimeoutMs;
 
 signals:
@@ -100,6 +101,9 @@ private:
         QString Error;
     };
     void redirected(const QUrl& to);
+    void overdue();
+    // Aborts the running reply; the fetch fails with cause.
+    void refuse(const QString& cause);
     void received();
     void replyFinished();
     // Reads the body on a worker thread (read may throw FeedError) and parses it.
@@ -110,6 +114,7 @@ private:
 
     QNetworkAccessManager* m_network;
     QNetworkReply* m_reply = nullptr;
+    QTimer* m_deadline;
     QFutureWatcher<Outcome>* m_parsing;
     QByteArray m_body;
     QUrl m_current;

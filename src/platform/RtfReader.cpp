@@ -221,6 +221,22 @@ char16_t symbolCharacter(Symbols font, uchar code)
     return (font == Symbols::Wingdings ? wingdings : symbol).value(code, 0);
 }
 
+// A symbol font's private code point (U+F020 to U+F0FF, low byte code) as
+// Unicode: through the current symbol font's table first, then through the
+// Symbol and the Wingdings table, whatever the font. So a code point that
+// stays private after one reading stays private in any font, and text that is
+// written and read again reads the same.
+char16_t symbolCodePoint(Symbols font, uchar code)
+{
+    if (font != Symbols::None) {
+        if (const char16_t mapped = symbolCharacter(font, code))
+            return mapped;
+    }
+    if (const char16_t mapped = symbolCharacter(Symbols::Symbol, code))
+        return mapped;
+    return symbolCharacter(Symbols::Wingdings, code);
+}
+
 // A paragraph style of the style sheet.
 struct StyleEntry
 {
@@ -636,10 +652,8 @@ void Parser::controlWord(const QByteArray& name, bool hasParam, int param)
     if (word == Word::U) {
         const char16_t unit = static_cast<char16_t>(param & 0xFFFF);
         char16_t mapped = 0;
-        if (unit >= 0xF020 && unit <= 0xF0FF) {
-            const Symbols symbols = currentSymbols();
-            mapped = symbolCharacter(symbols != Symbols::None ? symbols : Symbols::Symbol, uchar(unit & 0xFF));
-        }
+        if (unit >= 0xF020 && unit <= 0xF0FF)
+            mapped = symbolCodePoint(currentSymbols(), uchar(unit & 0xFF));
         if (mapped && takesText(s.destination)) {
             flushBytes();
             placeSymbol(QChar(mapped));

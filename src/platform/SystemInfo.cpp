@@ -1,5 +1,7 @@
 #include "platform/SystemInfo.h"
 
+#include "platform/SecretFilter.h"
+
 #include <QDir>
 #include <QFile>
 #include <QGuiApplication>
@@ -105,37 +107,6 @@ QStringList SystemInfo::printerNames()
     return QPrinterInfo::availablePrinterNames();
 }
 
-bool SystemInfo::isSecretName(const QString& variableName)
-{
-    static const QStringList markers = {
-        QStringLiteral("PASS"),   QStringLiteral("PWD"),    QStringLiteral("SECRET"),  QStringLiteral("TOKEN"),
-        QStringLiteral("KEY"),    QStringLiteral("CREDENTIAL"), QStringLiteral("AUTH"), QStringLiteral("COOKIE"),
-        QStringLiteral("PRIVATE"), QStringLiteral("SESSION")};
-    const QString upper = variableName.toUpper();
-    for (const QString& m : markers) {
-        if (upper.contains(m))
-            return true;
-    }
-    return false;
-}
-
-bool SystemInfo::isSecretValue(const QString& value)
-{
-    // User information in a URL ("mysql://user:secret@db/x", a token as the
-    // user of "https://TOKEN@host").
-    static const QRegularExpression urlUserInfo(QStringLiteral("[A-Za-z][A-Za-z0-9+.-]*://[^/?#\\s]*@"));
-    // A name=value pair whose name suggests a secret ("password=x",
-    // "Driver=x;PWD=y", "?access_token=z").
-    static const QRegularExpression pair(QStringLiteral("([A-Za-z0-9_.-]+)\\s*="));
-    if (urlUserInfo.match(value).hasMatch())
-        return true;
-    for (auto it = pair.globalMatch(value); it.hasNext();) {
-        if (isSecretName(it.next().captured(1)))
-            return true;
-    }
-    return false;
-}
-
 QStringList SystemInfo::safeEnvironment()
 {
     QStringList lines;
@@ -143,7 +114,7 @@ QStringList SystemInfo::safeEnvironment()
     const QStringList names = env.keys();
     for (const QString& name : names) {
         const QString value = env.value(name);
-        if (!isSecretName(name) && !isSecretValue(value))
+        if (!SecretFilter::carriesSecret(name, value))
             lines.append(name + QLatin1Char('=') + value);
     }
     return lines;

@@ -72,11 +72,7 @@ public:
     static QString computerName();
     static QStringList printerNames();
     // The process environment as "NAME=value" lines, without the variables
-    // whose names suggest a password, key, token or other secret, and without
-    // those whose values carry credentials.
+    // that carry a secret by their name or their value (SecretFilter): not
+    // even their names are shown.
     static QStringList safeEnvironment();
-    static bool isSecretName(const QString& variableName);
-    // A value with credentials: user information in a URL, or a name=value
-    // pair whose name suggests a secret ("password=...").
-    static bool isSecretValue(const QString& value);
 };

@@ -206,6 +206,12 @@ private slots:
         prepare({});
         qputenv("JUVA_GUI_SECRET_KEY", "do-not-show");
         qputenv("JUVA_GUI_DATABASE_URL", "mysql://u:url-secret@db/x");
+        // A value that holds the database password, whatever its name.
+        qputenv("JUVA_GUI_NOTE", ("see " + DatabasePasswords::login()).toUtf8());
+        CIni ini;
+        ini.DOSStartScript = QStringLiteral("mariadb -uroot -pS3cret juva");
+        ini.Host = QStringLiteral("db.example.com:3306");
+        IniSettings = &ini;
         StatusUserID = QStringLiteral("ANNA");
         StatusSecLvl = 4;
         TfrmJBase window;
@@ -217,7 +223,8 @@ private slots:
         QHash<QString, QString> seen;
         QString environment;
         whenModal<TfrmSystemInfo>([&](TfrmSystemInfo* info) {
-            for (const char* caption : {"Caption", "Screen Name", "Computer Name", "Registered Owner", "File Description:"})
+            for (const char* caption : {"Caption", "Screen Name", "Computer Name", "Registered Owner", "File Description:",
+                                        "DOSStartScript", "Host"})
                 seen.insert(QString::fromLatin1(caption), info->valueOf(QString::fromLatin1(caption)));
             environment = info->findChild<QPlainTextEdit*>(QStringLiteral("mBasicEnvironmentOptions"))->toPlainText();
             info->accept();
@@ -231,8 +238,14 @@ private slots:
         QVERIFY(environment.contains(QStringLiteral("QT_QPA_PLATFORM=offscreen")));
         QVERIFY(!environment.contains(QStringLiteral("do-not-show")));
         QVERIFY(!environment.contains(QStringLiteral("url-secret")));
+        QVERIFY(!environment.contains(DatabasePasswords::login()));
+        // The INI settings show their values with the secrets masked.
+        QCOMPARE(seen.value(QStringLiteral("DOSStartScript")), QStringLiteral("mariadb -uroot -p******** juva"));
+        QCOMPARE(seen.value(QStringLiteral("Host")), QStringLiteral("db.example.com:3306"));
+        IniSettings = nullptr;
         qunsetenv("JUVA_GUI_SECRET_KEY");
         qunsetenv("JUVA_GUI_DATABASE_URL");
+        qunsetenv("JUVA_GUI_NOTE");
         StatusUserID.clear();
     }
 

@@ -91,7 +91,11 @@ private slots:
         qputenv("JUVA_TEST_PLAIN", "visible");
         qputenv("JUVA_TEST_DATABASE_URL", "mysql://u:dburl-secret@db/x");
         qputenv("JUVA_TEST_HTTP_PROXY", "http://bob:proxy-pw@proxy:3128");
-        m_db->seedParameters({{QStringLiteral("SysInfoForUsers"), QStringLiteral("Y")}});
+        // Values that hold a password the program holds, under ordinary names.
+        qputenv("JUVA_TEST_NOTE", ("db " + DatabasePasswords::login()).toUtf8());
+        qputenv("JUVA_TEST_MAILER", "relay Smtp-Pw-77");
+        m_db->seedParameters({{QStringLiteral("SysInfoForUsers"), QStringLiteral("Y")},
+                              {QStringLiteral("SMTPPassword"), QStringLiteral("Smtp-Pw-77")}});
         GlobalParms = new CParm;
         WriteSystemAudit(QStringLiteral("JReadV4"), QStringLiteral("Flow"), QStringLiteral("GAF Viewed"),
                          QStringLiteral("FlwKey: DIVDEPWFL"));
@@ -113,6 +117,10 @@ private slots:
         QVERIFY(!all.contains(QStringLiteral("tok-123")));
         QVERIFY(!all.contains(QStringLiteral("dburl-secret")));
         QVERIFY(!all.contains(QStringLiteral("proxy-pw")));
+        QVERIFY(!all.contains(DatabasePasswords::login()));
+        QVERIFY(!all.contains(QStringLiteral("Smtp-Pw-77")));
+        qunsetenv("JUVA_TEST_NOTE");
+        qunsetenv("JUVA_TEST_MAILER");
         qunsetenv("JUVA_TEST_DATABASE_URL");
         qunsetenv("JUVA_TEST_HTTP_PROXY");
         qunsetenv("JUVA_TEST_PASSWORD");

@@ -23,6 +23,7 @@
 #include "core/LogonRules.h"
 #include "core/data/CIni.h"
 #include "core/data/DataMod.h"
+#include "library/GlobalSearch.h"
 #include "platform/MessageBox.h"
 
 namespace {
@@ -371,6 +372,64 @@ private slots:
             insertNote(q, 2);
             QCOMPARE(count(QStringLiteral("J_NOTE")), 1);
         }
+    }
+
+    // A search on a server that froze or went away: it stops at the first
+    // failure with one message that names the cause, within the bound of any
+    // other action (read and connect timeouts), and the next search works.
+    void searchOnFailingServer_data()
+    {
+        QTest::addColumn<bool>("frozen");
+        QTest::newRow("frozen") << true;
+        QTest::newRow("killed") << false;
+    }
+    void searchOnFailingServer()
+    {
+        QFETCH(bool, frozen);
+        const auto search = [this] {
+            return GlobalSearch::Run(m_data->Query(1), QStringLiteral("torque"), GlobalSearch::Mode::Full, {},
+                                     QStringLiteral("BOB"), 3);
+        };
+        QVERIFY(search().errors.isEmpty());
+        if (frozen)
+            m_server->freeze();
+        else
+            QVERIFY(m_server->kill());
+        QElapsedTimer waited;
+        waited.start();
+        const GlobalSearch::Results r = search();
+        const qint64 ms = waited.elapsed();
+        if (frozen)
+            m_server->signal(SIGCONT);
+        else
+            QVERIFY(m_server->start());
+        QCOMPARE(r.errors.size(), 1);
+        QVERIFY2(r.errors.first().startsWith(GlobalSearch::ProcError
+                                             + QStringLiteral("\n\nThe connection to the database was lost and could "
+                                                              "not be opened again: Cannot connect to the database: ")),
+                 qPrintable(r.errors.first()));
+        const DatabaseTimeouts t = DatabaseTimeouts::current();
+        QVERIFY2(ms < (t.readSeconds + t.connectSeconds + 2) * 1000, qPrintable(QString::number(ms)));
+        QVERIFY(search().errors.isEmpty());
+    }
+
+    // A table that another client locked (LOCK TABLES ... WRITE): an action
+    // waits the lock timeout, not the read timeout, and says the data is
+    // locked, not that the connection was lost; after the unlock it works.
+    void tableLockedByAnotherClient()
+    {
+        TJUVAConnection other(QStringLiteral("lost-other"));
+        other.SetupConnection(QStringLiteral("MYSQL"), server(m_server->port()), QStringLiteral("juvalost"),
+                              QStringLiteral("JUVAI"));
+        other.Connect();
+        QSqlQuery lock(other.database());
+        QVERIFY(lock.exec(QStringLiteral("LOCK TABLES J_USER_V4 WRITE")));
+        // The lock message can only come before the read timeout ran out.
+        const QString told = act(Action::Read);
+        QVERIFY(lock.exec(QStringLiteral("UNLOCK TABLES")));
+        QVERIFY2(told.startsWith(DatabaseError::LockedMessage + QStringLiteral("\n\n")), qPrintable(told));
+        QVERIFY2(told.contains(QStringLiteral("Lock wait timeout")), qPrintable(told));
+        QCOMPARE(act(Action::Read), QString());
     }
 
     // A server that is gone: a message, and the action after its return works.

@@ -1,7 +1,8 @@
 // JUVA_FUZZ_MODULES: links the subsystems' library.
 // Feeds arbitrary bytes to the frame parameter reader as the parameter texts
 // of every frame kind: each answers settings or an error that names its key
-// and value. A switch is on exactly when its text occurs; windowed values fit
+// and its whole value (characters that do not print escaped). A switch is on
+// exactly when its text occurs; windowed values fit
 // their window and hold no ";". The same bytes, read as a grid row text, go
 // through the graphical macros.
 
@@ -54,7 +55,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
             if (kind == 21)
                 check(s.Dial.DialType >= 0 && s.Dial.DialType <= 13);
         } catch (const FrameParams::FrameParamError& e) {
-            check(!e.Key.isEmpty() && !e.message().isEmpty() && e.message().contains(e.Value));
+            check(!e.Key.isEmpty() && !e.message().isEmpty() && e.message().contains(FrameParams::Shown(e.Value)));
         }
     }
     for (const char* key : {"LEV1=", "FROMID="}) {

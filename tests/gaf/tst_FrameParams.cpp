@@ -130,6 +130,8 @@ void TestFrameParams::errorsNameGafFrameKeyAndValue()
         {21, "<DT>five</DT>", "", "DT", "five"},
         {22, "FETCH=1 ;", "", "FETCH=", "1 "},
         {22, "CHANGE=;", "", "CHANGE=", ""},
+        {22, QStringLiteral("FETCH=1") + QChar(0) + QStringLiteral("x;"), "", "FETCH=", QStringLiteral("1") + QChar(0) + QStringLiteral("x")},
+        {22, QStringLiteral("FETCH=\t1\u200B;"), "", "FETCH=", QStringLiteral("\t1\u200B")},
     };
     for (const Case& c : cases) {
         try {
@@ -140,9 +142,12 @@ void TestFrameParams::errorsNameGafFrameKeyAndValue()
             QCOMPARE(e.Value, c.value);
             QCOMPARE(e.message(), QStringLiteral("The frame \"Desk\" of GAF OPSMNTSDK cannot be set up: the value "
                                                  "\"%1\" of %2 is not a whole number.")
-                                      .arg(c.value, c.key));
+                                      .arg(FrameParams::Shown(c.value), c.key));
         }
     }
+    // The whole value stands in the message, characters that do not print escaped.
+    QCOMPARE(FrameParams::Shown(QStringLiteral("1") + QChar(0) + QStringLiteral("x\t\u200B\u00e9")),
+             QStringLiteral("1\\x00x\\x09\\u200b\u00e9"));
     // A kind reads only its own words: the same texts are no error elsewhere.
     QCOMPARE(FrameParams::parse(14, "LEV1=ab;LEV2=;LEV3=;DEFAULTROWS=x;FETCH=y;<DT>z</DT>", "").Kind, 14);
 }

@@ -21,6 +21,8 @@ private slots:
     void errorKeepsTitleAndStopsRotation();
     void feedWithoutItemsOrChange();
     void badNumberIsAConversionError();
+    void intervalsWithinADay_data();
+    void intervalsWithinADay();
     void freedMidFetch();
 
 private:
@@ -121,6 +123,7 @@ void tst_FrameRSS::errorKeepsTitleAndStopsRotation()
     f->timerItem->start();
     f->TimerInitializeTimer();
     QTRY_COMPARE(f->lItem->text(), QStringLiteral("Error loading RSS feed."));
+    QVERIFY(!f->lItem->toolTip().isEmpty()); // the cause
     QCOMPARE(f->lTitle->text(), QStringLiteral("Company news"));
     QVERIFY(!f->timerItem->isActive());
 }
@@ -145,6 +148,34 @@ void tst_FrameRSS::badNumberIsAConversionError()
     } catch (const FrameParams::FrameParamError& e) {
         QCOMPARE(e.Key, QStringLiteral("FETCH="));
         QCOMPARE(e.Value, QStringLiteral("often"));
+    }
+}
+
+// Seconds become milliseconds in 64 bits; a value beyond a day, or below 0,
+// is refused rather than wrapped around into a timer that never or always fires.
+void tst_FrameRSS::intervalsWithinADay_data()
+{
+    QTest::addColumn<QString>("paramText");
+    QTest::addColumn<qint64>("fetchMs"); // -1: refused
+    QTest::newRow("a day") << "FETCH=86400;" << Q_INT64_C(86400000);
+    QTest::newRow("a day and a second") << "FETCH=86401;" << Q_INT64_C(-1);
+    QTest::newRow("beyond 32-bit milliseconds") << "FETCH=2147484;" << Q_INT64_C(-1);
+    QTest::newRow("largest 32-bit number") << "FETCH=2147483647;" << Q_INT64_C(-1);
+    QTest::newRow("negative") << "FETCH=-5;" << Q_INT64_C(-1);
+    QTest::newRow("change beyond a day") << "FETCH=60;CHANGE=4294968;" << Q_INT64_C(-1);
+}
+
+void tst_FrameRSS::intervalsWithinADay()
+{
+    QFETCH(QString, paramText);
+    QFETCH(qint64, fetchMs);
+    try {
+        TFrameRSS* f = make(paramText, "RSS=file:///x.xml");
+        QVERIFY(f && fetchMs >= 0);
+        QCOMPARE(qint64(f->timerFeed->interval()), fetchMs);
+    } catch (const FrameParams::FrameParamError& e) {
+        QCOMPARE(fetchMs, Q_INT64_C(-1));
+        QVERIFY2(e.message().endsWith(QStringLiteral("is not a whole number from 0 to 86400.")), qPrintable(e.message()));
     }
 }
 

@@ -4,6 +4,9 @@
 #include <QtTest>
 
 #include "gaf/GafAppLink.h"
+#include "platform/MessageBox.h"
+#include "platform/ProcessLauncher.h"
+#include "support/TestDatabase.h"
 #include "gaf/GafScreen.h"
 #include "gaf/TGAFFlowData.h"
 
@@ -31,6 +34,9 @@ private slots:
     void appLinkTexts_data();
     void appLinkTexts();
     void appLinkPrograms();
+    void appLinkUserIsOneArgument_data();
+    void appLinkUserIsOneArgument();
+    void appLinkStartsWithUserAsOneArgument();
 };
 
 void TestGafScreen::scale_data()
@@ -356,6 +362,55 @@ void TestGafScreen::appLinkPrograms()
     QCOMPARE(GafAppLink::ProgramFile(QStringLiteral("readme.txt"), apps), QString());
     QCOMPARE(GafAppLink::ProgramFile(QStringLiteral("nothing.exe"), apps), QString());
     QCOMPARE(GafAppLink::ProgramFile(QStringLiteral("tool.exe"), QString()), QString());
+}
+
+void TestGafScreen::appLinkUserIsOneArgument_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("user");
+    QTest::addColumn<QStringList>("words");
+    QTest::newRow("plain user") << "C:\\APPS\\TOOL.EXE /USERID /X" << "JSMITH"
+                                << QStringList{"C:\\APPS\\TOOL.EXE", "/USERID=JSMITH", "/X"};
+    QTest::newRow("blank in the user code") << "C:\\APPS\\TOOL.EXE /USERID /X" << "J SMITH /ADMIN"
+                                            << QStringList{"C:\\APPS\\TOOL.EXE", "/USERID=J SMITH /ADMIN", "/X"};
+    QTest::newRow("quotes in the user code") << "tool /USERID" << "a\" \"b"
+                                             << QStringList{"tool", "/USERID=a\" \"b"};
+    QTest::newRow("text glued to the switch") << "tool /USERID:x /Y" << "J S"
+                                              << QStringList{"tool", "/USERID=J S:x", "/Y"};
+    QTest::newRow("quoted program") << "\"C:\\My Apps\\t.exe\" /USERID" << "J S"
+                                    << QStringList{"C:\\My Apps\\t.exe", "/USERID=J S"};
+    QTest::newRow("event manager") << "**EM** start /USERID" << "J S" << QStringList{"EVENTS.exe", "/USERID=J S"};
+    QTest::newRow("no user switch") << "notepad \"read me.txt\"" << "J S" << QStringList{"notepad", "read me.txt"};
+}
+
+void TestGafScreen::appLinkUserIsOneArgument()
+{
+    QFETCH(QString, text);
+    QFETCH(QString, user);
+    QFETCH(QStringList, words);
+    QCOMPARE(GafAppLink::CommandWords(text, user, QStringLiteral("EVENTS"), QStringLiteral("TRAIN")), words);
+}
+
+void TestGafScreen::appLinkStartsWithUserAsOneArgument()
+{
+    QTemporaryDir dir;
+    const QString tool = dir.filePath(QStringLiteral("tool"));
+    QFile file(tool);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write("#!/bin/sh\n");
+    file.close();
+    QVERIFY(file.setPermissions(file.permissions() | QFile::ExeOwner));
+    TestDatabase db; // the UNC table of the program path
+    db.installGlobalWrapper();
+    MessageBox::setTestMode(true);
+    ProcessLauncher::setRecording(true);
+    QVERIFY(GafAppLink::Run(nullptr, tool + QStringLiteral(" /USERID /X"), QStringLiteral("S:\\APPS"),
+                            QStringLiteral("J SMITH")));
+    const QList<ProcessLauncher::Launch> launches = ProcessLauncher::takeRecorded();
+    ProcessLauncher::setRecording(false);
+    QCOMPARE(launches.size(), 1);
+    QCOMPARE(launches.at(0).program, tool);
+    QCOMPARE(launches.at(0).arguments, (QStringList{"/USERID=J SMITH", "/X"}));
 }
 
 QTEST_MAIN(TestGafScreen)

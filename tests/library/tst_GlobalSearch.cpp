@@ -3,6 +3,8 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QRadioButton>
+#include <QElapsedTimer>
+#include <QSqlQuery>
 #include <QLabel>
 #include <QStandardItemModel>
 #include <QTabWidget>
@@ -89,6 +91,7 @@ private slots:
     void gafsAndAttachments_data();
     void gafsAndAttachments();
     void refinementLists();
+    void lockedByAnotherClient();
 
     void windowMessagesAndTotals();
     void resultKeysOnOneLine();
@@ -333,6 +336,56 @@ void TestGlobalSearch::refinementLists()
              (QStringList{u"Safety"_s, u"General"_s}));
     QCOMPARE(GlobalSearch::WorkflowAbbr(q, QStringLiteral("PRD"), QStringLiteral("ASM"), QStringLiteral("Safety")),
              QStringLiteral("SAF"));
+}
+
+// Another client holds the strongest lock it can take on the documents. On
+// MariaDB (LOCK TABLES ... WRITE) the search waits the lock timeout once and
+// stops with one message that names the cause, not a lost connection; on
+// SQLite (a write transaction; the file is in WAL mode) readers are not held
+// up at all. Either way the next search after the lock is gone works.
+void TestGlobalSearch::lockedByAnotherClient()
+{
+    DatabaseTimeouts timeouts;
+    timeouts.lockSeconds = 1;
+    DatabaseTimeouts::set(timeouts);
+    TJUVAConnection searcher(QStringLiteral("searcher"));
+    searcher.SetupConnection(m_db->dbType(), m_db->server(), m_db->database(), m_db->user());
+    searcher.Connect();
+    DatabaseTimeouts::set(DatabaseTimeouts());
+    TJUVAQuery q;
+    q.DBConnection = &searcher;
+
+    TJUVAConnection holder(QStringLiteral("lock-holder"));
+    holder.SetupConnection(m_db->dbType(), m_db->server(), m_db->database(), m_db->user());
+    holder.Connect();
+    QSqlQuery lock(holder.database());
+    if (m_db->isMySQL()) {
+        QVERIFY(lock.exec(QStringLiteral("LOCK TABLES J_PROC_V4 WRITE")));
+    } else {
+        QVERIFY(lock.exec(QStringLiteral("BEGIN IMMEDIATE")));
+        QVERIFY(lock.exec(QStringLiteral("UPDATE J_PROC_V4 SET Title = Title")));
+    }
+
+    QElapsedTimer waited;
+    waited.start();
+    GlobalSearch::Results r = GlobalSearch::Run(q, QStringLiteral("torque"), Mode::Full, {}, QStringLiteral("U1"), 5);
+    const qint64 ms = waited.elapsed();
+    QVERIFY(lock.exec(m_db->isMySQL() ? QStringLiteral("UNLOCK TABLES") : QStringLiteral("ROLLBACK")));
+    if (m_db->isMySQL()) {
+        QCOMPARE(r.errors.size(), 1);
+        QVERIFY2(r.errors.first().startsWith(GlobalSearch::ProcError + QStringLiteral("\n\n")
+                                             + DatabaseError::LockedMessage + QStringLiteral("\n\n")),
+                 qPrintable(r.errors.first()));
+        QVERIFY2(r.errors.first().contains(QStringLiteral("Lock wait timeout")), qPrintable(r.errors.first()));
+    } else {
+        QVERIFY(r.errors.isEmpty());
+        QCOMPARE(r.documents.size(), 3);
+    }
+    QVERIFY2(ms < 5000, qPrintable(QString::number(ms)));
+
+    r = GlobalSearch::Run(q, QStringLiteral("torque"), Mode::Full, {}, QStringLiteral("U1"), 5);
+    QVERIFY(r.errors.isEmpty());
+    QCOMPARE(r.documents.size(), 3);
 }
 
 // ---- The window -----------------------------------------------------------------------

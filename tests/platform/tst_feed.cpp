@@ -151,7 +151,9 @@ void tst_Feed::fetch_data()
     QTest::newRow("200") << "/news" << "News";
     QTest::newRow("204: empty document") << "/empty" << "";
     QTest::newRow("404") << "/missing" << "!";
-    QTest::newRow("no answer: timeout") << "/silent" << "!";
+    QTest::newRow("no answer: timeout") << "/silent" << "!The feed did not answer within 0.3 seconds.";
+    QTest::newRow("a byte now and then: one deadline") << "/drip" << "!The feed did not answer within 0.3 seconds.";
+    QTest::newRow("gzip bomb") << "/bomb" << "!The feed is larger than 2 MiB.";
     QTest::newRow("larger than 2 MiB") << "/huge" << "!The feed is larger than 2 MiB.";
     QTest::newRow("malformed") << "/broken" << "!The feed cannot be read";
     QTest::newRow("five redirects") << "/r5" << "News";
@@ -173,6 +175,9 @@ void tst_Feed::fetch()
     server.Route("/empty", LoopbackHttpServer::Answer::Reply(204));
     server.Route("/silent", LoopbackHttpServer::Answer::Silence());
     server.Route("/huge", LoopbackHttpServer::Answer::Filled(Feed::MaxBytes + 1));
+    server.Route("/drip", LoopbackHttpServer::Answer::Drip(50));
+    static const LoopbackHttpServer::Answer bomb = LoopbackHttpServer::Answer::GzipBomb(Q_INT64_C(64) << 20);
+    server.Route("/bomb", bomb);
     server.Route("/broken", LoopbackHttpServer::Answer::Reply(200, "<rss><channel><title>x</channel>"));
     for (int i = 1; i <= 6; ++i)
         server.Route(QStringLiteral("/r%1").arg(i),

@@ -123,6 +123,7 @@ private slots:
     void roundTripPicture();
     void roundTripTable();
     void roundTripUnicode();
+    void roundTripSymbolFontText();
 
     void wordProcessorDocument();
     void wordProcessorTable();
@@ -449,6 +450,27 @@ void TestRichText::roundTripUnicode()
         QVERIFY2(static_cast<unsigned char>(c) < 0x80, "RTF is 7-bit");
     const auto back = roundTrip(doc);
     QCOMPARE(back->toRawText(), text);
+}
+
+// Text typed in a symbol font stays the same text: a reader maps the plain
+// bytes of such a font to its glyphs, so the writer must not write plain bytes.
+void TestRichText::roundTripSymbolFontText()
+{
+    for (const QString& family : {QStringLiteral("Wingdings"), QStringLiteral("Symbol")}) {
+        QTextDocument doc;
+        QTextCharFormat symbols;
+        symbols.setFontFamilies({family});
+        QTextCursor cursor(&doc);
+        cursor.insertText(QStringLiteral("plain "));
+        cursor.insertText(QStringLiteral("lnoquv-\u00b7"), symbols);
+        const auto back = roundTrip(doc);
+        QCOMPARE(back->toRawText(), doc.toRawText());
+    }
+    // The same with the symbol font as the document's default font.
+    QTextDocument doc;
+    doc.setDefaultFont(QFont(QStringLiteral("Wingdings")));
+    QTextCursor(&doc).insertText(QStringLiteral("o"));
+    QCOMPARE(roundTrip(doc)->toRawText(), QStringLiteral("o"));
 }
 
 void TestRichText::wordProcessorDocument()
@@ -954,6 +976,12 @@ void TestRichText::symbolBullets_data()
     QTest::newRow("Wingdings square") << QByteArray(R"(\pard{\f2\'a7}\tab One\par)") << QStringLiteral("\u25aa\tOne");
     QTest::newRow("Wingdings arrow") << QByteArray(R"(\pard{\f2\'d8}\tab One\par)") << QStringLiteral("\u27a2\tOne");
     QTest::newRow("text font keeps its character") << QByteArray(R"(\pard\'b7 One\par)") << QStringLiteral("\u00b7 One");
+    // A private code point reads the same in any font (so that a document
+    // written again reads the same): its font's table first, then either.
+    QTest::newRow("Symbol's code point in Wingdings")
+        << QByteArray(R"(\pard{\f2\u61623?}\tab One\par)") << QStringLiteral("\u2022\tOne");
+    QTest::newRow("Wingdings' code point in a text font")
+        << QByteArray(R"(\pard\u61548?\tab One\par)") << QStringLiteral("\u25cf\tOne");
 }
 
 void TestRichText::symbolBullets()

@@ -28,6 +28,13 @@ private slots:
         QTest::newRow("ODBC string") << QByteArray("JUVA_T_ODBC") << QByteArray("Driver={FreeTDS};UID=sa;PWD=s3;")
                                      << false;
         QTest::newRow("query token") << QByteArray("JUVA_T_FEED") << QByteArray("https://h/f?access_token=s3") << false;
+        QTest::newRow("password option") << QByteArray("JUVA_T_START") << QByteArray("mariadb --password s3") << false;
+        QTest::newRow("glued password") << QByteArray("JUVA_T_START") << QByteArray("mariadb -ps3") << false;
+        QTest::newRow("bearer") << QByteArray("JUVA_T_HEADER") << QByteArray("Authorization: Bearer s3") << false;
+        QTest::newRow("JSON") << QByteArray("JUVA_T_JSON") << QByteArray("{\"password\": \"s3\"}") << false;
+        QTest::newRow("short name") << QByteArray("JUVA_T_DB_PW") << QByteArray("s3") << false;
+        QTest::newRow("login") << QByteArray("JUVA_T_SMTP_LOGIN") << QByteArray("bob") << false;
+        QTest::newRow("keyboard") << QByteArray("JUVA_T_KEYBOARD") << QByteArray("uk") << true;
     }
     void environmentLeavesOutSecrets()
     {

@@ -6,6 +6,11 @@
 #include <QSslKey>
 #include <QSslServer>
 #include <QTcpSocket>
+#include <QTimer>
+
+#include <algorithm>
+
+#include <zlib.h>
 
 namespace {
 
@@ -72,6 +77,40 @@ LoopbackHttpServer::Answer LoopbackHttpServer::Answer::Silence()
     return answer;
 }
 
+LoopbackHttpServer::Answer LoopbackHttpServer::Answer::GzipBomb(qint64 unpackedSize)
+{
+    z_stream z{};
+    deflateInit2(&z, Z_BEST_COMPRESSION, Z_DEFLATED, 15 + 16, 9, Z_DEFAULT_STRATEGY); // 15 + 16: a gzip wrapper
+    const QByteArray zeros(1 << 20, '\0');
+    QByteArray out(1 << 16, Qt::Uninitialized);
+    Answer answer;
+    answer.ContentEncoding = "gzip";
+    for (qint64 left = unpackedSize; left >= 0;) {
+        const qint64 chunk = std::min<qint64>(left, zeros.size());
+        z.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(zeros.constData()));
+        z.avail_in = uInt(chunk);
+        left -= chunk;
+        const int flush = left == 0 ? Z_FINISH : Z_NO_FLUSH;
+        do {
+            z.next_out = reinterpret_cast<Bytef*>(out.data());
+            z.avail_out = uInt(out.size());
+            deflate(&z, flush);
+            answer.Body.append(out.constData(), out.size() - qsizetype(z.avail_out));
+        } while (z.avail_out == 0);
+        if (flush == Z_FINISH)
+            break;
+    }
+    deflateEnd(&z);
+    return answer;
+}
+
+LoopbackHttpServer::Answer LoopbackHttpServer::Answer::Drip(int intervalMs)
+{
+    Answer answer;
+    answer.DripMs = intervalMs;
+    return answer;
+}
+
 void LoopbackHttpServer::Route(const QString& path, const Answer& answer)
 {
     m_routes.insert(path, answer);
@@ -106,10 +145,14 @@ void LoopbackHttpServer::answer(QTcpSocket* socket)
     const Answer answer = m_routes.value(path, Answer::Reply(404, "not found"));
     if (answer.Silent)
         return;
+    if (answer.DripMs > 0)
+        return drip(socket, answer.DripMs);
     const QByteArray body = answer.FilledSize > 0 ? QByteArray(answer.FilledSize, 'x') : answer.Body;
     QByteArray head = "HTTP/1.1 " + QByteArray::number(answer.Status) + " Answer\r\n";
     if (!answer.Location.isEmpty())
         head += "Location: " + answer.Location + "\r\n";
+    if (!answer.ContentEncoding.isEmpty())
+        head += "Content-Encoding: " + answer.ContentEncoding + "\r\n";
     if (answer.Status != 204 && answer.Status != 304)
         head += "Content-Type: application/rss+xml\r\nContent-Length: " + QByteArray::number(body.size()) + "\r\n";
     head += "Connection: close\r\n\r\n";
@@ -117,4 +160,13 @@ void LoopbackHttpServer::answer(QTcpSocket* socket)
     if (answer.Status != 204 && answer.Status != 304)
         socket->write(body);
     socket->disconnectFromHost();
+}
+
+void LoopbackHttpServer::drip(QTcpSocket* socket, int intervalMs)
+{
+    socket->write("HTTP/1.1 200 Answer\r\nContent-Type: application/rss+xml\r\nContent-Length: 1000000\r\n"
+                  "Connection: close\r\n\r\n");
+    auto* timer = new QTimer(socket);
+    connect(timer, &QTimer::timeout, socket, [socket] { socket->write(" "); });
+    timer->start(intervalMs);
 }

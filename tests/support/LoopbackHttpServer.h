@@ -25,11 +25,16 @@ public:
         qint64 FilledSize = 0;  // a body of this many 'x' instead of Body
         QByteArray Location;    // sent when not empty
         bool Silent = false;    // read the request and never answer
+        QByteArray ContentEncoding; // sent when not empty ("gzip": Body is compressed)
+        int DripMs = 0;         // the header, then one byte of the body every DripMs, for ever
 
         static Answer Reply(int status, const QByteArray& body = {});
         static Answer Redirect(const QByteArray& location);
         static Answer Filled(qint64 size);
         static Answer Silence();
+        // A small gzip body that unpacks to unpackedSize bytes.
+        static Answer GzipBomb(qint64 unpackedSize);
+        static Answer Drip(int intervalMs);
     };
 
     explicit LoopbackHttpServer(QObject* parent = nullptr);
@@ -44,6 +49,7 @@ private:
     void listen();
     void accept();
     void answer(QTcpSocket* socket);
+    void drip(QTcpSocket* socket, int intervalMs);
 
     std::unique_ptr<QTcpServer> m_server;
     QHash<QString, Answer> m_routes;

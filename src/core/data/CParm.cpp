@@ -2,6 +2,7 @@
 
 #include "core/data/DataMod.h"
 #include "platform/MessageBox.h"
+#include "platform/SecretFilter.h"
 
 CParm* GlobalParms = nullptr;
 
@@ -214,6 +215,7 @@ void CParm::Load()
         ActivateUserPrivate = YNFlag::fromText(QStringLiteral("N"));
         if (AdjustGAFResolution.isEmpty())
             AdjustGAFResolution = QStringLiteral("N");
+        SecretFilter::remember(SMTPPassword);
         LoadFailed = false;
     } catch (const DatabaseError& e) {
         LoadFailed = true;

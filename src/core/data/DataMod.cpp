@@ -15,6 +15,7 @@
 #include <limits>
 
 #include "platform/PathResolver.h"
+#include "platform/SecretFilter.h"
 
 TJUVADataWrapper* DataWrapper = nullptr;
 thread_local QByteArray BlobStream;
@@ -33,7 +34,10 @@ DatabaseError errorFrom(const QSqlError& error, const QString& context = QString
         text = QStringLiteral("Unknown database error");
     if (!context.isEmpty())
         text = context + QStringLiteral(": ") + text;
-    return DatabaseError(text, error.nativeErrorCode());
+    const DatabaseError plain(text, error.nativeErrorCode());
+    if (plain.isLockTimeout())
+        return DatabaseError(DatabaseError::LockedMessage + QStringLiteral("\n\n") + text, error.nativeErrorCode());
+    return plain;
 }
 
 // Dates are calendar dates: they are kept in a date-time of no time zone, so
@@ -92,7 +96,12 @@ struct PasswordSettings
 
 PasswordSettings& passwords()
 {
-    static PasswordSettings p;
+    static PasswordSettings p = [] {
+        PasswordSettings defaults;
+        SecretFilter::remember(defaults.login);
+        SecretFilter::remember(defaults.file);
+        return defaults;
+    }();
     return p;
 }
 
@@ -137,6 +146,9 @@ QString RightTrimmed(QString s)
 const QString DatabaseError::LostConnectionMessage = QStringLiteral(
     "The connection to the database was lost. It has been opened again; please repeat your last action.");
 
+const QString DatabaseError::LockedMessage = QStringLiteral(
+    "The data is locked by another user and did not become free in time. Please try again in a moment.");
+
 DatabaseError::DatabaseError(const QString& message, const QString& nativeCode)
     : std::runtime_error(message.toStdString())
     , m_nativeCode(nativeCode)
@@ -157,6 +169,14 @@ bool DatabaseError::isRetryable() const
 QString DatabaseError::describe(const QString& headline) const
 {
     return headline + QStringLiteral("\n\n") + message();
+}
+
+bool DatabaseError::isLockTimeout() const
+{
+    // MariaDB/MySQL 1205 (row or table lock), SQL Server 1222, SQLite busy (5/517).
+    static const QStringList codes = {QStringLiteral("1205"), QStringLiteral("1222"), QStringLiteral("5"),
+                                      QStringLiteral("517")};
+    return codes.contains(m_nativeCode) || message().contains(QLatin1String("database is locked"), Qt::CaseInsensitive);
 }
 
 bool DatabaseError::isConnectionLost() const
@@ -206,6 +226,8 @@ QString DatabasePasswords::file()
 
 void DatabasePasswords::set(const QString& login, const QString& file)
 {
+    SecretFilter::remember(login);
+    SecretFilter::remember(file);
     passwords().login = login;
     passwords().file = file;
 }
@@ -324,10 +346,12 @@ void TJUVAConnection::Connect()
     if (m_engine == SqlText::Engine::SQLite) {
         execControl(QStringLiteral("PRAGMA synchronous=NORMAL"));
     } else if (m_engine == SqlText::Engine::MySql) {
-        // A row lock is waited for no longer than the settings say, and so
-        // well within the read timeout.
+        // A lock that another client holds, on rows or on a whole table
+        // (LOCK TABLES), is waited for no longer than the settings say, and
+        // so well within the read timeout.
         QSqlQuery q(db);
-        q.prepare(QStringLiteral("SET SESSION innodb_lock_wait_timeout = ?"));
+        q.prepare(QStringLiteral("SET SESSION innodb_lock_wait_timeout = ?, lock_wait_timeout = ?"));
+        q.addBindValue(DatabaseTimeouts::current().lockSeconds);
         q.addBindValue(DatabaseTimeouts::current().lockSeconds);
         if (!q.exec())
             throw errorFrom(q.lastError(), QStringLiteral("Cannot set up the connection"));

@@ -36,9 +36,15 @@ public:
     // True when the engine's connection broke (the server went away, stopped
     // answering within the read timeout, or dropped the client).
     bool isConnectionLost() const;
+    // True when a lock that another client held on rows, a table or the
+    // database file outlasted the lock timeout.
+    bool isLockTimeout() const;
 
     // What the user is told when a connection broke under an action.
     static const QString LostConnectionMessage;
+    // The headline of a lock that outlasted the lock timeout; the engine's
+    // own text follows it.
+    static const QString LockedMessage;
 
 private:
     QString m_nativeCode;

@@ -1,6 +1,7 @@
 #include "app/ReminderTimers.h"
 
 #include <QApplication>
+#include <QCursor>
 #include <QDateTime>
 #include <QEvent>
 #include <QTimer>
@@ -38,9 +39,12 @@ bool InputWatch::eventFilter(QObject* watched, QEvent* event)
     return QObject::eventFilter(watched, event);
 }
 
-bool InputWatch::inputUnderWay() const
+bool InputWatch::inputUnderWay()
 {
-    return QApplication::mouseButtons() != Qt::NoButton || QApplication::activePopupWidget()
+    const QPoint pointer = QCursor::pos();
+    const bool pointerMoved = pointer != m_lastPointer;
+    m_lastPointer = pointer;
+    return pointerMoved || QApplication::mouseButtons() != Qt::NoButton || QApplication::activePopupWidget()
         || QApplication::activeModalWidget() || QDateTime::currentMSecsSinceEpoch() - m_lastInputMs < QuietMs;
 }
 

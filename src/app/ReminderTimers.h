@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QObject>
+#include <QPoint>
 
 #include <functional>
 
@@ -11,13 +12,14 @@ class QWidget;
 class TJUVAConnection;
 
 // Whether the user is in the middle of something: a mouse button held, a menu
-// or drop-down list open, a message box or file dialog being answered, or a
-// key, click or wheel turn less than QuietMs ago.
+// or drop-down list open, a message box or file dialog being answered, a key,
+// click or wheel turn less than QuietMs ago, or the pointer moved since the
+// last look (on its way to a click).
 class InputWatch : public QObject
 {
 public:
     explicit InputWatch(QObject* parent);
-    bool inputUnderWay() const;
+    bool inputUnderWay();
 
     static constexpr int QuietMs = 1500;
 
@@ -26,6 +28,7 @@ protected:
 
 private:
     qint64 m_lastInputMs = -QuietMs;
+    QPoint m_lastPointer;
 };
 
 // The main window's two reminder timers: TimerDAS offers newly assigned unread

@@ -149,6 +149,11 @@ void TfrmFrequencyDisplay::FormShow()
         }
         ProfGrid1->setItem(row, kEmployeeColumn, new QTableWidgetItem(r.employee));
     }
+    // A reference is shown whole: its column takes what it lacks from the titles'.
+    ProfGrid1->resizeColumnToContents(1);
+    const int reference = qMax(kWidths[1], ProfGrid1->columnWidth(1));
+    ProfGrid1->setColumnWidth(1, reference);
+    ProfGrid1->setColumnWidth(2, kWidths[2] + kWidths[1] - reference);
     ProfGrid1->setCurrentCell(-1, -1);
     m_selectedRow = -1;
     HighlightToday(FrequencyRules::DayName(Clock::today()));

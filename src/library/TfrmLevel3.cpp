@@ -94,6 +94,16 @@ public:
     }
 };
 
+// Gives a view's scroll bars the darker slider. Call it after the view has
+// made its scroll bars.
+void useClearSliders(QAbstractScrollArea* view)
+{
+    auto* style = new ClearSliderStyle;
+    style->setParent(view);
+    view->verticalScrollBar()->setStyle(style);
+    view->horizontalScrollBar()->setStyle(style);
+}
+
 // The rich-text view. Copying out (keys, context menu, dragging and the
 // selection clipboard) yields nothing while the document may not be copied.
 class Level3TextEdit : public QTextEdit
@@ -189,6 +199,7 @@ QTableView* sheetGrid(QWidget* parent, const QString& name)
     grid->setObjectName(name);
     grid->setModel(new SpreadsheetModel(grid));
     grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    useClearSliders(grid);
     return grid;
 }
 
@@ -316,11 +327,7 @@ void TfrmLevel3::buildPages(QVBoxLayout* layout)
     RichViewEditL3->setObjectName(QStringLiteral("RichViewEditL3"));
     RichViewEditL3->setLineWrapMode(QTextEdit::FixedPixelWidth);
     RichViewEditL3->setLineWrapColumnOrWidth(784);
-    // The style goes with the editor, after the scroll bars it made first.
-    auto* sliderStyle = new ClearSliderStyle;
-    sliderStyle->setParent(RichViewEditL3);
-    RichViewEditL3->verticalScrollBar()->setStyle(sliderStyle);
-    RichViewEditL3->horizontalScrollBar()->setStyle(sliderStyle);
+    useClearSliders(RichViewEditL3);
     rtfLayout->addWidget(RichViewEditL3);
     PageControl1->addTab(rtf, QStringLiteral("RTF"));
 

@@ -207,6 +207,24 @@ private slots:
         QCOMPARE(edit->text(), QString(typed, QLatin1Char('a')));
     }
 
+    // The question waits while the pointer moves (the user is on the way to a
+    // click) and is asked once it rests.
+    void unreadWaitsWhileThePointerMoves()
+    {
+        m_window->show();
+        MessageBox::setNextAnswer(MessageBox::No);
+        m_timers->CheckNewUnread();
+        QElapsedTimer moving;
+        moving.start();
+        for (int step = 0; moving.elapsed() < 2 * InputWatch::QuietMs; ++step) {
+            QCursor::setPos(100 + step % 50, 100);
+            QTest::qWait(InputWatch::QuietMs / 15);
+            QVERIFY(MessageBox::takeShown().isEmpty());
+        }
+        QTRY_VERIFY(!m_timers->busy());
+        QCOMPARE(shownTexts(), QStringList {kUnreadQuestion});
+    }
+
     // The answer for a user who has logged off meanwhile is dropped.
     void staleUserDropped()
     {

@@ -39,11 +39,15 @@ QByteArray dxf()
     return pairs.join(QLatin1Char('\n')).toUtf8() + '\n';
 }
 
-QByteArray workbook(int sheets)
+QByteArray workbook(int sheets, int rows = 1)
 {
     XlsxWriter book;
-    for (int i = 1; i <= sheets; ++i)
-        book.setText(book.addSheet(QStringLiteral("Tab %1").arg(i)), 0, 0, QStringLiteral("cell of %1").arg(i));
+    for (int i = 1; i <= sheets; ++i) {
+        const int sheet = book.addSheet(QStringLiteral("Tab %1").arg(i));
+        book.setText(sheet, 0, 0, QStringLiteral("cell of %1").arg(i));
+        for (int row = 1; row < rows; ++row)
+            book.setText(sheet, row, 0, QStringLiteral("row %1").arg(row + 1));
+    }
     return book.toByteArray();
 }
 
@@ -88,6 +92,7 @@ private slots:
     void damagedRichText();
     void longTextIsReadAsideWhileTheWindowScrolls();
     void damagedLongText();
+    void scrollBarShowsTheTopAtTheTop_data();
     void scrollBarShowsTheTopAtTheTop();
     void viewerNeverShownReadsALongTextDuringTheLoad();
     void leavingALongTextWhileItIsReadDropsIt_data();
@@ -404,14 +409,37 @@ void TestTfrmLevel3::longTextIsReadAsideWhileTheWindowScrolls()
     QVERIFY2(bottom.block().text().contains(QStringLiteral("Paragraph 4000")), qPrintable(bottom.block().text()));
 }
 
-// A text shown from its top has its scroll bar's slider at the top, painted
-// darker than the groove below it, so that the slider is what reads as one.
+// A text or a sheet shown from its top has its scroll bar's slider at the top,
+// painted darker than the groove below it, so that the slider is what reads as
+// one.
+void TestTfrmLevel3::scrollBarShowsTheTopAtTheTop_data()
+{
+    QTest::addColumn<QString>("type");
+    QTest::addColumn<QByteArray>("file");
+    QTest::addColumn<QVariantHash>("overrides");
+    QTest::addColumn<QString>("view");
+    const QVariantHash within{{QStringLiteral("ExcelDisplay"), QStringLiteral("W")}};
+    QTest::newRow("rich text") << QStringLiteral("RTF") << longRtf(60) << QVariantHash()
+                               << QStringLiteral("RichViewEditL3");
+    QTest::newRow("sheet") << QStringLiteral("XLS") << workbook(1, 200) << QVariantHash()
+                           << QStringLiteral("ProfGrid1");
+    QTest::newRow("workbook within") << QStringLiteral("XLS") << workbook(1, 200) << within << QString();
+}
+
 void TestTfrmLevel3::scrollBarShowsTheTopAtTheTop()
 {
-    const auto w = open(QStringLiteral("RTF"), longRtf(60));
+    QFETCH(QString, type);
+    QFETCH(QByteArray, file);
+    QFETCH(QVariantHash, overrides);
+    QFETCH(QString, view);
+    const auto w = open(type, file, overrides);
     w->show();
     QVERIFY(QTest::qWaitForWindowExposed(w.get()));
-    QScrollBar* bar = w->RichViewEditL3->verticalScrollBar();
+    auto* area = view.isEmpty() ? qobject_cast<QAbstractScrollArea*>(
+                                      w->findChild<QTabWidget*>(QStringLiteral("XLSContainer"))->currentWidget())
+                                : w->findChild<QAbstractScrollArea*>(view);
+    QVERIFY(area);
+    QScrollBar* bar = area->verticalScrollBar();
     QVERIFY(bar->maximum() > 0);
     QCOMPARE(bar->value(), 0);
     const QImage picture = bar->grab().toImage();

@@ -368,6 +368,29 @@ private slots:
         }
     }
 
+    // A wide reference is shown whole, the title column giving way, and the
+    // headings follow the columns.
+    void wideReferenceShownWhole()
+    {
+        const QString key = QStringLiteral("QA1-MMM-WWW-00003");
+        addReminder(1, key, "Daily");
+        exec(QStringLiteral("INSERT INTO J_FREQDAILY (FreqNo, TheWeekDay) VALUES (1, 'Wednesday')"));
+        PendingWork::CountFrequencyReminders(Clock::today());
+        TfrmFrequencyDisplay view;
+        view.show();
+        QTableWidget* grid = view.ProfGrid1;
+        QCOMPARE(grid->rowCount(), 1);
+        QCOMPARE(grid->item(0, 1)->text(), key);
+        const int shown = grid->columnWidth(1);
+        QVERIFY(shown > 137);
+        QCOMPARE(grid->columnViewportPosition(3), 2 + 137 + 328);
+        const auto* title = view.findChild<QLabel*>(QStringLiteral("Heading2"));
+        const QPoint column = grid->viewport()->mapTo(grid->parentWidget(), QPoint(grid->columnViewportPosition(2), 0));
+        QCOMPARE(title->x(), column.x());
+        grid->resizeColumnToContents(1); // what the key needs
+        QVERIFY2(grid->columnWidth(1) <= shown, qPrintable(QString::number(grid->columnWidth(1))));
+    }
+
     // A failing statement is shown and leaves the grid empty (the last test:
     // it drops a table).
     void failingBuild()

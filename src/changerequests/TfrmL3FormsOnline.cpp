@@ -34,6 +34,7 @@
 #include "platform/RichText.h"
 #include "platform/WindowsColor.h"
 #include "platform/WorkFolder.h"
+#include "printing/CommonPrint.h"
 #include "printing/Printer.h"
 
 TfrmL3FormsOnline* frmL3FormsOnline = nullptr;
@@ -364,6 +365,10 @@ void TfrmL3FormsOnline::PrintClick()
     Printer::PageSetup setup;
     setup.marginsMm = QMarginsF(20, 20, 20, 20);
     setup.documentName = windowTitle();
-    if (std::unique_ptr<QPrinter> printer = Printer::Choose(this, setup))
-        RichViewEditDASApp->document()->print(printer.get());
+    const std::unique_ptr<QPrinter> printer = Printer::Choose(this, setup);
+    if (!printer)
+        return;
+    const QString failure = Common::PrintRichText(*printer, *RichViewEditDASApp->document(), setup);
+    if (!failure.isEmpty())
+        MessageBox::error(this, failure);
 }

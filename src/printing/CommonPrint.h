@@ -48,6 +48,12 @@ bool PrintWithCoverPage(QPrinter& printer, const QString& fileName, const QStrin
                         const QString& hdr1, const QString& hdr2, int revNo, const QString& revDate,
                         const QString& prepBy, const QString& appBy);
 
+// Prints a rich-text document as flowed pages in setup's paper, orientation
+// and margins, its indents and spacing in their lengths on paper. The document
+// on the screen keeps its own layout: a copy is laid out. Shows nothing:
+// answers "" when every page was printed, else why not.
+QString PrintRichText(QPrinter& printer, const QTextDocument& document, const Printer::PageSetup& setup);
+
 // Writes targetFile as RTF: the rich-text document sourceFile with the company's
 // header template (<BlankTemplate>Header.rtf) in front of it, the template's
 // placeholders <CurrentDate>, <CompanyName>, <Description1>, <Description2>,

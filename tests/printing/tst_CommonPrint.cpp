@@ -1,4 +1,5 @@
 // JUVA_DB_TEST: runs on SQLite and on MariaDB.
+#include <QAbstractTextDocumentLayout>
 #include <QPrinter>
 #include <QTextDocument>
 #include <QtTest>
@@ -214,6 +215,30 @@ private slots:
                     .hasMatch());
         QVERIFY(text.section(QLatin1Char('\f'), 1, 1).contains(QStringLiteral("Start of the procedure text.")));
         QVERIFY(text.contains(QStringLiteral("End of the procedure text.")));
+    }
+
+    // A form printed from the screen keeps its indents in their length on
+    // paper, and the document on the screen keeps its own layout.
+    void printRichTextKeepsIndents()
+    {
+        QTextDocument document;
+        QString error;
+        QVERIFY2(RichText::read(QByteArrayLiteral("{\\rtf1\\ansi\\pard Margin line.\\par"
+                                                 "\\pard\\li1134 Indented paragraph.\\par}"),
+                                &document, &error),
+                 qPrintable(error));
+        const QString pdf = m_dir.filePath(QStringLiteral("form.pdf"));
+        QPrinter printer(QPrinter::HighResolution);
+        printer.setOutputFormat(QPrinter::PdfFormat);
+        printer.setOutputFileName(pdf);
+        Printer::PageSetup setup;
+        setup.marginsMm = QMarginsF(20, 20, 20, 20);
+        QCOMPARE(Common::PrintRichText(printer, document, setup), QString());
+        QVERIFY(document.documentLayout()->paintDevice() == nullptr);
+        const QList<PdfFile::Word> words = PdfFile::words(pdf);
+        const qreal indentPoints = PdfFile::firstWord(words, QStringLiteral("Indented")).box.left()
+                                   - PdfFile::firstWord(words, QStringLiteral("Margin")).box.left();
+        QVERIFY2(qAbs(indentPoints / 72 * 2.54 - 2.0) < 0.05, qPrintable(QString::number(indentPoints / 72 * 2.54)));
     }
 
     void printSpreadsheetWithCoverPage()

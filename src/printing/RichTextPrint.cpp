@@ -1,0 +1,27 @@
+#include <QPrinter>
+#include <QTextDocument>
+
+#include <memory>
+
+#include "printing/CommonPrint.h"
+#include "printing/PrintJob.h"
+#include "printing/TextDocumentPages.h"
+
+namespace Common {
+
+QString PrintRichText(QPrinter& printer, const QTextDocument& document, const Printer::PageSetup& setup)
+{
+    const std::unique_ptr<QTextDocument> copy(document.clone());
+    PrintJob job(printer);
+    if (!job.StartPage(setup))
+        return PrintJob::PrinterNotStarted;
+    const TextDocumentPages pages(*copy, &printer, job.PageArea().size());
+    for (int i = 0; i < pages.pageCount(); ++i) {
+        if (i > 0 && !job.StartPage(setup))
+            return PrintJob::PrinterNotStarted;
+        pages.paintPage(job.Painter(), i, job.PageArea());
+    }
+    return job.Finish() ? QString() : PrintJob::PrinterNotStarted;
+}
+
+} // namespace Common

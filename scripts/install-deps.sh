@@ -12,7 +12,7 @@ PACKAGES=(
   unixodbc-dev tdsodbc
   mariadb-server mariadb-client
   sqlite3 python3 python3-aiosmtpd openssl ca-certificates
-  poppler-utils fonts-liberation fonts-urw-base35 breeze-icon-theme libqt6svg6 x11-utils
+  poppler-utils fonts-liberation fonts-urw-base35 breeze-icon-theme libqt6svg6 x11-utils xdg-utils file
   libhunspell-dev hunspell-en-us hunspell-en-gb
 )
 

@@ -36,6 +36,17 @@ if ! grep -q '^\[Mail\]' demo/JUVA.INI; then
   printf '\n[Mail]\nPasswordFile=%s\nCAFile=%s\n' "$PWD/demo/mail.pw" "$PWD/$certs/ca.pem" >> demo/JUVA.INI
 fi
 mkdir -p demo/MAIL
+
+# A file hot spot opens its file through the desktop's associations
+# (xdg-open). A machine without a desktop has none for text files: the demo
+# adds one, a text viewer among the X tools; defaults a desktop has chosen
+# come first.
+apps=demo/xdg/applications
+mkdir -p "$apps"
+printf '[Desktop Entry]\nType=Application\nName=Demo text viewer\nExec=xmessage -file %%f\nMimeType=text/plain;\nNoDisplay=true\n' \
+  > "$apps/juva-demo-text.desktop"
+printf '[Default Applications]\ntext/plain=juva-demo-text.desktop\n' > "$apps/mimeapps.list"
+export XDG_DATA_DIRS="${XDG_DATA_DIRS:-/usr/local/share:/usr/share}:$PWD/demo/xdg"
 /usr/bin/python3 tests/support/smtp_server.py --port 8025 --maildir demo/MAIL \
   --cert "$certs/server.pem" --key "$certs/server.key" \
   --user quality@example.com --password-file demo/mail.pw &

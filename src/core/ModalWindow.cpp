@@ -94,8 +94,25 @@ protected:
         if (!watched->isWidgetType() || !isInput(event->type()))
             return false;
         QWidget* window = static_cast<QWidget*>(watched)->window();
-        return std::any_of(m_disabled.cbegin(), m_disabled.cend(),
-                           [window](const QPointer<QWidget>& w) { return w == window; });
+        const bool waits = std::any_of(m_disabled.cbegin(), m_disabled.cend(),
+                                       [window](const QPointer<QWidget>& w) { return w == window; });
+        if (waits && event->type() == QEvent::MouseButtonPress)
+            bringBackInnermost();
+        return waits;
+    }
+
+    // A click on a waiting window brings back the window the program waits
+    // on, also when the desktop minimised it with the window that owns it.
+    static void bringBackInnermost()
+    {
+        running().removeAll(nullptr);
+        if (running().isEmpty())
+            return;
+        QDialog* innermost = running().constLast();
+        if (innermost->isMinimized())
+            innermost->setWindowState(innermost->windowState() & ~Qt::WindowMinimized);
+        innermost->raise();
+        innermost->activateWindow();
     }
 
 private:

@@ -169,6 +169,28 @@ private slots:
         QTRY_VERIFY(main.isActiveWindow());
     }
 
+    // A window minimised by the desktop while the program waits on it comes
+    // back with a click on a waiting window; the click itself goes nowhere.
+    void minimisedComesBackOnClick()
+    {
+        CountingWindow opener(QStringLiteral("opener"));
+        showActive(opener);
+        CountingWindow modal(QStringLiteral("modal"));
+        bool cameBack = false;
+        whenActive(&modal, [&] {
+            modal.showMinimized();
+            QTRY_VERIFY(modal.isMinimized());
+            QTest::mouseClick(opener.button, Qt::LeftButton);
+            QTRY_VERIFY(!modal.isMinimized());
+            QTRY_VERIFY(modal.isActiveWindow());
+            cameBack = true;
+            modal.accept();
+        });
+        QCOMPARE(ModalWindow::Run(modal), int(QDialog::Accepted));
+        QVERIFY(cameBack);
+        QCOMPARE(opener.clicks, 0);
+    }
+
     // The end of the program ends the run; nothing stays disabled. (Last: the
     // application's loops do not run again after it.)
     void programEnd()

@@ -29,6 +29,7 @@
 #include "platform/SpellChecker.h"
 #include "platform/WindowsColor.h"
 #include "platform/WorkFolder.h"
+#include "support/TestDatabase.h"
 
 // The demo installation's change-request walk: Jane Smith raises a change of
 // QUA-DOC-PRC-00001 and drafts a new document, as a user would in the program.
@@ -44,17 +45,7 @@ private:
     // The next modal window of that name gets the step.
     void when(const QString& window, const std::function<void(QWidget*)>& step) { m_steps.append({window, step}); }
 
-    int count(const QString& sql)
-    {
-        TJUVAQuery& q = DataWrapper->Query(3);
-        q.CloseQuery();
-        q.SetSQLText(sql);
-        q.PrepareSQL();
-        q.Execute();
-        const int n = q.Fetch() ? q.GetFieldInteger(1) : -1;
-        q.CloseQuery();
-        return n;
-    }
+    int count(const QString& sql) { return TestDatabase::count(DataWrapper->Query(3), sql); }
 
     static void pickFirstTemplate(QWidget* w)
     {

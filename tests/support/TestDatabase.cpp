@@ -93,7 +93,11 @@ void TestDatabase::exec(const QString& sql, const QVariantList& values) const
 
 int TestDatabase::count(const QString& sql) const
 {
-    TJUVAQuery& q = DataWrapper->Query(4);
+    return count(DataWrapper->Query(4), sql);
+}
+
+int TestDatabase::count(TJUVAQuery& q, const QString& sql)
+{
     q.CloseQuery();
     q.SetSQLText(sql);
     q.PrepareSQL();

@@ -6,6 +6,7 @@
 #include <memory>
 
 class TJUVADataWrapper;
+class TJUVAQuery;
 
 // A fresh database with every table, for one test executable. The engine comes
 // from JUVA_TEST_ENGINE (SQLITE, the default, or MYSQL); for MariaDB the server
@@ -36,8 +37,9 @@ public:
     // Runs a statement on connection 1 of the global wrapper (for seeding).
     void exec(const QString& sql, const QVariantList& values = {}) const;
     // The first column of the first row a counting statement returns, read on
-    // connection 4 of the global wrapper; -1 without a row.
+    // connection 4 of the global wrapper, or on q; -1 without a row.
     int count(const QString& sql) const;
+    static int count(TJUVAQuery& q, const QString& sql);
     // Inserts a J_PARM row with sensible values; overrides by column name.
     void seedParameters(const QVariantHash& overrides = {}) const;
     // Writes a JUVA.INI for this database into tempPath() and returns its path.

@@ -51,6 +51,7 @@
 #include "printing/Printer.h"
 #include "printing/TfrmMprnt.h"
 #include "support/PdfFile.h"
+#include "support/TestDatabase.h"
 #include <QPrinter>
 #include "platform/IniFile.h"
 #include "platform/PathResolver.h"
@@ -375,15 +376,7 @@ void TestDemoDatabase::changeRequestSetUp()
     connection.Connect();
     TJUVAQuery q;
     q.DBConnection = &connection;
-    auto count = [&q](const QString& sql) {
-        q.CloseQuery();
-        q.SetSQLText(sql);
-        q.PrepareSQL();
-        q.Execute();
-        const int n = q.Fetch() ? q.GetFieldInteger(1) : -1;
-        q.CloseQuery();
-        return n;
-    };
+    auto count = [&q](const QString& sql) { return TestDatabase::count(q, sql); };
 
     QCOMPARE(Das::CommitteeLookup(q, QStringLiteral("QUA-DOC-PRC-00001")).committee, QStringLiteral("QUALITY"));
     QCOMPARE(Das::DocumentCommittee(q, QStringLiteral("QUA-AUD-PLN-00001")), QStringLiteral("QUALITY"));

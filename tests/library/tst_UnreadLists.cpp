@@ -1,6 +1,7 @@
 // JUVA_DB_TEST: runs on SQLite and on MariaDB.
 #include <QApplication>
 #include <QHeaderView>
+#include <QLabel>
 #include <QProgressBar>
 #include <QRadioButton>
 #include <QStandardItemModel>
@@ -190,6 +191,26 @@ private slots:
         list.show(); // the order chosen stays
         QCOMPARE(column(list.ProfGrid1, 0), (QStringList {keyFor(3), keyFor(2), keyFor(1)}));
         QVERIFY(MessageBox::takeShown().isEmpty());
+    }
+
+    // The heading stands at the top of the window, the list right under it and
+    // the order buttons and the way back below the list, all inside the window.
+    void unreadListStartsAtTheTop()
+    {
+        TfrmUnread list;
+        list.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&list));
+        const QWidget* area = list.contentArea();
+        const QRect heading = list.findChild<QLabel*>(QStringLiteral("Heading"))->geometry();
+        const QRect grid = list.ProfGrid1->geometry();
+        const QRect order = list.findChild<QWidget*>(QStringLiteral("OrderPanel"))->geometry();
+        const QRect back = list.Label6->geometry();
+        QVERIFY2(heading.top() < heading.height(), "no empty band above the heading");
+        QVERIFY(heading.bottom() < grid.top() && grid.top() - heading.bottom() < heading.height());
+        QVERIFY(grid.bottom() < order.top());
+        QVERIFY(order.bottom() < back.top());
+        for (const QRect& r : {heading, grid, order, back})
+            QVERIFY(area->rect().contains(r));
     }
 
     // A sort by a click on a heading keeps the configured colours.

@@ -193,24 +193,41 @@ private slots:
         QVERIFY(MessageBox::takeShown().isEmpty());
     }
 
-    // The heading stands at the top of the window, the list right under it and
-    // the order buttons and the way back below the list, all inside the window.
-    void unreadListStartsAtTheTop()
+    void listsStartAtTheTop_data()
     {
-        TfrmUnread list;
-        list.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&list));
-        const QWidget* area = list.contentArea();
-        const QRect heading = list.findChild<QLabel*>(QStringLiteral("Heading"))->geometry();
-        const QRect grid = list.ProfGrid1->geometry();
-        const QRect order = list.findChild<QWidget*>(QStringLiteral("OrderPanel"))->geometry();
-        const QRect back = list.Label6->geometry();
+        QTest::addColumn<bool>("expiry");
+        QTest::newRow("unread list") << false;
+        QTest::newRow("expiry list") << true;
+    }
+
+    // The heading stands at the top of the window, the list right under it and
+    // the rest below the list, all inside the window.
+    void listsStartAtTheTop()
+    {
+        QFETCH(bool, expiry);
+        std::unique_ptr<TfrmJBase> list;
+        QList<QWidget*> topDown;
+        if (expiry) {
+            auto* expiryList = new TfrmUnreadExpiry;
+            list.reset(expiryList);
+            topDown = {expiryList->grExpiry, expiryList->Label6};
+        } else {
+            auto* unreadList = new TfrmUnread;
+            list.reset(unreadList);
+            topDown = {unreadList->ProfGrid1, unreadList->findChild<QWidget*>(QStringLiteral("OrderPanel")),
+                       unreadList->Label6};
+        }
+        topDown.prepend(list->findChild<QLabel*>(QStringLiteral("Heading")));
+        list->show();
+        QVERIFY(QTest::qWaitForWindowExposed(list.get()));
+        const QRect heading = topDown.first()->geometry();
         QVERIFY2(heading.top() < heading.height(), "no empty band above the heading");
-        QVERIFY(heading.bottom() < grid.top() && grid.top() - heading.bottom() < heading.height());
-        QVERIFY(grid.bottom() < order.top());
-        QVERIFY(order.bottom() < back.top());
-        for (const QRect& r : {heading, grid, order, back})
-            QVERIFY(area->rect().contains(r));
+        QVERIFY(topDown.at(1)->y() - heading.bottom() < heading.height());
+        for (qsizetype i = 0; i < topDown.size(); ++i) {
+            QVERIFY(list->contentArea()->rect().contains(topDown.at(i)->geometry()));
+            if (i > 0)
+                QVERIFY(topDown.at(i - 1)->geometry().bottom() < topDown.at(i)->y());
+        }
     }
 
     // A sort by a click on a heading keeps the configured colours.

@@ -298,6 +298,9 @@ MainWindowCommands::MainWindowCommands(TfrmJread& window)
         if (self)
             self->m_window.setStatusPanelText(3, QStringLiteral("Checking for unread documents..."));
         const bool dashboardAsked = counts && counts->countPendingWork(Clock::today());
+        // The check is over: its text does not stay up behind the dashboard.
+        if (self)
+            self->m_window.setStatusPanelText(3, QString());
         if (showDashboard && dashboardAsked && Joins().openDashboard)
             Joins().openDashboard();
     };

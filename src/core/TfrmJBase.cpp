@@ -23,7 +23,8 @@ TfrmJBase::TfrmJBase(QWidget* parent)
     layout->addWidget(m_statusBar);
 
     m_statusBar->setObjectName(QStringLiteral("BaseStatusBar"));
-    m_statusBar->setFixedHeight(25);
+    // 25 pixels high, or as high as a larger font needs.
+    m_statusBar->setMinimumHeight(25);
     m_statusBar->setSizeGripEnabled(false);
     m_statusBar->setToolTip(QStringLiteral("Double click to show System Info!"));
     const int widths[3] = {100, 20, 50};

@@ -1,12 +1,14 @@
 #include "core/TfrmSystemInfo.h"
 
 #include <QCheckBox>
+#include <QCoreApplication>
 #include <QFormLayout>
 #include <QGroupBox>
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRegularExpression>
+#include <QScreen>
 #include <QScrollArea>
 #include <QTabWidget>
 #include <QVBoxLayout>
@@ -62,8 +64,6 @@ TfrmSystemInfo::TfrmSystemInfo(QWidget* parent)
 void TfrmSystemInfo::buildPages()
 {
     // Basic Information
-    auto* basic = new QWidget;
-    auto* basicLayout = new QVBoxLayout(basic);
     const QList<QPair<QString, QStringList>> groups = {
         {QStringLiteral("Memory"),
          {QStringLiteral("Memory Load"), QStringLiteral("Memory Physical Total"), QStringLiteral("Memory Physical Free"),
@@ -87,21 +87,9 @@ void TfrmSystemInfo::buildPages()
           QStringLiteral("Registered Owner"), QStringLiteral("Temporary Path"), QStringLiteral("Temp File Name"),
           QStringLiteral("User Company"), QStringLiteral("User Name")}},
     };
-    for (const auto& [group, captions] : groups) {
-        auto* box = new QGroupBox(group);
-        auto* form = new QFormLayout(box);
-        for (const QString& caption : captions)
-            addValue(form, caption);
-        basicLayout->addWidget(box);
-    }
-    auto* basicScroll = new QScrollArea;
-    basicScroll->setWidget(basic);
-    basicScroll->setWidgetResizable(true);
-    m_pages->addTab(basicScroll, QStringLiteral("Basic Information"));
+    m_pages->addTab(groupPage(groups, 2), QStringLiteral("Basic Information"));
 
     // INI Settings
-    auto* ini = new QWidget;
-    auto* iniLayout = new QVBoxLayout(ini);
     const QList<QPair<QString, QStringList>> sections = {
         {QStringLiteral("[Database]"), {QStringLiteral("DBType"), QStringLiteral("Host"), QStringLiteral("Database")}},
         {QStringLiteral("[DataPaths]"),
@@ -115,17 +103,7 @@ void TfrmSystemInfo::buildPages()
           QStringLiteral("PathShareName"), QStringLiteral("PathShareDrive"), QStringLiteral("LiteDBType"),
           QStringLiteral("CreateIcon"), QStringLiteral("UnmapDrive"), QStringLiteral("UnmapDriveBeforeMap")}},
     };
-    for (const auto& [section, captions] : sections) {
-        auto* box = new QGroupBox(section);
-        auto* form = new QFormLayout(box);
-        for (const QString& caption : captions)
-            addValue(form, caption);
-        iniLayout->addWidget(box);
-    }
-    auto* iniScroll = new QScrollArea;
-    iniScroll->setWidget(ini);
-    iniScroll->setWidgetResizable(true);
-    m_pages->addTab(iniScroll, QStringLiteral("INI Settings"));
+    m_pages->addTab(groupPage(sections, 2), QStringLiteral("INI Settings"));
 
     // Printers and Basic Environment
     m_innerPages = new QTabWidget;
@@ -174,6 +152,48 @@ void TfrmSystemInfo::buildPages()
     m_pages->addTab(parms, QStringLiteral("Global Parameters"));
 }
 
+QScrollArea* TfrmSystemInfo::groupPage(const QList<QPair<QString, QStringList>>& groups, int leftCount)
+{
+    auto* page = new QWidget;
+    auto* columns = new QHBoxLayout(page);
+    QVBoxLayout* column = nullptr;
+    for (qsizetype i = 0; i < groups.size(); ++i) {
+        if (i == 0 || i == leftCount) {
+            column = new QVBoxLayout;
+            columns->addLayout(column, 1);
+        }
+        auto* box = new QGroupBox(groups.at(i).first);
+        auto* form = new QFormLayout(box);
+        for (const QString& caption : groups.at(i).second)
+            addValue(form, caption);
+        column->addWidget(box);
+    }
+    for (int i = 0; i < columns->count(); ++i)
+        static_cast<QVBoxLayout*>(columns->itemAt(i)->layout())->addStretch(1);
+    auto* scroll = new QScrollArea;
+    scroll->setWidget(page);
+    scroll->setWidgetResizable(true);
+    return scroll;
+}
+
+void TfrmSystemInfo::fitToPages()
+{
+    // The dialog grows, within the screen's working area, until the largest
+    // page shows whole.
+    // The values just set have their sizes counted first.
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+    const auto* shown = qobject_cast<const QScrollArea*>(m_pages->currentWidget());
+    if (!shown)
+        return;
+    QSize content;
+    for (const QScrollArea* page : m_pages->findChildren<QScrollArea*>())
+        content = content.expandedTo(page->widget()->sizeHint());
+    QSize wanted = size() + (content - shown->maximumViewportSize()).expandedTo(QSize(0, 0));
+    if (screen())
+        wanted = wanted.boundedTo(screen()->availableGeometry().size() - (frameGeometry().size() - size()));
+    resize(size().expandedTo(wanted));
+}
+
 TfrmSystemInfo::~TfrmSystemInfo()
 {
     if (frmSystemInfo == this)
@@ -210,7 +230,8 @@ void TfrmSystemInfo::showEvent(QShowEvent* event)
 
 void TfrmSystemInfo::FormShow()
 {
-    if (m_pages->count() == 0)
+    const bool firstShow = m_pages->count() == 0;
+    if (firstShow)
         buildPages();
     if (GlobalParms) {
         const YNFlag* switches[] = {&GlobalParms->PRINT_TITLE,   &GlobalParms->PRINT_REVNO,   &GlobalParms->PRINT_HDR1,
@@ -321,6 +342,8 @@ void TfrmSystemInfo::FormShow()
 
     m_innerPages->setCurrentIndex(0);
     m_pages->setCurrentIndex(0);
+    if (firstShow)
+        fitToPages();
 }
 
 void ShowSystemInformation(QWidget* caller)

@@ -8,6 +8,7 @@
 class QCheckBox;
 class QLabel;
 class QPlainTextEdit;
+class QScrollArea;
 class QTabWidget;
 
 // Facts about the computer, the INI settings, the window that asked, this
@@ -35,6 +36,9 @@ protected:
 
 private:
     void buildPages();
+    // A scrolled page of value groups in two columns, the first leftCount on the left.
+    QScrollArea* groupPage(const QList<QPair<QString, QStringList>>& groups, int leftCount);
+    void fitToPages();
     QLabel* addValue(class QFormLayout* form, const QString& caption);
     void setValue(const QString& caption, const QString& value);
 

@@ -20,6 +20,8 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 #include "core/AuditTrail.h"
 #include "core/Branding.h"
 #include "core/CurrentUser.h"
@@ -152,6 +154,7 @@ TfrmGAF::TfrmGAF(int index, const QString& flwKey, QWidget* parent)
     // screen is scrolled.
     connect(ScrollBox->verticalScrollBar(), &QScrollBar::valueChanged, this, &TfrmGAF::Toolbar1Click);
     connect(ScrollBox->horizontalScrollBar(), &QScrollBar::valueChanged, this, &TfrmGAF::Toolbar1Click);
+    ScrollBox->viewport()->installEventFilter(this);
 
     // The main-menu button is hidden for users who must keep to their own home GAF.
     m_buttons.value(QStringLiteral("cmdMainMenu"))
@@ -456,11 +459,15 @@ void TfrmGAF::applyUser()
 
 void TfrmGAF::fitCanvas()
 {
-    QRect extent(0, 0, pToolbar->width(), GafScreen::ToolbarHeight);
-    extent |= BackgroundImage->geometry();
+    // The canvas holds the picture and its controls and fills the visible
+    // width; the toolbar spans the canvas.
+    QRect extent = BackgroundImage->geometry();
     for (const Built& b : m_built)
         extent |= b.control->geometry();
-    Canvas->resize(extent.right() + 1, extent.bottom() + 1);
+    const int width =
+        std::max({extent.right() + 1, ScrollBox->viewport()->width(), pToolbar->childrenRect().right() + 1});
+    pToolbar->resize(width, GafScreen::ToolbarHeight);
+    Canvas->resize(width, std::max(extent.bottom() + 1, GafScreen::ToolbarHeight));
 }
 
 void TfrmGAF::HandOverGridRow(const QString& rowText)
@@ -482,7 +489,7 @@ void TfrmGAF::FormActivate()
 {
     const QSize screen = m_screen.isValid() ? m_screen : screenSize();
     pToolbar->unsetCursor();
-    pToolbar->resize(qMax(screen.width(), Canvas->width()), GafScreen::ToolbarHeight);
+    fitCanvas();
     Toolbar1Click();
     setWindowTitle(GafScreen::Caption(FlwKey, BrandingOn, BrandName));
 
@@ -530,6 +537,8 @@ void TfrmGAF::setHelpMode(bool on)
 
 bool TfrmGAF::eventFilter(QObject* watched, QEvent* event)
 {
+    if (watched == ScrollBox->viewport() && event->type() == QEvent::Resize)
+        fitCanvas();
     if (event->type() == QEvent::MouseButtonRelease && static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton) {
         if (watched == pToolbar) {
             Toolbar1Click();

@@ -31,21 +31,24 @@ TfrmUnread::TfrmUnread(QWidget* parent)
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
     setFixedSize(801, 637);
 
+    // Heading, list, order and the way back from the top down; the list takes
+    // the height the others leave.
     QWidget* area = contentArea();
+    auto* layout = new QVBoxLayout(area);
+    layout->setContentsMargins(44, 12, 48, 12);
     auto* heading = new QLabel(QStringLiteral("Unread Documents"), area);
     heading->setObjectName(QStringLiteral("Heading"));
     heading->setStyleSheet(QStringLiteral("font: bold 24px; color: maroon;"));
-    heading->setGeometry(44, 180, 709, 40);
+    layout->addWidget(heading);
 
     ProfGrid1 = new TAdvGridExt(area);
     ProfGrid1->setObjectName(QStringLiteral("ProfGrid1"));
-    ProfGrid1->setGeometry(44, 235, 709, 182);
     ProfGrid1->setStyleSheet(QStringLiteral("font-family: Arial; font-size: 13px;"));
     ProfGrid1->SetColumns({QStringLiteral("Ref No"), QStringLiteral("Date"), QStringLiteral("Title")}, {156, 81, 334});
+    layout->addWidget(ProfGrid1, 1);
 
     auto* order = new QWidget(area);
     order->setObjectName(QStringLiteral("OrderPanel"));
-    order->setGeometry(44, 425, 709, 60);
     auto* orderLayout = new QVBoxLayout(order);
     RadioButton1 = new QRadioButton(QStringLiteral("Order by Document No."), order);
     RadioButton1->setObjectName(QStringLiteral("RadioButton1"));
@@ -54,14 +57,15 @@ TfrmUnread::TfrmUnread(QWidget* parent)
     RadioButton2->setObjectName(QStringLiteral("RadioButton2"));
     orderLayout->addWidget(RadioButton1);
     orderLayout->addWidget(RadioButton2);
+    layout->addWidget(order);
 
     Label6 = new QLabel(QStringLiteral("Back to change control"), area);
     Label6->setObjectName(QStringLiteral("Label6"));
     Label6->setStyleSheet(QStringLiteral("font: bold 19px; color: maroon;"));
-    Label6->move(106, 511);
-    Label6->adjustSize();
     Label6->setCursor(Qt::PointingHandCursor);
     Label6->installEventFilter(this);
+    layout->addWidget(Label6, 0, Qt::AlignLeft);
+
     Panel2 = new QWidget(area);
     Panel2->setObjectName(QStringLiteral("Panel2"));
     Panel2->setGeometry(768, 8, 25, 25);

@@ -2,6 +2,7 @@
 
 #include <QEvent>
 #include <QLabel>
+#include <QVBoxLayout>
 
 #include "core/CurrentUser.h"
 #include "core/GridScheme.h"
@@ -22,28 +23,32 @@ TfrmUnreadExpiry::TfrmUnreadExpiry(QWidget* parent)
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
     setFixedSize(802, 627);
 
+    // Heading, list and the way back from the top down; the list takes the
+    // height the others leave.
     QWidget* area = contentArea();
+    auto* layout = new QVBoxLayout(area);
+    layout->setContentsMargins(26, 12, 8, 12);
     auto* heading = new QLabel(QStringLiteral("Expired Documents"), area);
     heading->setObjectName(QStringLiteral("Heading"));
     heading->setStyleSheet(QStringLiteral("font: bold 24px; color: maroon;"));
-    heading->setGeometry(26, 205, 768, 40);
+    layout->addWidget(heading);
 
     grExpiry = new TAdvGridExt(area);
     grExpiry->setObjectName(QStringLiteral("grExpiry"));
-    grExpiry->setGeometry(26, 260, 768, 197);
     grExpiry->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     grExpiry->setSortingEnabled(false);
     grExpiry->setSelectionBehavior(QAbstractItemView::SelectRows);
     grExpiry->SetColumns({QStringLiteral("Full key"), QStringLiteral("Title"), QStringLiteral("Shelf date")},
                          {155, 107, 319});
+    layout->addWidget(grExpiry, 1);
 
     Label6 = new QLabel(QStringLiteral("Back to change control"), area);
     Label6->setObjectName(QStringLiteral("Label6"));
     Label6->setStyleSheet(QStringLiteral("font: bold 19px; color: maroon;"));
-    Label6->move(106, 511);
-    Label6->adjustSize();
     Label6->setCursor(Qt::PointingHandCursor);
     Label6->installEventFilter(this);
+    layout->addWidget(Label6, 0, Qt::AlignLeft);
+
     Panel2 = new QWidget(area);
     Panel2->setObjectName(QStringLiteral("Panel2"));
     Panel2->setGeometry(768, 8, 25, 25);

@@ -332,7 +332,8 @@ private slots:
     }
 
     // The main window fills the count and timer joins: the count shows its
-    // status text and opens the dashboard only when asked to.
+    // status text while it runs, takes it down when done and opens the
+    // dashboard only when asked to.
     void mainWindowJoins()
     {
         m_db->seedParameters({{QStringLiteral("ShowRead"), QStringLiteral("Y")}});
@@ -340,13 +341,22 @@ private slots:
         int dashboards = 0;
         {
             TfrmJread window;
-            Joins().openDashboard = [&dashboards] { ++dashboards; };
+            QString statusBehindDashboard;
+            Joins().openDashboard = [&] {
+                ++dashboards;
+                statusBehindDashboard = window.statusPanelText(3);
+            };
+            window.setStatusPanelText(3, QStringLiteral("Getting global parameters..."));
+            QString statusWhileCounting;
+            QTimer::singleShot(0, &window, [&] { statusWhileCounting = window.statusPanelText(3); });
             Joins().countPendingWork(false);
-            QCOMPARE(window.statusPanelText(3), QStringLiteral("Checking for unread documents..."));
+            QCOMPARE(statusWhileCounting, QStringLiteral("Checking for unread documents..."));
+            QCOMPARE(window.statusPanelText(3), QString());
             QCOMPARE(UnreadCount, 3);
             QCOMPARE(dashboards, 0);
             Joins().countPendingWork(true);
             QCOMPARE(dashboards, 1);
+            QCOMPARE(statusBehindDashboard, QString());
             Joins().setNewDocumentsTimer(true, 60000);
             Joins().startHourlyTimer();
             QVERIFY(window.findChild<QTimer*>(QStringLiteral("TimerDAS"))->isActive());

@@ -93,6 +93,7 @@ private slots:
     void requestLock();
     void helpPointer();
     void toolbar();
+    void toolbarSpansTheWindow();
     void refreshThenMinimizeAll();
     void printScreen();
 
@@ -759,6 +760,26 @@ void TestTfrmGAF::toolbar()
     w->close();
     QCOMPARE(m_commands, QStringList{"3 1 GAF1"});
     QVERIFY(w->isHidden());
+}
+
+// A picture narrower than the window leaves the toolbar across the whole
+// visible width, at any size of the window, without a horizontal scroll bar.
+void TestTfrmGAF::toolbarSpansTheWindow()
+{
+    saveImage(IniSettings->FLOWpath + QStringLiteral("small.bmp"), QSize(300, 200), Qt::gray);
+    insertGaf(QStringLiteral("SMALL"), QStringLiteral("small.bmp"), {{1, 10, 50, 0, 0, "X", "L", 0, "Icon", 10}});
+    TfrmGAF* w = open(QStringLiteral("SMALL"));
+    QWidget* viewport = w->ScrollBox->viewport();
+    w->Show();
+    for (const QSize& size : {QSize(1200, 500), QSize(700, 400), QSize(1500, 600)}) {
+        w->setWindowState(Qt::WindowNoState);
+        w->resize(size);
+        QTRY_COMPARE(w->width(), size.width());
+        QTRY_COMPARE(w->Canvas->width(), viewport->width());
+        QCOMPARE(w->pToolbar->geometry(), QRect(0, 0, viewport->width(), GafScreen::ToolbarHeight));
+        QCOMPARE(w->ScrollBox->horizontalScrollBar()->maximum(), 0);
+    }
+    w->Hide();
 }
 
 void TestTfrmGAF::refreshThenMinimizeAll()

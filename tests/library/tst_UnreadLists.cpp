@@ -1,6 +1,7 @@
 // JUVA_DB_TEST: runs on SQLite and on MariaDB.
 #include <QApplication>
 #include <QHeaderView>
+#include <QLabel>
 #include <QProgressBar>
 #include <QRadioButton>
 #include <QStandardItemModel>
@@ -190,6 +191,43 @@ private slots:
         list.show(); // the order chosen stays
         QCOMPARE(column(list.ProfGrid1, 0), (QStringList {keyFor(3), keyFor(2), keyFor(1)}));
         QVERIFY(MessageBox::takeShown().isEmpty());
+    }
+
+    void listsStartAtTheTop_data()
+    {
+        QTest::addColumn<bool>("expiry");
+        QTest::newRow("unread list") << false;
+        QTest::newRow("expiry list") << true;
+    }
+
+    // The heading stands at the top of the window, the list right under it and
+    // the rest below the list, all inside the window.
+    void listsStartAtTheTop()
+    {
+        QFETCH(bool, expiry);
+        std::unique_ptr<TfrmJBase> list;
+        QList<QWidget*> topDown;
+        if (expiry) {
+            auto* expiryList = new TfrmUnreadExpiry;
+            list.reset(expiryList);
+            topDown = {expiryList->grExpiry, expiryList->Label6};
+        } else {
+            auto* unreadList = new TfrmUnread;
+            list.reset(unreadList);
+            topDown = {unreadList->ProfGrid1, unreadList->findChild<QWidget*>(QStringLiteral("OrderPanel")),
+                       unreadList->Label6};
+        }
+        topDown.prepend(list->findChild<QLabel*>(QStringLiteral("Heading")));
+        list->show();
+        QVERIFY(QTest::qWaitForWindowExposed(list.get()));
+        const QRect heading = topDown.first()->geometry();
+        QVERIFY2(heading.top() < heading.height(), "no empty band above the heading");
+        QVERIFY(topDown.at(1)->y() - heading.bottom() < heading.height());
+        for (qsizetype i = 0; i < topDown.size(); ++i) {
+            QVERIFY(list->contentArea()->rect().contains(topDown.at(i)->geometry()));
+            if (i > 0)
+                QVERIFY(topDown.at(i - 1)->geometry().bottom() < topDown.at(i)->y());
+        }
     }
 
     // A sort by a click on a heading keeps the configured colours.

@@ -102,11 +102,12 @@ void seedSearch(TJUVAQuery& q, const QDir& dir)
                       {"FName", "Sans Serif"}, {"FBold", "N"}, {"FItalic", "N"}, {"FUnderline", "N"}, {"FStrike", "N"},
                       {"SecLvl", 10}, {"PURGEARRAY", "N"}, {"TEXTDATA2", ""}});
 
-    // A mail that waits for the queue: the next mail sent takes it along.
+    // A mail that waits for the queue: the next mail sent takes it along. Its
+    // body ends in CR LF, as the suite's other modules write them.
     SeedData::insert(q, QStringLiteral("M_EMAIL"), {{"TOADDRESS", "mark.brown@example.com"},
                                                     {"FROMNAME", "jane.smith@example.com"},
                                                     {"SUBJECT", "Torque Settings"},
-                                                    {"BODY", "Hello Mark, the torque settings were revised."},
+                                                    {"BODY", "Hello Mark, the torque settings were revised.\r\n"},
                                                     {"id_email", 1}});
     SeedData::insert(q, QStringLiteral("M_EMAILATTACHMENT"), {{"id_emailAttachment", 1}, {"id_email", 1},
                                                               {"emailAttachmentName", "note.txt"},

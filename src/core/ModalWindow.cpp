@@ -5,6 +5,7 @@
 #include <QEvent>
 #include <QEventLoop>
 #include <QList>
+#include <QMouseEvent>
 #include <QPointer>
 
 #include <algorithm>
@@ -94,6 +95,8 @@ protected:
         if (!watched->isWidgetType() || !isInput(event->type()))
             return false;
         QWidget* window = static_cast<QWidget*>(watched)->window();
+        if (window == m_modal && isDoubleClickBegunElsewhere(event))
+            return true;
         const bool waits = std::any_of(m_disabled.cbegin(), m_disabled.cend(),
                                        [window](const QPointer<QWidget>& w) { return w == window; });
         if (waits && event->type() == QEvent::MouseButtonPress)
@@ -116,9 +119,28 @@ protected:
     }
 
 private:
+    // A window opened by a click comes up under the pointer, and the user's
+    // second click of a double click lands in it: the desktop makes that a
+    // double click of the new window's widget. A double click counts only once
+    // the window has had both of its presses.
+    bool isDoubleClickBegunElsewhere(QEvent* event)
+    {
+        const auto* mouse = static_cast<QMouseEvent*>(event);
+        if (event->type() == QEvent::MouseButtonPress) {
+            // A press passed on to the parents is seen again with its time.
+            if (m_presses == 0 || mouse->timestamp() != m_lastPress)
+                ++m_presses;
+            m_lastPress = mouse->timestamp();
+            return false;
+        }
+        return event->type() == QEvent::MouseButtonDblClick && m_presses < 2;
+    }
+
     QPointer<QDialog> m_modal;
     QPointer<QWidget> m_cameFrom;
     QList<QPointer<QWidget>> m_disabled;
+    int m_presses = 0;
+    quint64 m_lastPress = 0;
 };
 
 // Ends the loop when the window is hidden by the program (not when the

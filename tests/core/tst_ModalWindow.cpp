@@ -27,12 +27,25 @@ struct CountingWindow : QDialog
     {
         if (watched == spot && event->type() == QEvent::MouseButtonRelease)
             ++clicks;
+        if (watched == spot && event->type() == QEvent::MouseButtonDblClick)
+            ++doubleClicks;
         return QDialog::eventFilter(watched, event);
     }
     QPushButton* button;
     QLabel* spot;
     int clicks = 0;
+    int doubleClicks = 0;
 };
+
+// A mouse event of the left button on w's centre at time ms, as the desktop sends it.
+void sendMouse(QWidget* w, QEvent::Type type, quint64 ms)
+{
+    const QPointF at = QRectF(w->rect()).center();
+    QMouseEvent event(type, at, w->mapToGlobal(at), Qt::LeftButton,
+                      type == QEvent::MouseButtonRelease ? Qt::NoButton : Qt::LeftButton, Qt::NoModifier);
+    event.setTimestamp(ms);
+    QCoreApplication::sendEvent(w, &event);
+}
 
 void showActive(QWidget& w)
 {
@@ -132,6 +145,37 @@ private slots:
         QCOMPARE(opener.clicks, 0);
         QVERIFY(opener.isEnabled());
         QVERIFY(later.isEnabled());
+    }
+
+    // A window opened by the first click of a double click does not take the
+    // second click as a double click of its own widget; its own double clicks count.
+    void doubleClickBegunElsewhere_data()
+    {
+        QTest::addColumn<bool>("bothPressesInside");
+        QTest::addColumn<int>("doubleClicks");
+        QTest::newRow("second click of a double click on the opener") << false << 0;
+        QTest::newRow("double click in the window") << true << 1;
+    }
+
+    void doubleClickBegunElsewhere()
+    {
+        QFETCH(bool, bothPressesInside);
+        QFETCH(int, doubleClicks);
+        CountingWindow opener(QStringLiteral("opener"));
+        showActive(opener);
+        CountingWindow modal(QStringLiteral("modal"));
+        whenActive(&modal, [&] {
+            if (bothPressesInside) {
+                sendMouse(modal.spot, QEvent::MouseButtonPress, 1000);
+                sendMouse(modal.spot, QEvent::MouseButtonRelease, 1050);
+            }
+            sendMouse(modal.spot, QEvent::MouseButtonPress, 1200);
+            sendMouse(modal.spot, QEvent::MouseButtonDblClick, 1200);
+            sendMouse(modal.spot, QEvent::MouseButtonRelease, 1250);
+            modal.accept();
+        });
+        ModalWindow::Run(modal);
+        QCOMPARE(modal.doubleClicks, doubleClicks);
     }
 
     // A modal window run from a window opened while another modal one runs.

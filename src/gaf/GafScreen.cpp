@@ -192,6 +192,20 @@ bool Clickable(int kind)
         || kind == GafKind::HotPanelDas;
 }
 
+QFont LabelFont(QFont base, const TGAFFlowDataRecord& r)
+{
+    if (!r.FName.trimmed().isEmpty())
+        base.setFamily(r.FName.trimmed());
+    if (r.FSize > 0)
+        base.setPointSize(r.FSize);
+    const LabelStyle style = StyleOf(r.FBold, r.FItalic, r.FUnderline, r.FStrike);
+    base.setBold(style.bold);
+    base.setItalic(style.italic);
+    base.setUnderline(style.underline);
+    base.setStrikeOut(style.strikeOut);
+    return base;
+}
+
 QSize ControlSize(int kind, const TGAFFlowDataRecord& r)
 {
     const QSize spanned(r.X2 - r.X, r.Y2 - r.Y);

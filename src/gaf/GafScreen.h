@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QFont>
 #include <QRect>
 #include <QSize>
 #include <QString>
@@ -65,6 +66,9 @@ struct LabelStyle
     bool operator==(const LabelStyle&) const = default;
 };
 LabelStyle StyleOf(bool bold, bool italic, bool underline, bool strike);
+// A label's font: base with the object's family (where it names one), size
+// (where above 0) and style.
+QFont LabelFont(QFont base, const TGAFFlowDataRecord& r);
 
 // The user (of security level userSecLvl) sees the object: frames and hot
 // panels always; labels with SECLVL 0 count as 10; else SECLVL >= userSecLvl.

@@ -356,17 +356,7 @@ void TfrmGAF::buildObject(const TGAFFlowData& object)
         auto* label = new QLabel(Canvas);
         label->setTextFormat(Qt::PlainText);
         label->setText(r.TextData);
-        QFont font = label->font();
-        if (!r.FName.trimmed().isEmpty())
-            font.setFamily(r.FName.trimmed());
-        if (r.FSize > 0)
-            font.setPointSize(r.FSize);
-        const GafScreen::LabelStyle style = GafScreen::StyleOf(r.FBold, r.FItalic, r.FUnderline, r.FStrike);
-        font.setBold(style.bold);
-        font.setItalic(style.italic);
-        font.setUnderline(style.underline);
-        font.setStrikeOut(style.strikeOut);
-        label->setFont(font);
+        label->setFont(GafScreen::LabelFont(label->font(), r));
         QPalette palette = label->palette();
         palette.setColor(QPalette::WindowText, WindowsColor::toQColor(r.FCol));
         label->setPalette(palette);

@@ -1162,26 +1162,15 @@ void TestDemoDatabase::gafObjectsLieApart()
     Demo demo(QStringLiteral("demo-places"));
     TJUVAQuery& q = demo.q;
     const QString bitmapFolder = demo.folder("BitmapPath") + QLatin1Char('/');
-    q.SetSQLText(QStringLiteral("SELECT FlwKey, TheType, X, Y, X2, Y2, LnkKey, Shadow, Fill, ThreeD, TextData, Title, "
-                                "FSize, FName, FBold, FItalic, FUnderline, FStrike FROM J_FLDATA_V4"));
+    q.SetSQLText(QStringLiteral("SELECT * FROM J_FLDATA_V4"));
     q.PrepareSQL();
     q.Execute();
     QHash<QString, QList<std::pair<QRect, QString>>> places;
     while (q.Fetch()) {
         TGAFFlowData object;
-        TGAFFlowDataRecord& r = object.Record;
-        r.FlwKey = q.GetFieldString(1).trimmed();
-        r.TheType = q.GetFieldInteger(2);
-        r.X = q.GetFieldInteger(3);
-        r.Y = q.GetFieldInteger(4);
-        r.X2 = q.GetFieldInteger(5);
-        r.Y2 = q.GetFieldInteger(6);
-        r.LnkKey = q.GetFieldString(7).trimmed();
-        r.Shadow = q.GetFieldInteger(8);
-        r.Fill = q.GetFieldInteger(9);
-        r.ThreeD = q.GetFieldInteger(10);
-        r.TextData = q.GetFieldString(11);
-        const QString title = q.GetFieldString(12).trimmed();
+        object.Record = ReadFlowDataRecord(q, q.GetFieldString(1).trimmed());
+        const TGAFFlowDataRecord& r = object.Record;
+        const QString title = r.Title.trimmed();
         const int kind = object.ElementKind();
         QSize size;
         if (kind == GafKind::Ignored) {
@@ -1193,17 +1182,7 @@ void TestDemoDatabase::gafObjectsLieApart()
             QLabel label;
             label.setTextFormat(Qt::PlainText);
             label.setText(r.TextData);
-            QFont font = label.font();
-            font.setFamily(q.GetFieldString(14).trimmed());
-            if (q.GetFieldInteger(13) > 0)
-                font.setPointSize(q.GetFieldInteger(13));
-            const GafScreen::LabelStyle style = GafScreen::StyleOf(
-                q.GetFieldString(15) == QLatin1String("Y"), q.GetFieldString(16) == QLatin1String("Y"),
-                q.GetFieldString(17) == QLatin1String("Y"), q.GetFieldString(18) == QLatin1String("Y"));
-            font.setBold(style.bold);
-            font.setItalic(style.italic);
-            font.setUnderline(style.underline);
-            label.setFont(font);
+            label.setFont(GafScreen::LabelFont(label.font(), r));
             label.adjustSize();
             size = label.size();
         } else {

@@ -2,7 +2,6 @@
 
 #include <QDir>
 #include <QFileInfo>
-#include <QRegularExpression>
 
 #include "core/data/DataMod.h"
 #include "platform/PathResolver.h"
@@ -172,10 +171,9 @@ QString PictureFile(const QString& pictureFolder, const QString& imFile, QString
     const QString folder = QFileInfo(PathResolver::toLocal(pictureFolder)).canonicalFilePath();
     const QString file = QFileInfo(local).canonicalFilePath();
     if (folder.isEmpty() || file.isEmpty() || !QFileInfo(file).isFile()) {
-        // A full path ("C:\...", "\\server\...", "/...") was meant to stand on
-        // its own: named as stored, not joined to the folder.
-        static const QRegularExpression fullPath(QStringLiteral(R"(^([A-Za-z]:|\\\\|/))"));
-        *refusal = fullPath.match(imFile).hasMatch()
+        // A full path was meant to stand on its own: named as stored, not
+        // joined to the folder.
+        *refusal = PathResolver::isFullPath(imFile)
             ? QStringLiteral("The picture file %1 is stored with a full path; pictures are read from the picture "
                              "folder %2 only.")
                   .arg(imFile, QDir::cleanPath(PathResolver::toLocal(pictureFolder)))

@@ -20,7 +20,6 @@ namespace {
 // Widens a field, never below its usual width, so that its whole text shows.
 void fitToText(QLineEdit* field)
 {
-    field->setMinimumWidth(0);
     // The size hint is the frame and margins around room for 17 "x".
     const QFontMetrics metrics(field->font());
     const int room = metrics.horizontalAdvance(field->text()) - metrics.horizontalAdvance(QLatin1Char('x')) * 17;
@@ -73,7 +72,7 @@ TfrmHdr::~TfrmHdr()
 
 void TfrmHdr::clearFields()
 {
-    for (QLineEdit* e : {dfISOref, dfEffDate, dfRevDate, EditShelfDate, dfRevNo, dfPrepBy, dfAppBy, dfHdr1, dfHdr2})
+    for (QLineEdit* e : fields())
         e->clear();
 }
 
@@ -103,7 +102,7 @@ void TfrmHdr::FormShow()
     } catch (const DatabaseError& e) {
         MessageBox::error(this, e.describe(DocumentDetails::HeaderErrorMessage));
     }
-    for (QLineEdit* e : {dfISOref, dfEffDate, dfRevDate, EditShelfDate, dfRevNo, dfPrepBy, dfAppBy, dfHdr1, dfHdr2})
+    for (QLineEdit* e : fields())
         fitToText(e);
     adjustSize();
 }

@@ -33,6 +33,10 @@ protected:
     void FormShow() override;
 
 private:
+    QList<QLineEdit*> fields() const
+    {
+        return {dfISOref, dfEffDate, dfRevDate, EditShelfDate, dfRevNo, dfPrepBy, dfAppBy, dfHdr1, dfHdr2};
+    }
     void clearFields();
 };
 

@@ -82,6 +82,11 @@ bool PathResolver::isWindowsPath(const QString& path)
     return hasDriveLetter(path) || path.contains(QLatin1Char('\\'));
 }
 
+bool PathResolver::isFullPath(const QString& stored)
+{
+    return hasDriveLetter(stored) || stored.startsWith(QLatin1String("\\\\")) || stored.startsWith(QLatin1Char('/'));
+}
+
 QString PathResolver::toLocal(const QString& stored)
 {
     if (stored.isEmpty())

@@ -30,6 +30,9 @@ public:
     // The stored path as a local folder path ending in "/".
     static QString toLocalFolder(const QString& stored);
     static bool isWindowsPath(const QString& path);
+    // A stored path that stands on its own: a drive ("C:..."), a share
+    // ("\\server...") or a leading "/".
+    static bool isFullPath(const QString& stored);
     // One path element taken from data: not empty, no "/", "\" or ":", not
     // "." or "..".
     static bool isPlainName(const QString& name);

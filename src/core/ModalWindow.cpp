@@ -41,6 +41,16 @@ bool isInput(QEvent::Type type)
     }
 }
 
+// Puts w back on top, also when the desktop minimised it with the window
+// that owns it.
+void bringBack(QWidget& w)
+{
+    if (w.isMinimized())
+        w.setWindowState(w.windowState() & ~Qt::WindowMinimized);
+    w.raise();
+    w.activateWindow();
+}
+
 // The windows that wait while one window runs: disabled from construction to
 // destruction, then the window the user came from goes back on top. A
 // disabled widget still shows its input to event filters; input for a
@@ -104,18 +114,12 @@ protected:
         return waits;
     }
 
-    // A click on a waiting window brings back the window the program waits
-    // on, also when the desktop minimised it with the window that owns it.
+    // A click on a waiting window brings back the window the program waits on.
     static void bringBackInnermost()
     {
         running().removeAll(nullptr);
-        if (running().isEmpty())
-            return;
-        QDialog* innermost = running().constLast();
-        if (innermost->isMinimized())
-            innermost->setWindowState(innermost->windowState() & ~Qt::WindowMinimized);
-        innermost->raise();
-        innermost->activateWindow();
+        if (!running().isEmpty())
+            bringBack(*running().constLast());
     }
 
 private:
@@ -169,6 +173,12 @@ private:
 
 int ModalWindow::Run(QDialog& window)
 {
+    // A window that runs already (the search asked for again from a GAF it
+    // opened) comes back on top instead of running a second time.
+    if (running().contains(&window)) {
+        bringBack(window);
+        return QDialog::Rejected;
+    }
     QPointer<QDialog> guarded(&window);
     WaitingWindows waiting(window);
     QEventLoop loop;

@@ -13,7 +13,8 @@ class QWidget;
 namespace ModalWindow {
 
 // Shows window and returns when it is done, with its result (Rejected when the
-// window was destroyed).
+// window was destroyed). A window that runs already is brought back on top and
+// Run answers Rejected at once.
 int Run(QDialog& window);
 
 // Whether w runs modally: through Run, or as Qt's modal dialog.

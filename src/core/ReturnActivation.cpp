@@ -34,11 +34,11 @@ private:
 ReturnActivation::ReturnActivation() = default;
 ReturnActivation::~ReturnActivation() = default;
 
-bool ReturnActivation::activationChanged(const QWidget& window)
+bool ReturnActivation::activationChanged(QWidget& window)
 {
     if (!m_blockWatch) {
         m_blockWatch = std::make_unique<BlockWatch>(m_lostToProgramWindow);
-        const_cast<QWidget&>(window).installEventFilter(m_blockWatch.get());
+        window.installEventFilter(m_blockWatch.get());
     }
     if (!window.isActiveWindow()) {
         QWidget* next = QApplication::activeWindow();

@@ -28,7 +28,7 @@ public:
     void reset() { m_activatedOnce = false; }
     // Called on each ActivationChange of window; answers whether the window
     // runs its activation work now.
-    bool activationChanged(const QWidget& window);
+    bool activationChanged(QWidget& window);
 
     // One outside step: sets mark for its lifetime.
     class OutsideStep

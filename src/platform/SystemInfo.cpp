@@ -9,7 +9,6 @@
 #include <QLocale>
 #include <QPrinterInfo>
 #include <QProcessEnvironment>
-#include <QRegularExpression>
 #include <QScreen>
 #include <QSysInfo>
 #include <QTemporaryFile>

@@ -147,6 +147,26 @@ private slots:
         QVERIFY(later.isEnabled());
     }
 
+    // A window asked for again while it runs (the search from a GAF it opened)
+    // comes back on top; it is not run a second time, and the first run goes on.
+    void runningWindowComesBack()
+    {
+        CountingWindow opener(QStringLiteral("opener"));
+        showActive(opener);
+        CountingWindow modal(QStringLiteral("modal"));
+        int again = -1;
+        whenActive(&modal, [&] {
+            modal.showMinimized();
+            again = ModalWindow::Run(modal);
+            QVERIFY(!modal.isMinimized());
+            QCOMPARE(ModalWindow::Active(), &modal);
+            modal.accept();
+        });
+        QCOMPARE(ModalWindow::Run(modal), int(QDialog::Accepted));
+        QCOMPARE(again, int(QDialog::Rejected));
+        QVERIFY(opener.isEnabled());
+    }
+
     // A window opened by the first click of a double click does not take the
     // second click as a double click of its own widget; its own double clicks count.
     void doubleClickBegunElsewhere_data()

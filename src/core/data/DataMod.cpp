@@ -157,12 +157,9 @@ DatabaseError::DatabaseError(const QString& message, const QString& nativeCode)
 
 bool DatabaseError::isRetryable() const
 {
-    // Deadlock victim or lock wait timeout (MariaDB 1213/1205, SQL Server 1205),
-    // SQLite busy (5/517), or a key another client took first.
-    static const QStringList codes = {QStringLiteral("1213"), QStringLiteral("1205"), QStringLiteral("5"),
-                                      QStringLiteral("517")};
-    return isUniqueViolation() || codes.contains(m_nativeCode)
-           || message().contains(QLatin1String("database is locked"), Qt::CaseInsensitive)
+    // A lock wait that timed out (isLockTimeout), a deadlock victim (MariaDB
+    // 1213, SQL Server 1205), or a key another client took first.
+    return isUniqueViolation() || isLockTimeout() || m_nativeCode == QLatin1String("1213")
            || message().contains(QLatin1String("Deadlock"), Qt::CaseInsensitive);
 }
 

@@ -65,13 +65,20 @@ ScratchRun::~ScratchRun()
 
 void ScratchRun::Fill(const std::function<void()>& fill)
 {
-    // A statement of its own, so that its locks go before the fill starts.
-    m_query.CloseQuery();
-    m_query.SetSQLText(QStringLiteral("DELETE FROM %1 WHERE RunStarted < :Stale").arg(m_table));
-    m_query.PrepareSQL();
-    m_query.SetParamByName(QStringLiteral(":Stale"), m_started.addSecs(-qint64(StaleAfterHours) * 3600));
-    m_query.Execute();
-    m_query.CloseQuery();
+    // A statement of its own, so that its locks go before the fill starts. It
+    // gives way to another client's fill: the stale rows then go at a later run.
+    try {
+        m_query.CloseQuery();
+        m_query.SetSQLText(QStringLiteral("DELETE FROM %1 WHERE RunStarted < :Stale").arg(m_table));
+        m_query.PrepareSQL();
+        m_query.SetParamByName(QStringLiteral(":Stale"), m_started.addSecs(-qint64(StaleAfterHours) * 3600));
+        m_query.Execute();
+        m_query.CloseQuery();
+    } catch (const DatabaseError& e) {
+        m_query.CloseQuery();
+        if (!e.isRetryable())
+            throw;
+    }
     RunInTransaction(*m_query.DBConnection, fill);
 }
 

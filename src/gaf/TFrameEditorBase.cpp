@@ -132,7 +132,7 @@ void TFrameEditorBase::sbSaveClick()
     ReloadLog();
     // The log shows the record just saved, which is the one on the screen.
     const int entry = int(Records.RecordIDs.indexOf(Records.SelectedID));
-    if (Records.SelectedID != 0 && entry > 0) {
+    if (entry > 0) {
         cbAvailable->setCurrentIndex(entry);
         m_shownEntry = entry;
     }

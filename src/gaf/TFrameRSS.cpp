@@ -4,7 +4,6 @@
 #include <QLabel>
 #include <QTimer>
 
-#include <chrono>
 
 #include "gaf/FrameParams.h"
 
@@ -54,9 +53,9 @@ bool TFrameRSS::Setup()
     lItem->setText(QStringLiteral("Fetching information from feed..."));
     timerFeed->stop();
     timerItem->stop();
-    // Seconds to milliseconds in 64 bits: MaxFeedSeconds keeps both within a timer's range.
-    timerItem->setInterval(std::chrono::milliseconds(qint64(ChangeSeconds) * 1000));
-    timerFeed->setInterval(std::chrono::milliseconds(qint64(FetchSeconds) * 1000));
+    // MaxFeedSeconds keeps both within a timer's range.
+    timerItem->setInterval(ChangeSeconds * 1000);
+    timerFeed->setInterval(FetchSeconds * 1000);
     TimerInitialize->start();
     return true;
 }

@@ -685,24 +685,25 @@ void TfrmGAF::act(const QString& name)
         (this->*h)();
 }
 
-QImage TfrmGAF::ClientImage()
+QImage TfrmGAF::CanvasWithoutToolbar(const QRect& area)
 {
     const bool toolbarShown = !pToolbar->isHidden();
     pToolbar->hide();
-    const QPoint offset(ScrollBox->horizontalScrollBar()->value(), ScrollBox->verticalScrollBar()->value());
-    const QSize visible = isVisible() ? ScrollBox->viewport()->size() : screenSize();
-    const QImage image = Canvas->grab(QRect(offset, visible.boundedTo(Canvas->size() - QSize(offset.x(), offset.y()))))
-                             .toImage();
+    const QImage image = Canvas->grab(area).toImage();
     pToolbar->setVisible(toolbarShown);
     return image;
 }
 
+QImage TfrmGAF::ClientImage()
+{
+    const QPoint offset(ScrollBox->horizontalScrollBar()->value(), ScrollBox->verticalScrollBar()->value());
+    const QSize visible = isVisible() ? ScrollBox->viewport()->size() : screenSize();
+    return CanvasWithoutToolbar(QRect(offset, visible.boundedTo(Canvas->size() - QSize(offset.x(), offset.y()))));
+}
+
 QImage TfrmGAF::WholeScreenImage(const QSize& size)
 {
-    const bool toolbarShown = !pToolbar->isHidden();
-    pToolbar->hide();
-    const QImage screen = Canvas->grab(QRect(QPoint(0, 0), Canvas->size())).toImage();
-    pToolbar->setVisible(toolbarShown);
+    const QImage screen = CanvasWithoutToolbar(Canvas->rect());
     // The window's background fills what the screen does not cover.
     QImage image(size, QImage::Format_RGB32);
     image.fill(ScrollBox->viewport()->palette().color(QPalette::Window));

@@ -103,6 +103,8 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    // The canvas area as shown, without the toolbar over it.
+    QImage CanvasWithoutToolbar(const QRect& area);
     struct Built
     {
         QWidget* control;

@@ -23,9 +23,9 @@ struct TestState
     bool noDefaultPrinter = false;
     QStringList written;
     QList<DialogSettings> writtenSettings;
-    // The settings each test printer was given: a PDF printer keeps neither
-    // sides nor colour, which a real one does.
-    QHash<const QPrinter*, DialogSettings> given;
+    // The settings each test printer was given, by its file: a PDF printer
+    // keeps neither sides nor colour, which a real one does.
+    QHash<QString, DialogSettings> given;
 };
 
 TestState& test()
@@ -75,7 +75,7 @@ std::unique_ptr<QPrinter> testPrinter(const QString& prefix, const PageSetup& se
     t.writtenSettings.append(settings);
     std::unique_ptr<QPrinter> printer = Pdf(file, setup);
     applyDialogSettings(*printer, settings);
-    t.given.insert(printer.get(), settings);
+    t.given.insert(printer->outputFileName(), settings);
     return printer;
 }
 } // namespace
@@ -122,7 +122,7 @@ std::unique_ptr<QPrinter> Again(const QPrinter& used, int copy)
     PageSetup setup;
     setup.documentName = used.docName();
     if (testMode()) {
-        printer = testPrinter(QStringLiteral("print"), setup, test().given.value(&used, dialogSettingsOf(used)));
+        printer = testPrinter(QStringLiteral("print"), setup, test().given.value(used.outputFileName(), dialogSettingsOf(used)));
     } else if (used.outputFormat() == QPrinter::PdfFormat) {
         QString name = used.outputFileName();
         if (name.endsWith(QLatin1String(".pdf"), Qt::CaseInsensitive))

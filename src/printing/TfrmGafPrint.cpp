@@ -72,8 +72,9 @@ bool readHeader(TJUVAQuery& q, const QString& flwKey, FlowHeader* header)
 }
 
 // The objects the user sees in the order they were stored, hot spots never.
-// The table has no key column: both engines return one GAF's rows through its
-// FlwKey index in the order they were written.
+// The table has no key column: SQLite and MariaDB return one GAF's rows
+// through its FlwKey index in the order they were written; SQL Server gives no
+// such promise.
 std::vector<TGAFFlowDataRecord> readObjects(TJUVAQuery& q, const QString& flwKey)
 {
     std::vector<TGAFFlowDataRecord> objects;

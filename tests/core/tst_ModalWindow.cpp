@@ -5,6 +5,7 @@
 
 #include "core/ModalWindow.h"
 #include "support/JuvaTestMain.h"
+#include "support/ModalScript.h"
 
 namespace {
 
@@ -54,19 +55,6 @@ void showActive(QWidget& w)
     QVERIFY(QTest::qWaitForWindowActive(&w));
 }
 
-// Runs step once the given window is the one that takes the answer.
-void whenActive(QWidget* modal, const std::function<void()>& step)
-{
-    auto* poll = new QTimer;
-    QObject::connect(poll, &QTimer::timeout, poll, [poll, modal, step] {
-        if (ModalWindow::Active() != modal || !modal->isActiveWindow())
-            return;
-        poll->deleteLater();
-        step();
-    });
-    poll->start(5);
-}
-
 } // namespace
 
 class TestModalWindow : public QObject
@@ -110,7 +98,7 @@ private slots:
                 modal->hide();
             else
                 delete modal;
-        });
+        }, 5);
         QCOMPARE(ModalWindow::Run(*modal), result);
         if (how != QLatin1String("delete"))
             delete modal;
@@ -139,7 +127,7 @@ private slots:
                 QTest::keyClick(w->button, Qt::Key_Space);
             }
             modal.accept();
-        });
+        }, 5);
         QCOMPARE(ModalWindow::Run(modal), int(QDialog::Accepted));
         QCOMPARE(later.clicks, 3);
         QCOMPARE(opener.clicks, 0);
@@ -173,7 +161,7 @@ private slots:
             sendMouse(modal.spot, QEvent::MouseButtonDblClick, 1200);
             sendMouse(modal.spot, QEvent::MouseButtonRelease, 1250);
             modal.accept();
-        });
+        }, 5);
         ModalWindow::Run(modal);
         QCOMPARE(modal.doubleClicks, doubleClicks);
     }
@@ -195,7 +183,7 @@ private slots:
                             .arg(outer.isEnabled())
                             .arg(gaf.isEnabled());
                 inner.reject();
-            });
+            }, 5);
             ModalWindow::Run(inner);
             seen << QStringLiteral("back: main %1 outer %2 gaf %3, on top %4")
                         .arg(main.isEnabled())
@@ -205,7 +193,7 @@ private slots:
             QTRY_VERIFY(gaf.isActiveWindow());
             gaf.close();
             outer.accept();
-        });
+        }, 5);
         QCOMPARE(ModalWindow::Run(outer), int(QDialog::Accepted));
         QCOMPARE(seen, (QStringList{QStringLiteral("inner: main 0 outer 0 gaf 0"),
                                     QStringLiteral("back: main 0 outer 1 gaf 1, on top outer")}));
@@ -229,7 +217,7 @@ private slots:
             QTRY_VERIFY(modal.isActiveWindow());
             cameBack = true;
             modal.accept();
-        });
+        }, 5);
         QCOMPARE(ModalWindow::Run(modal), int(QDialog::Accepted));
         QVERIFY(cameBack);
         QCOMPARE(opener.clicks, 0);
@@ -242,7 +230,7 @@ private slots:
         CountingWindow opener(QStringLiteral("opener"));
         showActive(opener);
         CountingWindow modal(QStringLiteral("modal"));
-        whenActive(&modal, [] { QCoreApplication::exit(0); });
+        whenActive(&modal, [] { QCoreApplication::exit(0); }, 5);
         ModalWindow::Run(modal);
         QVERIFY(!modal.isVisible());
         QVERIFY(opener.isEnabled());

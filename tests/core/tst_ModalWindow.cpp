@@ -1,6 +1,7 @@
 #include <QDialog>
 #include <QLabel>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QtTest>
 
 #include "core/ModalWindow.h"
@@ -119,6 +120,7 @@ private slots:
         modal.setParent(&opener, Qt::Dialog);
         CountingWindow later(QStringLiteral("later"));
         whenActive(&modal, [&] {
+            const auto accept = qScopeGuard([&] { modal.accept(); });
             later.show();
             QVERIFY(QTest::qWaitForWindowExposed(&later));
             for (CountingWindow* w : {&later, &opener}) {
@@ -126,7 +128,6 @@ private slots:
                 QTest::mouseClick(w->spot, Qt::LeftButton);
                 QTest::keyClick(w->button, Qt::Key_Space);
             }
-            modal.accept();
         }, 5);
         QCOMPARE(ModalWindow::Run(modal), int(QDialog::Accepted));
         QCOMPARE(later.clicks, 3);
@@ -176,6 +177,10 @@ private slots:
         CountingWindow inner(QStringLiteral("inner"));
         QStringList seen;
         whenActive(&outer, [&] {
+            const auto close = qScopeGuard([&] {
+                gaf.close();
+                outer.accept();
+            });
             showActive(gaf);
             whenActive(&inner, [&] {
                 seen << QStringLiteral("inner: main %1 outer %2 gaf %3")
@@ -191,8 +196,6 @@ private slots:
                         .arg(gaf.isEnabled())
                         .arg(ModalWindow::Active()->objectName());
             QTRY_VERIFY(gaf.isActiveWindow());
-            gaf.close();
-            outer.accept();
         }, 5);
         QCOMPARE(ModalWindow::Run(outer), int(QDialog::Accepted));
         QCOMPARE(seen, (QStringList{QStringLiteral("inner: main 0 outer 0 gaf 0"),
@@ -210,13 +213,13 @@ private slots:
         CountingWindow modal(QStringLiteral("modal"));
         bool cameBack = false;
         whenActive(&modal, [&] {
+            const auto accept = qScopeGuard([&] { modal.accept(); });
             modal.showMinimized();
             QTRY_VERIFY(modal.isMinimized());
             QTest::mouseClick(opener.button, Qt::LeftButton);
             QTRY_VERIFY(!modal.isMinimized());
             QTRY_VERIFY(modal.isActiveWindow());
             cameBack = true;
-            modal.accept();
         }, 5);
         QCOMPARE(ModalWindow::Run(modal), int(QDialog::Accepted));
         QVERIFY(cameBack);

@@ -35,14 +35,7 @@ QStringList keysOf(TJUVAQuery& reader, const ScratchRun& run)
 
 int allRows()
 {
-    TJUVAQuery& q = DataWrapper->Query(1);
-    q.CloseQuery();
-    q.SetSQLText(QStringLiteral("SELECT COUNT(*) FROM J_DREP2"));
-    q.PrepareSQL();
-    q.Execute();
-    const int n = q.Fetch() ? q.GetFieldInteger(1) : -1;
-    q.CloseQuery();
-    return n;
+    return TestDatabase::count(DataWrapper->Query(1), QStringLiteral("SELECT COUNT(*) FROM J_DREP2"));
 }
 } // namespace
 

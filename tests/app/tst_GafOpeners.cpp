@@ -31,6 +31,7 @@
 #include "platform/MessageBox.h"
 #include "platform/WorkFolder.h"
 #include "support/JuvaTestMain.h"
+#include "support/ModalScript.h"
 
 using Opener = std::function<QDialog*()>;
 // Opens the GAF from the opener, and runs whileOpen while the window that
@@ -42,19 +43,6 @@ Q_DECLARE_METATYPE(Trigger)
 namespace {
 
 const QString GafKey = QStringLiteral("QUADOCPRC");
-
-// Runs step once window is the modal window in front and active.
-void whenActive(QWidget* window, const std::function<void()>& step)
-{
-    auto* poll = new QTimer;
-    QObject::connect(poll, &QTimer::timeout, poll, [poll, window, step] {
-        if (ModalWindow::Active() != window || !window->isActiveWindow())
-            return;
-        poll->deleteLater();
-        step();
-    });
-    poll->start(10);
-}
 
 // The next viewer that runs over the opener: its title is kept, and it is closed.
 void closeNextViewer(QString* title, QWidget* opener)

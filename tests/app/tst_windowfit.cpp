@@ -63,17 +63,24 @@ private slots:
         QVERIFY(QTest::qWaitForWindowExposed(&dialog));
         const QSize room = dialog.screen()->availableGeometry().size();
         auto* pages = dialog.findChild<QTabWidget*>(QStringLiteral("PageControl2"));
+        int checks = 0;
         for (int i = 0; i < pages->count(); ++i) {
             pages->setCurrentIndex(i);
             QCoreApplication::processEvents();
             const auto* page = qobject_cast<QScrollArea*>(pages->currentWidget());
             if (!page)
                 continue;
-            if (dialog.frameGeometry().height() < room.height())
+            if (dialog.frameGeometry().height() < room.height()) {
                 QVERIFY2(!page->verticalScrollBar()->isVisible(), qPrintable(pages->tabText(i)));
-            if (dialog.frameGeometry().width() < room.width())
+                ++checks;
+            }
+            if (dialog.frameGeometry().width() < room.width()) {
                 QVERIFY2(!page->horizontalScrollBar()->isVisible(), qPrintable(pages->tabText(i)));
+                ++checks;
+            }
         }
+        if (checks == 0)
+            QSKIP("the screen is too small to show a page whole");
     }
 };
 

@@ -1,10 +1,12 @@
 #include <QDialog>
 #include <QLabel>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QtTest>
 
 #include "core/ModalWindow.h"
 #include "support/JuvaTestMain.h"
+#include "support/ModalScript.h"
 
 namespace {
 
@@ -54,19 +56,6 @@ void showActive(QWidget& w)
     QVERIFY(QTest::qWaitForWindowActive(&w));
 }
 
-// Runs step once the given window is the one that takes the answer.
-void whenActive(QWidget* modal, const std::function<void()>& step)
-{
-    auto* poll = new QTimer;
-    QObject::connect(poll, &QTimer::timeout, poll, [poll, modal, step] {
-        if (ModalWindow::Active() != modal || !modal->isActiveWindow())
-            return;
-        poll->deleteLater();
-        step();
-    });
-    poll->start(5);
-}
-
 } // namespace
 
 class TestModalWindow : public QObject
@@ -110,7 +99,7 @@ private slots:
                 modal->hide();
             else
                 delete modal;
-        });
+        }, 5);
         QCOMPARE(ModalWindow::Run(*modal), result);
         if (how != QLatin1String("delete"))
             delete modal;
@@ -131,6 +120,7 @@ private slots:
         modal.setParent(&opener, Qt::Dialog);
         CountingWindow later(QStringLiteral("later"));
         whenActive(&modal, [&] {
+            const auto accept = qScopeGuard([&] { modal.accept(); });
             later.show();
             QVERIFY(QTest::qWaitForWindowExposed(&later));
             for (CountingWindow* w : {&later, &opener}) {
@@ -138,8 +128,7 @@ private slots:
                 QTest::mouseClick(w->spot, Qt::LeftButton);
                 QTest::keyClick(w->button, Qt::Key_Space);
             }
-            modal.accept();
-        });
+        }, 5);
         QCOMPARE(ModalWindow::Run(modal), int(QDialog::Accepted));
         QCOMPARE(later.clicks, 3);
         QCOMPARE(opener.clicks, 0);
@@ -193,7 +182,7 @@ private slots:
             sendMouse(modal.spot, QEvent::MouseButtonDblClick, 1200);
             sendMouse(modal.spot, QEvent::MouseButtonRelease, 1250);
             modal.accept();
-        });
+        }, 5);
         ModalWindow::Run(modal);
         QCOMPARE(modal.doubleClicks, doubleClicks);
     }
@@ -208,6 +197,10 @@ private slots:
         CountingWindow inner(QStringLiteral("inner"));
         QStringList seen;
         whenActive(&outer, [&] {
+            const auto close = qScopeGuard([&] {
+                gaf.close();
+                outer.accept();
+            });
             showActive(gaf);
             whenActive(&inner, [&] {
                 seen << QStringLiteral("inner: main %1 outer %2 gaf %3")
@@ -215,7 +208,7 @@ private slots:
                             .arg(outer.isEnabled())
                             .arg(gaf.isEnabled());
                 inner.reject();
-            });
+            }, 5);
             ModalWindow::Run(inner);
             seen << QStringLiteral("back: main %1 outer %2 gaf %3, on top %4")
                         .arg(main.isEnabled())
@@ -223,9 +216,7 @@ private slots:
                         .arg(gaf.isEnabled())
                         .arg(ModalWindow::Active()->objectName());
             QTRY_VERIFY(gaf.isActiveWindow());
-            gaf.close();
-            outer.accept();
-        });
+        }, 5);
         QCOMPARE(ModalWindow::Run(outer), int(QDialog::Accepted));
         QCOMPARE(seen, (QStringList{QStringLiteral("inner: main 0 outer 0 gaf 0"),
                                     QStringLiteral("back: main 0 outer 1 gaf 1, on top outer")}));
@@ -242,14 +233,14 @@ private slots:
         CountingWindow modal(QStringLiteral("modal"));
         bool cameBack = false;
         whenActive(&modal, [&] {
+            const auto accept = qScopeGuard([&] { modal.accept(); });
             modal.showMinimized();
             QTRY_VERIFY(modal.isMinimized());
             QTest::mouseClick(opener.button, Qt::LeftButton);
             QTRY_VERIFY(!modal.isMinimized());
             QTRY_VERIFY(modal.isActiveWindow());
             cameBack = true;
-            modal.accept();
-        });
+        }, 5);
         QCOMPARE(ModalWindow::Run(modal), int(QDialog::Accepted));
         QVERIFY(cameBack);
         QCOMPARE(opener.clicks, 0);
@@ -262,7 +253,7 @@ private slots:
         CountingWindow opener(QStringLiteral("opener"));
         showActive(opener);
         CountingWindow modal(QStringLiteral("modal"));
-        whenActive(&modal, [] { QCoreApplication::exit(0); });
+        whenActive(&modal, [] { QCoreApplication::exit(0); }, 5);
         ModalWindow::Run(modal);
         QVERIFY(!modal.isVisible());
         QVERIFY(opener.isEnabled());

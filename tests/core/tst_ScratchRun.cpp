@@ -1,4 +1,5 @@
 // JUVA_DB_TEST: runs on SQLite and on MariaDB.
+#include <QScopeGuard>
 #include <QtTest>
 
 #include "core/data/DataMod.h"
@@ -35,14 +36,7 @@ QStringList keysOf(TJUVAQuery& reader, const ScratchRun& run)
 
 int allRows()
 {
-    TJUVAQuery& q = DataWrapper->Query(1);
-    q.CloseQuery();
-    q.SetSQLText(QStringLiteral("SELECT COUNT(*) FROM J_DREP2"));
-    q.PrepareSQL();
-    q.Execute();
-    const int n = q.Fetch() ? q.GetFieldInteger(1) : -1;
-    q.CloseQuery();
-    return n;
+    return TestDatabase::count(DataWrapper->Query(1), QStringLiteral("SELECT COUNT(*) FROM J_DREP2"));
 }
 } // namespace
 
@@ -114,6 +108,7 @@ private slots:
         QFETCH(bool, removed);
         const QDateTime now(QDate(2026, 12, 14), QTime(9, 0), Qt::UTC);
         Clock::setFixed(now);
+        const auto release = qScopeGuard([] { Clock::setFixed(QDateTime()); });
         QVariant started;
         if (hoursAgo.isValid())
             started = QVariant(QDateTime(now.addSecs(-3600 * hoursAgo.toInt()).date(),
@@ -137,7 +132,6 @@ private slots:
             QCOMPARE(allRows(), removed ? 2 : 3);
         }
         QCOMPARE(keysOf(other.Query(1), running), QStringList{QStringLiteral("RUNNING")});
-        Clock::setFixed(QDateTime());
         m_db->exec(QStringLiteral("DELETE FROM J_DREP2 WHERE RunID = 'earlier'"));
     }
 

@@ -224,14 +224,8 @@ void TestCallCentreFrames::cleanupTestCase()
 
 int TestCallCentreFrames::count(const QString& where)
 {
-    TJUVAQuery& q = DataWrapper->Query(3);
-    q.CloseQuery();
-    q.SetSQLText(QStringLiteral("SELECT COUNT(*) FROM M_CC_SCRIPT_RESULT WHERE ") + where);
-    q.PrepareSQL();
-    q.Execute();
-    const int n = q.Fetch() ? q.GetFieldInteger(1) : -1;
-    q.CloseQuery();
-    return n;
+    return TestDatabase::count(DataWrapper->Query(3),
+                               QStringLiteral("SELECT COUNT(*) FROM M_CC_SCRIPT_RESULT WHERE ") + where);
 }
 
 // Every result row: id, script, question, answer, notes, user, GAF, date, time, session.

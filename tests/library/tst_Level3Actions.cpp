@@ -11,7 +11,6 @@
 
 #include "Level3Fixture.h"
 #include "platform/XlsxWriter.h"
-#include "core/ModalWindow.h"
 #include "core/TJreadMessageHandler.h"
 #include "core/data/CIni.h"
 #include "library/Level3Actions.h"
@@ -27,6 +26,7 @@
 #include "platform/ShellOpener.h"
 #include "platform/WorkFolder.h"
 #include "printing/Printer.h"
+#include "support/ModalScript.h"
 #include "support/PdfFile.h"
 
 using namespace Level3Fixture;
@@ -95,20 +95,6 @@ void externalFile(const QString& from, const QString& name, const QString& path,
                                                {QStringLiteral("OLEPath"), path},
                                                {QStringLiteral("OLEParams"), arguments},
                                                {QStringLiteral("OLEType"), kind}});
-}
-
-// Acts on the modal window of the given name once it is up.
-void whenModal(const QString& name, const std::function<void(QWidget*)>& action)
-{
-    auto* poll = new QTimer;
-    QObject::connect(poll, &QTimer::timeout, poll, [poll, name, action] {
-        QWidget* w = ModalWindow::Active();
-        if (!w || w->objectName() != name || !w->isVisible())
-            return;
-        poll->deleteLater();
-        action(w);
-    });
-    poll->start(10);
 }
 
 struct GafCommandRecord
@@ -359,11 +345,12 @@ private slots:
         if (answer)
             MessageBox::setNextAnswer(MessageBox::Button(answer));
         Printer::setNextDialogAnswer(dialogAccepted);
+        ModalScript script;
         bool previewShown = false;
         if (previewWindow) {
             // The preview is a real window, which the user closes.
             Printer::setTestMode(QString());
-            whenModal(QStringLiteral("TfrmPrintPreview"), [&](QWidget* preview) {
+            script.then(QStringLiteral("TfrmPrintPreview"), [&](QWidget* preview) {
                 previewShown = true;
                 preview->findChild<QAction*>(QStringLiteral("cmdClose"))->trigger();
             });

@@ -4,6 +4,7 @@
 #include <QLabel>
 #include <QProgressBar>
 #include <QRadioButton>
+#include <QScopeGuard>
 #include <QStandardItemModel>
 #include <QThread>
 #include <QToolButton>
@@ -240,6 +241,7 @@ private slots:
         addUnread(3, QDate(2024, 4, 1));
         const qint32 configured = GlobalParms->GRIDCOLORSCHEME;
         GlobalParms->GRIDCOLORSCHEME = 3;
+        const auto restore = qScopeGuard([configured] { GlobalParms->GRIDCOLORSCHEME = configured; });
         TfrmUnread list;
         list.show();
         QHeaderView* header = list.ProfGrid1->horizontalHeader();
@@ -251,7 +253,6 @@ private slots:
         QCOMPARE(palette.color(QPalette::Base), yellow.oddRows);
         QCOMPARE(palette.color(QPalette::AlternateBase), yellow.evenRows);
         QCOMPARE(palette.color(QPalette::Highlight), yellow.selection);
-        GlobalParms->GRIDCOLORSCHEME = configured;
     }
 
     // A redirected document opens outside and its unread row goes at once; any

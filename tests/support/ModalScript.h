@@ -41,3 +41,16 @@ private:
     QTimer m_timer;
     QList<QPair<QString, Action>> m_steps;
 };
+
+// Runs step once window is the modal window in front and active.
+inline void whenActive(QWidget* window, const std::function<void()>& step, int intervalMs = 10)
+{
+    auto* poll = new QTimer;
+    QObject::connect(poll, &QTimer::timeout, poll, [poll, window, step] {
+        if (ModalWindow::Active() != window || !window->isActiveWindow())
+            return;
+        poll->deleteLater();
+        step();
+    });
+    poll->start(intervalMs);
+}

@@ -222,11 +222,14 @@ void TestDemoDatabase::viewerActionsHaveTheirDocuments()
 
 namespace {
 
-QStringList column(TJUVAQuery& q, const QString& sql)
+// The first column of the rows of sql with its "?" bound to parameters.
+QStringList column(TJUVAQuery& q, const QString& sql, const QStringList& parameters = {})
 {
     q.CloseQuery();
     q.SetSQLText(sql);
     q.PrepareSQL();
+    for (int i = 0; i < parameters.size(); ++i)
+        q.SetParamString(i + 1, parameters.at(i));
     q.Execute();
     QStringList values;
     while (q.Fetch())
@@ -1035,20 +1038,9 @@ struct Demo
     QString database() const { return ini.value(QStringLiteral("Database"), QStringLiteral("Database")); }
     QString folder(const char* key) const { return ini.value(QStringLiteral("DataPaths"), QLatin1String(key)); }
 
-    // The first column of the rows of sql with its "?" bound to values.
     QStringList values(const QString& sql, const QStringList& parameters = {})
     {
-        q.CloseQuery();
-        q.SetSQLText(sql);
-        q.PrepareSQL();
-        for (int i = 0; i < parameters.size(); ++i)
-            q.SetParamString(i + 1, parameters.at(i));
-        q.Execute();
-        QStringList rows;
-        while (q.Fetch())
-            rows << q.GetFieldString(1).trimmed();
-        q.CloseQuery();
-        return rows;
+        return column(q, sql, parameters);
     }
 };
 

@@ -12,9 +12,6 @@
 
 namespace {
 
-// The background lies below the GAF window's toolbar: object rows count from
-// the window's top, 36 pixels above the picture.
-constexpr int Toolbar = 36;
 constexpr QSize Background(800, 560);
 
 struct Workflow
@@ -38,12 +35,6 @@ const QList<Workflow>& workflows()
 }
 
 const QString MainMenuKey = QStringLiteral("MNUMNUMNU");
-
-void save(const QImage& image, const QString& file)
-{
-    if (!image.save(file, "BMP"))
-        throw DatabaseError(QStringLiteral("Cannot write %1").arg(file));
-}
 
 QImage canvas(const QString& title, const QColor& tint)
 {
@@ -84,7 +75,7 @@ void writeIcons(const QDir& bitmaps)
         p.drawRect(2, 6, 12, 6);
         p.drawRect(2, 10, 27, 18);
     }
-    save(folder, bitmaps.filePath(QStringLiteral("05000.BMP")));
+    saveBitmap(folder, bitmaps.filePath(QStringLiteral("05000.BMP")));
 
     QImage page(32, 32, QImage::Format_RGB32);
     page.fill(Qt::white);
@@ -96,7 +87,7 @@ void writeIcons(const QDir& bitmaps)
         for (int y = 8; y <= 24; y += 4)
             p.drawLine(9, y, 23, y);
     }
-    save(page, bitmaps.filePath(QStringLiteral("06000.BMP")));
+    saveBitmap(page, bitmaps.filePath(QStringLiteral("06000.BMP")));
 
     // The GAF print draws the document links (type 81) with this picture.
     QImage link(16, 16, QImage::Format_RGB32);
@@ -111,7 +102,7 @@ void writeIcons(const QDir& bitmaps)
         p.drawLine(8, 5, 11, 5);
         p.drawLine(11, 5, 11, 8);
     }
-    save(link, bitmaps.filePath(QStringLiteral("10000.BMP")));
+    saveBitmap(link, bitmaps.filePath(QStringLiteral("10000.BMP")));
 }
 
 void header(TJUVAQuery& q, const QString& key, const QString& title, const QString& animate, bool adjust)
@@ -144,9 +135,9 @@ void object(TJUVAQuery& q, const QString& key, const Object& o)
     const bool text = o.type == 8 || o.type == 81;
     const bool spot = o.type == 12;
     SeedData::insert(q, QStringLiteral("J_FLDATA_V4"),
-                     {{"FlwKey", key}, {"X", o.at.x()}, {"Y", o.at.y() + Toolbar},
+                     {{"FlwKey", key}, {"X", o.at.x()}, {"Y", o.at.y() + GafToolbar},
                       {"X2", spot ? o.at.x() + o.size.width() : 0},
-                      {"Y2", text ? o.linkKind : spot ? o.at.y() + Toolbar + o.size.height() : 0},
+                      {"Y2", text ? o.linkKind : spot ? o.at.y() + GafToolbar + o.size.height() : 0},
                       {"TheType", o.type}, {"Flag", "N"}, {"LnkKey", o.lnkKey}, {"TextData", o.text},
                       {"Shadow", o.shadow}, {"Fill", 0}, {"ThreeD", 0}, {"Title", o.title},
                       {"FCol", text ? 0x00803000 : 0}, {"FSize", text ? o.fontSize : 0}, {"FName", "Sans Serif"},
@@ -174,7 +165,7 @@ void mainMenu(TJUVAQuery& q, const QDir& flow)
                                                                            : QStringLiteral("Operations"));
         }
     }
-    save(image, flow.filePath(MainMenuKey + QStringLiteral(".BMP")));
+    saveBitmap(image, flow.filePath(MainMenuKey + QStringLiteral(".BMP")));
     header(q, MainMenuKey, QStringLiteral("Main Menu"), QStringLiteral("M"), true);
     for (int i = 0; i < workflows().size(); ++i) {
         const Workflow& w = workflows().at(i);
@@ -224,7 +215,7 @@ void workflowGaf(TJUVAQuery& q, const QDir& flow, int i)
         box(p, back, tint, QStringLiteral("<  Main menu"));
         box(p, forward, tint, QStringLiteral("Next: ") + next.name + QStringLiteral("  >"));
     }
-    save(image, flow.filePath(w.key + QStringLiteral(".BMP")));
+    saveBitmap(image, flow.filePath(w.key + QStringLiteral(".BMP")));
     header(q, w.key, w.name, QStringLiteral("N"), false);
 
     object(q, w.key, {8, {40, 64}, {}, 0, QStringLiteral(" "), QStringLiteral("Documents of this workflow"), 0,
@@ -242,6 +233,12 @@ void workflowGaf(TJUVAQuery& q, const QDir& flow, int i)
 }
 
 } // namespace
+
+void saveBitmap(const QImage& image, const QString& file)
+{
+    if (!image.save(file, "BMP"))
+        throw DatabaseError(QStringLiteral("Cannot write %1").arg(file));
+}
 
 QRect mainMenuPlace(MainMenuPlace place)
 {

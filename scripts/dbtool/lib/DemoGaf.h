@@ -2,8 +2,18 @@
 
 #include <QRect>
 
+class QImage;
+class QString;
+
 class QDir;
 class TJUVAQuery;
+
+// GAF backgrounds lie below the GAF window's toolbar: object rows count from
+// the window's top, this many pixels above the picture.
+constexpr int GafToolbar = 36;
+
+// Writes image as a bitmap file; throws DatabaseError when it cannot.
+void saveBitmap(const QImage& image, const QString& file);
 
 // The demo's GAF screens: the main menu (opened at logon) with an icon and a
 // link per workflow, and one screen per workflow with an icon, a link and a hot

@@ -5,21 +5,15 @@
 #include <QImage>
 #include <QPainter>
 
+#include "DemoGaf.h"
 #include "SeedData.h"
 #include "core/data/DataMod.h"
 
 namespace {
 
 const QString GafKey = QStringLiteral("QUADOCPRC");
-constexpr int Toolbar = 36; // object rows count from the window's top, above the picture
 // A text viewer among the X tools (Debian's x11-utils, installed with the program's packages).
 const QString TextViewer = QStringLiteral("/usr/bin/xmessage");
-
-void save(const QImage& image, const QString& file)
-{
-    if (!image.save(file, "BMP"))
-        throw DatabaseError(QStringLiteral("Cannot write %1").arg(file));
-}
 
 // The icon pictures of the application link (20000.BMP) and the picture icon (21000.BMP).
 void writeIcons(const QDir& bitmaps)
@@ -36,7 +30,7 @@ void writeIcons(const QDir& bitmaps)
         p.drawLine(10, 15, 6, 18);
         p.drawLine(13, 19, 20, 19);
     }
-    save(program, bitmaps.filePath(QStringLiteral("20000.BMP")));
+    saveBitmap(program, bitmaps.filePath(QStringLiteral("20000.BMP")));
 
     QImage picture(32, 32, QImage::Format_RGB32);
     picture.fill(Qt::white);
@@ -50,7 +44,7 @@ void writeIcons(const QDir& bitmaps)
         p.setBrush(QColor(240, 200, 60));
         p.drawEllipse(QPoint(22, 10), 3, 3);
     }
-    save(picture, bitmaps.filePath(QStringLiteral("21000.BMP")));
+    saveBitmap(picture, bitmaps.filePath(QStringLiteral("21000.BMP")));
 }
 
 struct Tool
@@ -67,8 +61,8 @@ void object(TJUVAQuery& q, const Tool& t)
 {
     const bool spot = t.type == 12;
     SeedData::insert(q, QStringLiteral("J_FLDATA_V4"),
-                     {{"FlwKey", GafKey}, {"X", t.at.x()}, {"Y", t.at.y() + Toolbar},
-                      {"X2", spot ? t.at.right() + 1 : 0}, {"Y2", spot ? t.at.bottom() + 1 + Toolbar : 0},
+                     {{"FlwKey", GafKey}, {"X", t.at.x()}, {"Y", t.at.y() + GafToolbar},
+                      {"X2", spot ? t.at.right() + 1 : 0}, {"Y2", spot ? t.at.bottom() + 1 + GafToolbar : 0},
                       {"TheType", t.type}, {"Flag", "N"}, {"LnkKey", t.lnkKey}, {"TextData", t.textData},
                       {"Shadow", t.shadow}, {"Fill", 0}, {"ThreeD", 0}, {"Title", t.title}, {"FCol", 0},
                       {"FSize", 0}, {"FName", "Sans Serif"}, {"FBold", "N"}, {"FItalic", "N"}, {"FUnderline", "N"},
@@ -121,7 +115,7 @@ void seedGafTools(TJUVAQuery& q, const QDir& dir)
             }
         }
     }
-    save(background, backgroundFile);
+    saveBitmap(background, backgroundFile);
     for (const Tool& t : tools)
         object(q, t);
 }

@@ -16,14 +16,6 @@ namespace {
 const QString MainMenuKey = QStringLiteral("MNUMNUMNU");
 const QString LibrarianPicture = QStringLiteral("LIBPAGE.BMP");
 const QString SitePlan = QStringLiteral("SITEPLAN.BMP");
-// GAF objects count from the window's top, 36 pixels above the background.
-constexpr int Toolbar = 36;
-
-void save(const QImage& image, const QString& file)
-{
-    if (!image.save(file, "BMP"))
-        throw DatabaseError(QStringLiteral("Cannot write %1").arg(file));
-}
 
 void writePictures(const QDir& dir)
 {
@@ -39,7 +31,7 @@ void writePictures(const QDir& dir)
         for (int y = 100; y < 540; y += 40)
             p.drawLine(40, y, 760, y);
     }
-    save(page, dir.filePath(QStringLiteral("FLOW/") + LibrarianPicture));
+    saveBitmap(page, dir.filePath(QStringLiteral("FLOW/") + LibrarianPicture));
 
     QImage plan(640, 420, QImage::Format_RGB32);
     plan.fill(Qt::white);
@@ -57,7 +49,7 @@ void writePictures(const QDir& dir)
         p.drawText(QRect(340, 60, 240, 300), Qt::AlignCenter, QStringLiteral("Assembly hall"));
         p.drawText(QRect(60, 240, 240, 120), Qt::AlignCenter, QStringLiteral("Stores"));
     }
-    save(plan, dir.filePath(QStringLiteral("IMAGES/") + SitePlan));
+    saveBitmap(plan, dir.filePath(QStringLiteral("IMAGES/") + SitePlan));
 }
 
 void sitePlanSpot(TJUVAQuery& q)
@@ -66,8 +58,8 @@ void sitePlanSpot(TJUVAQuery& q)
     // showing a picture of the picture folder.
     const QRect spot = mainMenuPlace(MainMenuPlace::SitePlan);
     SeedData::insert(q, QStringLiteral("J_FLDATA_V4"),
-                     {{"FlwKey", MainMenuKey}, {"X", spot.left()}, {"Y", spot.top() + Toolbar},
-                      {"X2", spot.right() + 1}, {"Y2", spot.bottom() + 1 + Toolbar}, {"TheType", 12},
+                     {{"FlwKey", MainMenuKey}, {"X", spot.left()}, {"Y", spot.top() + GafToolbar},
+                      {"X2", spot.right() + 1}, {"Y2", spot.bottom() + 1 + GafToolbar}, {"TheType", 12},
                       {"Flag", "N"}, {"LnkKey", SitePlan}, {"TextData", ""}, {"Shadow", 4}, {"Fill", 0},
                       {"ThreeD", 0}, {"Title", "Site plan of the works"}, {"FCol", 0}, {"FSize", 0},
                       {"FName", "Sans Serif"}, {"FBold", "N"}, {"FItalic", "N"}, {"FUnderline", "N"},
@@ -106,7 +98,7 @@ void pageObject(TJUVAQuery& q, const QString& key, const PageObject& o)
     const bool label = o.type != 2;
     const bool link = label && o.linkKind != 0;
     SeedData::insert(q, QStringLiteral("J_FLDATA_V4"),
-                     {{"FlwKey", key}, {"X", o.at.x()}, {"Y", o.at.y() + Toolbar}, {"X2", 0},
+                     {{"FlwKey", key}, {"X", o.at.x()}, {"Y", o.at.y() + GafToolbar}, {"X2", 0},
                       {"Y2", label ? o.linkKind : 0}, {"TheType", o.type}, {"Flag", "N"},
                       {"LnkKey", o.lnkKey.isEmpty() ? QStringLiteral(" ") : o.lnkKey},
                       {"TextData", label ? o.text : QStringLiteral("L")}, {"Shadow", 0}, {"Fill", 0}, {"ThreeD", 0},

@@ -15,13 +15,6 @@ namespace {
 
 const QString DeskKey = QStringLiteral("OPSMNTSDK");
 const QString MainMenuKey = QStringLiteral("MNUMNUMNU");
-constexpr int Toolbar = 36; // object rows count from the window's top, above the picture
-
-void save(const QImage& image, const QString& file)
-{
-    if (!image.save(file, "BMP"))
-        throw DatabaseError(QStringLiteral("Cannot write %1").arg(file));
-}
 
 void script(TJUVAQuery& q, int id, const QString& name, int firstQuestion, int level1, int level2)
 {
@@ -154,7 +147,7 @@ void drawScreen(const QDir& flow, const QDir& bitmaps)
         p.setPen(Qt::white);
         p.drawText(QRect(20, 0, 700, 56), Qt::AlignVCenter | Qt::AlignLeft, QStringLiteral("Service Desk"));
     }
-    save(background, flow.filePath(DeskKey + QStringLiteral(".BMP")));
+    saveBitmap(background, flow.filePath(DeskKey + QStringLiteral(".BMP")));
 
     QImage icon(57, 57, QImage::Format_RGB32);
     icon.fill(QColor(250, 250, 240));
@@ -166,7 +159,7 @@ void drawScreen(const QDir& flow, const QDir& bitmaps)
         p.drawEllipse(QRect(18, 6, 21, 21));
         p.drawRoundedRect(QRect(9, 30, 39, 22), 8, 8);
     }
-    save(icon, bitmaps.filePath(QStringLiteral("UserSetup.bmp")));
+    saveBitmap(icon, bitmaps.filePath(QStringLiteral("UserSetup.bmp")));
 }
 
 void object(TJUVAQuery& q, const QString& key, int type, const QRect& at, const QString& lnkKey,
@@ -174,9 +167,9 @@ void object(TJUVAQuery& q, const QString& key, int type, const QRect& at, const 
 {
     const bool label = type == 8;
     SeedData::insert(q, QStringLiteral("J_FLDATA_V4"),
-                     {{"FlwKey", key}, {"X", at.x()}, {"Y", at.y() + Toolbar},
+                     {{"FlwKey", key}, {"X", at.x()}, {"Y", at.y() + GafToolbar},
                       {"X2", type == 12 ? at.right() + 1 : 0},
-                      {"Y2", label ? linkKind : type == 12 ? at.bottom() + 1 + Toolbar : 0}, {"TheType", type},
+                      {"Y2", label ? linkKind : type == 12 ? at.bottom() + 1 + GafToolbar : 0}, {"TheType", type},
                       {"Flag", "N"}, {"LnkKey", lnkKey}, {"TextData", text}, {"Shadow", shadow}, {"Fill", 0},
                       {"ThreeD", 0}, {"Title", title}, {"FCol", label ? 0x00803000 : 0}, {"FSize", label ? 9 : 0},
                       {"FName", "Sans Serif"}, {"FBold", label ? "Y" : "N"}, {"FItalic", "N"},

@@ -17,7 +17,6 @@
 namespace {
 
 const QString MainMenuKey = QStringLiteral("MNUMNUMNU");
-constexpr int Toolbar = 36; // object rows count from the window's top, above the picture
 const QString GifName = QStringLiteral("TEAM.GIF");
 
 void writeFile(const QString& path, const QByteArray& bytes)
@@ -47,8 +46,7 @@ void drawScreen(const QDir& flow)
         p.setPen(Qt::black);
         p.drawText(QRect(860, 700, 120, 40), Qt::AlignCenter, QStringLiteral("<  Main menu"));
     }
-    if (!background.save(flow.filePath(TeamDesk::Key + QStringLiteral(".BMP")), "BMP"))
-        throw DatabaseError(QStringLiteral("Cannot write the Team desk background"));
+    saveBitmap(background, flow.filePath(TeamDesk::Key + QStringLiteral(".BMP")));
 }
 
 // Three headlines of the team's news, read by the ticker from a file address.
@@ -98,9 +96,9 @@ void object(TJUVAQuery& q, const QString& key, int type, const QRect& at, const 
 {
     const bool label = type == 8;
     SeedData::insert(q, QStringLiteral("J_FLDATA_V4"),
-                     {{"FlwKey", key}, {"X", at.x()}, {"Y", at.y() + Toolbar},
+                     {{"FlwKey", key}, {"X", at.x()}, {"Y", at.y() + GafToolbar},
                       {"X2", type == 12 ? at.right() + 1 : 0},
-                      {"Y2", label ? 1 : type == 12 ? at.bottom() + 1 + Toolbar : 0}, {"TheType", type},
+                      {"Y2", label ? 1 : type == 12 ? at.bottom() + 1 + GafToolbar : 0}, {"TheType", type},
                       {"Flag", "N"}, {"LnkKey", lnkKey}, {"TextData", text}, {"Shadow", shadow}, {"Fill", 0},
                       {"ThreeD", 0}, {"Title", title}, {"FCol", label ? 0x00803000 : 0}, {"FSize", label ? 9 : 0},
                       {"FName", "Sans Serif"}, {"FBold", label ? "Y" : "N"}, {"FItalic", "N"},

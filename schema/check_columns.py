@@ -11,6 +11,9 @@ SQLite schema: each of its tables that the central schema has keeps the
 central columns in their order (J_PROC_V4 a leading part of them); tables of
 its own are named LITE_*.
 
+A table named X_RUN (this program's run-tagged scratch rows) has the columns
+of X in their order, then RunID and RunStarted.
+
 Usage: check_columns.py [schema-folder]   (default: the folder of this script)
 Exit status 0 when the files agree, 1 otherwise (the differences are printed).
 """
@@ -118,6 +121,23 @@ def check_local(folder, central_tables, errors):
                 table, ', '.join(expected), ', '.join(cols)))
 
 
+RUN_SUFFIX = '_RUN'
+RUN_COLUMNS = ['RunID', 'RunStarted']
+
+
+def check_run_tables(tables, errors):
+    by_name = {t.upper(): cols for t, cols in tables}
+    for table, cols in tables:
+        if not table.upper().endswith(RUN_SUFFIX):
+            continue
+        shared = by_name.get(table.upper()[:-len(RUN_SUFFIX)])
+        if shared is None:
+            errors.append('%s has no table of the name without %s' % (table, RUN_SUFFIX))
+        elif cols != shared + RUN_COLUMNS:
+            errors.append('columns of %s are not those of its shared table, then %s:\n  %s' % (
+                table, ', '.join(RUN_COLUMNS), ', '.join(cols)))
+
+
 def main():
     folder = sys.argv[1] if len(sys.argv) > 1 else os.path.dirname(os.path.abspath(__file__))
     errors, parsed = [], {}
@@ -147,6 +167,7 @@ def main():
             errors.append('%s: indexes differ from %s: %s' % (
                 engine, reference, ', '.join('.'.join(k) for k in diff)))
 
+    check_run_tables(ref_tables, errors)
     check_local(folder, ref_tables, errors)
 
     if errors:

@@ -173,12 +173,25 @@ CREATE TABLE `J_DIV` (
     CONSTRAINT `UQ_J_DIV_Division` UNIQUE (`Division`)
 ) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4;
 
--- Scratch rows of the change-request report. Each run writes, reads and deletes only
--- the rows of its own RunID (a UUID), so that clients running it at once never meet.
--- RunStarted (UTC) dates the run: a run removes rows that runs older than a day left
--- behind (a client that crashed). Databases made without these two columns get them
--- from upgrade-<engine>.sql.
+-- Scratch rows of the change-request report, shared by all users and emptied by every
+-- run of the suite's other clients, which insert by position: the column order is fixed.
+-- This program keeps its own rows in J_DREP1_V4_RUN.
 CREATE TABLE `J_DREP1_V4` (
+    `Status` VARCHAR(20),
+    `ReqNo` VARCHAR(20),
+    `TheUserid` VARCHAR(20),
+    `Datum` DATETIME,
+    `Reason` VARCHAR(30),
+    `TheComment` VARCHAR(255),
+    `DocDetails` VARCHAR(255)
+) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4;
+
+-- This program's scratch rows of the change-request report: the columns of J_DREP1_V4,
+-- then the run's RunID (a UUID) and RunStarted (the database's clock when the row was
+-- written). Each run writes, reads and deletes only its own rows, so that clients
+-- running it at once never meet, and removes the rows of runs older than a day (a
+-- client that crashed). Databases made without it get it from upgrade-<engine>.sql.
+CREATE TABLE `J_DREP1_V4_RUN` (
     `Status` VARCHAR(20),
     `ReqNo` VARCHAR(20),
     `TheUserid` VARCHAR(20),
@@ -189,10 +202,22 @@ CREATE TABLE `J_DREP1_V4` (
     `RunID` VARCHAR(38),
     `RunStarted` DATETIME
 ) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4;
-CREATE INDEX `IX_J_DREP1_V4_RunID` ON `J_DREP1_V4` (`RunID`);
+CREATE INDEX `IX_J_DREP1_V4_RUN_RunID` ON `J_DREP1_V4_RUN` (`RunID`);
 
--- Scratch rows of the review and document-status reports, one RunID per run (as J_DREP1_V4).
+-- Scratch rows of the review and document-status reports, shared as J_DREP1_V4 (inserted
+-- by position). This program keeps its own rows in J_DREP2_RUN.
 CREATE TABLE `J_DREP2` (
+    `Status` VARCHAR(20),
+    `FullKey` VARCHAR(20),
+    `RevNo` INT,
+    `EffDate` DATETIME,
+    `RevDate` DATETIME,
+    `Title` VARCHAR(100)
+) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4;
+
+-- This program's scratch rows of the review and document-status reports: the columns
+-- of J_DREP2, then RunID and RunStarted (as J_DREP1_V4_RUN).
+CREATE TABLE `J_DREP2_RUN` (
     `Status` VARCHAR(20),
     `FullKey` VARCHAR(20),
     `RevNo` INT,
@@ -202,7 +227,7 @@ CREATE TABLE `J_DREP2` (
     `RunID` VARCHAR(38),
     `RunStarted` DATETIME
 ) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4;
-CREATE INDEX `IX_J_DREP2_RunID` ON `J_DREP2` (`RunID`);
+CREATE INDEX `IX_J_DREP2_RUN_RunID` ON `J_DREP2_RUN` (`RunID`);
 
 -- Objects placed on a GAF (icons, labels, hot spots, frames). No key of their own.
 -- Read whole, by position: the column order is fixed.
@@ -673,9 +698,21 @@ CREATE INDEX `IX_J_PROC_V4_Report` ON `J_PROC_V4` (`Deleted`, `Div`, `Dep`, `Wfl
 -- files stored before the later columns) are never read.
 CREATE INDEX `IX_J_PROC_V4_Search` ON `J_PROC_V4` (`Deleted`, `Div`, `Dep`, `Wfl`, `FullKey`, `Title`, `KEYWORDS`, `ISO`, `InternalKeywords`);
 
--- Scratch lines of the structure listing, one RunID per run (as J_DREP1_V4). SeqNo is
--- the running line number of one run.
+-- Scratch lines of the structure listing, shared as J_DREP1_V4 (inserted by position).
+-- This program keeps its own lines in J_SREP_RUN.
 CREATE TABLE `J_SREP` (
+    `Division` VARCHAR(100),
+    `Department` VARCHAR(100),
+    `Workflow` VARCHAR(100),
+    `RefNo` VARCHAR(20),
+    `Title` VARCHAR(100),
+    `SeqNo` INT,
+    `EffDate` DATETIME
+) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4;
+
+-- This program's scratch lines of the structure listing: the columns of J_SREP, then
+-- RunID and RunStarted (as J_DREP1_V4_RUN). SeqNo is the running line number of one run.
+CREATE TABLE `J_SREP_RUN` (
     `Division` VARCHAR(100),
     `Department` VARCHAR(100),
     `Workflow` VARCHAR(100),
@@ -686,7 +723,7 @@ CREATE TABLE `J_SREP` (
     `RunID` VARCHAR(38),
     `RunStarted` DATETIME
 ) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4;
-CREATE INDEX `IX_J_SREP_RunID` ON `J_SREP` (`RunID`);
+CREATE INDEX `IX_J_SREP_RUN_RunID` ON `J_SREP_RUN` (`RunID`);
 
 -- Audit trail: one row per recorded action, from this program and its sibling modules.
 -- TheDate is text "yyyy/mm/dd", TheTime the long time text.

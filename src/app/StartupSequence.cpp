@@ -44,7 +44,7 @@ StartupSequence::Outcome StartupSequence::Run(const QStringList& arguments)
         if (HaltRequested)
             return Outcome::Halt;
         ReadModules();
-        CheckScratchColumns();
+        CheckScratchTables();
         SetHelpFile();
         if (!ReadParameters())
             return Outcome::Halt;
@@ -134,12 +134,15 @@ void StartupSequence::ReadModules()
     m_host.setCaption(Branding::MainCaption(BrandName, ProductTitleText));
 }
 
-void StartupSequence::CheckScratchColumns()
+void StartupSequence::CheckScratchTables()
 {
-    step("CheckScratchColumns");
-    const QStringList missing = ScratchRun::MissingColumns(DataWrapper->Query(1));
-    if (!missing.isEmpty())
-        MessageBox::warning(nullptr, ScratchRun::UpgradeMessage(missing, DataWrapper->Connection(1).engine()));
+    step("CheckScratchTables");
+    TJUVAQuery& q = DataWrapper->Query(1);
+    const QString message = ScratchRun::SchemaMessage(ScratchRun::MissingTables(q),
+                                                      ScratchRun::SharedTablesWithRunColumns(q),
+                                                      DataWrapper->Connection(1).engine());
+    if (!message.isEmpty())
+        MessageBox::warning(nullptr, message);
 }
 
 void StartupSequence::SetHelpFile()

@@ -110,9 +110,10 @@ private:
     void RunStartCommands();
     void ConnectDatabase();
     void ReadModules();
-    // A database made by an earlier version of the suite lacks the scratch
-    // tables' run columns: the user is told which upgrade script adds them.
-    void CheckScratchColumns();
+    // A database made by an earlier version lacks this program's scratch
+    // tables, or its shared scratch tables carry run columns an earlier
+    // version of this program added: the user is told which script mends it.
+    void CheckScratchTables();
     void SetHelpFile();
     bool ReadParameters();
     void RegisterAsteriskDivisions();

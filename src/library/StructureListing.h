@@ -6,12 +6,12 @@
 class ScratchRun;
 class ZoomTree;
 
-// The lines of the structure listing (J_SREP): the divisions, departments and
+// The lines of the structure listing (this program's J_SREP_RUN): the divisions, departments and
 // workflows the structure tree shows to the user, with, when asked, the
 // undeleted documents of each workflow.
 namespace StructureListing {
 
-inline const QString Table = QStringLiteral("J_SREP");
+inline const QString Table = QStringLiteral("J_SREP_RUN");
 // The listing's columns in the order a line is written.
 inline const QStringList Columns{QStringLiteral("Division"), QStringLiteral("Department"), QStringLiteral("Workflow"),
                                  QStringLiteral("RefNo"),    QStringLiteral("Title"),      QStringLiteral("SeqNo"),

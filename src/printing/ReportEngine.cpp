@@ -6,6 +6,8 @@
 #include <QTextLayout>
 
 #include <algorithm>
+#include <memory>
+#include <vector>
 
 #include "core/data/DataMod.h"
 #include "platform/FileDialog.h"
@@ -376,6 +378,21 @@ QSizeF PrintableSize(const Printer::PageSetup& setup)
     const QPageLayout layout(QPageSize(setup.paper), setup.orientation, setup.marginsMm, QPageLayout::Millimeter);
     const QRectF inches = layout.paintRect(QPageLayout::Inch);
     return inches.size() * UnitsPerInch;
+}
+
+RowFeed HeldRows(const RowFeed& rows)
+{
+    auto held = std::make_shared<std::vector<Row>>();
+    rows([&](const Row& r) {
+        held->push_back(r);
+        return true;
+    });
+    return [held = std::shared_ptr<const std::vector<Row>>(held)](const RowVisitor& visit) {
+        for (const Row& r : *held) {
+            if (!visit(r))
+                return;
+        }
+    };
 }
 
 int Build(const Layout& layout, const RowFeed& rows, PageSink& sink)

@@ -107,6 +107,9 @@ private:
 // Hands rows to visit one by one, in report order, until visit answers false.
 using RowVisitor = std::function<bool(const Row&)>;
 using RowFeed = std::function<void(const RowVisitor&)>;
+// Reads every row of rows now and answers a feed that hands over those rows at
+// each painting and export, whatever becomes of their source meanwhile.
+RowFeed HeldRows(const RowFeed& rows);
 
 // What a band knows when it is painted.
 struct BandContext

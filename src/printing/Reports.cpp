@@ -345,6 +345,20 @@ QString memberComments(const QString& reqNo)
     return lines.join(QLatin1Char('\n'));
 }
 
+// The rows of a filled scratch run in the given order, read now: the report
+// shows them however long its preview stays open, while the run's rows go
+// with the run.
+Report::RowFeed heldRunRows(const ScratchRun& run, const QString& orderBy, const QList<Column>& columns)
+{
+    QStringList names;
+    for (const Column& c : columns)
+        names << c.name;
+    return Report::HeldRows(queryFeed(QStringLiteral("SELECT %1 FROM %2 WHERE %3 %4")
+                                          .arg(names.join(QStringLiteral(", ")), run.Table(), ScratchRun::Condition(),
+                                               orderBy),
+                                      columns, [&run](TJUVAQuery& q) { run.Bind(q); }));
+}
+
 void insertFailed(const ScratchRun& run, const DatabaseError& e)
 {
     throw DatabaseError(e.describe(QStringLiteral("Error writing %1").arg(run.Table())), e.nativeCode());
@@ -542,7 +556,7 @@ void FillDasReportTable(ScratchRun& run, TJUVAQuery& source, const Filters& f, c
 
 namespace {
 // Reports 2 and 3 read the documents of the chosen division and write one
-// J_DREP2 row for each that passes.
+// J_DREP2_RUN row for each that passes.
 void fillDocuments(ScratchRun& run, TJUVAQuery& source, const QString& sql, const Filters& f,
                    const std::function<void(QVariant& value)>& bindFirst,
                    const std::function<bool(TJUVAQuery&, QVariantList&)>& row, const Rights& rights)
@@ -633,9 +647,6 @@ void FillStatusReportTable(ScratchRun& run, TJUVAQuery& source, const Filters& f
 
 // ---- Jobs ---------------------------------------------------------------------------
 
-Job::Job() = default;
-Job::~Job() = default;
-
 std::unique_ptr<Job> Prepare(int number, const Filters& f, const Rights& rights)
 {
     auto job = std::make_unique<Job>();
@@ -656,16 +667,12 @@ std::unique_ptr<Job> Prepare(int number, const Filters& f, const Rights& rights)
         static const QStringList columns{QStringLiteral("Status"), QStringLiteral("ReqNo"), QStringLiteral("TheUserid"),
                                          QStringLiteral("Datum"), QStringLiteral("Reason"),
                                          QStringLiteral("TheComment"), QStringLiteral("DocDetails")};
-        job->scratch = std::make_unique<ScratchRun>(DataWrapper->Query(2), QStringLiteral("J_DREP1_V4"), columns);
-        FillDasReportTable(*job->scratch, DataWrapper->Query(1), f, rights);
-        const ScratchRun* scratch = job->scratch.get();
-        job->rows = queryFeed(QStringLiteral("SELECT Status, ReqNo, TheUserid, Datum, Reason, TheComment, DocDetails "
-                                             "FROM J_DREP1_V4 WHERE ") +
-                                  ScratchRun::Condition() + QStringLiteral(" ORDER BY Status, ReqNo"),
-                              textColumns({{"Status", Kind::Text}, {"ReqNo", Kind::Text}, {"TheUserid", Kind::Text},
-                                           {"Datum", Kind::DateTime}, {"Reason", Kind::Text},
-                                           {"TheComment", Kind::Text}, {"DocDetails", Kind::Text}}),
-                              [scratch](TJUVAQuery& q) { scratch->Bind(q); });
+        ScratchRun run(DataWrapper->Query(2), QStringLiteral("J_DREP1_V4_RUN"), columns);
+        FillDasReportTable(run, DataWrapper->Query(1), f, rights);
+        job->rows = heldRunRows(run, QStringLiteral("ORDER BY Status, ReqNo"),
+                                textColumns({{"Status", Kind::Text}, {"ReqNo", Kind::Text}, {"TheUserid", Kind::Text},
+                                             {"Datum", Kind::DateTime}, {"Reason", Kind::Text},
+                                             {"TheComment", Kind::Text}, {"DocDetails", Kind::Text}}));
         heading.filterLine = periodLine(f);
         break;
     }
@@ -683,20 +690,17 @@ std::unique_ptr<Job> Prepare(int number, const Filters& f, const Rights& rights)
     case DocumentStatus: {
         static const QStringList columns{QStringLiteral("Status"), QStringLiteral("FullKey"), QStringLiteral("RevNo"),
                                          QStringLiteral("EffDate"), QStringLiteral("RevDate"), QStringLiteral("Title")};
-        job->scratch = std::make_unique<ScratchRun>(DataWrapper->Query(2), QStringLiteral("J_DREP2"), columns);
+        ScratchRun run(DataWrapper->Query(2), QStringLiteral("J_DREP2_RUN"), columns);
         if (number == Review)
-            FillReviewReportTable(*job->scratch, DataWrapper->Query(1), f, rights);
+            FillReviewReportTable(run, DataWrapper->Query(1), f, rights);
         else
-            FillStatusReportTable(*job->scratch, DataWrapper->Query(1), f, rights);
-        const ScratchRun* scratch = job->scratch.get();
-        job->rows = queryFeed(QStringLiteral("SELECT Status, FullKey, RevNo, EffDate, RevDate, Title FROM J_DREP2 WHERE ") +
-                                  ScratchRun::Condition() + QStringLiteral(" ORDER BY Status, FullKey"),
-                              textColumns({{"Status", Kind::Text}, {"FullKey", Kind::Text}, {"RevNo", Kind::Number},
-                                           {"EffDate", Kind::Date}, {"RevDate", Kind::Date}, {"Title", Kind::Text}}),
-                              [scratch](TJUVAQuery& q) { scratch->Bind(q); });
+            FillStatusReportTable(run, DataWrapper->Query(1), f, rights);
+        job->rows = heldRunRows(run, QStringLiteral("ORDER BY Status, FullKey"),
+                                textColumns({{"Status", Kind::Text}, {"FullKey", Kind::Text}, {"RevNo", Kind::Number},
+                                             {"EffDate", Kind::Date}, {"RevDate", Kind::Date}, {"Title", Kind::Text}}));
         heading.filterLine = divisionLine(f);
         if (number == Review)
-            heading.total = QString::number(job->scratch->Count()); // the documents listed
+            heading.total = QString::number(run.Count()); // the documents listed
         break;
     }
     case AuditTrail:

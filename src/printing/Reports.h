@@ -91,23 +91,20 @@ private:
     QSet<QString> m_workflows;
 };
 
-// A report ready to preview: its layout, its rows (read again at every
-// painting and export) and the scratch rows it owns until it goes.
+// A report ready to preview: its layout and its rows (read again at every
+// painting and export; those of a scratch run were read when it was prepared).
 struct Job
 {
-    Job();
-    ~Job();
     int number = 0;
     QString caption;
     Report::Layout layout;
     Report::RowFeed rows;
     std::vector<Report::SaveFormat> formats;
-    std::unique_ptr<ScratchRun> scratch;
 };
 
-// Fills the report's scratch rows (one transaction) and builds its job. A
-// failure of the fill ends it with a DatabaseError naming the table; nothing
-// is left in the scratch table.
+// Fills the report's scratch rows (one transaction), reads them into the job
+// and deletes them, and builds the job. A failure of the fill ends it with a
+// DatabaseError naming the table; nothing is left in the scratch table.
 std::unique_ptr<Job> Prepare(int number, const Filters& filters, const Rights& rights);
 
 // The scratch fillers (reports 0, 2 and 3), by themselves for the tests.

@@ -101,11 +101,12 @@ Report::RowFeed Rows(const ScratchRun& run)
         QStringList{QStringLiteral("Division"), QStringLiteral("Department"), QStringLiteral("Workflow"),
                     QStringLiteral("RefNo"), QStringLiteral("Title"), QStringLiteral("EffDate"),
                     QStringLiteral("ShowDepartment"), QStringLiteral("ShowWorkflow")});
-    return [&run](const Report::RowVisitor& visit) {
+    return Report::HeldRows([&run](const Report::RowVisitor& visit) {
         TJUVAQuery& q = DataWrapper->Query(1);
         q.CloseQuery();
-        q.SetSQLText(QStringLiteral("SELECT Division,Department,Workflow,RefNo,Title,EffDate FROM J_SREP WHERE ")
-                     + ScratchRun::Condition() + QStringLiteral(" ORDER BY SeqNo"));
+        q.SetSQLText(QStringLiteral("SELECT Division,Department,Workflow,RefNo,Title,EffDate FROM %1 WHERE %2 "
+                                    "ORDER BY SeqNo")
+                         .arg(run.Table(), ScratchRun::Condition()));
         q.PrepareSQL();
         run.Bind(q);
         q.Execute();
@@ -131,7 +132,7 @@ Report::RowFeed Rows(const ScratchRun& run)
             if (!visit(Row(names, values)))
                 return;
         }
-    };
+    });
 }
 
 ReportLayouts::Heading CurrentHeading()
@@ -146,11 +147,9 @@ ReportLayouts::Heading CurrentHeading()
 
 void Preview(QWidget* parent, const ScratchRun& run)
 {
-    const Report::RowFeed rows = Rows(run);
+    Report::RowFeed rows;
     try {
-        // The statement runs once before the preview opens, so that a failing
-        // one is told here and no preview shows.
-        rows([](const Report::Row&) { return false; });
+        rows = Rows(run);
     } catch (const DatabaseError& e) {
         MessageBox::error(parent, e.describe(QStringLiteral("The structure listing could not be prepared.")));
         return;

@@ -8,7 +8,6 @@
 #include "core/CurrentUser.h"
 #include "core/data/CParm.h"
 #include "core/data/DataMod.h"
-#include "core/data/ScratchRun.h"
 #include "platform/MessageBox.h"
 #include "printing/ReportDialogs.h"
 #include "printing/Reports.h"

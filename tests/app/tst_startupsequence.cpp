@@ -51,7 +51,7 @@ public:
 };
 
 const QStringList AllSteps = {"ResetSessionState", "ConfigureConnections", "ResolveServer", "RunStartCommands",
-                              "ConnectDatabase", "ReadModules", "CheckScratchColumns", "SetHelpFile", "ReadParameters",
+                              "ConnectDatabase", "ReadModules", "CheckScratchTables", "SetHelpFile", "ReadParameters",
                               "RegisterAsteriskDivisions", "ForceGafResNo", "ParseCommandLine", "LogonAndStartSession",
                               "OpenCommandLineDocument", "FinishToolbar"};
 
@@ -301,23 +301,35 @@ private slots:
         QVERIFY(!m_host.toolbar.commandsEnabled);
     }
 
-    // A scratch table of an earlier version of the suite: start-up names the
-    // engine's upgrade script and goes on.
-    void missingScratchColumnNamesTheUpgradeScript()
+    // A database that an earlier version made: start-up names the script that
+    // mends it and goes on.
+    void scratchTablesOfAnEarlierVersionNameTheScript_data()
     {
-        m_db->exec(QStringLiteral("ALTER TABLE J_SREP DROP COLUMN RunStarted"));
+        QTest::addColumn<QString>("change");
+        QTest::addColumn<QString>("undo");
+        QTest::addColumn<QString>("expected");
+        QTest::newRow("run table missing")
+            << "ALTER TABLE J_SREP_RUN RENAME TO J_SREP_AWAY" << "ALTER TABLE J_SREP_AWAY RENAME TO J_SREP_RUN"
+            << "The database lacks tables that this version needs: J_SREP_RUN. The reports and the structure listing "
+               "cannot run until the upgrade script schema/upgrade-%1.sql has been run on the database (it adds the "
+               "tables and changes no other table).";
+        QTest::newRow("shared table with run columns")
+            << "ALTER TABLE J_DREP2 ADD COLUMN RunID VARCHAR(38)" << "ALTER TABLE J_DREP2 DROP COLUMN RunID"
+            << "The shared tables J_DREP2 still carry the RunID and RunStarted columns of an earlier version of this "
+               "program, so the suite's other programs cannot write to them. Once no machine runs that version, run the "
+               "script schema/drop-run-columns-%1.sql on the database (it drops those columns and keeps every row).";
+    }
+    void scratchTablesOfAnEarlierVersionNameTheScript()
+    {
+        QFETCH(QString, change);
+        QFETCH(QString, undo);
+        QFETCH(QString, expected);
+        m_db->exec(change);
         const Outcome outcome = m_seq->Run({});
-        m_db->exec(m_db->isMySQL() ? QStringLiteral("ALTER TABLE J_SREP ADD COLUMN RunStarted DATETIME")
-                                   : QStringLiteral("ALTER TABLE J_SREP ADD COLUMN RunStarted TEXT"));
+        m_db->exec(undo);
         QCOMPARE(outcome, Outcome::Completed);
         QCOMPARE(m_seq->Steps(), AllSteps);
-        const QString script = m_db->isMySQL() ? QStringLiteral("schema/upgrade-mariadb.sql")
-                                               : QStringLiteral("schema/upgrade-sqlite.sql");
-        QCOMPARE(messages().value(0), QStringLiteral("The database lacks columns that this version needs: "
-                                                     "J_SREP.RunStarted. The reports and the structure listing cannot "
-                                                     "run until the upgrade script %1 has been run on the database (it "
-                                                     "adds the columns and keeps every row).")
-                                          .arg(script));
+        QCOMPARE(messages().value(0), expected.arg(m_db->isMySQL() ? QStringLiteral("mariadb") : QStringLiteral("sqlite")));
     }
 
     void parametersUnreadableHalt()

@@ -2,12 +2,14 @@
 #include <QScopeGuard>
 #include <QtTest>
 
+#include "SeedData.h"
 #include "core/data/DataMod.h"
 #include "core/data/ScratchRun.h"
 #include "platform/Clock.h"
 #include "support/TestDatabase.h"
 
 namespace {
+const QString table = QStringLiteral("J_DREP2_RUN");
 const QStringList columns{QStringLiteral("Status"), QStringLiteral("FullKey"), QStringLiteral("RevNo"),
                           QStringLiteral("EffDate"), QStringLiteral("RevDate"), QStringLiteral("Title")};
 
@@ -19,7 +21,7 @@ QVariantList row(const QString& key, int rev)
 QStringList keysOf(TJUVAQuery& reader, const ScratchRun& run)
 {
     reader.CloseQuery();
-    reader.SetSQLText(QStringLiteral("SELECT FullKey, Title, RevDate FROM J_DREP2 WHERE ") + ScratchRun::Condition() +
+    reader.SetSQLText(QStringLiteral("SELECT FullKey, Title, RevDate FROM J_DREP2_RUN WHERE ") + ScratchRun::Condition() +
                       QStringLiteral(" ORDER BY FullKey"));
     reader.PrepareSQL();
     run.Bind(reader);
@@ -36,7 +38,7 @@ QStringList keysOf(TJUVAQuery& reader, const ScratchRun& run)
 
 int allRows()
 {
-    return TestDatabase::count(DataWrapper->Query(1), QStringLiteral("SELECT COUNT(*) FROM J_DREP2"));
+    return TestDatabase::count(DataWrapper->Query(1), QStringLiteral("SELECT COUNT(*) FROM J_DREP2_RUN"));
 }
 } // namespace
 
@@ -60,8 +62,8 @@ private slots:
         TJUVADataWrapper other;
         m_db->connect(other);
         {
-            ScratchRun a(DataWrapper->Query(2), QStringLiteral("J_DREP2"), columns);
-            ScratchRun b(other.Query(2), QStringLiteral("J_DREP2"), columns);
+            ScratchRun a(DataWrapper->Query(2), table, columns);
+            ScratchRun b(other.Query(2), table, columns);
             QVERIFY(a.Id() != b.Id());
             a.Fill([&] { a.Insert(row(QStringLiteral("A-1"), 1)); });
             b.Fill([&] {
@@ -81,7 +83,7 @@ private slots:
 
     void failedFillLeavesNothing()
     {
-        ScratchRun run(DataWrapper->Query(2), QStringLiteral("J_DREP2"), columns);
+        ScratchRun run(DataWrapper->Query(2), table, columns);
         run.Fill([&] { run.Insert(row(QStringLiteral("KEPT"), 1)); });
         QVERIFY_THROWS_EXCEPTION(DatabaseError, run.Fill([&] {
             run.Insert(row(QStringLiteral("GONE"), 1));
@@ -90,55 +92,105 @@ private slots:
         QCOMPARE(keysOf(DataWrapper->Query(1), run), QStringList{QStringLiteral("KEPT")});
     }
 
-    // A fill removes the rows that a run older than a day left behind (its
-    // client crashed); rows of younger runs, a run in progress among them,
-    // and rows without a start stay.
+    // A fill removes the rows that a run older than a day by the database's
+    // clock left behind (its client crashed); rows of younger runs, a run in
+    // progress among them, and rows without a start stay. The client's clock,
+    // far off here, plays no part.
     void staleRowsGo_data()
     {
         QTest::addColumn<QVariant>("hoursAgo");
+        QTest::addColumn<QDateTime>("clientClock");
         QTest::addColumn<bool>("removed");
-        QTest::newRow("left two days ago") << QVariant(48) << true;
-        QTest::newRow("left 25 hours ago") << QVariant(25) << true;
-        QTest::newRow("started 23 hours ago") << QVariant(23) << false;
-        QTest::newRow("no start") << QVariant() << false;
+        const QDateTime ahead(QDate(2031, 6, 1), QTime(9, 0), Qt::UTC);
+        const QDateTime behind(QDate(2001, 6, 1), QTime(9, 0), Qt::UTC);
+        QTest::newRow("left two days ago") << QVariant(48) << ahead << true;
+        QTest::newRow("left 25 hours ago") << QVariant(25) << behind << true;
+        QTest::newRow("started 23 hours ago") << QVariant(23) << ahead << false;
+        QTest::newRow("no start") << QVariant() << ahead << false;
     }
     void staleRowsGo()
     {
         QFETCH(QVariant, hoursAgo);
+        QFETCH(QDateTime, clientClock);
         QFETCH(bool, removed);
-        const QDateTime now(QDate(2026, 12, 14), QTime(9, 0), Qt::UTC);
-        Clock::setFixed(now);
+        Clock::setFixed(clientClock);
         const auto release = qScopeGuard([] { Clock::setFixed(QDateTime()); });
-        QVariant started;
+        m_db->exec(QStringLiteral("INSERT INTO J_DREP2_RUN (FullKey, RunID) VALUES ('LEFT', 'earlier')"));
         if (hoursAgo.isValid())
-            started = QVariant(QDateTime(now.addSecs(-3600 * hoursAgo.toInt()).date(),
-                                         now.addSecs(-3600 * hoursAgo.toInt()).time()));
-        {
-            TJUVAQuery& q = DataWrapper->Query(1);
-            q.CloseQuery();
-            q.SetSQLText(QStringLiteral("INSERT INTO J_DREP2 (FullKey, RunID, RunStarted) VALUES ('LEFT', 'earlier', "
-                                        ":Started)"));
-            q.PrepareSQL();
-            q.SetParamByName(QStringLiteral(":Started"), started);
-            q.Execute();
-        }
+            m_db->exec(QStringLiteral("UPDATE J_DREP2_RUN SET RunStarted = DATEADD(hour, %1, GETDATE()) WHERE RunID = "
+                                      "'earlier'")
+                           .arg(-hoursAgo.toInt()));
         TJUVADataWrapper other;
         m_db->connect(other);
-        ScratchRun running(other.Query(2), QStringLiteral("J_DREP2"), columns);
+        ScratchRun running(other.Query(2), table, columns);
         running.Fill([&] { running.Insert(row(QStringLiteral("RUNNING"), 1)); });
         {
-            ScratchRun run(DataWrapper->Query(2), QStringLiteral("J_DREP2"), columns);
+            ScratchRun run(DataWrapper->Query(2), table, columns);
             run.Fill([&] { run.Insert(row(QStringLiteral("NEW"), 1)); });
             QCOMPARE(allRows(), removed ? 2 : 3);
+            // The run's start is the database's clock too.
+            QCOMPARE(m_db->count(QStringLiteral("SELECT COUNT(*) FROM J_DREP2_RUN WHERE RunStarted > DATEADD(hour, -1, "
+                                                "GETDATE()) AND RunStarted < DATEADD(hour, 1, GETDATE())")),
+                     2);
         }
         QCOMPARE(keysOf(other.Query(1), running), QStringList{QStringLiteral("RUNNING")});
-        m_db->exec(QStringLiteral("DELETE FROM J_DREP2 WHERE RunID = 'earlier'"));
+        m_db->exec(QStringLiteral("DELETE FROM J_DREP2_RUN WHERE RunID = 'earlier'"));
+    }
+
+    // The suite's other clients fill the shared scratch tables by position and
+    // empty them whole, while a run of this program is under way: each keeps
+    // its own rows.
+    void sharedTablesKeepTheirShape_data()
+    {
+        QTest::addColumn<QString>("shared");
+        QTest::addColumn<QVariantList>("values");
+        QTest::addColumn<QStringList>("runColumns");
+        QTest::addColumn<QVariantList>("runValues");
+        QTest::newRow("change requests")
+            << "J_DREP1_V4"
+            << QVariantList{"Raised", "DAS-00001", "JSMITH", QDateTime(QDate(2024, 5, 1), QTime(10, 0)), "Reason",
+                            "Comment", "QUA-AUD-PLN-00001 - Plan"}
+            << QStringList{"Status", "ReqNo", "TheUserid", "Datum", "Reason", "TheComment", "DocDetails"}
+            << QVariantList{"Approved", "DAS-00002", "MBROWN", QVariant(), "Mine", "Ours", "MGT - Minutes"};
+        QTest::newRow("documents") << "J_DREP2"
+                                   << QVariantList{"Review", "QUA-AUD-PLN-00001", 2, QDate(2024, 5, 1), QDate(2024, 1, 1),
+                                                   "Plan"}
+                                   << columns << row(QStringLiteral("MINE"), 1);
+        QTest::newRow("structure") << "J_SREP"
+                                   << QVariantList{"Quality", "Audit", "Plans", "QUA-AUD-PLN-00001", "Plan", 0,
+                                                   QDate(2024, 5, 1)}
+                                   << QStringList{"Division", "Department", "Workflow", "RefNo", "Title", "SeqNo",
+                                                  "EffDate"}
+                                   << QVariantList{"Mine", " ", " ", QVariant(), QVariant(), 0, QVariant()};
+    }
+    void sharedTablesKeepTheirShape()
+    {
+        QFETCH(QString, shared);
+        QFETCH(QVariantList, values);
+        QFETCH(QStringList, runColumns);
+        QFETCH(QVariantList, runValues);
+        TJUVADataWrapper other;
+        m_db->connect(other);
+        ScratchRun run(DataWrapper->Query(2), shared + QStringLiteral("_RUN"), runColumns);
+        run.Fill([&] { run.Insert(runValues); });
+
+        // Another client's fill, as it runs it.
+        SeedData::exec(other.Query(2), QStringLiteral("DELETE FROM ") + shared + QLatin1Char(' '));
+        const QStringList marks(values.size(), QStringLiteral("?"));
+        SeedData::exec(other.Query(2), QStringLiteral("INSERT INTO %1 VALUES(%2) ").arg(shared, marks.join(QLatin1Char(','))),
+                       values);
+
+        QCOMPARE(m_db->count(QStringLiteral("SELECT COUNT(*) FROM ") + shared), 1);
+        QCOMPARE(run.Count(), 1);
+        run.Clear();
+        QCOMPARE(m_db->count(QStringLiteral("SELECT COUNT(*) FROM ") + shared), 1);
+        m_db->exec(QStringLiteral("DELETE FROM ") + shared);
     }
 
     void rowsGoWhenTheRunEndsByAnError()
     {
         try {
-            ScratchRun run(DataWrapper->Query(2), QStringLiteral("J_DREP2"), columns);
+            ScratchRun run(DataWrapper->Query(2), table, columns);
             run.Fill([&] { run.Insert(row(QStringLiteral("X"), 1)); });
             throw DatabaseError(QStringLiteral("source failed"));
         } catch (const DatabaseError&) {

@@ -75,6 +75,12 @@ void TestSqlText::dialect_data()
     QTest::newRow("getdate sqlite") << "SELECT a FROM t WHERE d < GETDATE()" << sqlite
                                     << "SELECT a FROM t WHERE d < datetime('now','localtime')";
     QTest::newRow("getdate mysql") << "SELECT getdate ( )" << mysql << "SELECT NOW()";
+    QTest::newRow("a day back sqlite") << "DELETE FROM t WHERE d < DATEADD(day, -1, GETDATE())" << sqlite
+                                       << "DELETE FROM t WHERE d < datetime('now','localtime','-1 days')";
+    QTest::newRow("hours back mysql") << "SET d = dateadd( HOUR ,-25,getdate())" << mysql
+                                      << "SET d = (NOW() + INTERVAL -25 HOUR)";
+    QTest::newRow("days ahead mysql") << "SELECT DATEADD(day, 3, GETDATE()), GETDATE()" << mysql
+                                      << "SELECT (NOW() + INTERVAL 3 day), NOW()";
     QTest::newRow("getdate in literal") << "SELECT 'GETDATE()'" << mysql << "SELECT 'GETDATE()'";
     QTest::newRow("top 1") << "SELECT TOP 1 a FROM t ORDER BY a DESC " << sqlite
                            << "SELECT a FROM t ORDER BY a DESC LIMIT 1";

@@ -39,6 +39,7 @@ private slots:
     void walkFollowsTheTreesRule();
     void runRowsGoWithTheRun();
     void listingPages();
+    void listingOutlivesTheRunsRows();
     void dialogResetsAndEnables();
     void dialogFiltersAndStopsOnError();
     void okPreviewsAndCloses();
@@ -151,8 +152,9 @@ QStringList TestStructureListing::lines(const ScratchRun& run)
 {
     TJUVAQuery& q = DataWrapper->Query(4);
     q.CloseQuery();
-    q.SetSQLText(QStringLiteral("SELECT Division,Department,Workflow,RefNo,Title,EffDate,SeqNo FROM J_SREP WHERE ")
-                 + ScratchRun::Condition() + QStringLiteral(" ORDER BY SeqNo"));
+    q.SetSQLText(QStringLiteral("SELECT Division,Department,Workflow,RefNo,Title,EffDate,SeqNo FROM %1 WHERE %2 "
+                                "ORDER BY SeqNo")
+                     .arg(run.Table(), ScratchRun::Condition()));
     q.PrepareSQL();
     run.Bind(q);
     q.Execute();
@@ -255,12 +257,38 @@ void TestStructureListing::runRowsGoWithTheRun()
     }
     TJUVAQuery& q = DataWrapper->Query(4);
     q.CloseQuery();
-    q.SetSQLText(QStringLiteral("SELECT COUNT(*) FROM J_SREP"));
+    q.SetSQLText(QStringLiteral("SELECT COUNT(*) FROM J_SREP_RUN"));
     q.PrepareSQL();
     q.Execute();
     QVERIFY(q.Fetch());
     QCOMPARE(q.GetFieldInteger(1), 0);
     q.CloseQuery();
+    // The shared table of the suite's other programs is never written.
+    QCOMPARE(m_db->count(QStringLiteral("SELECT COUNT(*) FROM J_SREP")), 0);
+}
+
+// A preview left open for more than a day: another client's listing removes
+// the run's rows as stale, and the open listing still prints what it showed.
+void TestStructureListing::listingOutlivesTheRunsRows()
+{
+    ScratchRun run(DataWrapper->Query(3), StructureListing::Table, StructureListing::Columns);
+    StructureListing::Fill(run, ZoomTree(Smith, 5), Filter());
+    const Report::RowFeed rows = TfrmQRstruc::Rows(run);
+    m_db->exec(QStringLiteral("UPDATE J_SREP_RUN SET RunStarted = DATEADD(hour, -25, GETDATE()) WHERE RunID = ?"),
+               {run.Id()});
+    {
+        TJUVADataWrapper other;
+        m_db->connect(other);
+        ScratchRun later(other.Query(3), StructureListing::Table, StructureListing::Columns);
+        StructureListing::Fill(later, ZoomTree(Admin, 1), Filter());
+    }
+    QCOMPARE(run.Count(), 0);
+    const QString pdf = m_db->tempPath() + QStringLiteral("/outlived.pdf");
+    QVERIFY(Report::SavePdf(pdf, TfrmQRstruc::Layout(TfrmQRstruc::CurrentHeading()), rows));
+    const QString text = PdfFile::text(pdf);
+    for (const char* expected : {"Empty Division", "PRD-ASM-GEN-00002", "Torque settings", "QUA-AUD-INT-00001"})
+        QVERIFY2(text.contains(QLatin1String(expected)), expected);
+    QVERIFY(!text.contains(QLatin1String("Board minutes")));
 }
 
 void TestStructureListing::listingPages()

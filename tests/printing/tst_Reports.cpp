@@ -313,11 +313,38 @@ private slots:
         QCOMPARE(rowsOf(*status, {QStringLiteral("Status"), QStringLiteral("FullKey")}),
                  (QStringList{"Active|QUA-AUD-PLN-00001", "Expired|MGT-BRD-MIN-00001", "Expired|QUA-AUD-PLN-00003",
                               "Expired|QUA-AUD-PLN-00004", "Under Review|QUA-AUD-PLN-00002"}));
-        // Both runs at once, each with its own rows; the rows go with the runs.
-        QCOMPARE(m_db->count(QStringLiteral("SELECT COUNT(*) FROM J_DREP2")), 8);
-        review.reset();
-        status.reset();
+        // Each run's rows are read into its job and go with the run: both jobs
+        // keep what they show, and the shared J_DREP2 is never written.
+        QCOMPARE(m_db->count(QStringLiteral("SELECT COUNT(*) FROM J_DREP2_RUN")), 0);
         QCOMPARE(m_db->count(QStringLiteral("SELECT COUNT(*) FROM J_DREP2")), 0);
+        QCOMPARE(rowsOf(*review, {QStringLiteral("FullKey")}).size(), 3);
+        QCOMPARE(rowsOf(*status, {QStringLiteral("FullKey")}).size(), 5);
+    }
+
+    // A preview left open for more than a day: meanwhile the suite's other
+    // programs empty and refill the shared table, and another run of this
+    // program removes stale rows; the open report still prints what it showed.
+    void openReportOutlivesOtherRuns()
+    {
+        const auto job = prepare(Reports::DasRequests, period(today.addDays(-2), today));
+        m_db->exec(QStringLiteral("INSERT INTO J_DREP1_V4_RUN (ReqNo, RunID) VALUES ('DAS-09999', 'left')"));
+        m_db->exec(QStringLiteral("UPDATE J_DREP1_V4_RUN SET RunStarted = DATEADD(hour, -25, GETDATE())"));
+        m_db->exec(QStringLiteral("DELETE FROM J_DREP1_V4 "));
+        m_db->exec(QStringLiteral("INSERT INTO J_DREP1_V4 VALUES(?,?,?,?,?,?,?) "),
+                   {QStringLiteral("Raised"), QStringLiteral("DAS-00077"), QStringLiteral("OTHER"),
+                    QDateTime(today, QTime(8, 0)), QStringLiteral("Why"), QStringLiteral("Theirs"),
+                    QStringLiteral("X - Y")});
+        const auto later = prepare(Reports::DasRequests, period(today, today));
+        QCOMPARE(m_db->count(QStringLiteral("SELECT COUNT(*) FROM J_DREP1_V4_RUN")), 0);
+        QCOMPARE(m_db->count(QStringLiteral("SELECT COUNT(*) FROM J_DREP1_V4")), 1);
+        const QString pdf = m_dir.filePath(QStringLiteral("outlived.pdf"));
+        QVERIFY(Report::SavePdf(pdf, job->layout, job->rows));
+        const QString text = PdfFile::text(pdf);
+        for (const char* expected : {"DAS-00001", "DAS-00002", "DAS-00003", "DAS-00004", "DAS-00005", "DAS-00006"})
+            QVERIFY2(text.contains(QLatin1String(expected)), expected);
+        for (const char* unexpected : {"DAS-09999", "DAS-00077"})
+            QVERIFY2(!text.contains(QLatin1String(unexpected)), unexpected);
+        m_db->exec(QStringLiteral("DELETE FROM J_DREP1_V4"));
     }
 
     void reviewListsTheFirstDayAfterTheReviewDate()
@@ -349,7 +376,7 @@ private slots:
             QVERIFY2(e.message().startsWith(QLatin1String("Error reading J_PROC_V4")), qPrintable(e.message()));
         }
         m_db->exec(QStringLiteral("ALTER TABLE J_WFL_AWAY RENAME TO J_WFL"));
-        QCOMPARE(m_db->count(QStringLiteral("SELECT COUNT(*) FROM J_DREP2")), 0);
+        QCOMPARE(m_db->count(QStringLiteral("SELECT COUNT(*) FROM J_DREP2_RUN")), 0);
     }
 
     // ---- The statements ---------------------------------------------------------------

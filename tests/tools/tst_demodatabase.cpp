@@ -994,7 +994,7 @@ void TestDemoDatabase::macroPrintAndStructureListing()
         StructureListing::Fill(run, ZoomTree(QLatin1String(user), level), {});
         TJUVAQuery& q = DataWrapper->Query(4);
         q.CloseQuery();
-        q.SetSQLText(QStringLiteral("SELECT COUNT(*) FROM J_SREP WHERE Department = 'Management' AND ")
+        q.SetSQLText(QStringLiteral("SELECT COUNT(*) FROM J_SREP_RUN WHERE Department = 'Management' AND ")
                      + ScratchRun::Condition());
         q.PrepareSQL();
         run.Bind(q);

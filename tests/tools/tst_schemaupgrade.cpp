@@ -22,30 +22,71 @@ QStringList statementsOf(const QString& name)
     return SchemaLoader::statements(QString::fromUtf8(file.readAll()));
 }
 
-// A CREATE TABLE statement without its run columns, as an earlier version of
-// the suite made the table.
-QString withoutRunColumns(const QString& create)
+// The shared scratch tables and a row for each as the suite's other programs
+// write it, by position.
+struct SharedTable
 {
-    QStringList lines;
-    for (const QString& line : create.split(QLatin1Char('\n'))) {
-        if (line.contains(QLatin1String("RunID")) || line.contains(QLatin1String("RunStarted")))
-            continue;
-        if (line.trimmed().startsWith(QLatin1Char(')')) && !lines.isEmpty() && lines.last().endsWith(QLatin1Char(',')))
-            lines.last().chop(1);
-        lines << line;
-    }
-    return lines.join(QLatin1Char('\n'));
+    QString name;
+    QVariantList values;
+};
+const QList<SharedTable> SharedTables{
+    {QStringLiteral("J_DREP1_V4"),
+     {QStringLiteral("Raised"), QStringLiteral("DAS-00001"), QStringLiteral("JSMITH"), QDateTime(QDate(2024, 5, 1), QTime(9, 0)),
+      QStringLiteral("Reason"), QStringLiteral("Comment"), QStringLiteral("QUA-AUD-PLN-00001 - Plan")}},
+    {QStringLiteral("J_DREP2"),
+     {QStringLiteral("Review"), QStringLiteral("QUA-AUD-PLN-00001"), 2, QDate(2024, 5, 1), QDate(2024, 1, 1),
+      QStringLiteral("Plan")}},
+    {QStringLiteral("J_SREP"),
+     {QStringLiteral("Quality"), QStringLiteral("Audit"), QStringLiteral("Plans"), QStringLiteral("QUA-AUD-PLN-00001"),
+      QStringLiteral("Plan"), 0, QDate(2024, 5, 1)}},
+};
+
+QStringList sharedNames()
+{
+    QStringList names;
+    for (const SharedTable& t : SharedTables)
+        names << t.name;
+    return names;
 }
 
 } // namespace
 
-// A database whose scratch tables an earlier version of the suite made: start-up
-// names the upgrade script of the engine, the script adds the run columns and
-// keeps the rows, and every report that fills a scratch table runs afterwards.
+// A database that an earlier version made: either as the suite made it (the
+// shared scratch tables only), or as an earlier version of this program left
+// it (run columns added to the shared tables). Start-up names the script that
+// mends it; the upgrade script adds this program's tables and changes no
+// other; the drop script gives the shared tables their own columns back; rows
+// are kept; the suite's other programs insert by position throughout, and
+// every report that fills a scratch table runs afterwards.
 class TestSchemaUpgrade : public QObject
 {
     Q_OBJECT
     std::unique_ptr<TestDatabase> m_db;
+
+    QString engine() const { return m_db->isMySQL() ? QStringLiteral("mariadb") : QStringLiteral("sqlite"); }
+
+    QString message() const
+    {
+        TJUVAQuery& q = DataWrapper->Query(1);
+        return ScratchRun::SchemaMessage(ScratchRun::MissingTables(q), ScratchRun::SharedTablesWithRunColumns(q),
+                                         DataWrapper->Connection(1).engine());
+    }
+
+    void runScript(const QString& name) const
+    {
+        const QStringList statements = statementsOf(name);
+        QVERIFY2(!statements.isEmpty(), qPrintable(name));
+        for (const QString& sql : statements)
+            m_db->exec(sql);
+    }
+
+    // The insert of the suite's other programs, by position.
+    void insertByPosition(const SharedTable& table) const
+    {
+        const QStringList marks(table.values.size(), QStringLiteral("?"));
+        m_db->exec(QStringLiteral("INSERT INTO %1 VALUES(%2) ").arg(table.name, marks.join(QLatin1Char(','))),
+                   table.values);
+    }
 
 private slots:
     void initTestCase()
@@ -54,6 +95,8 @@ private slots:
         m_db->installGlobalWrapper();
         m_db->seedParameters({{QStringLiteral("Shelf"), QStringLiteral("Y")}, {QStringLiteral("ShelfNum"), 30}});
         GlobalParms = new CParm;
+        m_db->exec(QStringLiteral("INSERT INTO J_DIV (Abbr, Division) VALUES ('QUA', 'Quality')"));
+        m_db->exec(QStringLiteral("INSERT INTO J_USRDIV_V4 (TheUserID, Division) VALUES ('ADMIN', 'Quality')"));
     }
 
     void cleanupTestCase()
@@ -63,39 +106,54 @@ private slots:
         m_db.reset();
     }
 
+    void upgradeThenReportsRun_data()
+    {
+        QTest::addColumn<bool>("runColumns");
+        QTest::newRow("made by the suite") << false;
+        QTest::newRow("left by an earlier version of this program") << true;
+    }
+
     void upgradeThenReportsRun()
     {
-        const QString engine = m_db->isMySQL() ? QStringLiteral("mariadb") : QStringLiteral("sqlite");
-        for (const QString& table : ScratchRun::Tables) {
+        QFETCH(bool, runColumns);
+        for (const QString& table : ScratchRun::Tables)
             m_db->exec(QStringLiteral("DROP TABLE ") + table);
-            for (const QString& sql : statementsOf(engine + QStringLiteral(".sql"))) {
-                if (sql.startsWith(QStringLiteral("CREATE TABLE ")) && sql.section(QLatin1Char(' '), 2, 2).contains(table)
-                    && sql.section(QLatin1Char(' '), 2, 2).size() == table.size() + 2)
-                    m_db->exec(withoutRunColumns(sql));
+        const QString dateTime = m_db->isMySQL() ? QStringLiteral("DATETIME") : QStringLiteral("TEXT");
+        for (const SharedTable& table : SharedTables) {
+            if (runColumns) {
+                m_db->exec(QStringLiteral("ALTER TABLE %1 ADD COLUMN RunID VARCHAR(38)").arg(table.name));
+                m_db->exec(QStringLiteral("ALTER TABLE %1 ADD COLUMN RunStarted %2").arg(table.name, dateTime));
+                m_db->exec(QStringLiteral("CREATE INDEX IX_%1_RunID ON %1 (RunID)").arg(table.name));
+            } else {
+                insertByPosition(table);
             }
         }
         m_db->exec(QStringLiteral("INSERT INTO J_DREP2 (Status, FullKey, RevNo, Title) VALUES ('Old', 'OLD-ROW', 3, "
                                   "'Kept')"));
 
-        const QStringList missing = ScratchRun::MissingColumns(DataWrapper->Query(1));
-        QCOMPARE(missing, (QStringList{"J_DREP1_V4.RunID", "J_DREP1_V4.RunStarted", "J_DREP2.RunID",
-                                       "J_DREP2.RunStarted", "J_SREP.RunID", "J_SREP.RunStarted"}));
-        const QString script = QStringLiteral("upgrade-") + engine + QStringLiteral(".sql");
-        QVERIFY(ScratchRun::UpgradeMessage(missing, DataWrapper->Connection(1).engine())
-                    .contains(QStringLiteral("schema/") + script));
+        QCOMPARE(ScratchRun::MissingTables(DataWrapper->Query(1)), ScratchRun::Tables);
+        QCOMPARE(ScratchRun::SharedTablesWithRunColumns(DataWrapper->Query(1)), runColumns ? sharedNames() : QStringList());
+        QVERIFY(message().contains(QStringLiteral("schema/upgrade-%1.sql").arg(engine())));
 
-        const QStringList upgrade = statementsOf(script);
-        QCOMPARE(upgrade.isEmpty(), false);
-        for (const QString& sql : upgrade)
-            m_db->exec(sql);
-        QCOMPARE(ScratchRun::MissingColumns(DataWrapper->Query(1)), QStringList());
+        // Twice: what the database has already is left as it is.
+        for (int pass = 0; pass < 2; ++pass)
+            runScript(QStringLiteral("upgrade-%1.sql").arg(engine()));
+        QCOMPARE(ScratchRun::MissingTables(DataWrapper->Query(1)), QStringList());
+        // No shared table is altered by the upgrade.
+        QCOMPARE(ScratchRun::SharedTablesWithRunColumns(DataWrapper->Query(1)), runColumns ? sharedNames() : QStringList());
+        if (runColumns) {
+            QVERIFY(message().contains(QStringLiteral("schema/drop-run-columns-%1.sql").arg(engine())));
+            runScript(QStringLiteral("drop-run-columns-%1.sql").arg(engine()));
+            QCOMPARE(ScratchRun::SharedTablesWithRunColumns(DataWrapper->Query(1)), QStringList());
+            for (const SharedTable& table : SharedTables)
+                insertByPosition(table);
+        }
+        QCOMPARE(message(), QString());
         QCOMPARE(m_db->count(QStringLiteral("SELECT COUNT(*) FROM J_DREP2 WHERE FullKey = 'OLD-ROW' AND Title = 'Kept' AND "
-                                      "RevNo = 3")),
+                                            "RevNo = 3")),
                  1);
 
         // Every report that fills a scratch table, and the structure listing.
-        m_db->exec(QStringLiteral("INSERT INTO J_DIV (Abbr, Division) VALUES ('QUA', 'Quality')"));
-        m_db->exec(QStringLiteral("INSERT INTO J_USRDIV_V4 (TheUserID, Division) VALUES ('ADMIN', 'Quality')"));
         const Reports::Rights rights = Reports::Rights::Load(DataWrapper->Query(3), QStringLiteral("ADMIN"), 1);
         for (int number : {Reports::DasRequests, Reports::Review, Reports::DocumentStatus}) {
             std::unique_ptr<Reports::Job> job;
@@ -104,8 +162,7 @@ private slots:
             } catch (const DatabaseError& e) {
                 QFAIL(qPrintable(QStringLiteral("report %1: %2").arg(number).arg(e.message())));
             }
-            QVERIFY(job && job->scratch);
-            QCOMPARE(job->scratch->Count(), 0);
+            QVERIFY(job);
         }
         ScratchRun listing(DataWrapper->Query(3), StructureListing::Table, StructureListing::Columns);
         try {
@@ -114,7 +171,13 @@ private slots:
             QFAIL(qPrintable(e.message()));
         }
         QVERIFY(listing.Count() > 0);
-        QCOMPARE(m_db->count(QStringLiteral("SELECT COUNT(*) FROM J_DREP2 WHERE FullKey = 'OLD-ROW'")), 1);
+
+        // The suite's other programs still write by position, and their rows stay.
+        for (const SharedTable& table : SharedTables) {
+            insertByPosition(table);
+            QCOMPARE(m_db->count(QStringLiteral("SELECT COUNT(*) FROM ") + table.name), table.name == QLatin1String("J_DREP2") ? 3 : 2);
+            m_db->exec(QStringLiteral("DELETE FROM ") + table.name);
+        }
     }
 };
 

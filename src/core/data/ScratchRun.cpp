@@ -5,51 +5,88 @@
 #include <cstdio>
 
 #include "core/data/DataMod.h"
-#include "platform/Clock.h"
 
-const QStringList ScratchRun::Tables{QStringLiteral("J_DREP1_V4"), QStringLiteral("J_DREP2"), QStringLiteral("J_SREP")};
+const QStringList ScratchRun::Tables{QStringLiteral("J_DREP1_V4_RUN"), QStringLiteral("J_DREP2_RUN"),
+                                     QStringLiteral("J_SREP_RUN")};
 
-QStringList ScratchRun::MissingColumns(TJUVAQuery& q)
+namespace {
+const QString RunSuffix = QStringLiteral("_RUN");
+
+// True when the statement runs; false when the engine refuses it (no such
+// table or column). A lost connection reaches the caller.
+bool runs(TJUVAQuery& q, const QString& sql)
+{
+    try {
+        q.CloseQuery();
+        q.SetSQLText(sql);
+        q.PrepareSQL();
+        q.Execute();
+        q.CloseQuery();
+        return true;
+    } catch (const DatabaseError& e) {
+        q.CloseQuery();
+        if (e.isConnectionLost())
+            throw;
+        return false;
+    }
+}
+
+QString scriptOf(const QString& name, SqlText::Engine engine)
+{
+    const QString suffix = engine == SqlText::Engine::SQLite ? QStringLiteral("sqlite")
+        : engine == SqlText::Engine::MySql                   ? QStringLiteral("mariadb")
+                                                             : QStringLiteral("sqlserver");
+    return QStringLiteral("schema/%1-%2.sql").arg(name, suffix);
+}
+} // namespace
+
+QStringList ScratchRun::MissingTables(TJUVAQuery& q)
 {
     QStringList missing;
     for (const QString& table : Tables) {
-        for (const QString& column : {QStringLiteral("RunID"), QStringLiteral("RunStarted")}) {
-            try {
-                q.CloseQuery();
-                q.SetSQLText(QStringLiteral("SELECT %1 FROM %2 WHERE 1 = 0").arg(column, table));
-                q.PrepareSQL();
-                q.Execute();
-                q.CloseQuery();
-            } catch (const DatabaseError& e) {
-                q.CloseQuery();
-                if (e.isConnectionLost())
-                    throw;
-                missing << table + QLatin1Char('.') + column;
-            }
-        }
+        if (!runs(q, QStringLiteral("SELECT RunID, RunStarted FROM %1 WHERE 1 = 0").arg(table)))
+            missing << table;
     }
     return missing;
 }
 
-QString ScratchRun::UpgradeMessage(const QStringList& missing, SqlText::Engine engine)
+QStringList ScratchRun::SharedTablesWithRunColumns(TJUVAQuery& q)
 {
-    const QString script = engine == SqlText::Engine::SQLite ? QStringLiteral("upgrade-sqlite.sql")
-        : engine == SqlText::Engine::MySql                   ? QStringLiteral("upgrade-mariadb.sql")
-                                                             : QStringLiteral("upgrade-sqlserver.sql");
-    return QStringLiteral("The database lacks columns that this version needs: %1. The reports and the structure "
-                          "listing cannot run until the upgrade script schema/%2 has been run on the database (it "
-                          "adds the columns and keeps every row).")
-        .arg(missing.join(QStringLiteral(", ")), script);
+    QStringList tagged;
+    for (const QString& table : Tables) {
+        const QString shared = table.chopped(RunSuffix.size());
+        if (runs(q, QStringLiteral("SELECT RunID FROM %1 WHERE 1 = 0").arg(shared))
+            || runs(q, QStringLiteral("SELECT RunStarted FROM %1 WHERE 1 = 0").arg(shared)))
+            tagged << shared;
+    }
+    return tagged;
+}
+
+QString ScratchRun::SchemaMessage(const QStringList& missing, const QStringList& withRunColumns,
+                                  SqlText::Engine engine)
+{
+    QStringList parts;
+    if (!missing.isEmpty())
+        parts << QStringLiteral("The database lacks tables that this version needs: %1. The reports and the "
+                                "structure listing cannot run until the upgrade script %2 has been run on the "
+                                "database (it adds the tables and changes no other table).")
+                     .arg(missing.join(QStringLiteral(", ")), scriptOf(QStringLiteral("upgrade"), engine));
+    if (!withRunColumns.isEmpty())
+        parts << QStringLiteral("The shared tables %1 still carry the RunID and RunStarted columns of an earlier "
+                                "version of this program, so the suite's other programs cannot write to them. Once "
+                                "no machine runs that version, run the script %2 on the database (it drops those "
+                                "columns and keeps every row).")
+                     .arg(withRunColumns.join(QStringLiteral(", ")), scriptOf(QStringLiteral("drop-run-columns"), engine));
+    return parts.join(QStringLiteral("\n\n"));
 }
 
 ScratchRun::ScratchRun(TJUVAQuery& query, const QString& table, const QStringList& columns)
-    : m_query(query), m_table(table), m_columns(columns),
-      m_id(QUuid::createUuid().toString(QUuid::WithoutBraces)), m_started(Clock::now().toUTC())
+    : m_query(query), m_table(table), m_columns(columns), m_id(QUuid::createUuid().toString(QUuid::WithoutBraces))
 {
     QStringList marks;
-    for (qsizetype i = 0; i <= columns.size() + 1; ++i)
+    for (qsizetype i = 0; i <= columns.size(); ++i)
         marks << QStringLiteral(":v%1").arg(i);
-    m_insertSql = QStringLiteral("INSERT INTO %1 (%2, RunID, RunStarted) VALUES (%3)")
+    m_insertSql = QStringLiteral("INSERT INTO %1 (%2, RunID, RunStarted) VALUES (%3, GETDATE())")
                       .arg(table, columns.join(QStringLiteral(", ")), marks.join(QStringLiteral(", ")));
 }
 
@@ -69,9 +106,10 @@ void ScratchRun::Fill(const std::function<void()>& fill)
     // gives way to another client's fill: the stale rows then go at a later run.
     try {
         m_query.CloseQuery();
-        m_query.SetSQLText(QStringLiteral("DELETE FROM %1 WHERE RunStarted < :Stale").arg(m_table));
+        m_query.SetSQLText(QStringLiteral("DELETE FROM %1 WHERE RunStarted < DATEADD(hour, %2, GETDATE())")
+                               .arg(m_table)
+                               .arg(-StaleAfterHours));
         m_query.PrepareSQL();
-        m_query.SetParamByName(QStringLiteral(":Stale"), m_started.addSecs(-qint64(StaleAfterHours) * 3600));
         m_query.Execute();
         m_query.CloseQuery();
     } catch (const DatabaseError& e) {
@@ -92,7 +130,6 @@ void ScratchRun::Insert(const QVariantList& values)
     for (qsizetype i = 0; i < values.size(); ++i)
         m_query.SetParamByName(QStringLiteral(":v%1").arg(i), values.at(i));
     m_query.SetParamByName(QStringLiteral(":v%1").arg(values.size()), m_id);
-    m_query.SetParamByName(QStringLiteral(":v%1").arg(values.size() + 1), m_started);
     m_query.Execute();
 }
 

@@ -1,6 +1,5 @@
 #pragma once
 
-#include <QDateTime>
 #include <QString>
 #include <QStringList>
 #include <QVariant>
@@ -11,18 +10,22 @@
 
 class TJUVAQuery;
 
-// The rows of one run in a scratch table that every user shares (J_DREP1_V4,
-// J_DREP2, J_SREP). Each row carries the run's RunID, a fresh UUID, so that
-// runs of several clients at once each write, read and delete only their own
-// rows, and RunStarted, the run's start (UTC). The rows are written in one
-// transaction and deleted when the run object goes (after the preview, and on
-// any failure); rows that a run older than StaleAfterHours left behind (its
-// client crashed or was killed) go at the next fill of any run. Not a
+// The rows of one run in one of this program's scratch tables (J_DREP1_V4_RUN,
+// J_DREP2_RUN, J_SREP_RUN): the columns of the shared scratch table of the
+// same name without "_RUN", which other clients of the suite fill by position
+// and empty whole and which this program leaves alone, then RunID and
+// RunStarted. RunID is the run's fresh UUID, so that runs of several clients
+// at once each write, read and delete only their own rows; RunStarted is the
+// database's clock when the row was written. The rows are written in one
+// transaction and deleted when the run object goes (and on any failure); rows
+// that a run older than StaleAfterHours by the database's clock left behind
+// (its client crashed or was killed) go at the next fill of any run. Not a
 // temporary table: the rows are written on one connection and read on another.
 class ScratchRun
 {
 public:
-    // query: the query (and so the connection) that writes and deletes the rows.
+    // query: the query (and so the connection) that writes and deletes the rows;
+    // table: one of Tables; columns: the shared table's columns to fill.
     ScratchRun(TJUVAQuery& query, const QString& table, const QStringList& columns);
     ~ScratchRun();
     ScratchRun(const ScratchRun&) = delete;
@@ -31,12 +34,16 @@ public:
     static constexpr int StaleAfterHours = 24;
     static const QStringList Tables;
 
-    // "table.column" for each scratch column the database lacks (a database
-    // made by an earlier version of the suite); empty when it has them all.
-    static QStringList MissingColumns(TJUVAQuery& query);
-    // What start-up tells when columns are missing: the columns and the
-    // upgrade script of the engine in schema/.
-    static QString UpgradeMessage(const QStringList& missing, SqlText::Engine engine);
+    // The tables of Tables that the database lacks (made by an earlier
+    // version); empty when it has them all.
+    static QStringList MissingTables(TJUVAQuery& query);
+    // The shared scratch tables that still carry the run columns an earlier
+    // version of this program added to them.
+    static QStringList SharedTablesWithRunColumns(TJUVAQuery& query);
+    // What start-up tells about either (the tables and the script of schema/
+    // for the engine that mends them); empty when both lists are.
+    static QString SchemaMessage(const QStringList& missing, const QStringList& withRunColumns,
+                                 SqlText::Engine engine);
 
     const QString& Id() const { return m_id; }
     const QString& Table() const { return m_table; }
@@ -48,8 +55,8 @@ public:
     // One row: a value for each column, in the order given (null QVariant: NULL).
     void Insert(const QVariantList& values);
 
-    // The condition that selects this run's rows ("RunID = ?") and its binding
-    // by name (":RunID") for statements read elsewhere.
+    // The condition that selects this run's rows and its binding by name
+    // (":RunID") for statements read elsewhere.
     static QString Condition() { return QStringLiteral("RunID = :RunID"); }
     void Bind(TJUVAQuery& reader) const;
     int Count() const;
@@ -61,6 +68,5 @@ private:
     QString m_table;
     QStringList m_columns;
     QString m_id;
-    QDateTime m_started;
     QString m_insertSql;
 };

@@ -123,10 +123,17 @@ QString translateDialect(const QString& sql, Engine engine)
                                             QRegularExpression::CaseInsensitiveOption);
     static const QRegularExpression top(QStringLiteral("^(\\s*SELECT\\s+(?:DISTINCT\\s+)?)TOP\\s+(\\d+)\\s+"),
                                         QRegularExpression::CaseInsensitiveOption);
-    const QString now = engine == Engine::MySql ? QStringLiteral("NOW()")
-                                                : QStringLiteral("datetime('now','localtime')");
+    // DATEADD(unit, n, GETDATE()) for whole hours or days.
+    static const QRegularExpression dateAdd(
+        QStringLiteral("\\bDATEADD\\s*\\(\\s*(hour|day)\\s*,\\s*(-?\\d+)\\s*,\\s*GETDATE\\s*\\(\\s*\\)\\s*\\)"),
+        QRegularExpression::CaseInsensitiveOption);
+    const bool mySql = engine == Engine::MySql;
+    const QString now = mySql ? QStringLiteral("NOW()") : QStringLiteral("datetime('now','localtime')");
+    const QString nowPlus = mySql ? QStringLiteral("(NOW() + INTERVAL \\2 \\1)")
+                                  : QStringLiteral("datetime('now','localtime','\\2 \\1s')");
     QString out = rewriteOutsideQuotes(sql, [&](const QString& code) {
         QString part = code;
+        part.replace(dateAdd, nowPlus);
         part.replace(getDate, now);
         return part;
     });

@@ -758,13 +758,13 @@ private slots:
         // The row twice: the second one starts below everything of the first.
         const auto pages = pagesOfRows(layout, fields, {values, values});
         QCOMPARE(misplaced(pages, layout), QStringList());
-        const QStringList expected = text.split(QRegularExpression(QStringLiteral("\\s+")));
+        // Every word of the text in order, for each row, the other columns' words between.
+        const QStringList words = text.split(QRegularExpression(QStringLiteral("\\s+")));
         const QStringList printed = wordsOf(pages);
-        for (int copy = 0, from = 0; copy < 2; ++copy) {
-            from = int(printed.indexOf(expected.first(), from));
-            QVERIFY2(from >= 0, qPrintable(expected.first()));
-            QCOMPARE(printed.mid(from, expected.size()), expected);
-            from += int(expected.size());
+        qsizetype at = -1;
+        for (const QString& word : words + words) {
+            at = printed.indexOf(word, at + 1);
+            QVERIFY2(at >= 0, qPrintable(word));
         }
     }
 

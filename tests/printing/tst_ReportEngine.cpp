@@ -266,7 +266,7 @@ private slots:
         for (const QString& line : lines)
             QVERIFY2(metrics.horizontalAdvance(line) <= 80, qPrintable(line));
         // A word wider than the line is broken, every letter kept.
-        const qsizetype first = lines.indexOf(QRegularExpression(QStringLiteral("^Wide")));
+        const qsizetype first = lines.indexOf(QRegularExpression(QStringLiteral("Wide.*")));
         QVERIFY(first > 0 && lines.size() - first - 1 > 1);
         QCOMPARE(lines.mid(first, lines.size() - first - 1).join(QString()), word);
     }

@@ -407,12 +407,13 @@ QStringList WrapLines(const QString& text, const QFont& font, double width)
         option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere); // a word wider than the line is broken
         layout.setTextOption(option);
         layout.beginLayout();
+        const qsizetype before = lines.size();
         for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
             line.setLineWidth(width);
             lines << paragraph.mid(line.textStart(), line.textLength()).trimmed();
         }
         layout.endLayout();
-        if (paragraph.isEmpty())
+        if (lines.size() == before) // an empty paragraph is one empty line
             lines << QString();
     }
     return lines;

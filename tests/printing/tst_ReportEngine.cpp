@@ -269,6 +269,8 @@ private slots:
         const qsizetype first = lines.indexOf(QRegularExpression(QStringLiteral("Wide.*")));
         QVERIFY(first > 0 && lines.size() - first - 1 > 1);
         QCOMPARE(lines.mid(first, lines.size() - first - 1).join(QString()), word);
+        // An empty line of the text is one empty line.
+        QCOMPARE(WrapLines(QStringLiteral("a\n\nb\n"), plain, 80), (QStringList{"a", QString(), "b", QString()}));
     }
 
     void printsAndSavesPdf()

@@ -804,10 +804,12 @@ private slots:
         const QStringList printed = printedWords(*job, m_dir.filePath(QStringLiteral("comment.pdf")), &overFooter);
         m_db->exec(QStringLiteral("DELETE FROM J_DAS_V4 WHERE ReqNo = ?"), {9});
         QCOMPARE(overFooter, QStringList());
-        const qsizetype first = printed.indexOf(QStringLiteral("one")) - 1;
+        const QStringList lines{"Line", "one", "Line", "two", "Line", "three", "Line", "four", "Line", "five"};
+        const qsizetype first = printed.indexOf(QStringLiteral("DAS-00009"));
         QVERIFY(first >= 0);
-        QCOMPARE(printed.mid(first, 10),
-                 (QStringList{"Line", "one", "Line", "two", "Line", "three", "Line", "four", "Line", "five"}));
+        const qsizetype comment = printed.indexOf(QStringLiteral("Line"), first);
+        QVERIFY(comment > first);
+        QCOMPARE(printed.mid(comment, lines.size()), lines);
     }
 
     // Column captions of the second detail line, and the review's total in the header.

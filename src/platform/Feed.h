@@ -91,8 +91,9 @@ public:
     bool Fetch(const QUrl& url);
     bool Busy() const { return m_busy; }
 
-    // The most bytes the last fetch's reply held for the fetcher at one time
-    // (at most Feed::ReadBufferBytes).
+    // The most bytes the last fetch's reply held for the fetcher at one time:
+    // Feed::ReadBufferBytes, and as the answer ends what Qt still had in hand
+    // (at most as much again).
     qint64 MostBuffered() const { return m_mostBuffered; }
 
     // Milliseconds a fetch may take in all, redirects included (TimeoutMs):

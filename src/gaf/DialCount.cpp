@@ -96,19 +96,19 @@ DialCount::DialCount(const FrameParams::DialSettings& settings, const QString& u
 QString DialCount::GetFromDate() const
 {
     const QDate today = Clock::today();
-    const int n = Settings.PeriodValue;
     const QString& unit = Settings.PeriodUnit;
+    // The reader bounds the length; settings made otherwise are held to the same bounds.
+    const int n = qBound(0, Settings.PeriodValue, FrameParams::MaxPeriodValue(unit));
     QDate from = today;
     if (unit == QLatin1String("Days"))
-        from = today.addDays(-qint64(n));
+        from = today.addDays(-n);
     else if (unit == QLatin1String("Weeks"))
         from = today.addDays(-7 * qint64(n));
     else if (unit == QLatin1String("Months"))
         from = today.addMonths(-n);
     else if (unit == QLatin1String("Years"))
         from = today.addYears(-n);
-    // A period reaching past the calendar's range has no start: every earlier row counts.
-    return from.isValid() ? ymd(from) : QString();
+    return ymd(from);
 }
 
 QString DialCount::GetToDate() const

@@ -1,5 +1,6 @@
 #include "gaf/FrameParams.h"
 
+#include <algorithm>
 #include <limits>
 
 #include "core/JCommon.h"
@@ -10,6 +11,31 @@ namespace FrameParams {
 namespace {
 
 const QString GridWidths = QStringLiteral(";GRIDWIDTHS");
+
+// Rule 5's form (leading blanks, an optional sign, digits) read into 64 bits,
+// a magnitude beyond 32 bits held at 2^31 + 1 so that it stays out of range.
+std::optional<qint64> wholeNumber64(const QString& text)
+{
+    qsizetype i = 0;
+    while (i < text.size() && text.at(i) == QLatin1Char(' '))
+        ++i;
+    bool negative = false;
+    if (i < text.size() && (text.at(i) == QLatin1Char('+') || text.at(i) == QLatin1Char('-'))) {
+        negative = text.at(i) == QLatin1Char('-');
+        ++i;
+    }
+    if (i == text.size())
+        return std::nullopt;
+    constexpr qint64 beyond = (qint64(1) << 31) + 1;
+    qint64 value = 0;
+    for (; i < text.size(); ++i) {
+        const QChar c = text.at(i);
+        if (c < QLatin1Char('0') || c > QLatin1Char('9'))
+            return std::nullopt;
+        value = std::min(beyond, value * 10 + (c.unicode() - '0'));
+    }
+    return negative ? -value : value;
+}
 
 // The items of a list whose items each end with ";".
 QStringList items(const QString& text)
@@ -76,6 +102,17 @@ public:
         const auto numberOr = [&](const char* name, int fallback) {
             return WholeNumber(tag(name)).value_or(fallback);
         };
+        // A number within [lowest, highest]; a value that is no number gives the fallback.
+        const auto boundedOr = [&](const char* name, int fallback, int lowest, int highest) {
+            const QString value = tag(name);
+            const std::optional<qint64> n = wholeNumber64(value);
+            if (!n)
+                return fallback;
+            if (*n < lowest || *n > highest)
+                throw FrameParamError(m_origin.GafKey, m_origin.FrameTitle, QLatin1String(name), value, lowest,
+                                      highest);
+            return int(*n);
+        };
         DialSettings d;
         const QString type = tag("DT");
         if (!type.isEmpty()) {
@@ -85,13 +122,13 @@ public:
         d.AllUsers = tag("WHO") == QLatin1String("ALLUSERS");
         d.OrangeLevel = numberOr("ORANGE", 0);
         d.RedLevel = numberOr("RED", 0);
-        d.MaxValue = numberOr("MAX", 100);
-        d.PeriodValue = numberOr("PVAL", 1);
+        d.MaxValue = boundedOr("MAX", 100, 1, MaxDialScale);
         d.PeriodUnit = tag("PDT");
+        d.PeriodValue = boundedOr("PVAL", 1, 0, MaxPeriodValue(d.PeriodUnit));
         const QString division = tag("DIV");
         d.AllDivisions = division == QLatin1String("*ALL*");
         d.DivFilter = d.AllDivisions ? QString() : division;
-        d.DivisionCount = numberOr("DIVCNT", 10);
+        d.DivisionCount = boundedOr("DIVCNT", 10, 0, MaxDialDivisions);
         return d;
     }
 
@@ -228,30 +265,22 @@ QString WindowedValue(const QString& text, const QString& key, int window)
 
 std::optional<qint32> WholeNumber(const QString& text)
 {
-    qsizetype i = 0;
-    while (i < text.size() && text.at(i) == QLatin1Char(' '))
-        ++i;
-    bool negative = false;
-    if (i < text.size() && (text.at(i) == QLatin1Char('+') || text.at(i) == QLatin1Char('-'))) {
-        negative = text.at(i) == QLatin1Char('-');
-        ++i;
-    }
-    if (i == text.size())
+    const std::optional<qint64> value = wholeNumber64(text);
+    if (!value || *value < std::numeric_limits<qint32>::min() || *value > std::numeric_limits<qint32>::max())
         return std::nullopt;
-    qint64 value = 0;
-    for (; i < text.size(); ++i) {
-        const QChar c = text.at(i);
-        if (c < QLatin1Char('0') || c > QLatin1Char('9'))
-            return std::nullopt;
-        value = value * 10 + (c.unicode() - '0');
-        if (value > qint64(1) << 31)
-            return std::nullopt;
-    }
-    if (negative)
-        value = -value;
-    if (value > std::numeric_limits<qint32>::max())
-        return std::nullopt;
-    return qint32(value);
+    return qint32(*value);
+}
+
+int MaxPeriodValue(const QString& periodUnit)
+{
+    constexpr int years = 100;
+    if (periodUnit == QLatin1String("Weeks"))
+        return years * 52;
+    if (periodUnit == QLatin1String("Months"))
+        return years * 12;
+    if (periodUnit == QLatin1String("Years"))
+        return years;
+    return years * 365;
 }
 
 FrameSettings parse(int kind, const QString& paramText, const QString& paramText2, const FrameOrigin& origin)

@@ -11,6 +11,7 @@
 #include <QXmlStreamReader>
 #include <QXmlStreamWriter>
 
+#include <algorithm>
 #include <memory>
 
 namespace Feed {
@@ -276,7 +277,9 @@ bool FeedFetcher::Fetch(const QUrl& url)
     m_current = url;
     m_body.clear();
     m_refusal.clear();
+    m_mostBuffered = 0;
     m_reply = m_network->get(request);
+    m_reply->setReadBufferSize(Feed::ReadBufferBytes);
     connect(m_reply, &QNetworkReply::redirected, this, &FeedFetcher::redirected);
     connect(m_reply, &QNetworkReply::readyRead, this, &FeedFetcher::received);
     connect(m_reply, &QNetworkReply::finished, this, &FeedFetcher::replyFinished);
@@ -309,6 +312,7 @@ void FeedFetcher::redirected(const QUrl& to)
 
 void FeedFetcher::received()
 {
+    m_mostBuffered = std::max(m_mostBuffered, m_reply->bytesAvailable());
     m_body += m_reply->readAll();
     if (m_body.size() > Feed::MaxBytes)
         refuse(TooLarge);

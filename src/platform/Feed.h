@@ -55,6 +55,10 @@ public:
 };
 
 constexpr qint64 MaxBytes = 2 * 1024 * 1024;
+// What the network layer may hold for the fetcher at a time: it reads no more
+// from the server until the fetcher has taken it, so that a fetch holds about
+// MaxBytes plus this whatever the server sends.
+constexpr qint64 ReadBufferBytes = 64 * 1024;
 constexpr int TimeoutMs = 15000;
 constexpr int MaxRedirects = 5;
 
@@ -71,7 +75,8 @@ bool AllowedScheme(const QUrl& url);
 
 // Fetches feeds one at a time without blocking: http and https through Qt
 // Network (TLS verified, TimeoutMs for the whole fetch, at most MaxBytes and
-// MaxRedirects, never from https to http), file addresses from a regular file.
+// MaxRedirects, never from https to http; the body taken as it arrives and
+// the fetch aborted once it passes MaxBytes), file addresses from a regular file.
 // Only a 200 answer (or a file) is read; another successful answer gives an
 // empty document. The document is parsed on a worker thread; a fetcher freed
 // mid-fetch delivers nothing.
@@ -85,6 +90,11 @@ public:
     // Starts a fetch; false (nothing started) while another one runs.
     bool Fetch(const QUrl& url);
     bool Busy() const { return m_busy; }
+
+    // The most bytes the last fetch's reply held for the fetcher at one time:
+    // Feed::ReadBufferBytes, and as the answer ends what Qt still had in hand
+    // (at most as much again).
+    qint64 MostBuffered() const { return m_mostBuffered; }
 
     // Milliseconds a fetch may take in all, redirects included (TimeoutMs):
     // a server that sends a byte now and then cannot keep it alive.
@@ -119,5 +129,6 @@ private:
     QByteArray m_body;
     QUrl m_current;
     QString m_refusal; // why the running reply was aborted
+    qint64 m_mostBuffered = 0;
     bool m_busy = false;
 };

@@ -190,7 +190,8 @@ int Build(const Layout& layout, const RowFeed& rows, PageSink& sink);
 // ---- Shared pieces of the layouts ------------------------------------------------
 // A font in points at report units (96 per inch).
 QFont ReportFont(const QString& family, double points, bool bold = false, bool italic = false);
-// The lines of text as word-wrapped within width by font.
+// The lines of text as word-wrapped within width by font; a word wider than
+// width is broken where it reaches the edge.
 QStringList WrapLines(const QString& text, const QFont& font, double width);
 // A band's standard page footer: "Page:" and the number in italics, at the right.
 Band PageNumberFooter();

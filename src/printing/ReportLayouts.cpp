@@ -90,17 +90,28 @@ void frameAboveBelow(BandCanvas& canvas)
     canvas.line(QPointF(0, canvas.height()), QPointF(canvas.width(), canvas.height()));
 }
 
-void memo(BandCanvas& canvas, const QStringList& lines, double x, double y, double width)
+void memo(BandCanvas& canvas, const QStringList& lines, double x, double y, double width, const QFont& font = plain())
 {
     for (int i = 0; i < lines.size(); ++i)
-        canvas.text(QRectF(x, y + 16 * i, width, 16), lines[i], plain());
+        canvas.text(QRectF(x, y + 16 * i, width, 16), lines[i], font);
+}
+
+// The lines of memo lines printed within width: each wrapped where it is wider.
+QStringList fitted(const QStringList& lines, double width)
+{
+    return lines.isEmpty() ? QStringList() : Report::WrapLines(lines.join(QLatin1Char('\n')), plain(), width);
 }
 
 // The lines of a text printed within width: empty lines dropped, long lines wrapped.
 QStringList wrappedMemo(const QString& text, double width)
 {
-    const QStringList lines = MemoLines(text);
-    return lines.isEmpty() ? QStringList() : Report::WrapLines(lines.join(QLatin1Char('\n')), plain(), width);
+    return fitted(MemoLines(text), width);
+}
+
+// The lines of a field printed within width, its own line breaks kept.
+QStringList boxLines(const QString& text, double width, const QFont& font = plain())
+{
+    return text.isEmpty() ? QStringList() : Report::WrapLines(text, font, width);
 }
 
 Band titleBand(const QString& title, double height = 40)
@@ -166,11 +177,14 @@ Report::Layout dasRequests(Heading h)
     layout.detail.height = 58;
     layout.detail.paint = [places](BandCanvas& canvas, const Row& row, const BandContext&) {
         fields(canvas, row, places);
-        // The comment fills a box 473 wide and 40 high; what does not fit is cut.
-        const QStringList lines = Report::WrapLines(row.value(QStringLiteral("TheComment")), plain(), 473);
-        memo(canvas, lines.mid(0, 2), 540, 0, 473);
-        canvas.text(QRectF(84, 40, 700, 16), row.value(QStringLiteral("DocDetails")),
+        // The comment's box is 473 wide and 40 high, and grows to take every
+        // line; the document's line follows below it.
+        const QStringList lines = boxLines(row.value(QStringLiteral("TheComment")), 473);
+        memo(canvas, lines, 540, 0, 473);
+        const double below = qMax(40.0, 16.0 * lines.size());
+        canvas.text(QRectF(84, below, 700, 16), row.value(QStringLiteral("DocDetails")),
                     Report::ReportFont(Narrow, 8, false, true));
+        canvas.setHeight(below + 18);
     };
     layout.groupFooter = groupFooter(QStringLiteral("Requests in "));
     return layout;
@@ -190,7 +204,7 @@ Report::Layout newDocuments(Heading h)
     layout.columnHeader = captionBand(captions, 36);
     layout.detail.height = 32;
     layout.detail.paint = [places](BandCanvas& canvas, const Row& row, const BandContext&) {
-        const QStringList lines = MemoLines(row.value(QStringLiteral("TheComment")));
+        const QStringList lines = wrappedMemo(row.value(QStringLiteral("TheComment")), 480);
         canvas.setHeight(MemoBandHeight(int(lines.size())));
         fields(canvas, row, places);
         memo(canvas, lines, 540, 0, 480);
@@ -288,7 +302,7 @@ Report::Layout revisions(Heading h)
     layout.columnHeader = captionBand(captions);
     layout.detail.height = 16;
     layout.detail.paint = [places](BandCanvas& canvas, const Row& row, const BandContext&) {
-        const QStringList lines = MemoLines(row.value(QStringLiteral("Details")), 35);
+        const QStringList lines = fitted(MemoLines(row.value(QStringLiteral("Details")), 35), 250);
         canvas.setHeight(MemoBandHeight(int(lines.size())));
         fields(canvas, row, places);
         memo(canvas, lines, 775, 0, 250);
@@ -373,12 +387,21 @@ Report::Layout controlledCopies()
                               {QStringLiteral("Date/Time printed"), QStringLiteral("ControlDate"), 690, 130},
                               {QStringLiteral("Sign Out"), QString(), 820, 100},
                               {QStringLiteral("Sign In"), QString(), 920, 100}};
+    // Each cell takes the lines its text needs; the row is as high as its tallest cell.
     auto framedCells = [places](BandCanvas& canvas, const Row& row, bool captions) {
+        const QFont font = captions ? bold() : plain();
+        QList<QStringList> cells;
+        double height = canvas.height();
         for (const Place& p : places) {
-            canvas.box(QRectF(p.x, 0, p.width, canvas.height()));
-            const QString text = captions ? p.caption : row.value(p.field);
-            canvas.text(QRectF(p.x + 3, 3, p.width - 6, canvas.height() - 4), p.field.isEmpty() && !captions ? QString() : text,
-                        captions ? bold() : plain());
+            const QString text = captions ? p.caption : p.field.isEmpty() ? QString() : row.value(p.field);
+            cells << boxLines(text, p.width - 6, font);
+            height = qMax(height, 6.0 + 16.0 * cells.last().size());
+        }
+        canvas.setHeight(height);
+        for (int i = 0; i < places.size(); ++i) {
+            const Place& p = places[i];
+            canvas.box(QRectF(p.x, 0, p.width, height));
+            memo(canvas, cells[i], p.x + 3, 3, p.width - 6, font);
         }
     };
     layout.columnHeader.height = 22;
@@ -409,8 +432,12 @@ Report::Layout documentRegister(Heading h)
     layout.detail.height = 32;
     layout.detail.paint = [places](BandCanvas& canvas, const Row& row, const BandContext&) {
         fields(canvas, row, places);
-        memo(canvas, Report::WrapLines(row.value(QStringLiteral("Title")), plain(), 244).mid(0, 2), 152, 0, 244);
-        memo(canvas, Report::WrapLines(row.value(QStringLiteral("Reason")), plain(), 200).mid(0, 2), 402, 0, 200);
+        // The title's and the reason's boxes are two lines high and grow to take every line.
+        const QStringList title = boxLines(row.value(QStringLiteral("Title")), 244);
+        const QStringList reason = boxLines(row.value(QStringLiteral("Reason")), 200);
+        memo(canvas, title, 152, 0, 244);
+        memo(canvas, reason, 402, 0, 200);
+        canvas.setHeight(qMax(32.0, 16.0 * qMax(title.size(), reason.size())));
     };
     return layout;
 }

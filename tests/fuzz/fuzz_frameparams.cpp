@@ -1,11 +1,13 @@
 // JUVA_FUZZ_MODULES: links the subsystems' library.
 // Feeds arbitrary bytes to the frame parameter reader as the parameter texts
 // of every frame kind: each answers settings or an error that names its key
-// and its whole value (characters that do not print escaped). A switch is on
+// and its whole value (characters that do not print escaped). A dial's
+// period starts on a calendar date no later than today. A switch is on
 // exactly when its text occurs; windowed values fit
 // their window and hold no ";". The same bytes, read as a grid row text, go
 // through the graphical macros.
 
+#include "gaf/DialCount.h"
 #include "gaf/FrameMacros.h"
 #include "gaf/FrameParams.h"
 
@@ -52,8 +54,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
             if (kind >= 13 && kind <= 18)
                 check(s.ObjColor >= 0 && s.ObjColor <= 7
                       && (s.ObjColor == 0 || text.contains(FrameParams::ColourSwitches().at(s.ObjColor - 1))));
-            if (kind == 21)
+            if (kind == 21) {
                 check(s.Dial.DialType >= 0 && s.Dial.DialType <= 13);
+                const DialCount dial(s.Dial, QString());
+                const QString from = dial.GetFromDate();
+                check(from.size() == 10 && from <= dial.GetToDate());
+            }
         } catch (const FrameParams::FrameParamError& e) {
             check(!e.Key.isEmpty() && !e.message().isEmpty() && e.message().contains(FrameParams::Shown(e.Value)));
         }

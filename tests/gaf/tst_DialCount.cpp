@@ -30,6 +30,7 @@ private slots:
     void cleanupTestCase();
     void period_data();
     void period();
+    void periodOfSettingsMadeElsewhere();
     void colours_data();
     void colours();
     void counts_data();
@@ -147,6 +148,12 @@ void tst_DialCount::period_data()
     QTest::newRow("unit in lower case") << friday << "<PVAL>7</PVAL><PDT>days</PDT>" << "2024/03/08";
     QTest::newRow("no unit") << friday << "<PVAL>7</PVAL>" << "2024/03/08";
     QTest::newRow("length not a number") << friday << "<PVAL>7x</PVAL><PDT>Days</PDT>" << "2024/03/07";
+    // The longest periods the reader takes, and none at all.
+    QTest::newRow("36500 days") << friday << "<PVAL>36500</PVAL><PDT>Days</PDT>" << "1924/04/02";
+    QTest::newRow("5200 weeks") << friday << "<PVAL>5200</PVAL><PDT>Weeks</PDT>" << "1924/07/11";
+    QTest::newRow("1200 months") << friday << "<PVAL>1200</PVAL><PDT>Months</PDT>" << "1924/03/08";
+    QTest::newRow("100 years") << friday << "<PVAL>100</PVAL><PDT>Years</PDT>" << "1924/03/08";
+    QTest::newRow("0 years") << friday << "<PVAL>0</PVAL><PDT>Years</PDT>" << "2024/03/08";
 }
 
 void tst_DialCount::period()
@@ -158,6 +165,23 @@ void tst_DialCount::period()
     const DialCount d = dial(QStringLiteral("<DT>1</DT>") + paramText);
     QCOMPARE(d.GetFromDate(), from);
     QCOMPARE(d.GetToDate(), today.toString(QStringLiteral("yyyy/MM/dd")));
+}
+
+void tst_DialCount::periodOfSettingsMadeElsewhere()
+{
+    // Settings that did not come through the reader are held to its bounds.
+    Clock::setFixed(QDateTime(QDate(2024, 3, 8), QTime(12, 0)));
+    for (const char* unit : {"Days", "Weeks", "Months", "Years"}) {
+        for (const int length : {std::numeric_limits<int>::min(), -1, std::numeric_limits<int>::max()}) {
+            FrameParams::DialSettings s;
+            s.DialType = 1;
+            s.PeriodUnit = QLatin1String(unit);
+            s.PeriodValue = length;
+            const QString from = DialCount(s, QStringLiteral("JSMITH")).GetFromDate();
+            const QString expected = length < 0 ? QStringLiteral("2024/03/08") : QStringLiteral("1924/");
+            QVERIFY2(from.startsWith(expected), qPrintable(QLatin1String(unit) + QLatin1Char(' ') + from));
+        }
+    }
 }
 
 void tst_DialCount::colours_data()

@@ -33,6 +33,8 @@ private slots:
     void parseFields();
     void fetch_data();
     void fetch();
+    void chunkedBody_data();
+    void chunkedBody();
     void fetchOverTls_data();
     void fetchOverTls();
     void oneFetchAtATime();
@@ -211,6 +213,36 @@ void tst_Feed::fetch()
         QCOMPARE(feed.Title, title);
         QCOMPARE(feed.Items.size(), title.isEmpty() ? 0 : 3);
     }
+}
+
+void tst_Feed::chunkedBody_data()
+{
+    QTest::addColumn<qint64>("size");
+    QTest::addColumn<QString>("cause"); // the start of the failure
+    // Within the limit the body is read whole (and refused as no feed).
+    QTest::newRow("at the limit") << Feed::MaxBytes << "The feed cannot be read";
+    QTest::newRow("a byte over") << Feed::MaxBytes + 1 << "The feed is larger than 2 MiB.";
+    QTest::newRow("100 MB") << Q_INT64_C(100) * 1000 * 1000 << "The feed is larger than 2 MiB.";
+}
+
+// A body without a stated length, sent as fast as the fetcher takes it: the
+// network layer holds no more than its read buffer for the fetcher at any
+// time (and, as the answer ends, what it still had in hand, at most as much
+// again), and the fetch ends once the body passes the limit.
+void tst_Feed::chunkedBody()
+{
+    QFETCH(qint64, size);
+    QFETCH(QString, cause);
+    LoopbackHttpServer server;
+    server.Route("/chunked", LoopbackHttpServer::Answer::Chunked(size));
+    FeedFetcher fetcher;
+    QSignalSpy failed(&fetcher, &FeedFetcher::Failed);
+    QVERIFY(fetcher.Fetch(server.Url("/chunked")));
+    QTRY_COMPARE_WITH_TIMEOUT(failed.size(), 1, 10000);
+    const QString failure = failed.at(0).at(0).toString();
+    QVERIFY2(failure.startsWith(cause), qPrintable(failure));
+    QVERIFY2(fetcher.MostBuffered() > 0 && fetcher.MostBuffered() <= 2 * Feed::ReadBufferBytes,
+             qPrintable(QString::number(fetcher.MostBuffered())));
 }
 
 void tst_Feed::fetchOverTls_data()

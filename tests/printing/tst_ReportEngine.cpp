@@ -256,13 +256,21 @@ private slots:
 
     void wrapsWithinTheWidth()
     {
-        const QStringList lines = WrapLines(QStringLiteral("one two three four five six seven eight nine ten\nend"),
-                                            plain, 80);
-        QVERIFY(lines.size() > 3);
+        const QString word = QStringLiteral("Wide").repeated(12);
+        const QStringList lines =
+            WrapLines(QStringLiteral("one two three four five six seven eight nine ten\n") + word + QStringLiteral("\nend"),
+                      plain, 80);
+        QVERIFY(lines.size() > 5);
         QCOMPARE(lines.last(), QStringLiteral("end"));
         const QFontMetricsF metrics(plain);
         for (const QString& line : lines)
-            QVERIFY(metrics.horizontalAdvance(line) <= 80);
+            QVERIFY2(metrics.horizontalAdvance(line) <= 80, qPrintable(line));
+        // A word wider than the line is broken, every letter kept.
+        const qsizetype first = lines.indexOf(QRegularExpression(QStringLiteral("Wide.*")));
+        QVERIFY(first > 0 && lines.size() - first - 1 > 1);
+        QCOMPARE(lines.mid(first, lines.size() - first - 1).join(QString()), word);
+        // An empty line of the text is one empty line.
+        QCOMPARE(WrapLines(QStringLiteral("a\n\nb\n"), plain, 80), (QStringList{"a", QString(), "b", QString()}));
     }
 
     void printsAndSavesPdf()

@@ -114,6 +114,58 @@ QStringList matching(const QStringList& texts, const QString& pattern)
     return texts.filter(QRegularExpression(QStringLiteral("^(%1)$").arg(pattern)));
 }
 
+// The pages of a layout printed with the rows given, each row the values of
+// the named fields.
+std::vector<Report::Page> pagesOfRows(const Report::Layout& layout, const QStringList& fields,
+                                      const QList<QStringList>& rows)
+{
+    const auto names = std::make_shared<const QStringList>(fields);
+    Report::PageCollector pages;
+    Report::Build(layout, [&](const Report::RowVisitor& visit) {
+        for (const QStringList& values : rows)
+            visit(Report::Row(names, values));
+    }, pages);
+    return std::move(pages.pages);
+}
+
+// The words of every page's texts, in page order.
+QStringList wordsOf(const std::vector<Report::Page>& pages)
+{
+    QStringList words;
+    for (const Report::Page& page : pages)
+        for (const QString& text : page.texts())
+            words << text.split(QRegularExpression(QStringLiteral("\\s+")), Qt::SkipEmptyParts);
+    return words;
+}
+
+// What is wrong with the pages' placing: a text below the headers that
+// overlaps another, or anything that reaches into the page footer.
+QStringList misplaced(const std::vector<Report::Page>& pages, const Report::Layout& layout)
+{
+    const double footerTop = Report::PrintableSize(layout.page).height() - layout.pageFooter.height;
+    QStringList faults;
+    for (const Report::Page& page : pages) {
+        const double headers = layout.pageHeader.height + layout.columnHeader.height
+            + (page.number == 1 ? layout.title.height : 0);
+        std::vector<const Report::Item*> texts;
+        for (const Report::Item& item : page.items) {
+            if (item.kind == Report::Item::Kind::Text && !item.text.isEmpty() && item.rect.top() >= headers
+                && item.rect.top() < footerTop)
+                texts.push_back(&item);
+        }
+        for (const Report::Item* item : texts) {
+            if (item->rect.bottom() > footerTop)
+                faults << QStringLiteral("over the footer: ") + item->text;
+            if (QFontMetricsF(item->font).horizontalAdvance(item->text) > item->rect.width() + 0.5)
+                faults << QStringLiteral("wider than its place: ") + item->text;
+            for (const Report::Item* other : texts)
+                if (other != item && other->rect.intersects(item->rect))
+                    faults << item->text + QStringLiteral(" over ") + other->text;
+        }
+    }
+    return faults;
+}
+
 Filters period(const QDate& from, const QDate& to)
 {
     Filters f;
@@ -682,6 +734,109 @@ private slots:
             }
             QCOMPARE(heading, page);
         }
+    }
+
+    // Boxes of a text grow to take every line the text needs, and what
+    // follows them moves down: no line is dropped, none overlaps another.
+    void growingBoxesPrintEveryLine_data()
+    {
+        QTest::addColumn<int>("number");
+        QTest::addColumn<QStringList>("fields");
+        QTest::addColumn<QStringList>("values");
+        QTest::addColumn<QString>("text"); // every word printed, in order
+        const QString fiveLines = QStringLiteral("Line one\nLine two\nLine three\nLine four\nLine five");
+        QStringList words;
+        for (int i = 1; i <= 60; ++i)
+            words << QStringLiteral("word%1").arg(i);
+        const QString longText = words.join(QLatin1Char(' '));
+        // 33 characters, one memo line, wider than the details' column.
+        const QString wide = QStringLiteral("WWWWWWWWWWWWWWWW WWWWWWWWWWWWWWWW");
+        const QStringList das{"Status", "ReqNo", "TheUserid", "Datum", "Reason", "TheComment", "DocDetails"};
+        QTest::newRow("requests: a comment of five lines")
+            << int(Reports::DasRequests) << das
+            << QStringList{"Raised", "210", "JSMITH", "2024/10/14", "Reason", fiveLines, "QUA-1 - Plan"} << fiveLines;
+        QTest::newRow("requests: a comment wrapped to many lines")
+            << int(Reports::DasRequests) << das
+            << QStringList{"Raised", "211", "JSMITH", "2024/10/14", "Reason", longText, "QUA-1 - Plan"} << longText;
+        QTest::newRow("new documents: a comment wider than its column")
+            << int(Reports::NewDocuments) << QStringList{"ReqNo", "TheComment", "Title"}
+            << QStringList{"5", longText, "Title"} << longText;
+        QTest::newRow("revisions: details of wide letters")
+            << int(Reports::Revisions) << QStringList{"Ref", "Title", "Details"}
+            << QStringList{"QUA-1", "Plan", wide + QLatin1Char(' ') + wide} << wide + QLatin1Char(' ') + wide;
+        QTest::newRow("register: a long title")
+            << int(Reports::DocumentRegister) << QStringList{"FullKey", "Title", "Reason"}
+            << QStringList{"QUA-1", longText, "Due"} << longText;
+        QTest::newRow("register: a reason of five lines")
+            << int(Reports::DocumentRegister) << QStringList{"FullKey", "Title", "Reason"}
+            << QStringList{"QUA-1", "Plan", fiveLines} << fiveLines;
+        QTest::newRow("controlled copies: a long title")
+            << int(Reports::ControlledCopies) << QStringList{"Title", "FullKey", "DisplayName"}
+            << QStringList{longText, "QUA-1", "John Smith"} << longText;
+    }
+
+    void growingBoxesPrintEveryLine()
+    {
+        QFETCH(int, number);
+        QFETCH(QStringList, fields);
+        QFETCH(QStringList, values);
+        QFETCH(QString, text);
+        const Report::Layout layout = ReportLayouts::ForReport(number, ReportLayouts::Heading(), false);
+        // The row twice: the second one starts below everything of the first.
+        const auto pages = pagesOfRows(layout, fields, {values, values});
+        QCOMPARE(misplaced(pages, layout), QStringList());
+        // Every word of the text in order, for each row, the other columns' words between.
+        const QStringList words = text.split(QRegularExpression(QStringLiteral("\\s+")));
+        const QStringList printed = wordsOf(pages);
+        qsizetype at = -1;
+        for (const QString& word : words + words) {
+            at = printed.indexOf(word, at + 1);
+            QVERIFY2(at >= 0, qPrintable(word));
+        }
+    }
+
+    // A comment taller than a page continues on the next pages, cut between
+    // its lines: every line printed once, in order, none over the footer, and
+    // the request's own line on the first page.
+    void commentTallerThanAPage()
+    {
+        const Report::Layout layout =
+            ReportLayouts::ForReport(Reports::DasRequests, ReportLayouts::Heading(), false);
+        QStringList lines;
+        for (int i = 1; i <= 200; ++i)
+            lines << QStringLiteral("Line%1").arg(i, 3, 10, QLatin1Char('0'));
+        const auto pages = pagesOfRows(layout, {"Status", "ReqNo", "TheComment", "DocDetails"},
+                                       {{"Raised", "212", lines.join(QLatin1Char('\n')), "QUA-1 - Plan"},
+                                        {"Raised", "213", "Short", "QUA-2 - Audit"}});
+        QVERIFY(pages.size() >= 3);
+        QCOMPARE(misplaced(pages, layout), QStringList());
+        const QStringList printed = wordsOf(pages);
+        QCOMPARE(matching(printed, QStringLiteral("Line\\d{3}")), lines);
+        QVERIFY(pages.front().contains(QStringLiteral("212")) && pages.front().contains(QStringLiteral("Line001")));
+        // The document's line follows the comment's last line, the next request after it.
+        QVERIFY(printed.indexOf(QStringLiteral("Line200")) < printed.indexOf(QStringLiteral("QUA-1")));
+        QVERIFY(printed.indexOf(QStringLiteral("QUA-1")) < printed.indexOf(QStringLiteral("213")));
+        for (const Report::Page& page : pages)
+            QVERIFY2(page.contains(QStringLiteral("Page:")), qPrintable(QString::number(page.number)));
+    }
+
+    // A request's comment of five lines, printed: every line in the PDF.
+    void requestCommentPrinted()
+    {
+        insert(QStringLiteral("J_DAS_V4"),
+               request(9, "JSMITH", today, "QUA-AUD-PLN-00003", 0, "N",
+                       QStringLiteral("Line one\nLine two\nLine three\nLine four\nLine five")));
+        const auto job = prepare(Reports::DasRequests, period(today, today));
+        QStringList overFooter;
+        const QStringList printed = printedWords(*job, m_dir.filePath(QStringLiteral("comment.pdf")), &overFooter);
+        m_db->exec(QStringLiteral("DELETE FROM J_DAS_V4 WHERE ReqNo = ?"), {9});
+        QCOMPARE(overFooter, QStringList());
+        const QStringList lines{"Line", "one", "Line", "two", "Line", "three", "Line", "four", "Line", "five"};
+        const qsizetype first = printed.indexOf(QStringLiteral("DAS-00009"));
+        QVERIFY(first >= 0);
+        const qsizetype comment = printed.indexOf(QStringLiteral("Line"), first);
+        QVERIFY(comment > first);
+        QCOMPARE(printed.mid(comment, lines.size()), lines);
     }
 
     // Column captions of the second detail line, and the review's total in the header.

@@ -9,6 +9,7 @@
 #include <QTimer>
 
 #include <algorithm>
+#include <memory>
 
 #include <zlib.h>
 
@@ -111,6 +112,13 @@ LoopbackHttpServer::Answer LoopbackHttpServer::Answer::Drip(int intervalMs)
     return answer;
 }
 
+LoopbackHttpServer::Answer LoopbackHttpServer::Answer::Chunked(qint64 size)
+{
+    Answer answer;
+    answer.ChunkedSize = size;
+    return answer;
+}
+
 void LoopbackHttpServer::Route(const QString& path, const Answer& answer)
 {
     m_routes.insert(path, answer);
@@ -147,6 +155,8 @@ void LoopbackHttpServer::answer(QTcpSocket* socket)
         return;
     if (answer.DripMs > 0)
         return drip(socket, answer.DripMs);
+    if (answer.ChunkedSize > 0)
+        return sendChunks(socket, answer.ChunkedSize);
     const QByteArray body = answer.FilledSize > 0 ? QByteArray(answer.FilledSize, 'x') : answer.Body;
     QByteArray head = "HTTP/1.1 " + QByteArray::number(answer.Status) + " Answer\r\n";
     if (!answer.Location.isEmpty())
@@ -169,4 +179,28 @@ void LoopbackHttpServer::drip(QTcpSocket* socket, int intervalMs)
     auto* timer = new QTimer(socket);
     connect(timer, &QTimer::timeout, socket, [socket] { socket->write(" "); });
     timer->start(intervalMs);
+}
+
+void LoopbackHttpServer::sendChunks(QTcpSocket* socket, qint64 size)
+{
+    // The server holds a few chunks at a time, however large the body: the
+    // next ones are written as the client takes the earlier ones.
+    static constexpr qint64 chunkSize = 64 * 1024;
+    static constexpr qint64 queued = 4 * chunkSize;
+    socket->write("HTTP/1.1 200 Answer\r\nContent-Type: application/rss+xml\r\nTransfer-Encoding: chunked\r\n"
+                  "Connection: close\r\n\r\n");
+    auto left = std::make_shared<qint64>(size);
+    const auto more = [socket, left] {
+        while (*left > 0 && socket->bytesToWrite() < queued) {
+            const qint64 chunk = std::min(*left, chunkSize);
+            *left -= chunk;
+            socket->write(QByteArray::number(chunk, 16) + "\r\n" + QByteArray(chunk, 'x') + "\r\n");
+            if (*left == 0) {
+                socket->write("0\r\n\r\n");
+                socket->disconnectFromHost();
+            }
+        }
+    };
+    connect(socket, &QTcpSocket::bytesWritten, socket, more);
+    more();
 }

@@ -27,6 +27,7 @@ public:
         bool Silent = false;    // read the request and never answer
         QByteArray ContentEncoding; // sent when not empty ("gzip": Body is compressed)
         int DripMs = 0;         // the header, then one byte of the body every DripMs, for ever
+        qint64 ChunkedSize = 0; // a chunked body of this many 'x', written as fast as the client takes it
 
         static Answer Reply(int status, const QByteArray& body = {});
         static Answer Redirect(const QByteArray& location);
@@ -35,6 +36,7 @@ public:
         // A small gzip body that unpacks to unpackedSize bytes.
         static Answer GzipBomb(qint64 unpackedSize);
         static Answer Drip(int intervalMs);
+        static Answer Chunked(qint64 size);
     };
 
     explicit LoopbackHttpServer(QObject* parent = nullptr);
@@ -50,6 +52,7 @@ private:
     void accept();
     void answer(QTcpSocket* socket);
     void drip(QTcpSocket* socket, int intervalMs);
+    void sendChunks(QTcpSocket* socket, qint64 size);
 
     std::unique_ptr<QTcpServer> m_server;
     QHash<QString, Answer> m_routes;

@@ -131,6 +131,40 @@ private slots:
         }
     }
 
+    // Report 0 prints every line of every request's comment, each after its
+    // request's number, and nothing on the footer.
+    void everyLineOfTheRequestComments()
+    {
+        TJUVAQuery& q = DataWrapper->Query(3);
+        q.SetSQLText(QStringLiteral("SELECT ReqNo, TheComment FROM J_DAS_V4 WHERE TheComment LIKE ? ORDER BY ReqNo"));
+        q.PrepareSQL();
+        q.SetParamString(1, QStringLiteral("%\n%"));
+        q.Execute();
+        QList<std::pair<QString, QStringList>> comments;
+        while (q.Fetch())
+            comments.append({QStringLiteral("DAS-%1").arg(q.GetFieldInteger(1), 5, 10, QLatin1Char('0')),
+                             q.GetFieldString(2).split(QRegularExpression(QStringLiteral("\\s+")), Qt::SkipEmptyParts)});
+        q.CloseQuery();
+        QVERIFY(comments.size() >= 2);
+
+        Reports::Filters f;
+        f.from = QDate::currentDate().addDays(-56);
+        f.to = QDate::currentDate();
+        const Reports::Rights rights = Reports::Rights::Load(DataWrapper->Query(3), CurrentUserID, CurrentSecLvl);
+        const auto job = Reports::Prepare(Reports::DasRequests, f, rights);
+        QStringList overFooter;
+        const QStringList printed =
+            ReportPdf::printedWords(*job, m_dir.filePath(QStringLiteral("requests.pdf")), &overFooter);
+        QCOMPARE(overFooter, QStringList());
+        for (const auto& [reqNo, words] : comments) {
+            const qsizetype at = printed.indexOf(reqNo);
+            QVERIFY2(at >= 0, qPrintable(reqNo));
+            QStringList after = printed.mid(at + 1);
+            after = after.mid(after.indexOf(words.first()), words.size());
+            QCOMPARE(after, words);
+        }
+    }
+
     void statusesOfTheDocuments()
     {
         Reports::Filters f;

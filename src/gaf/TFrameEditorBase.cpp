@@ -1,12 +1,12 @@
 #include "gaf/TFrameEditorBase.h"
 
-#include <algorithm>
-
 #include <QComboBox>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
+
+#include <algorithm>
 
 #include "core/JCommon.h"
 #include "core/NotAvailable.h"

@@ -341,7 +341,8 @@ private slots:
             : type == QLatin1String("XLS")                    ? workbook()
             : type == QLatin1String("DWG")                    ? QByteArray("AC1015") + QByteArray(200, '\0')
                                                                : QByteArray("document bytes");
-        MessageBox::setNextAnswer(MessageBox::No); // a DWG is not opened outside
+        if (type == QLatin1String("DWG"))
+            MessageBox::setNextAnswer(MessageBox::No); // not opened outside
         auto w = openNew(type, file);
         w->show();
         shownTexts();

@@ -139,9 +139,9 @@ bool EditorRecords::Choose(QWidget* parent, TJUVAQuery& q, int index, bool scree
 
 bool EditorRecords::Write(TJUVAQuery& q, const QString& title, const QString& content, const QDateTime& when)
 {
-    int added = 0; // the new record's id
+    bool added = false;
     RunInTransaction(*q.DBConnection, [&] {
-        added = 0;
+        added = false;
         if (SelectedID != 0) {
             const auto bindId = [&](TJUVAQuery& query) { query.SetParamInteger(1, SelectedID); };
             LockRows(q, table(), idColumn(), idColumn() + QStringLiteral(" = ?"), bindId);
@@ -163,10 +163,12 @@ bool EditorRecords::Write(TJUVAQuery& q, const QString& title, const QString& co
                 return;
             }
         }
-        added = InsertWithNextKey(q, table(), idColumn(), [&](TJUVAQuery& insert, int key) {
-            insert.SetSQLText(QStringLiteral("INSERT INTO %1 (%2,Division,Department,WorkFlow,TheUser,CaptureDate,"
-                                             "CaptureTime,TheTitle,MaintDesc) VALUES(?,?,?,?,?,?,?,?,?) ")
-                                  .arg(table(), idColumn()));
+        InsertWithNextKey(q, table(), idColumn(), [&](TJUVAQuery& insert, int key) {
+            insert.SetSQLText(m_table == Table::Text
+                                  ? QStringLiteral("INSERT INTO M_CC_GAF_TEXT (GAFTEXT_ID,Division,Department,WorkFlow,"
+                                                   "TheUser,CaptureDate,CaptureTime,TheTitle) VALUES(?,?,?,?,?,?,?,?) ")
+                                  : QStringLiteral("INSERT INTO M_CC_GAF_GRID (GAFGRID_ID,Division,Department,WorkFlow,"
+                                                   "TheUser,CaptureDate,CaptureTime, TheTitle) VALUES(?,?,?,?,?,?,?,?) "));
             insert.PrepareSQL();
             insert.SetParamInteger(1, key);
             insert.SetParamString(2, DivAbbr);
@@ -176,15 +178,24 @@ bool EditorRecords::Write(TJUVAQuery& q, const QString& title, const QString& co
             insert.SetParamString(6, when.toString(DateFormats::ShortDate));
             insert.SetParamString(7, when.toString(QStringLiteral("HH:mm")));
             insert.SetParamString(8, title);
-            insert.SetParamMemo(9, content);
+            insert.Execute();
+            insert.CloseQuery();
+            // The text follows in the same transaction: no client sees the record without it.
+            insert.SetSQLText(QStringLiteral("UPDATE %1 set MaintDesc=? WHERE %2=? ").arg(table(), idColumn()));
+            insert.PrepareSQL();
+            insert.SetParamMemo(1, content);
+            insert.SetParamInteger(2, key);
             insert.Execute();
             insert.CloseQuery();
         });
+        added = true;
     });
-    if (added == 0)
-        return false;
-    SelectedID = added; // the screen now holds the new record: further saves overwrite it
-    return true;
+    // A new record is not selected: further saves add records until one is
+    // chosen from the log. One added in place of a selected record that is
+    // gone ends that selection.
+    if (added)
+        SelectedID = 0;
+    return added;
 }
 
 void EditorRecords::Save(QWidget* parent, TJUVAQuery& q, const QString& title, const QString& content)

@@ -37,8 +37,9 @@ public:
     QString DepAbbr;
     QString WflAbbr;
     QString UserID;
-    // The record chosen from the log or last added by a save, 0 for none:
-    // saves overwrite it while it exists.
+    // The record chosen from the log, 0 for none: saves overwrite it while it
+    // exists. Only choosing an entry sets it; a save that finds its record
+    // gone adds a new one and sets it to 0.
     int SelectedID = 0;
     // The ids of the log's entries, 0 for the empty first entry.
     QList<int> RecordIDs;
@@ -62,8 +63,8 @@ public:
     // Writes content under title in one transaction: over the selected record
     // while it exists (checked under its lock), else as a new record captured
     // at when ("yyyy/MM/dd", "HH:mm") by the user, its key taken through
-    // InsertWithNextKey. Answers whether a new record was added; it becomes
-    // the selected one.
+    // InsertWithNextKey. Answers whether a new record was added; it is not
+    // selected, so that the next save adds another.
     bool Write(TJUVAQuery& q, const QString& title, const QString& content, const QDateTime& when);
     // Write at the current time (Clock), then "Saved.".
     void Save(QWidget* parent, TJUVAQuery& q, const QString& title, const QString& content);

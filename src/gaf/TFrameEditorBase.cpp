@@ -6,6 +6,8 @@
 #include <QLabel>
 #include <QPushButton>
 
+#include <algorithm>
+
 #include "core/JCommon.h"
 #include "core/NotAvailable.h"
 #include "core/data/DataMod.h"
@@ -102,8 +104,10 @@ void TFrameEditorBase::LoadRecordLog()
     const QStringList entries = Records.LoadRecordLog(DataWrapper->Query(1), Settings);
     cbAvailable->clear();
     cbAvailable->addItems(entries);
-    cbAvailable->setCurrentIndex(0);
-    m_shownEntry = 0;
+    // The log shows the record that "Save" writes over: none while saves add
+    // records (nothing chosen yet, or the chosen record deleted).
+    m_shownEntry = std::max(0, int(Records.RecordIDs.indexOf(Records.SelectedID)));
+    cbAvailable->setCurrentIndex(m_shownEntry);
 }
 
 void TFrameEditorBase::guarded(const QString& headline, const std::function<void()>& step)
@@ -127,15 +131,8 @@ void TFrameEditorBase::sbSaveClick()
         Records.Save(this, DataWrapper->Query(1), Inputs.FrameTitle, Content());
         saved = true;
     });
-    if (!saved)
-        return;
-    ReloadLog();
-    // The log shows the record just saved, which is the one on the screen.
-    const int entry = int(Records.RecordIDs.indexOf(Records.SelectedID));
-    if (entry > 0) {
-        cbAvailable->setCurrentIndex(entry);
-        m_shownEntry = entry;
-    }
+    if (saved)
+        ReloadLog();
 }
 
 void TFrameEditorBase::sbDeleteClick()

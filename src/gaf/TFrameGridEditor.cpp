@@ -209,8 +209,6 @@ void TFrameGridEditor::bClearClick()
     if (!DoesGridHaveValues() || !EditorRecords::ConfirmClear(this))
         return;
     clearBelowHeadings();
-    // A cleared grid is a new record: the next save adds it.
-    Records.SelectedID = 0;
     ReloadLog();
     pgFrame->setFocus();
 }

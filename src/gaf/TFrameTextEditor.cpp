@@ -49,7 +49,5 @@ void TFrameTextEditor::bClearClick()
             return;
         TextBox->clear();
     }
-    // A cleared screen is a new record: the next save adds it.
-    Records.SelectedID = 0;
     ReloadLog();
 }

@@ -1,7 +1,5 @@
 #include "library/Level3Actions.h"
 
-#include <QDir>
-#include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
 
@@ -66,13 +64,6 @@ void Level3Actions::DeleteUnreadRow(TJUVAQuery& query, const QString& key, const
     query.SetParamString(2, userId);
     query.Execute();
     query.CloseQuery();
-}
-
-void Level3Actions::RemoveWorkingCopies(const QString& workFolder)
-{
-    const QDir dir(workFolder);
-    for (const char* name : {"HEPROC.RTF", "HEPROC.XLS", "HEPROC.XLSX", "HEPROC.DOC", "HEPROC.PPT", "HEPROC.PPS"})
-        QFile::remove(dir.filePath(QLatin1String(name)));
 }
 
 QString Level3Actions::HeaderLine(const QString& documentLine, const QString& parameterLine)

@@ -31,8 +31,6 @@ public:
     static void DeleteUnreadRow(const QString& key, const QString& userId);
     // The same on query (and so inside a transaction open on its connection).
     static void DeleteUnreadRow(TJUVAQuery& query, const QString& key, const QString& userId);
-    // Deletes HEPROC.RTF, .XLS, .XLSX, .DOC, .PPT and .PPS in the working folder.
-    static void RemoveWorkingCopies(const QString& workFolder);
 
     // ---- Print and Save as PDF ------------------------------------------------------
     // The document's header line when it holds more than blanks, else the

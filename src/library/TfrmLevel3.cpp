@@ -715,7 +715,7 @@ void TfrmLevel3::ExitButtonClick()
     } catch (const DatabaseError&) {
         MessageBox::error(this, QStringLiteral("Error updating Latest table"));
     }
-    Level3Actions::RemoveWorkingCopies(m_loader.workFolder());
+    m_loader.removeWorkingCopies();
     close();
     QFile::remove(workFile(WorkingCopy::LegacySpreadsheet));
 }
@@ -726,7 +726,7 @@ void TfrmLevel3::closeEvent(QCloseEvent* event)
     FindDialog1->hide();
     // A text still being read is not shown, nor its view recorded.
     m_reading.reset();
-    Level3Actions::RemoveWorkingCopies(m_loader.workFolder());
+    m_loader.removeWorkingCopies();
     TfrmJBase::closeEvent(event);
 }
 

@@ -1,5 +1,6 @@
 #include "printing/PrintJob.h"
 
+#include <QPaintEngine>
 #include <QPrinter>
 
 PrintJob::PrintJob(QPrinter& printer)
@@ -15,8 +16,15 @@ PrintJob::~PrintJob()
 
 void PrintJob::apply(const Printer::PageSetup& setup)
 {
-    m_printer.setPageLayout(QPageLayout(QPageSize(setup.paper), setup.orientation, setup.marginsMm,
-                                        QPageLayout::Millimeter));
+    const QPageLayout layout(QPageSize(setup.paper), setup.orientation, setup.marginsMm, QPageLayout::Millimeter);
+    if (m_printer.pageLayout().isEquivalentTo(layout))
+        return;
+    // Once a print has started, only the PDF engine (which also drives the
+    // system's printers) takes a page of another layout; the preview's keeps
+    // the layout it started with.
+    if (m_painter.isActive() && m_printer.paintEngine()->type() != QPaintEngine::Pdf)
+        return;
+    m_printer.setPageLayout(layout);
 }
 
 bool PrintJob::StartPage(const Printer::PageSetup& setup)

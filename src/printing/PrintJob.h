@@ -21,8 +21,9 @@ public:
 
     inline static const QString PrinterNotStarted = QStringLiteral("The printer could not be started.");
 
-    // Starts the next page in setup's paper, orientation and margins; false
-    // when the printer cannot be started (the first page) or take the page.
+    // Starts the next page in setup's paper, orientation and margins (a
+    // preview's pages all keep the first page's); false when the printer
+    // cannot be started (the first page) or take the page.
     bool StartPage(const Printer::PageSetup& setup);
     QPainter& Painter() { return m_painter; }
     QPrinter& Device() { return m_printer; }

@@ -42,6 +42,7 @@ private slots:
     void nextKeyUnderTwoClients();
     void counterUnderFourClients();
     void failedTransitionLeavesNothing();
+    void failedCommitLeavesNoTransactionOpen();
 
 private:
     TJUVAQuery& q() { return DataWrapper->Query(1); }
@@ -700,6 +701,33 @@ void TestDataMod::failedTransitionLeavesNothing()
     run(QStringLiteral("SELECT COUNT(*) FROM J_COMM"));
     QVERIFY(q().Fetch());
     QCOMPARE(q().GetFieldInteger(1), 0);
+}
+
+// SQLite keeps a transaction open when its COMMIT fails (here on a deferred
+// foreign key): the connection rolls it back, so that what it writes next is
+// committed and seen by other clients.
+void TestDataMod::failedCommitLeavesNoTransactionOpen()
+{
+    if (m_db->isMySQL())
+        QSKIP("MariaDB ends a transaction whose commit fails");
+    run(QStringLiteral("PRAGMA foreign_keys = ON"));
+    run(QStringLiteral("CREATE TABLE IF NOT EXISTS TST_PARENT (Id INTEGER PRIMARY KEY)"));
+    run(QStringLiteral("CREATE TABLE IF NOT EXISTS TST_CHILD (ParentId INTEGER "
+                       "REFERENCES TST_PARENT (Id) DEFERRABLE INITIALLY DEFERRED)"));
+    run(QStringLiteral("DELETE FROM J_COMM"));
+    q().CloseQuery();
+    TJUVAConnection& c = DataWrapper->Connection(1);
+    QVERIFY_THROWS_EXCEPTION(DatabaseError, RunInTransaction(c, [&] {
+        run(QStringLiteral("INSERT INTO TST_CHILD (ParentId) VALUES (5)"));
+        q().CloseQuery();
+    }));
+    QVERIFY(!c.InTransaction());
+    run(QStringLiteral("INSERT INTO J_COMM (Comm, Descr) VALUES ('T', 'x')"));
+    q().CloseQuery();
+    QCOMPARE(m_db->count(QStringLiteral("SELECT COUNT(*) FROM J_COMM")), 1);
+    QCOMPARE(m_db->count(QStringLiteral("SELECT COUNT(*) FROM TST_CHILD")), 0);
+    RunInTransaction(c, [&] { run(QStringLiteral("DELETE FROM J_COMM")); });
+    QCOMPARE(m_db->count(QStringLiteral("SELECT COUNT(*) FROM J_COMM")), 0);
 }
 
 QTEST_GUILESS_MAIN(TestDataMod)

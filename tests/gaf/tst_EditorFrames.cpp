@@ -92,6 +92,7 @@ private slots:
     void deleteAndSaveAfterDelete();
     void chosenRecordThatCannotBeRead();
     void samePickKeepsTyping();
+    void savesAddUntilARecordIsChosen();
     void clearAndLoseChanges();
     void layout();
     void preload_data();
@@ -268,13 +269,9 @@ void TestEditorFrames::textSaveAndReload()
     f->TextBox->setPlainText(typed);
     QTest::mouseClick(f->sbSave, Qt::LeftButton);
     QCOMPARE(shownTexts(), QStringList {"Saved."});
-    // The log shows the saved record; after "Clear" the next save adds another.
-    QCOMPARE(f->Records.SelectedID, 1);
-    QCOMPARE(f->cbAvailable->currentIndex(), 1);
-    clearScreen(f);
+    // The record saved is not chosen: the log shows none, and the next save adds another.
     QCOMPARE(f->Records.SelectedID, 0);
     QCOMPARE(f->cbAvailable->currentIndex(), 0);
-    f->TextBox->setPlainText(typed);
     Clock::setFixed(QDateTime(QDate(2026, 3, 7), QTime(9, 6, 59)));
     QTest::mouseClick(f->sbSave, Qt::LeftButton);
     shownTexts();
@@ -284,9 +281,9 @@ void TestEditorFrames::textSaveAndReload()
                   "Caller: Ann O'Brien\tref 7\r\nCalls back at 10"},
                  {"2", "OPS", "MNT", "SDK", "JSMITH", "2026/03/07", "09:06", "Call notes",
                   "Caller: Ann O'Brien\tref 7\r\nCalls back at 10"}}));
-    QCOMPARE(f->Records.SelectedID, 2);
+    QCOMPARE(f->Records.SelectedID, 0);
     QCOMPARE(f->Records.RecordIDs, (IdList {0, 2, 1}));
-    QCOMPARE(f->cbAvailable->currentIndex(), 1);
+    QCOMPARE(f->cbAvailable->currentIndex(), 0);
     QCOMPARE(entries(f->cbAvailable).at(1),
              QStringLiteral("Service Desk[Call notes] - 2026/03/07 - 09:06 [OPS-MNT-SDK]"));
 
@@ -369,12 +366,10 @@ void TestEditorFrames::savesOfManyClients()
                 m_db->connect(wrapper);
                 EditorRecords records(EditorRecords::Table::Grid);
                 records.Start(kGaf, QStringLiteral("USER%1").arg(c));
-                for (int s = 0; s < saves; ++s) {
-                    records.SelectedID = 0; // a new record each time, as after "Clear"
+                for (int s = 0; s < saves; ++s)
                     records.Write(wrapper.Query(1), QStringLiteral("Client %1").arg(c),
                                   QStringLiteral("A\tB\r\nclient %1\tsave %2\r\n").arg(c).arg(s),
                                   QDateTime(QDate(2026, 3, 7), QTime(9, 0)));
-                }
             } catch (const DatabaseError& e) {
                 QMutexLocker locked(&lock);
                 errors << e.message();
@@ -484,7 +479,6 @@ void TestEditorFrames::deleteAndSaveAfterDelete()
     QCOMPARE(shownTexts(), QStringList {"No record was selected."});
     f->TextBox->setPlainText(QStringLiteral("first"));
     QTest::mouseClick(f->sbSave, Qt::LeftButton);
-    clearScreen(f);
     f->TextBox->setPlainText(QStringLiteral("second"));
     Clock::setFixed(QDateTime(QDate(2026, 3, 7), QTime(9, 6)));
     QTest::mouseClick(f->sbSave, Qt::LeftButton);
@@ -511,7 +505,8 @@ void TestEditorFrames::deleteAndSaveAfterDelete()
     QCOMPARE(rows.size(), 2);
     QCOMPARE((QStringList {rows[0][0], rows[0][8], rows[1][0], rows[1][8]}),
              (QStringList {"2", "second", "3", "again"}));
-    QCOMPARE(f->Records.SelectedID, 3);
+    QCOMPARE(f->Records.SelectedID, 0);
+    QCOMPARE(f->cbAvailable->currentIndex(), 0);
 
     // The grid keeps its cells after a delete.
     auto* g = make<TFrameGridEditor>("DEFAULTROWS=1;ALLOWSAVE=YES;ALLOWRETRIEVE=YES;", kLayout);
@@ -538,7 +533,6 @@ void TestEditorFrames::chosenRecordThatCannotBeRead()
         Clock::setFixed(QDateTime(QDate(2026, 3, 7), QTime(9, ++minute)));
         f->TextBox->setPlainText(QLatin1String(text));
         QTest::mouseClick(f->sbSave, Qt::LeftButton);
-        clearScreen(f);
     }
     f->TextBox->clear();
     choose(f, 2); // record 1
@@ -590,12 +584,13 @@ void TestEditorFrames::samePickKeepsTyping()
         TFrameEditorBase* f = frames[i];
         type[i](QStringLiteral("older"));
         QTest::mouseClick(f->sbSave, Qt::LeftButton);
-        clearScreen(f);
         type[i](QStringLiteral("saved"));
         QTest::mouseClick(f->sbSave, Qt::LeftButton);
+        const int shown = 1;
+        MessageBox::setNextAnswer(MessageBox::Yes);
+        choose(f, shown);
         shownTexts();
-        const int shown = f->cbAvailable->currentIndex();
-        QCOMPARE(f->Records.RecordIDs.value(shown), f->Records.SelectedID);
+        QVERIFY(f->Records.SelectedID != 0);
         type[i](QStringLiteral("saved, then typed"));
         // The record on the screen picked again: nothing changes, nothing is asked.
         choose(f, shown);
@@ -607,6 +602,60 @@ void TestEditorFrames::samePickKeepsTyping()
         QCOMPARE(shownTexts(), QStringList {EditorRecords::LoseChangesQuestion});
         QCOMPARE(typed[i](), QStringLiteral("saved, then typed"));
         QCOMPARE(f->cbAvailable->currentIndex(), shown);
+    }
+}
+
+void TestEditorFrames::savesAddUntilARecordIsChosen()
+{
+    auto* text = make<TFrameTextEditor>("ALLOWSAVE=YES;ALLOWRETRIEVE=YES;");
+    auto* grid = make<TFrameGridEditor>("DEFAULTROWS=1;ALLOWSAVE=YES;ALLOWRETRIEVE=YES;", kLayout);
+    struct Case
+    {
+        TFrameEditorBase* frame;
+        QString table;
+        std::function<void(const QString&)> type;
+        std::function<QString(const QString&)> stored;
+    };
+    const Case cases[] = {
+        {text, "TEXT", [text](const QString& t) { text->TextBox->setPlainText(t); },
+         [](const QString& t) { return t; }},
+        {grid, "GRID", [grid](const QString& t) { grid->pgFrame->setItem(1, 0, new QTableWidgetItem(t)); },
+         [](const QString& t) { return QStringLiteral("Name\tPhone\r\n%1\t\r\n").arg(t); }},
+    };
+    for (const Case& c : cases) {
+        TFrameEditorBase* f = c.frame;
+        const auto texts = [&] {
+            QStringList saved;
+            for (const QStringList& row : records(c.table))
+                saved << row.at(0) + QLatin1Char(' ') + row.at(8);
+            return saved;
+        };
+        // The log shows as chosen the record that the next save writes over, none while saves add.
+        const auto logShowsNextWrite = [f] {
+            return f->Records.RecordIDs.value(f->cbAvailable->currentIndex(), -1) == f->Records.SelectedID;
+        };
+        c.type(QStringLiteral("first"));
+        QTest::mouseClick(f->sbSave, Qt::LeftButton);
+        c.type(QStringLiteral("first, edited"));
+        QTest::mouseClick(f->sbSave, Qt::LeftButton);
+        QCOMPARE(shownTexts(), (QStringList {"Saved.", "Saved."}));
+        QCOMPARE(texts(), (QStringList {"1 " + c.stored("first"), "2 " + c.stored("first, edited")}));
+        QCOMPARE(f->Records.SelectedID, 0);
+        QCOMPARE(f->cbAvailable->currentIndex(), 0);
+
+        // Record 1 chosen from the log: saves now write over it, also after "Clear".
+        MessageBox::setNextAnswer(MessageBox::Yes);
+        choose(f, int(f->Records.RecordIDs.indexOf(1)));
+        shownTexts();
+        QCOMPARE(f->Records.SelectedID, 1);
+        c.type(QStringLiteral("first, revised"));
+        QTest::mouseClick(f->sbSave, Qt::LeftButton);
+        QCOMPARE(texts(), (QStringList {"1 " + c.stored("first, revised"), "2 " + c.stored("first, edited")}));
+        QCOMPARE(f->Records.SelectedID, 1);
+        QVERIFY(logShowsNextWrite());
+        clearScreen(f);
+        QCOMPARE(f->Records.SelectedID, 1);
+        QVERIFY(logShowsNextWrite());
     }
 }
 

@@ -84,6 +84,7 @@ private slots:
     void monthNavigation();
     void monthHeadingFollowsThePage();
     void entryAddedShowsAtOnce();
+    void entryIsWrittenForEveryClientWhenTheDialogCloses();
     void detailsOfAnEntry();
     void doubleClickOnAnEntry();
     void stayOnTop();
@@ -476,6 +477,44 @@ void TestFrameCalendar::entryAddedShowsAtOnce()
     // The width the view itself asks for a column whose cells show on one line.
     QVERIFY(grid->columnWidth(1) >= static_cast<QAbstractItemView*>(grid)->sizeHintForColumn(1));
     QVERIFY(grid->rowHeight(0) < 2 * grid->fontMetrics().lineSpacing());
+}
+
+// Once "User Calendar" closes, the entry is there for every other client: a
+// connection of its own that sees only what was committed finds it at once,
+// also after the day view made its reminder entries.
+void TestFrameCalendar::entryIsWrittenForEveryClientWhenTheDialogCloses()
+{
+    addDailyReminder(1);
+    TJUVADataWrapper other;
+    m_db->connect(other);
+    TJUVAQuery& reader = other.Query(1);
+    if (m_db->isMySQL()) {
+        reader.SetSQLText(QStringLiteral("SET SESSION TRANSACTION ISOLATION LEVEL READ COMMITTED"));
+        reader.PrepareSQL();
+        reader.Execute();
+        reader.CloseQuery();
+    }
+    const auto committed = [&] {
+        return TestDatabase::count(reader, QStringLiteral("SELECT COUNT(*) FROM M_CC_USER_CALENDAR"));
+    };
+    TFrameCalendar* f = make("OPENAS=DAY;");
+    QCOMPARE(gridRows(f->ProfGrid1).size(), 1); // the reminder's entry
+    QCOMPARE(committed(), 1);
+
+    for (int entry = 1; entry <= 2; ++entry) {
+        TfrmUserCalendar dialog;
+        dialog.Entry = {"G", kUser, kGaf, "Team notes", "Team desk", "Text Editor"};
+        ModalScript script;
+        script.then("frmUserCalendar", [entry](QWidget* w) {
+            auto* d = static_cast<TfrmUserCalendar*>(w);
+            d->seHour->setValue(10 + entry);
+            QTest::mouseClick(d->findChild<QPushButton*>("BitBtn1"), Qt::LeftButton);
+        });
+        ModalWindow::Run(dialog);
+        QVERIFY(script.done());
+        QCOMPARE(gridRows(f->ProfGrid1).size(), 1 + entry);
+        QCOMPARE(committed(), 1 + entry);
+    }
 }
 
 void TestFrameCalendar::detailsOfAnEntry()

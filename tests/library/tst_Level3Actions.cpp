@@ -4,6 +4,8 @@
 #include <QComboBox>
 #include <QFontComboBox>
 #include <QLineEdit>
+#include <QPrintPreviewWidget>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTextEdit>
 #include <QToolButton>
@@ -40,6 +42,15 @@ QByteArray rtfText(const QString& body)
 QByteArray rtfLink(const QString& tag, const QString& shown)
 {
     return rtfText(QStringLiteral("See {\\field{\\*\\fldinst HYPERLINK \"%1\"}{\\fldrslt %2}} now.").arg(tag, shown));
+}
+
+// A text of several pages on any paper.
+QByteArray longRtf()
+{
+    QString body;
+    for (int n = 1; n <= 160; ++n)
+        body += QStringLiteral("Paragraph %1 of the controlled text.\\par ").arg(n);
+    return rtfText(body);
 }
 
 QByteArray dxf(int width, int height)
@@ -307,6 +318,49 @@ private slots:
         QCOMPARE(countRows(QStringLiteral("SELECT COUNT(*) FROM J_LATEST_V4")), closeMe ? 1 : 2);
     }
 
+    // Closing deletes the working copy the viewer wrote for the document, and
+    // the workbook's copy handed to the spreadsheet program, however it closes.
+    void closingRemovesTheWorkingCopies_data()
+    {
+        QTest::addColumn<QString>("type");
+        QTest::addColumn<QString>("copy");
+        QTest::addColumn<QString>("how");
+        const QList<QStringList> types = {{"RTF", "HEPROC.RVF"}, {"XLS", "HEPROC.XLSX"}, {"DOC", "HEPROC.DOC"},
+                                          {"PPT", "HEPROC.PPT"}, {"PPS", "HEPROC.PPS"},  {"DWG", "HEPROC.DWG"}};
+        for (const QStringList& type : types)
+            for (const QString how : {"Close Me", "close box", "Esc"})
+                QTest::newRow(qPrintable(type.at(0) + QStringLiteral(", ") + how)) << type.at(0) << type.at(1) << how;
+    }
+
+    void closingRemovesTheWorkingCopies()
+    {
+        QFETCH(QString, type);
+        QFETCH(QString, copy);
+        QFETCH(QString, how);
+        const QByteArray file = type == QLatin1String("RTF")   ? rtfText(QStringLiteral("Body"))
+            : type == QLatin1String("XLS")                    ? workbook()
+            : type == QLatin1String("DWG")                    ? QByteArray("AC1015") + QByteArray(200, '\0')
+                                                               : QByteArray("document bytes");
+        if (type == QLatin1String("DWG"))
+            MessageBox::setNextAnswer(MessageBox::No); // not opened outside
+        auto w = openNew(type, file);
+        w->show();
+        shownTexts();
+        const QDir work(WorkFolder::path());
+        QVERIFY(QFile::exists(work.filePath(copy)));
+        QFile legacy(work.filePath(QStringLiteral("HEPROC.XLS")));
+        QVERIFY(legacy.open(QIODevice::WriteOnly));
+        legacy.close();
+        if (how == QLatin1String("Close Me"))
+            w->ExitButton->click();
+        else if (how == QLatin1String("Esc"))
+            QTest::keyClick(w.get(), Qt::Key_Escape);
+        else
+            w->close();
+        QVERIFY(!w->isVisible());
+        QCOMPARE(work.entryList({QStringLiteral("HEPROC.*")}, QDir::Files), QStringList());
+    }
+
     // ---- Print ----------------------------------------------------------------------
 
     // After a print, whatever windows it used, Next shows the next document and
@@ -472,6 +526,64 @@ private slots:
             QCOMPARE(PdfFile::pageSize(paths.at(k)), firstPage);
             QVERIFY(PdfFile::text(paths.at(k)).contains(QStringLiteral("2024-10-12 / %1").arg(4 + k)));
         }
+    }
+
+    // Each controlled copy is printed on the document's paper in its
+    // orientation, every page of it, and no page asks a printer for a layout
+    // it cannot take once it prints.
+    void controlledCopiesKeepThePage_data()
+    {
+        QTest::addColumn<QString>("orientation");
+        QTest::addColumn<QSize>("page"); // points
+        QTest::newRow("portrait") << "P" << QSize(595, 842);
+        QTest::newRow("landscape") << "L" << QSize(842, 595);
+        QTest::newRow("A3") << "3" << QSize(842, 1191);
+    }
+
+    void controlledCopiesKeepThePage()
+    {
+        QFETCH(QString, orientation);
+        QFETCH(QSize, page);
+        QTest::failOnWarning(QRegularExpression(QStringLiteral("Cannot be changed while printer is active")));
+        auto w = openNew(QStringLiteral("RTF"), longRtf(),
+                         {{QStringLiteral("ControlCopy"), QStringLiteral("Y")},
+                          {QStringLiteral("ControlCopyNumber"), 4},
+                          {QStringLiteral("Orientation"), orientation}});
+        TfrmPrintNoCopies::setNextAnswer(3);
+        Printer::setNextPreviewOutcome(Printer::PreviewOutcome::Printed);
+        w->PrintButton->click();
+        const QStringList paths = Printer::takeWritten();
+        QCOMPARE(paths.size(), 4); // the preview, then three copies
+        for (const QString& path : paths) {
+            QList<QSize> sizes;
+            for (const QSizeF& size : PdfFile::pageSizes(path))
+                sizes << size.toSize();
+            QVERIFY2(sizes.size() > 1, qPrintable(path));
+            QCOMPARE(sizes, QList<QSize>(sizes.size(), page));
+        }
+    }
+
+    // The preview window paints every page on its own printer, which takes
+    // no layout once it paints.
+    void previewWindowShowsEveryPage_data()
+    {
+        controlledCopiesKeepThePage_data();
+    }
+
+    void previewWindowShowsEveryPage()
+    {
+        QFETCH(QString, orientation);
+        QTest::failOnWarning(QRegularExpression(QStringLiteral("Cannot be changed while printer is active")));
+        auto w = openNew(QStringLiteral("RTF"), longRtf(), {{QStringLiteral("Orientation"), orientation}});
+        Printer::setTestMode(QString());
+        int pages = 0;
+        ModalScript script;
+        script.then(QStringLiteral("TfrmPrintPreview"), [&](QWidget* preview) {
+            pages = preview->findChild<QPrintPreviewWidget*>()->pageCount();
+            preview->findChild<QAction*>(QStringLiteral("cmdClose"))->trigger();
+        });
+        w->PrintButton->click();
+        QVERIFY(pages > 1);
     }
 
     void printRefusals_data()

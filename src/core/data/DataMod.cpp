@@ -474,7 +474,6 @@ void TJUVAConnection::Commit()
 {
     if (!m_inTransaction)
         return;
-    m_inTransaction = false;
     try {
         if (m_engine == SqlText::Engine::SQLite) {
             execControl(QStringLiteral("COMMIT"));
@@ -483,7 +482,12 @@ void TJUVAConnection::Commit()
             if (!db.commit())
                 throw errorFrom(db.lastError(), QStringLiteral("Cannot commit"));
         }
+        m_inTransaction = false;
     } catch (const DatabaseError& e) {
+        // A commit that failed can leave the transaction open on the engine
+        // (SQLite keeps it when busy): it is rolled back, so that no later
+        // statement of this connection joins it unseen.
+        Rollback();
         if (!e.isConnectionLost())
             throw;
         throw lostUnder(e, LostWhileSaving);

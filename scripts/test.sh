@@ -17,8 +17,7 @@ cmake --build build --parallel "$(nproc)"
 # the test programs are left to the build above.
 cmake -S . -B build-fuzz -G Ninja -DCMAKE_CXX_COMPILER=clang++ -DJUVA_FUZZ=ON -DCMAKE_BUILD_TYPE=Release \
   -DCMAKE_CXX_FLAGS_RELEASE=-O0
-cmake --build build-fuzz --parallel "$(nproc)" --target fuzzers jread juva-dbtool juva-bench-generate \
-  juva-bench-keys juva-bench-startup
+cmake --build build-fuzz --parallel "$(nproc)" --target fuzzers jread juva-dbtool juva-bench juva-bench-generate
 for fuzzer in build-fuzz/tests/fuzz/fuzz_*; do
   [ -x "$fuzzer" ] && [ -f "$fuzzer" ] || continue
   name=$(basename "$fuzzer")

@@ -1,5 +1,7 @@
 #include "core/GridScheme.h"
 
+#include <algorithm>
+
 #include <QApplication>
 #include <QHeaderView>
 #include <QTableView>
@@ -65,10 +67,21 @@ void ApplyGridColours(QTableView* grid, bool fullOptions)
 
 void WidenColumnToText(QTableView* grid, int column)
 {
-    // The view asks for the width that shows each cell on one line; the
-    // virtual is public on the item view.
-    const int oneLine = static_cast<QAbstractItemView*>(grid)->sizeHintForColumn(column);
-    grid->setColumnWidth(column, qMax(grid->columnWidth(column), oneLine));
+    const int width = grid->columnWidth(column);
+    if (width <= StripWidth)
+        return;
+    // The view asks for the width that shows each cell on one line (the
+    // virtual is public on the item view), the heading for the width of its
+    // text, margins and sort indicator.
+    const int cells = static_cast<QAbstractItemView*>(grid)->sizeHintForColumn(column);
+    const int heading = grid->horizontalHeader()->sectionSizeHint(column);
+    grid->setColumnWidth(column, std::max({width, cells, heading}));
+}
+
+void WidenColumnsToText(QTableView* grid)
+{
+    for (int column = 0; column < grid->horizontalHeader()->count(); ++column)
+        WidenColumnToText(grid, column);
 }
 
 } // namespace JCommon

@@ -28,8 +28,15 @@ void ApplyGridScheme(QTableView* grid, bool fullOptions, int scheme);
 // ApplyGridScheme with the scheme of the global parameters.
 void ApplyGridColours(QTableView* grid, bool fullOptions);
 
-// Widens the column, never narrowing it, so that each of its cells shows its
-// whole text on one line (keys and times are not to wrap or be cut).
+// A column at most this wide is a strip kept out of sight on purpose (a key
+// the rows carry but do not show): widening leaves it as it is.
+constexpr int StripWidth = 3;
+
+// Widens the column, never narrowing it, so that its heading (with the room
+// of the sort indicator) and each of its cells show their whole text on one
+// line. A strip stays as it is.
 void WidenColumnToText(QTableView* grid, int column);
+// WidenColumnToText for every column of the grid.
+void WidenColumnsToText(QTableView* grid);
 
 } // namespace JCommon

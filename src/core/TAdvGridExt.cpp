@@ -14,6 +14,25 @@ TAdvGridExt::TAdvGridExt(QWidget* panel)
     horizontalHeader()->setSortIndicatorShown(true);
     setSortingEnabled(true);
     setVisible(true);
+    connect(m_model, &QAbstractItemModel::rowsInserted, this, &TAdvGridExt::widenLater);
+    connect(m_model, &QAbstractItemModel::columnsInserted, this, &TAdvGridExt::widenLater);
+    connect(m_model, &QAbstractItemModel::dataChanged, this, &TAdvGridExt::widenLater);
+    connect(m_model, &QAbstractItemModel::headerDataChanged, this, &TAdvGridExt::widenLater);
+}
+
+// One widening for a whole filling, however many rows it adds one by one.
+void TAdvGridExt::widenLater()
+{
+    if (m_widenPending)
+        return;
+    m_widenPending = true;
+    QMetaObject::invokeMethod(
+        this,
+        [this] {
+            m_widenPending = false;
+            JCommon::WidenColumnsToText(this);
+        },
+        Qt::QueuedConnection);
 }
 
 void TAdvGridExt::SetColumns(const QStringList& headers, const QList<int>& widths)
@@ -23,6 +42,7 @@ void TAdvGridExt::SetColumns(const QStringList& headers, const QList<int>& width
     m_model->setHorizontalHeaderLabels(headers);
     for (int i = 0; i < widths.size(); ++i)
         setColumnWidth(i, widths.at(i));
+    JCommon::WidenColumnsToText(this);
 }
 
 void TAdvGridExt::SetPosition(int top, int left, Qt::Alignment align, int height, int width)

@@ -8,7 +8,10 @@ class QStandardItemModel;
 // A grid placed on a panel with a colour scheme (core/GridScheme): one header
 // row, sorting by a click on a column header with the indicator shown. The
 // scheme, however applied, stays after a sort: rows are coloured by their
-// place on the screen. Cells are not edited in place.
+// place on the screen. Cells are not edited in place. Headings and cells show
+// their whole text: the given widths are widened where the text needs it
+// (JCommon::WidenColumnsToText), the headings at once, the cells once the
+// rows of a filling are in (on the next turn of the event loop).
 class TAdvGridExt : public QTableView
 {
     Q_OBJECT
@@ -37,7 +40,10 @@ public:
     QString Cell(int row, int column) const;
 
 private:
+    void widenLater();
+
     QStandardItemModel* m_model;
+    bool m_widenPending = false;
     int m_scheme = 0;
     bool m_fullOptions = false;
 };

@@ -218,7 +218,7 @@ void TFrameCalendar::FillDay()
             ProfGrid1->setItem(r, c, new QTableWidgetItem(cells.at(c)));
     }
     JCommon::ApplyGridColours(ProfGrid1, true);
-    JCommon::WidenColumnToText(ProfGrid1, 1);
+    JCommon::WidenColumnsToText(ProfGrid1);
 }
 
 void TFrameCalendar::guarded(const std::function<void()>& handler)

@@ -19,7 +19,7 @@
 #include <QTextEdit>
 #include <QVBoxLayout>
 
-#include <tuple>
+#include <utility>
 
 #include "core/Common.h"
 #include "core/CurrentUser.h"
@@ -436,14 +436,12 @@ void TfrmSrch::fnOKClick()
     QApplication::setOverrideCursor(Qt::WaitCursor);
     DoSearch(text);
     QApplication::restoreOverrideCursor();
-    for (auto [tab, g, keyColumn] :
-         {std::tuple{int(FlowTab), pgFlow, 0}, {int(ProcTab), pgProc, 0}, {int(ImageTab), pgImage, 1}}) {
+    for (auto [tab, g] : {std::pair{int(FlowTab), pgFlow}, {int(ProcTab), pgProc}, {int(ImageTab), pgImage}}) {
         if (!PageControl->isTabVisible(tab))
             continue;
         // The rows stay in the order found until the user sorts them.
         g->horizontalHeader()->setSortIndicator(-1, Qt::AscendingOrder);
         JCommon::ApplyGridColours(g, true);
-        JCommon::WidenColumnToText(g, keyColumn);
     }
     if (PageControl->isTabVisible(FlowTab) || PageControl->isTabVisible(ProcTab) || PageControl->isTabVisible(ImageTab))
         MessageBox::information(this, QStringLiteral("Your results are ready!"));

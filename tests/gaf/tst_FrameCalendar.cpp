@@ -13,6 +13,7 @@
 
 #include "core/CurrentUser.h"
 #include "core/FrequencyCalendar.h"
+#include "core/GridScheme.h"
 #include "core/JCommon.h"
 #include "core/ModalWindow.h"
 #include "core/data/CParm.h"
@@ -25,6 +26,7 @@
 #include "gaf/TfrmUserCalendar.h"
 #include "platform/Clock.h"
 #include "platform/MessageBox.h"
+#include "support/GridTexts.h"
 #include "support/JuvaTestMain.h"
 #include "support/ModalScript.h"
 #include "support/TestDatabase.h"
@@ -341,9 +343,19 @@ void TestFrameCalendar::columnWidths()
     QFETCH(int, comments);
     TFrameCalendar* f = make("", frameWidth);
     QCOMPARE(f->ProfGrid1->columnWidth(0), 2);
-    QCOMPARE(f->ProfGrid1->columnWidth(1), 40);
-    QCOMPARE(f->ProfGrid1->columnWidth(2), title);
-    QCOMPARE(f->ProfGrid1->columnWidth(3), comments);
+    // The widths given are least widths: a column widens to show its heading
+    // whole, and one of a few pixels stays out of sight.
+    const int given[] = {2, 40, title, comments};
+    for (int c = 1; c < 4; ++c) {
+        const int width = f->ProfGrid1->columnWidth(c);
+        if (given[c] <= JCommon::StripWidth) {
+            QCOMPARE(width, given[c]);
+            continue;
+        }
+        QVERIFY(width >= given[c]);
+        const QString cut = GridTexts::HeadingCut(f->ProfGrid1, c);
+        QVERIFY2(cut.isEmpty(), qPrintable(cut));
+    }
     QCOMPARE(f->ProfGrid1->model()->headerData(1, Qt::Horizontal).toString(), QStringLiteral("Time"));
     QCOMPARE(f->ProfGrid1->model()->headerData(2, Qt::Horizontal).toString(), QStringLiteral("Title"));
     QCOMPARE(f->ProfGrid1->model()->headerData(3, Qt::Horizontal).toString(), QStringLiteral("Comments"));

@@ -453,6 +453,7 @@ void TestGlobalSearch::resultKeysOnOneLine()
     w.rbFull->setChecked(true);
     w.dfText->setPlainText(QStringLiteral("torque"));
     w.fnOKClick();
+    QCoreApplication::processEvents(); // the grids widen their columns once the rows are in
     for (auto [g, keyColumn] : {std::pair{w.pgFlow, 0}, {w.pgProc, 0}, {w.pgImage, 1}}) {
         QVERIFY2(g->model()->rowCount() > 0, qPrintable(g->objectName()));
         // The width the view itself asks for a column whose cells show on one line.

@@ -59,7 +59,8 @@ void box(QPainter& p, const QRect& r, const QColor& colour, const QString& text)
     p.drawRoundedRect(r, 8, 8);
     p.setPen(Qt::black);
     p.setFont(QFont(QStringLiteral("Sans Serif"), 11));
-    p.drawText(r.adjusted(10, 0, -10, 0), Qt::AlignVCenter | Qt::AlignLeft, text);
+    // A text longer than the box goes on to a second line, never past its edge.
+    p.drawText(r.adjusted(10, 0, -10, 0), Qt::AlignVCenter | Qt::AlignLeft | Qt::TextWordWrap, text);
 }
 
 // The icon pictures: a folder for GAF links, a page for documents, and a

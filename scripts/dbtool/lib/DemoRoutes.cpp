@@ -183,7 +183,8 @@ void routes(TJUVAQuery& q)
     const QList<std::pair<QString, QString>> visits = {
         {"08:55:10", "MNUMNUMNU"}, {"09:00:00", "QUADOCPRC"}, {"09:05:00", "OPSPRDASM"}, {"10:00:00", "QUADOCPRC"}};
     for (const auto& [time, key] : visits)
-        InsertWithNextKey(q, QStringLiteral("J_SYSTEM_AUDIT"), QStringLiteral("Audit_ID"), [&](TJUVAQuery& iq, int id) {
+        InsertWithNextKey(q, QStringLiteral("J_SYSTEM_AUDIT"), QStringLiteral("Audit_ID"),
+                          [&, time = time, key = key](TJUVAQuery& iq, int id) {
             SeedData::insert(iq, QStringLiteral("J_SYSTEM_AUDIT"),
                              {{"Audit_ID", id}, {"TheModule", "JReadV4"}, {"TheScreenCode", "Flow"},
                               {"TheUserID", "JSMITH"}, {"TheDate", today}, {"TheTime", time},

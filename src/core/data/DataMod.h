@@ -107,9 +107,9 @@ struct DatabaseTimeouts
     // The timeouts from the settings' texts: a text that is not a whole
     // number within its range gives the default. LockTimeout is then kept to
     // at most half of ReadTimeout: one statement may wait for a table's lock
-    // and then for a row's, and both waits together end before the read
-    // timeout, so that a held lock always reads as a lock, never as a lost
-    // connection.
+    // and then for a row's, and both waits together last no longer than the
+    // read timeout, so that a held lock always reads as a lock, never as a
+    // lost connection.
     static DatabaseTimeouts fromSettings(const QString& connect, const QString& read, const QString& write,
                                          const QString& lock);
 

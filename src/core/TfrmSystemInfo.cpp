@@ -16,6 +16,7 @@
 #include "core/ModalWindow.h"
 #include "core/data/CIni.h"
 #include "core/data/CParm.h"
+#include "core/data/DataMod.h"
 #include "platform/SystemInfo.h"
 #include "platform/SecretFilter.h"
 
@@ -58,7 +59,7 @@ TfrmSystemInfo::TfrmSystemInfo(QWidget* parent)
     m_pages->setObjectName(QStringLiteral("PageControl2"));
     layout->addWidget(m_pages, 1);
 
-    // The pages (77 values) are built when the dialog is first shown.
+    // The pages (81 values) are built when the dialog is first shown.
 }
 
 void TfrmSystemInfo::buildPages()
@@ -91,7 +92,9 @@ void TfrmSystemInfo::buildPages()
 
     // INI Settings
     const QList<QPair<QString, QStringList>> sections = {
-        {QStringLiteral("[Database]"), {QStringLiteral("DBType"), QStringLiteral("Host"), QStringLiteral("Database")}},
+        {QStringLiteral("[Database]"),
+         {QStringLiteral("DBType"), QStringLiteral("Host"), QStringLiteral("Database"), QStringLiteral("ConnectTimeout"),
+          QStringLiteral("ReadTimeout"), QStringLiteral("WriteTimeout"), QStringLiteral("LockTimeout")}},
         {QStringLiteral("[DataPaths]"),
          {QStringLiteral("DataPath"), QStringLiteral("BMPPath"), QStringLiteral("FlowPath"), QStringLiteral("IMPPath"),
           QStringLiteral("BitMapPath"), QStringLiteral("ArchivePath"), QStringLiteral("ExplorerPath"),
@@ -308,10 +311,16 @@ void TfrmSystemInfo::FormShow()
 
     if (IniSettings) {
         const CIni& s = *IniSettings;
+        // The timeouts as used, after their ranges.
+        const DatabaseTimeouts t = DatabaseTimeouts::current();
         const QList<QPair<const char*, QString>> settings = {
             {"DBType", s.DBtype},
             {"Host", s.Host},
             {"Database", s.Database},
+            {"ConnectTimeout", QString::number(t.connectSeconds)},
+            {"ReadTimeout", QString::number(t.readSeconds)},
+            {"WriteTimeout", QString::number(t.writeSeconds)},
+            {"LockTimeout", QString::number(t.lockSeconds)},
             {"DataPath", s.DataPath},
             {"BMPPath", s.BMPpath},
             {"FlowPath", s.FLOWpath},

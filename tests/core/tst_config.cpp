@@ -5,6 +5,7 @@
 #include <QFile>
 
 #include "core/JCommon.h"
+#include "core/TfrmSystemInfo.h"
 #include "core/data/CIni.h"
 #include "core/data/CParm.h"
 #include "core/data/DataMod.h"
@@ -134,16 +135,52 @@ void TestConfig::databaseTimeouts_data()
                            << QList<int>{3, 7, 8, 2};
     QTest::newRow("not a positive number keeps the default")
         << "[Database]\nConnectTimeout=0\nReadTimeout=-4\nWriteTimeout=abc\nLockTimeout=\n" << QList<int>{10, 30, 30, 15};
+    QTest::newRow("lowest of each range") << "[Database]\nConnectTimeout=1\nReadTimeout=2\nWriteTimeout=1\nLockTimeout=1\n"
+                                          << QList<int>{1, 2, 1, 1};
+    QTest::newRow("highest of each range")
+        << "[Database]\nConnectTimeout=120\nReadTimeout=300\nWriteTimeout=300\nLockTimeout=150\n"
+        << QList<int>{120, 300, 300, 150};
+    QTest::newRow("above the range keeps the default")
+        << "[Database]\nConnectTimeout=121\nReadTimeout=2147483647\nWriteTimeout=301\nLockTimeout=301\n"
+        << QList<int>{10, 30, 30, 15};
+    QTest::newRow("below the range keeps the default") << "[Database]\nReadTimeout=1\n" << QList<int>{10, 30, 30, 15};
+    QTest::newRow("not a whole number keeps the default")
+        << "[Database]\nConnectTimeout=5.5\nReadTimeout=99999999999\nWriteTimeout=2s\nLockTimeout=1e1\n"
+        << QList<int>{10, 30, 30, 15};
+    QTest::newRow("lock longer than read is lowered to half of read")
+        << "[Database]\nReadTimeout=5\nLockTimeout=60\n" << QList<int>{10, 5, 30, 2};
+    QTest::newRow("lock as long as read is lowered to half of read")
+        << "[Database]\nReadTimeout=10\nLockTimeout=10\n" << QList<int>{10, 10, 30, 5};
+    QTest::newRow("default lock beside a short read") << "[Database]\nReadTimeout=4\n" << QList<int>{10, 4, 30, 2};
+    QTest::newRow("shortest read keeps a lock wait") << "[Database]\nReadTimeout=3\nLockTimeout=3\n"
+                                                     << QList<int>{10, 3, 30, 1};
+    QTest::newRow("lock beside a read out of range follows the default read")
+        << "[Database]\nReadTimeout=0\nLockTimeout=20\n" << QList<int>{10, 30, 30, 15};
 }
 
+// The values used, and System Information shows them.
 void TestConfig::databaseTimeouts()
 {
     QFETCH(QString, ini);
     QFETCH(QList<int>, seconds);
-    QVERIFY(loadIni(ini).Loaded());
+    CIni s = loadIni(ini);
+    QVERIFY(s.Loaded());
     const DatabaseTimeouts t = DatabaseTimeouts::current();
+    QStringList shown;
+    {
+        IniSettings = &s;
+        TfrmSystemInfo info;
+        info.FormShow();
+        for (const char* caption : {"ConnectTimeout", "ReadTimeout", "WriteTimeout", "LockTimeout"})
+            shown.append(info.valueOf(QString::fromLatin1(caption)));
+        IniSettings = nullptr;
+    }
     DatabaseTimeouts::set(DatabaseTimeouts());
     QCOMPARE(QList<int>({t.connectSeconds, t.readSeconds, t.writeSeconds, t.lockSeconds}), seconds);
+    QStringList used;
+    for (int n : seconds)
+        used.append(QString::number(n));
+    QCOMPARE(shown, used);
 }
 
 void TestConfig::parmLoadsSeededRow()

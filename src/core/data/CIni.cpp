@@ -43,17 +43,9 @@ bool CIni::Load()
     LiteUser = ini.value(db, QStringLiteral("LiteUser"));
     DatabasePasswords::set(ini.value(db, QStringLiteral("Password"), DatabasePasswords::defaultLogin()),
                            ini.value(db, QStringLiteral("FilePassword"), DatabasePasswords::defaultFile()));
-    DatabaseTimeouts timeouts;
-    const auto seconds = [&](const QString& key, int fallback) {
-        bool ok = false;
-        const int value = ini.value(db, key).trimmed().toInt(&ok);
-        return ok && value > 0 ? value : fallback;
-    };
-    timeouts.connectSeconds = seconds(QStringLiteral("ConnectTimeout"), timeouts.connectSeconds);
-    timeouts.readSeconds = seconds(QStringLiteral("ReadTimeout"), timeouts.readSeconds);
-    timeouts.writeSeconds = seconds(QStringLiteral("WriteTimeout"), timeouts.writeSeconds);
-    timeouts.lockSeconds = seconds(QStringLiteral("LockTimeout"), timeouts.lockSeconds);
-    DatabaseTimeouts::set(timeouts);
+    DatabaseTimeouts::set(DatabaseTimeouts::fromSettings(
+        ini.value(db, QStringLiteral("ConnectTimeout")), ini.value(db, QStringLiteral("ReadTimeout")),
+        ini.value(db, QStringLiteral("WriteTimeout")), ini.value(db, QStringLiteral("LockTimeout"))));
 
     DriveRoot = ini.value(QStringLiteral("Linux"), QStringLiteral("DriveRoot"), QStringLiteral("/mnt"));
     PathResolver::setDriveRoot(DriveRoot);

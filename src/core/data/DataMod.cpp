@@ -231,6 +231,24 @@ void DatabasePasswords::set(const QString& login, const QString& file)
 
 // --- DatabaseTimeouts ----------------------------------------------------
 
+DatabaseTimeouts DatabaseTimeouts::fromSettings(const QString& connect, const QString& read, const QString& write,
+                                                const QString& lock)
+{
+    DatabaseTimeouts t;
+    const auto take = [](const QString& text, Range range, int& seconds) {
+        bool ok = false;
+        const int value = text.trimmed().toInt(&ok);
+        if (ok && value >= range.lowest && value <= range.highest)
+            seconds = value;
+    };
+    take(connect, ConnectRange, t.connectSeconds);
+    take(read, ReadRange, t.readSeconds);
+    take(write, WriteRange, t.writeSeconds);
+    take(lock, LockRange, t.lockSeconds);
+    t.lockSeconds = qMin(t.lockSeconds, qMax(LockRange.lowest, t.readSeconds / 2));
+    return t;
+}
+
 DatabaseTimeouts DatabaseTimeouts::current()
 {
     return timeouts();

@@ -84,14 +84,34 @@ struct DatabasePasswords
 // [Database] ConnectTimeout, ReadTimeout, WriteTimeout and LockTimeout). The
 // first three bound every exchange with a MariaDB server, so that a server
 // that stopped answering becomes an error; LockTimeout bounds the wait for a
-// lock that another client holds (SQLite and MariaDB) and should stay below
-// ReadTimeout. Taken by SetupConnection and Connect.
+// lock that another client holds (SQLite and MariaDB). Taken by
+// SetupConnection and Connect.
 struct DatabaseTimeouts
 {
     int connectSeconds = 10;
     int readSeconds = 30;
     int writeSeconds = 30;
     int lockSeconds = 15;
+
+    // The values a setting may take; outside them its default is used.
+    struct Range
+    {
+        int lowest;
+        int highest;
+    };
+    static constexpr Range ConnectRange{1, 120};
+    static constexpr Range ReadRange{2, 300};
+    static constexpr Range WriteRange{1, 300};
+    static constexpr Range LockRange{1, 300};
+
+    // The timeouts from the settings' texts: a text that is not a whole
+    // number within its range gives the default. LockTimeout is then kept to
+    // at most half of ReadTimeout: one statement may wait for a table's lock
+    // and then for a row's, and both waits together last no longer than the
+    // read timeout, so that a held lock always reads as a lock, never as a
+    // lost connection.
+    static DatabaseTimeouts fromSettings(const QString& connect, const QString& read, const QString& write,
+                                         const QString& lock);
 
     static DatabaseTimeouts current();
     static void set(const DatabaseTimeouts& timeouts);

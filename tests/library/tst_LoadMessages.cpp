@@ -1,4 +1,5 @@
 // JUVA_DB_TEST
+#include <QLineEdit>
 #include <QMessageBox>
 #include <QPointer>
 #include <QScopeGuard>

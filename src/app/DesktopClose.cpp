@@ -23,11 +23,13 @@ xcb_atom_t atom(xcb_connection_t* connection, const char* name)
 DesktopClose::DesktopClose(QWidget& window)
     : m_window(&window)
 {
+    // The offscreen platform answers for X11 too, without a connection.
     auto* x11 = qApp->nativeInterface<QNativeInterface::QX11Application>();
-    if (!x11)
+    xcb_connection_t* connection = x11 ? x11->connection() : nullptr;
+    if (!connection)
         return;
-    m_protocols = atom(x11->connection(), "WM_PROTOCOLS");
-    m_deleteWindow = atom(x11->connection(), "WM_DELETE_WINDOW");
+    m_protocols = atom(connection, "WM_PROTOCOLS");
+    m_deleteWindow = atom(connection, "WM_DELETE_WINDOW");
     if (m_protocols != XCB_ATOM_NONE && m_deleteWindow != XCB_ATOM_NONE)
         qApp->installNativeEventFilter(this);
 }

@@ -7,7 +7,7 @@ PACKAGES=(
   build-essential cmake ninja-build pkg-config git mold
   clang libclang-rt-14-dev
   qt6-base-dev qt6-base-dev-tools libqt6sql6-sqlite libqt6sql6-mysql libqt6sql6-odbc
-  libgl-dev
+  libgl-dev libxcb1-dev
   libquazip1-qt6-dev zlib1g-dev libdxflib-dev libcurl4-openssl-dev
   unixodbc-dev tdsodbc
   mariadb-server mariadb-client

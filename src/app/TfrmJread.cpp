@@ -9,6 +9,7 @@
 #include <QThread>
 #include <QVBoxLayout>
 
+#include "app/DesktopClose.h"
 #include "app/MainWindowCommands.h"
 #include "app/Startup.h"
 #include "app/TfrmWhichINI.h"
@@ -38,6 +39,7 @@ TfrmJread::TfrmJread(QWidget* parent)
     auto* layout = new QVBoxLayout(contentArea());
     layout->addWidget(m_logo, 1, Qt::AlignCenter);
     m_commands = new MainWindowCommands(*this);
+    m_desktopClose = std::make_unique<DesktopClose>(*this);
     resize(1024, 700);
     Arguments = QCoreApplication::arguments().mid(1);
 }

@@ -3,12 +3,16 @@
 #include "app/StartupSequence.h"
 #include "core/TfrmJBase.h"
 
+#include <memory>
+
+class DesktopClose;
 class MainWindowCommands;
 class QLabel;
 
 // The main window: the frame of the session. Its creation makes the objects
 // every window shares; its first activation runs the start-up sequence (again
-// for each Logon command); closing it ends the program after the end commands.
+// for each Logon command); closing it ends the program after the end commands,
+// also while a message box is up.
 class TfrmJread : public TfrmJBase, private StartupHost
 {
     Q_OBJECT
@@ -61,6 +65,7 @@ private:
     ToolbarState m_toolbar;
     QLabel* m_logo;
     MainWindowCommands* m_commands;
+    std::unique_ptr<DesktopClose> m_desktopClose;
     bool m_endRequested = false;
     bool m_endCommandsRun = false;
 };

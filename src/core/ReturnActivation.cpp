@@ -12,8 +12,8 @@ namespace {
 class BlockWatch : public QObject
 {
 public:
-    explicit BlockWatch(bool& lost)
-        : m_lost(lost)
+    explicit BlockWatch(std::function<void()> blocked)
+        : m_blocked(std::move(blocked))
     {
     }
 
@@ -21,12 +21,12 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override
     {
         if (event->type() == QEvent::WindowBlocked)
-            m_lost = true;
+            m_blocked();
         return QObject::eventFilter(watched, event);
     }
 
 private:
-    bool& m_lost;
+    std::function<void()> m_blocked;
 };
 
 } // namespace
@@ -34,22 +34,36 @@ private:
 ReturnActivation::ReturnActivation() = default;
 ReturnActivation::~ReturnActivation() = default;
 
-bool ReturnActivation::activationChanged(QWidget& window)
+void ReturnActivation::activationChanged(QWidget& window, const std::function<void()>& load)
 {
     if (!m_blockWatch) {
-        m_blockWatch = std::make_unique<BlockWatch>(m_lostToProgramWindow);
+        m_blockWatch = std::make_unique<BlockWatch>([this] { noteLoss(); });
         window.installEventFilter(m_blockWatch.get());
     }
     if (!window.isActiveWindow()) {
         QWidget* next = QApplication::activeWindow();
-        m_lostToProgramWindow = m_lostToProgramWindow || qobject_cast<TfrmJSuperBase*>(next)
-                                || qobject_cast<QMainWindow*>(next) || ModalWindow::IsModal(next);
-        return false;
+        if (qobject_cast<TfrmJSuperBase*>(next) || qobject_cast<QMainWindow*>(next) || ModalWindow::IsModal(next))
+            noteLoss();
+        return;
     }
     const bool returning = !m_activatedOnce || m_lostToProgramWindow;
     m_activatedOnce = true;
     m_lostToProgramWindow = false;
-    return returning;
+    if (returning) {
+        const OwnWork work(*this);
+        load();
+    }
+}
+
+ReturnActivation::OwnWork::OwnWork(ReturnActivation& activation)
+    : m_activation(activation)
+{
+    ++m_activation.m_ownWork;
+}
+
+ReturnActivation::OwnWork::~OwnWork()
+{
+    --m_activation.m_ownWork;
 }
 
 ReturnActivation::OutsideStep::OutsideStep(ReturnActivation& activation, bool& mark)

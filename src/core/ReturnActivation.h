@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <memory>
 
 class QObject;
@@ -11,6 +12,10 @@ class QWidget;
 // modally (a message box, the print dialog, a preview; a Qt modal dialog that
 // blocks the window counts however the focus moves). A modeless helper of the
 // window (the find dialog) is no return.
+//
+// The window's own work (its load) may show a message box: that box takes the
+// focus and gives it back without a return, so that answering it never loads
+// again (which would show the box again).
 //
 // An outside step that the window takes itself (a print with its dialogs and
 // preview) sets a mark first, which keeps its activations from reloading; the
@@ -26,9 +31,23 @@ public:
 
     // At show: the next activation is a first one.
     void reset() { m_activatedOnce = false; }
-    // Called on each ActivationChange of window; answers whether the window
-    // runs its activation work now.
-    bool activationChanged(QWidget& window);
+    // Called on each ActivationChange of window: runs load, as the window's
+    // own work, when the window returns.
+    void activationChanged(QWidget& window, const std::function<void()>& load);
+
+    // The window's own work for its lifetime: a load that an action runs at
+    // once (Next, a link) or that ends later (a text read aside) holds one.
+    class OwnWork
+    {
+    public:
+        explicit OwnWork(ReturnActivation& activation);
+        ~OwnWork();
+        OwnWork(const OwnWork&) = delete;
+        OwnWork& operator=(const OwnWork&) = delete;
+
+    private:
+        ReturnActivation& m_activation;
+    };
 
     // One outside step: sets mark for its lifetime.
     class OutsideStep
@@ -45,8 +64,12 @@ public:
     };
 
 private:
+    void noteLoss() { m_lostToProgramWindow = m_lostToProgramWindow || m_ownWork == 0; }
+
     bool m_activatedOnce = false;
     bool m_lostToProgramWindow = false;
+    // Depth of the window's own work under way.
+    int m_ownWork = 0;
     // Notes the window's blocking by a Qt modal dialog.
     std::unique_ptr<QObject> m_blockWatch;
 };

@@ -103,8 +103,8 @@ void TfrmImage::FormShow()
 void TfrmImage::changeEvent(QEvent* event)
 {
     TfrmJBase::changeEvent(event);
-    if (event->type() == QEvent::ActivationChange && m_activation.activationChanged(*this))
-        FormActivate();
+    if (event->type() == QEvent::ActivationChange)
+        m_activation.activationChanged(*this, [this] { FormActivate(); });
 }
 
 void TfrmImage::resizeEvent(QResizeEvent* event)

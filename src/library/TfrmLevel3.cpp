@@ -426,8 +426,12 @@ void TfrmLevel3::FormShow()
 void TfrmLevel3::changeEvent(QEvent* event)
 {
     TfrmJBase::changeEvent(event);
-    if (event->type() == QEvent::ActivationChange && m_activation.activationChanged(*this) && !SkipNextActivate)
-        FormActivate();
+    if (event->type() == QEvent::ActivationChange) {
+        m_activation.activationChanged(*this, [this] {
+            if (!SkipNextActivate)
+                FormActivate();
+        });
+    }
 }
 
 void TfrmLevel3::keyPressEvent(QKeyEvent* event)
@@ -442,6 +446,7 @@ void TfrmLevel3::keyPressEvent(QKeyEvent* event)
 
 void TfrmLevel3::FormActivate()
 {
+    const ReturnActivation::OwnWork work(m_activation);
     // What a reading of the previous document has not delivered is dropped.
     m_reading.reset();
     while (!CurrentDocKey.isEmpty() && CurrentDocKey.back().isSpace())
@@ -508,6 +513,7 @@ void TfrmLevel3::richTextRead(std::unique_ptr<QTextDocument> doc, const QString&
 
 void TfrmLevel3::finishLoad()
 {
+    const ReturnActivation::OwnWork work(m_activation);
     Level3Loader::recordView(&m_load);
     if (!m_load.message.isEmpty())
         MessageBox::error(this, m_load.message);

@@ -22,8 +22,9 @@ class QToolButton;
 // The Level-3 viewer: shows the document named by CurrentDocKey by its type,
 // with its title, attachment list and buttons. The document is loaded again at
 // every return from another window of the program (a detail window, a dialog,
-// a message box or a second viewer, see ReturnActivation), except while the
-// viewer's own print runs, which sets SkipNextActivate until it ends. The
+// a message box or a second viewer, see ReturnActivation; the box a load shows
+// itself is none), except while the viewer's own print runs, which sets
+// SkipNextActivate until it ends. The
 // actions that name a document (Next, Previous, a document link, Return) load
 // it at once; Close Me acknowledges the document shown.
 //

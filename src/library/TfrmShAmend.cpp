@@ -48,8 +48,8 @@ void TfrmShAmend::FormShow()
 void TfrmShAmend::changeEvent(QEvent* event)
 {
     TfrmJBase::changeEvent(event);
-    if (event->type() == QEvent::ActivationChange && m_activation.activationChanged(*this))
-        FormActivate();
+    if (event->type() == QEvent::ActivationChange)
+        m_activation.activationChanged(*this, [this] { FormActivate(); });
 }
 
 void TfrmShAmend::FormActivate()

@@ -225,8 +225,8 @@ void TfrmUnrd::FormShow()
 void TfrmUnrd::changeEvent(QEvent* event)
 {
     TfrmJBase::changeEvent(event);
-    if (event->type() == QEvent::ActivationChange && m_activation.activationChanged(*this))
-        FormActivate();
+    if (event->type() == QEvent::ActivationChange)
+        m_activation.activationChanged(*this, [this] { FormActivate(); });
 }
 
 void TfrmUnrd::FormActivate()

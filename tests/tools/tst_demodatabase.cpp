@@ -490,7 +490,7 @@ void TestDemoDatabase::usersFindTheirPendingWork()
         const char* user;
         int unread, rejectedDrafts, expired, newRejected;
     };
-    for (const Expected& e : {Expected {"JSMITH", 7, 3, 1, 3}, Expected {"MBROWN", 2, 1, 1, 1},
+    for (const Expected& e : {Expected {"JSMITH", 6, 3, 1, 3}, Expected {"MBROWN", 2, 1, 1, 1},
                               Expected {"ADMIN", 0, 0, 2, 0}}) {
         CurrentUserID = QString::fromLatin1(e.user);
         const bool dashboardAsked = PendingWork::RunCounts(QDate::currentDate());
@@ -502,6 +502,15 @@ void TestDemoDatabase::usersFindTheirPendingWork()
         QCOMPARE(UnreadLists::ExpiredRows(CurrentUserID).size(), e.expired);
         QCOMPARE(PendingWork::CountNewRejectedRequests(DataWrapper->Connection(2), CurrentUserID), e.newRejected);
         QCOMPARE(PendingWork::CountNewUnread(DataWrapper->Connection(2), CurrentUserID), e.unread);
+        // Each unread document opens for its reader.
+        const QStringList level = column(DataWrapper->Query(2), QStringLiteral("SELECT SecLvl FROM J_USER_V4 WHERE TheUserID = ?"),
+                                         {CurrentUserID});
+        QCOMPARE(level.size(), 1);
+        for (const UnreadLists::UnreadRow& row : UnreadLists::UnreadRows(CurrentUserID, false)) {
+            const QString key = row.refNo.trimmed();
+            QVERIFY2(Level3Loader::mayView(key.left(3), key.mid(4, 3), key.mid(8, 3), level.first().toInt()),
+                     qPrintable(CurrentUserID + QStringLiteral(" may not open ") + key));
+        }
     }
     QList<UnreadLists::FormsCampaignRow> campaigns;
     UnreadLists::PreparedCampaigns(campaigns);

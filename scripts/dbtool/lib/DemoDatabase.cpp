@@ -85,6 +85,20 @@ const Document documents[] = {
     {"OPS-MNT-PRV-00004", "RTF", "Lubrication Instructions", "N"},
 };
 
+// Jane Smith's security level: the documents she may view lie in workflows of this level or above.
+constexpr int janeLevel = 3;
+
+// The security level of the workflow that holds d.
+int workflowLevel(const Document& d)
+{
+    const QString key = QString::fromLatin1(d.key);
+    for (const Workflow& w : workflows) {
+        if (key.startsWith(QStringLiteral("%1-%2-%3-").arg(QLatin1String(w.div), QLatin1String(w.dep), QLatin1String(w.wfl))))
+            return w.secLvl;
+    }
+    throw DatabaseError(QStringLiteral("No workflow holds %1").arg(key));
+}
+
 // The document a procedure's "See also" leads to: the document control
 // procedure, and from there the records procedure.
 const Document& seeAlsoOf(const Document& d)
@@ -207,7 +221,7 @@ void create(const QString& folder)
 
     // Users: passwords are kept in capitals, as the logon compares them.
     const QList<QStringList> users = {{"ADMIN", "DEMO", "Alex Admin", "1", "admin@example.com"},
-                                      {"JSMITH", "DEMO", "Jane Smith", "3", "jane.smith@example.com"},
+                                      {"JSMITH", "DEMO", "Jane Smith", QString::number(janeLevel), "jane.smith@example.com"},
                                       {"MBROWN", "DEMO", "Mark Brown", "7", "mark.brown@example.com"},
                                       {"GUEST", "", "Visitor", "10", ""}};
     for (const QStringList& u : users) {
@@ -269,8 +283,8 @@ void create(const QString& folder)
                                                               {"LnkProc", target.key}, {"LnkDB", "L"},
                                                               {"PrcOrFlow", "N"}, {"Title", target.title}});
         }
-        // A few documents wait to be read by Jane.
-        if (n % 3 == 0 && QByteArray(d.deleted) == "N")
+        // A few documents that Jane may open wait to be read by her.
+        if (n % 3 == 0 && QByteArray(d.deleted) == "N" && workflowLevel(d) >= janeLevel)
             SeedData::insert(q, QStringLiteral("J_LATEST_V4"), {{"RefNo", key}, {"Datum", effective.addDays(7 * n)},
                                                                 {"Title", QString::fromLatin1(d.title)},
                                                                 {"ReadUsr", "JSMITH"}, {"Notified", 0}, {"Revno", 1}});

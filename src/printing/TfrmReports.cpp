@@ -9,6 +9,7 @@
 #include "core/data/CParm.h"
 #include "core/data/DataMod.h"
 #include "core/data/ScratchRun.h"
+#include "core/ModalWindow.h"
 #include "platform/MessageBox.h"
 #include "printing/ReportDialogs.h"
 #include "printing/Reports.h"
@@ -62,7 +63,9 @@ TfrmReports::~TfrmReports()
 
 void TfrmReports::ShowReports()
 {
-    ReportDialogs::ShowModal(instance(frmReports));
+    TfrmReports& window = instance(frmReports);
+    if (!ModalWindow::BringBackRunning(window))
+        ReportDialogs::ShowModal(window);
 }
 
 void TfrmReports::FormShow()

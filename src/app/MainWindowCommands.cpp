@@ -11,7 +11,6 @@
 #include <QToolButton>
 
 #include <functional>
-#include <type_traits>
 
 #include "app/JreadToolbar.h"
 #include "app/ReminderTimers.h"
@@ -78,29 +77,31 @@
 
 namespace {
 
-// Shows the window made at start-up, or one made for the occasion, after
-// prepare has given it its inputs.
-template <typename Window>
-void showModal(Window* created, QWidget* owner, const std::function<void(std::type_identity_t<Window>&)>& prepare = {})
-{
-    if (created) {
-        if (prepare)
-            prepare(*created);
-        ModalWindow::Run(*created);
-        return;
-    }
-    Window window(owner);
-    if (prepare)
-        prepare(window);
-    ModalWindow::Run(window);
-}
-
 // The search window made at start-up, or one made now for the rest of the run.
 TfrmSrch& searchWindow()
 {
     if (!frmSrch)
         frmSrch = new TfrmSrch;
     return *frmSrch;
+}
+
+// The search asked for while it is open is refused with its message; a
+// search that runs comes back on top.
+bool searchRefused(QWidget* asker)
+{
+    if (ModalWindow::BringBackRunning(searchWindow(), MainToolbar::SearchAlreadyOpen))
+        return true;
+    if (!SearchOpen)
+        return false;
+    MessageBox::information(asker, MainToolbar::SearchAlreadyOpen);
+    return true;
+}
+
+// Whether the list window made at start-up is there to open: not when it
+// was not made, nor when it runs already (it comes back).
+bool mayOpen(QDialog* window)
+{
+    return window && !ModalWindow::BringBackRunning(*window);
 }
 
 } // namespace
@@ -123,16 +124,22 @@ MainWindowCommands::MainWindowCommands(TfrmJread& window)
     m_gafs.ThumbnailChanged = [this] { showThumbnail(); };
     Level3Joins::Get().DAS = [](TfrmLevel3& viewer) { DasRaise::RaiseFromViewer(viewer); };
     Level3Joins::Get().Email = [](TfrmLevel3& viewer) { Level3Email::Post(viewer); };
-    Level3Joins::Get().Headers = [](TfrmLevel3& viewer) { showModal(frmHdr, &viewer); };
-    Level3Joins::Get().Associations = [](TfrmLevel3& viewer) { showModal(frmAssoc, &viewer); };
+    Level3Joins::Get().Headers = [](TfrmLevel3& viewer) { ModalWindow::Open(frmHdr, &viewer); };
+    Level3Joins::Get().Associations = [](TfrmLevel3& viewer) { ModalWindow::Open(frmAssoc, &viewer); };
     Level3Joins::Get().Image = [](TfrmLevel3& viewer) { TfrmImage::ShowImage(&viewer); };
     EditorJoins().showImage = [](QWidget* editor, const QString& imageName) {
+        if (frmImage && ModalWindow::BringBackRunning(*frmImage))
+            return;
         ImageName = imageName;
         TfrmImage::ShowImage(editor);
     };
     // The search in pick mode: a picked document is CurrentDocKey; without a
     // pick the request form is told through the cancel flag.
-    RequestJoins().searchPick = [](QWidget*) {
+    RequestJoins().searchPick = [](QWidget* requestForm) {
+        if (searchRefused(requestForm)) {
+            DasCancelFlag = true;
+            return;
+        }
         const QString before = CurrentDocKey;
         SearchOrigin = 0;
         const int result = ModalWindow::Run(searchWindow());
@@ -144,14 +151,14 @@ MainWindowCommands::MainWindowCommands(TfrmJread& window)
     };
     DashboardJoins::Get().FrequencyWeek = [] { FrequencyDisplay::Show(); };
     DashboardJoins::Get().UnreadList = [](int& count) {
-        if (!frmUnread)
+        if (!mayOpen(frmUnread))
             return;
         UnreadListCount = count;
         ModalWindow::Run(*frmUnread);
         count = UnreadListCount;
     };
     DashboardJoins::Get().FormsOnline = [](int& count) {
-        if (!frmUnreadFormsOnline)
+        if (!mayOpen(frmUnreadFormsOnline))
             return;
         ModalWindow::Run(*frmUnreadFormsOnline);
         count = frmUnreadFormsOnline->RemainingCount;
@@ -165,45 +172,48 @@ MainWindowCommands::MainWindowCommands(TfrmJread& window)
             frmL3FormsOnline->Open(viewer.FormsOnlineCampaignID, false);
     };
     DashboardJoins::Get().ExpiredList = [](int& count) {
-        if (!frmUnreadExpiry)
+        if (!mayOpen(frmUnreadExpiry))
             return;
         ModalWindow::Run(*frmUnreadExpiry);
         count = frmUnreadExpiry->RemainingCount;
     };
     CallCentreFrames::Register();
     DashboardJoins::Get().PendingApprovals = [](int& count) {
-        if (!frmDASpmt)
+        if (!mayOpen(frmDASpmt))
             return;
         ModalWindow::Run(*frmDASpmt);
         count = frmDASpmt->StoredRowCount;
     };
     DashboardJoins::Get().RejectedDrafts = [](int& count) {
-        if (!frmDraftRejects)
+        if (!mayOpen(frmDraftRejects))
             return;
         ModalWindow::Run(*frmDraftRejects);
         count = frmDraftRejects->RemainingCount;
     };
     Level3Joins::Get().DASInfo = [](TfrmLevel3&) {
-        if (!frmDASInfo)
+        if (!mayOpen(frmDASInfo))
             return;
         frmDASInfo->DocKey = CurrentDocKey;
         ModalWindow::Run(*frmDASInfo);
     };
     // The GAF window has set the search origin (command 1).
-    GafWindowJoins().search = [](QWidget*) { ModalWindow::Run(searchWindow()); };
+    GafWindowJoins().search = [](QWidget* gafWindow) {
+        if (!searchRefused(gafWindow))
+            ModalWindow::Run(searchWindow());
+    };
     MediaFrames::Register();
     GafFrames::Register(21, GafFrames::CreatorOf<TFrameDial>());
     EditorFrames::Register();
     GafWindowJoins().changeRequest = [](QWidget*) { DasRaise::OpenRequestForm(); };
     GafWindowJoins().reports = [](QWidget*) { TfrmReports::ShowReports(); };
-    GafWindowJoins().macroPrint = [](QWidget* gafWindow) { showModal(frmMprnt, gafWindow); };
+    GafWindowJoins().macroPrint = [](QWidget* gafWindow) { ModalWindow::Open(frmMprnt, gafWindow); };
     GafWindowJoins().draftFromGaf = [](QWidget*, const QString& gafTitle, const QString&) {
         DasRaise::DraftFromGaf(gafTitle);
     };
-    GafWindowJoins().librarianPages = [](QWidget* gafWindow) { showModal(frmLibrarianGAF, gafWindow); };
+    GafWindowJoins().librarianPages = [](QWidget* gafWindow) { ModalWindow::Open(frmLibrarianGAF, gafWindow); };
     GafWindowJoins().headerDetails = [](QWidget* gafWindow, const QString& flwKey, int revNo, int year, int month,
                                         int day) {
-        showModal(frmHdrDetGAF, gafWindow, [&](TfrmHdrDetGAF& w) {
+        ModalWindow::Open(frmHdrDetGAF, gafWindow, [&](TfrmHdrDetGAF& w) {
             w.HdrGafFlwKey = flwKey;
             w.SetRevision(revNo, year, month, day);
         });
@@ -211,7 +221,7 @@ MainWindowCommands::MainWindowCommands(TfrmJread& window)
     GafWindowJoins().pictureViewer = [](QWidget* gafWindow, const QString& pictureFile, const QString& title) {
         const auto* gaf = qobject_cast<TfrmGAF*>(gafWindow);
         const QString gafKey = gaf ? gaf->FlwKey : CurrentGafKey;
-        showModal(frmLkImg, gafWindow, [&](TfrmLkImg& w) {
+        ModalWindow::Open(frmLkImg, gafWindow, [&](TfrmLkImg& w) {
             w.PictureFile = pictureFile;
             w.PictureTitle = title;
             w.GafKey = gafKey;
@@ -219,7 +229,7 @@ MainWindowCommands::MainWindowCommands(TfrmJread& window)
     };
     GafFrames::Register(TFrameCalendar::Kind, GafFrames::CreatorOf<TFrameCalendar>());
     GafFrameJoins().userCalendar = [](QWidget* frame, const CalendarEntry& entry) {
-        showModal(frmUserCalendar, frame, [&](TfrmUserCalendar& w) { w.Entry = entry; });
+        ModalWindow::Open(frmUserCalendar, frame, [&](TfrmUserCalendar& w) { w.Entry = entry; });
     };
 
     auto* outer = qobject_cast<QBoxLayout*>(window.contentArea()->layout());
@@ -246,7 +256,7 @@ MainWindowCommands::MainWindowCommands(TfrmJread& window)
     act("Image4", &MainWindowCommands::Image4Click);
     act("cmdZoom", &MainWindowCommands::Lvl1Click);
     act("cmdSrch", &MainWindowCommands::SrchClick);
-    Toolbar->setAction(QStringLiteral("cmdMprt"), [this] { showModal(frmMprnt, &m_window); });
+    Toolbar->setAction(QStringLiteral("cmdMprt"), [this] { ModalWindow::Open(frmMprnt, &m_window); });
     Toolbar->setAction(QStringLiteral("cmdRpt"), [] { TfrmReports::ShowReports(); });
     act("cmdDAS", &MainWindowCommands::DASClick);
     Toolbar->setAction(QStringLiteral("cmdDraft"), [this] { showListWindow(frmDrafts, QStringLiteral("DAS Drafts")); });
@@ -305,7 +315,7 @@ MainWindowCommands::MainWindowCommands(TfrmJread& window)
             Joins().openDashboard();
     };
     joins.openDashboard = [] {
-        if (frmUnrd)
+        if (mayOpen(frmUnrd))
             ModalWindow::Run(*frmUnrd);
     };
     // The unread list made at start-up; a window not made says so.
@@ -364,9 +374,9 @@ void MainWindowCommands::buildMenu()
     item(QStringLiteral("mnSrch"), QStringLiteral("&Search"), QStringLiteral("cmdSrch"),
          handler(&MainWindowCommands::SrchClick));
     item(QStringLiteral("mnMprt"), QStringLiteral("&Macro Print"), QStringLiteral("cmdMprt"),
-         [this] { showModal(frmMprnt, &m_window); });
+         [this] { ModalWindow::Open(frmMprnt, &m_window); });
     item(QStringLiteral("mnGafRoutes"), QStringLiteral("GAF &Routes"), QString(),
-         [this] { showModal(frmGAFRoutes, &m_window); });
+         [this] { ModalWindow::Open(frmGAFRoutes, &m_window); });
     PopupMenu->addSeparator();
     item(QStringLiteral("Help1"), QStringLiteral("&Help"), QString(), handler(&MainWindowCommands::Help1Click));
 
@@ -458,22 +468,22 @@ void MainWindowCommands::mnLogonClick()
 
 void MainWindowCommands::ChgPswdClick()
 {
-    showModal(frmChgPswd, &m_window);
+    ModalWindow::Open(frmChgPswd, &m_window);
 }
 
 void MainWindowCommands::CoInfoClick()
 {
-    showModal(frmCoInfo, &m_window);
+    ModalWindow::Open(frmCoInfo, &m_window);
 }
 
 void MainWindowCommands::cmdChgClick()
 {
-    showModal(frmWN, &m_window);
+    ModalWindow::Open(frmWN, &m_window);
 }
 
 void MainWindowCommands::cmdInfoClick()
 {
-    showModal(AboutBox, &m_window);
+    ModalWindow::Open(AboutBox, &m_window);
 }
 
 void MainWindowCommands::LflowClick()
@@ -498,21 +508,21 @@ void MainWindowCommands::Image4Click()
 
 void MainWindowCommands::Lvl1Click()
 {
-    if (ZoomOpen) {
-        MessageBox::information(&m_window, QStringLiteral("Zoom Function Already Open"));
-        return;
-    }
     if (!frmZoom)
         frmZoom = new TfrmZoom;
+    if (ModalWindow::BringBackRunning(*frmZoom, MainToolbar::ZoomAlreadyOpen))
+        return;
+    if (ZoomOpen) {
+        MessageBox::information(&m_window, MainToolbar::ZoomAlreadyOpen);
+        return;
+    }
     ModalWindow::Run(*frmZoom);
 }
 
 void MainWindowCommands::SrchClick()
 {
-    if (SearchOpen) {
-        MessageBox::information(&m_window, QStringLiteral("Search Function Already Open"));
+    if (searchRefused(&m_window))
         return;
-    }
     SearchOrigin = 1;
     ModalWindow::Run(searchWindow());
 }
@@ -532,7 +542,7 @@ void MainWindowCommands::ImageLibrarianClick()
         MessageBox::information(&m_window, MainToolbar::LibrarianOffMessage);
         return;
     }
-    showModal(frmLibrarianGAF, &m_window);
+    ModalWindow::Open(frmLibrarianGAF, &m_window);
 }
 
 void MainWindowCommands::SpeedButton16Click()
@@ -562,10 +572,10 @@ void MainWindowCommands::SpeedButton15Click()
 
 void MainWindowCommands::showListWindow(QDialog* window, const QString& function)
 {
-    if (window)
-        ModalWindow::Run(*window);
-    else
+    if (!window)
         notAvailable(function);
+    else if (mayOpen(window))
+        ModalWindow::Run(*window);
 }
 
 void MainWindowCommands::Image2Click()

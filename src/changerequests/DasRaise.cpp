@@ -12,6 +12,7 @@
 #include "changerequests/TfrmDASedit.h"
 #include "core/CurrentUser.h"
 #include "core/JCommon.h"
+#include "core/ModalWindow.h"
 #include "core/data/DataMod.h"
 #include "library/Level3Document.h"
 #include "library/Level3Loader.h"
@@ -28,6 +29,12 @@ void OpenRequestForm()
 }
 
 namespace {
+
+// The draft editor runs already: it comes back with its request as it is.
+bool editorRuns()
+{
+    return frmDASedit && ModalWindow::BringBackRunning(*frmDASedit);
+}
 
 // Steps that read the database before the editor opens; false after a message.
 bool prepareChange(QWidget* parent, const QString& key)
@@ -96,6 +103,8 @@ void RaiseChange(QWidget* parent, const QString& titleText, bool printAllowed)
         MessageBox::information(parent, RequestLinkBlock);
         return;
     }
+    if (editorRuns())
+        return;
     const QString key = CurrentDocKey;
     try {
         if (!prepareChange(parent, key))
@@ -121,6 +130,8 @@ void RaiseFromViewer(TfrmLevel3& viewer)
 
 void DraftFromGaf(const QString& gafTitle)
 {
+    if (editorRuns())
+        return;
     TPendingDasRequest& p = PendingDasRequest;
     p.FullKey = Das::NewDocumentKey;
     p.ChgType = 0;
@@ -137,6 +148,8 @@ void DraftFromGaf(const QString& gafTitle)
 
 void RequestForDocument(const QString& fullKey)
 {
+    if (editorRuns())
+        return;
     CurrentDocKey = fullKey;
     Level3ReturnKey.clear();
     PendingDasRequest.OpenedFromGaf = false;

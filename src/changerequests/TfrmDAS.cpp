@@ -113,6 +113,8 @@ TfrmDAS::~TfrmDAS()
 
 int TfrmDAS::Open()
 {
+    if (ModalWindow::BringBackRunning(*this))
+        return QDialog::Rejected;
     if (!FormActivate())
         return QDialog::Rejected;
     const int result = ModalWindow::Run(*this);
@@ -257,6 +259,9 @@ void TfrmDAS::fnOKClick()
 {
     TPendingDasRequest& p = PendingDasRequest;
     const bool deletion = p.ChgType == DeleteDocument; // as the type chosen set it
+    // The request of a draft editor that runs already stays as it is.
+    if (!deletion && frmDASedit && ModalWindow::BringBackRunning(*frmDASedit))
+        return;
     p.RaisedFromRequestForm = true;
     p.ContinuingDraft = false;
     p.DraftSeqNo = 0;

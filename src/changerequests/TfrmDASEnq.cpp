@@ -87,6 +87,8 @@ void TfrmDASEnq::DASGridClick(int row)
 {
     if (row < 0 || row >= DASGrid->model()->rowCount())
         return;
+    if (frmDASchk && ModalWindow::BringBackRunning(*frmDASchk))
+        return;
     SelectedDasCase = DasEnquiry::CaseOfRow(DASGrid->Cell(row, ReqNoColumn));
     SelectedDasCommittee = DASGrid->Cell(row, CommColumn);
     CurrentDocKey = DASGrid->Cell(row, KeyColumn);

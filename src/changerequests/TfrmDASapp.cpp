@@ -220,6 +220,8 @@ DasVoting TfrmDASapp::voting() const
 
 bool TfrmDASapp::Evaluate(int reqNo)
 {
+    if (ModalWindow::BringBackRunning(*this))
+        return false;
     // Every opening starts from the stored request: a structure allocated at
     // an earlier opening is stored with it.
     CurrentDasRequest.StructureAllocated = false;

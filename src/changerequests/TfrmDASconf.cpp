@@ -57,6 +57,8 @@ TfrmDASconf::~TfrmDASconf()
 
 bool TfrmDASconf::Confirm(const QTextDocument* text)
 {
+    if (ModalWindow::BringBackRunning(*this))
+        return false;
     if (!PendingDasRequest.SubmissionPending)
         return false;
     PendingDasRequest.SubmissionPending = false;

@@ -217,6 +217,8 @@ void TfrmDASedit::buildRichPage()
 
 int TfrmDASedit::Edit(const QString& caption)
 {
+    if (ModalWindow::BringBackRunning(*this))
+        return QDialog::Rejected;
     if (!Prepare(caption))
         return QDialog::Rejected;
     const int result = ModalWindow::Run(*this);

@@ -11,6 +11,7 @@
 #include "changerequests/TfrmDASapp.h"
 #include "core/CurrentUser.h"
 #include "core/GridScheme.h"
+#include "core/ModalWindow.h"
 #include "core/TAdvGridExt.h"
 #include "core/data/DataMod.h"
 #include "library/Level3Document.h"
@@ -103,6 +104,8 @@ void TfrmDASpmt::LoadList()
 void TfrmDASpmt::grDASClick(int row)
 {
     if (row < 0 || row >= grDAS->model()->rowCount())
+        return;
+    if (frmDASapp && ModalWindow::BringBackRunning(*frmDASapp))
         return;
     const int reqNo = grDAS->Cell(row, 0).toInt();
     CurrentDocKey = grDAS->Cell(row, FullKeyColumn);

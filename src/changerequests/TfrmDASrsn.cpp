@@ -73,6 +73,8 @@ TfrmDASrsn::~TfrmDASrsn()
 
 TfrmDASrsn::Choice TfrmDASrsn::Ask(bool withNotes)
 {
+    if (ModalWindow::BringBackRunning(*this))
+        return Choice::Cancelled;
     setNotesShown(withNotes);
     m_choice = Choice::Cancelled;
     ModalWindow::Run(*this);

@@ -59,6 +59,8 @@ TfrmDASstr::~TfrmDASstr()
 
 std::optional<DasVoting::Seen> TfrmDASstr::Allocate(const DasVoting::Seen& seen)
 {
+    if (ModalWindow::BringBackRunning(*this))
+        return std::nullopt;
     m_seen = seen;
     m_result.reset();
     DasCancelFlag = true;

@@ -11,6 +11,7 @@
 #include "changerequests/TfrmDASedit.h"
 #include "core/CurrentUser.h"
 #include "core/GridScheme.h"
+#include "core/ModalWindow.h"
 #include "core/TAdvGridExt.h"
 #include "core/data/DataMod.h"
 #include "platform/MessageBox.h"
@@ -98,6 +99,8 @@ void DraftListWindow::OpenDraft(int row)
 {
     const DraftLists::Row* listed = rowAt(row);
     if (!listed || listed->fullKey.isEmpty())
+        return;
+    if (frmDASedit && ModalWindow::BringBackRunning(*frmDASedit))
         return;
     OpenedFromList = true;
     const DraftLists::Opened opened

@@ -160,6 +160,8 @@ TfrmL3FormsOnline::~TfrmL3FormsOnline()
 
 int TfrmL3FormsOnline::Open(int formsId, bool participantMode)
 {
+    if (ModalWindow::BringBackRunning(*this))
+        return QDialog::Rejected;
     FormsID = formsId;
     ParticipantMode = participantMode;
     return ModalWindow::Run(*this);

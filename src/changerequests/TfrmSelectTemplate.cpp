@@ -58,6 +58,8 @@ TfrmSelectTemplate::~TfrmSelectTemplate()
 
 QString TfrmSelectTemplate::Choose(const QString& caption)
 {
+    if (ModalWindow::BringBackRunning(*this))
+        return QString();
     setWindowTitle(caption);
     TemplateKey.clear();
     try {

@@ -37,6 +37,8 @@ TfrmShowMemo::~TfrmShowMemo()
 
 QString TfrmShowMemo::ShowText(const QString& caption, const QString& text, int maxLength)
 {
+    if (ModalWindow::BringBackRunning(*this))
+        return text;
     setWindowTitle(caption);
     MemoDisplay->MaxLength = maxLength;
     MemoDisplay->setPlainText(text);

@@ -34,6 +34,8 @@ void BackgroundClick();
 
 // The refusal of a GAF whose asterisk code is not registered.
 inline const QString OnlyMqxGafs = QStringLiteral("You can only view MQX GAF's ");
+inline const QString ZoomAlreadyOpen = QStringLiteral("Zoom Function Already Open");
+inline const QString SearchAlreadyOpen = QStringLiteral("Search Function Already Open");
 
 // The GAF the Home GAF button opens: CurrentGafKey := the user's home GAF, else
 // the global main-menu GAF. Answers that key, or empty with *refusal set when

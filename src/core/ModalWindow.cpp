@@ -10,6 +10,8 @@
 
 #include <algorithm>
 
+#include "platform/MessageBox.h"
+
 namespace {
 
 // The windows that Run runs, innermost last.
@@ -125,8 +127,10 @@ protected:
 private:
     // A window opened by a click comes up under the pointer, and the user's
     // second click of a double click lands in it: the desktop makes that a
-    // double click of the new window's widget. A double click counts only once
-    // the window has had both of its presses.
+    // double click of the new window's widget. A double click counts only when
+    // the window has had the first press of it. The desktop's second press
+    // comes as the double click alone, or as a press followed by the double
+    // click with the same time.
     bool isDoubleClickBegunElsewhere(QEvent* event)
     {
         const auto* mouse = static_cast<QMouseEvent*>(event);
@@ -137,7 +141,10 @@ private:
             m_lastPress = mouse->timestamp();
             return false;
         }
-        return event->type() == QEvent::MouseButtonDblClick && m_presses < 2;
+        if (event->type() != QEvent::MouseButtonDblClick)
+            return false;
+        const bool ownPressSeen = m_presses > 0 && mouse->timestamp() == m_lastPress;
+        return m_presses - (ownPressSeen ? 1 : 0) < 1;
     }
 
     QPointer<QDialog> m_modal;
@@ -170,6 +177,21 @@ private:
 };
 
 } // namespace
+
+bool ModalWindow::BringBackRunning(QDialog& window, const QString& refusal)
+{
+    if (!running().contains(&window))
+        return false;
+    bringBack(window);
+    // A window waiting on one it opened comes back with that one in front.
+    QWidget* front = window.isEnabled() ? &window : ModalWindow::Active();
+    if (front && front != &window)
+        bringBack(*front);
+    MessageBox::information(front ? front : &window,
+                            refusal.isEmpty() ? QStringLiteral("\"%1\" is open already.").arg(window.windowTitle())
+                                              : refusal);
+    return true;
+}
 
 int ModalWindow::Run(QDialog& window)
 {

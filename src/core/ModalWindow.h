@@ -1,5 +1,10 @@
 #pragma once
 
+#include <QString>
+
+#include <functional>
+#include <type_traits>
+
 class QDialog;
 class QWidget;
 
@@ -17,6 +22,13 @@ namespace ModalWindow {
 // Run answers Rejected at once.
 int Run(QDialog& window);
 
+// Asked first by every routine that opens a window through Run, before it
+// prepares anything: whether window runs already. If so, it is brought back
+// on top (or, while it waits on a window it opened, that window is), the user
+// is told with refusal (a text naming the window when empty), and true comes
+// back: the routine leaves the window as it is.
+bool BringBackRunning(QDialog& window, const QString& refusal = QString());
+
 // Whether w runs modally: through Run, or as Qt's modal dialog.
 bool IsModal(const QWidget* w);
 
@@ -24,5 +36,25 @@ bool IsModal(const QWidget* w);
 // box, a file dialog) when one is open, else the innermost window that Run
 // runs; nullptr when neither.
 QWidget* Active();
+
+// Runs the window made at start-up (created), or else one made now for
+// owner, after prepare has given it its inputs. A window made at start-up
+// that runs already is only brought back.
+template <typename Window>
+void Open(Window* created, QWidget* owner, const std::function<void(std::type_identity_t<Window>&)>& prepare = {})
+{
+    if (created) {
+        if (BringBackRunning(*created))
+            return;
+        if (prepare)
+            prepare(*created);
+        Run(*created);
+        return;
+    }
+    Window window(owner);
+    if (prepare)
+        prepare(window);
+    Run(window);
+}
 
 } // namespace ModalWindow

@@ -359,6 +359,8 @@ void ShowSystemInformation(QWidget* caller)
 {
     if (!frmSystemInfo)
         frmSystemInfo = new TfrmSystemInfo;
+    if (ModalWindow::BringBackRunning(*frmSystemInfo))
+        return;
     frmSystemInfo->CallerCaption = caller->windowTitle();
     frmSystemInfo->CallerName = caller->objectName();
     ModalWindow::Run(*frmSystemInfo);

@@ -286,6 +286,8 @@ void TFrameCalendar::Button1Click()
     if (id == 0)
         return;
     if (frmShowCalendarItem) {
+        if (ModalWindow::BringBackRunning(*frmShowCalendarItem))
+            return;
         frmShowCalendarItem->UserCalendar_ID = id;
         ModalWindow::Run(*frmShowCalendarItem);
         return;

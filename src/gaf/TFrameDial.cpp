@@ -85,6 +85,8 @@ void TFrameDial::RefreshGauge()
 
 void TFrameDial::FrameDblClick()
 {
+    if (frmDialGrid && ModalWindow::BringBackRunning(*frmDialGrid))
+        return;
     refreshLabels();
     const auto prepare = [this](TfrmDialGrid& grid) {
         grid.DetailSQL = Count.DetailSQL;

@@ -38,6 +38,8 @@ void TFrameUserSetup::Image1Click()
         ShowNotAvailable(this, QStringLiteral("Session User Setup"));
         return;
     }
+    if (ModalWindow::BringBackRunning(*frmUserSetup))
+        return;
     ModalWindow::Run(*frmUserSetup);
 }
 

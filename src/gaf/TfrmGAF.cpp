@@ -738,8 +738,10 @@ void TfrmGAF::cmdPrintClick()
 
 void TfrmGAF::cmdZoomClick()
 {
+    if (frmZoom && ModalWindow::BringBackRunning(*frmZoom, MainToolbar::ZoomAlreadyOpen))
+        return;
     if (ZoomOpen) {
-        MessageBox::information(this, QStringLiteral("Zoom Function Already Open"));
+        MessageBox::information(this, MainToolbar::ZoomAlreadyOpen);
         return;
     }
     sendKey(GafCommand::MinimizeAll, FlwKey);
@@ -753,7 +755,7 @@ void TfrmGAF::cmdSrchClick()
     QString answer;
     send(GafCommand::AskSearchOpen, answer);
     if (answer == QLatin1String("YES")) {
-        MessageBox::information(this, QStringLiteral("Search Function Already Open"));
+        MessageBox::information(this, MainToolbar::SearchAlreadyOpen);
         return;
     }
     sendKey(GafCommand::SetSearchOrigin, QStringLiteral("1"));

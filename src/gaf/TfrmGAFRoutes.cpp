@@ -5,9 +5,6 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
-#include <functional>
-#include <type_traits>
-
 #include "core/CurrentUser.h"
 #include "core/GridScheme.h"
 #include "core/ModalWindow.h"
@@ -39,21 +36,6 @@ QToolButton* speedButton(QWidget* parent, const char* name, const QString& text,
     b->setIcon(QIcon::fromTheme(icon));
     b->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
     return b;
-}
-
-template <typename Window>
-void showModal(Window* created, QWidget* owner, const std::function<void(std::type_identity_t<Window>&)>& prepare = {})
-{
-    if (created) {
-        if (prepare)
-            prepare(*created);
-        ModalWindow::Run(*created);
-        return;
-    }
-    Window window(owner);
-    if (prepare)
-        prepare(window);
-    ModalWindow::Run(window);
 }
 
 } // namespace
@@ -132,7 +114,7 @@ bool TfrmGAFRoutes::selectedRoute(int* id, QString* description) const
 
 void TfrmGAFRoutes::fnAddClick()
 {
-    showModal<TfrmGAFsVisited>(frmGAFsVisited, this);
+    ModalWindow::Open<TfrmGAFsVisited>(frmGAFsVisited, this);
     FillGrid();
 }
 
@@ -166,7 +148,7 @@ void TfrmGAFRoutes::ProfGrid1DblClick()
     QString description;
     if (!selectedRoute(&id, &description))
         return;
-    showModal<TfrmGAFsOnRoute>(frmGAFsOnRoute, this, [&](TfrmGAFsOnRoute& w) {
+    ModalWindow::Open<TfrmGAFsOnRoute>(frmGAFsOnRoute, this, [&](TfrmGAFsOnRoute& w) {
         w.RouteID = id;
         w.RouteDescription = description;
     });

@@ -69,6 +69,8 @@ QStringList Body(const QString& address, const QString& title, const QString& us
 
 void Post(TfrmLevel3& viewer)
 {
+    if (frmTo && ModalWindow::BringBackRunning(*frmTo))
+        return;
     TfrmTo* prompt = frmTo;
     std::unique_ptr<TfrmTo> own;
     if (!prompt)

@@ -116,6 +116,8 @@ void TfrmFreq::Button1Click()
         return;
     if (!frmFreqDef)
         frmFreqDef = new TfrmFreqDef;
+    if (ModalWindow::BringBackRunning(*frmFreqDef))
+        return;
     QLabel* labels[] = {frmFreqDef->LabelFreqNo, frmFreqDef->LabelProc, frmFreqDef->LabelTitle,
                         frmFreqDef->LabelFreqType};
     for (int c = 0; c < 4; ++c)

@@ -210,6 +210,8 @@ void Show()
 {
     if (!frmFrequencyDisplay)
         frmFrequencyDisplay = new TfrmFrequencyDisplay;
+    if (ModalWindow::BringBackRunning(*frmFrequencyDisplay))
+        return;
     ModalWindow::Run(*frmFrequencyDisplay);
 }
 

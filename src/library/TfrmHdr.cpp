@@ -111,5 +111,7 @@ void TfrmHdr::AmendClick()
 {
     if (!frmShAmend)
         frmShAmend = new TfrmShAmend;
+    if (ModalWindow::BringBackRunning(*frmShAmend))
+        return;
     ModalWindow::Run(*frmShAmend);
 }

@@ -87,7 +87,8 @@ TfrmImage::~TfrmImage()
 void TfrmImage::ShowImage(QWidget* parent)
 {
     if (frmImage) {
-        ModalWindow::Run(*frmImage);
+        if (!ModalWindow::BringBackRunning(*frmImage))
+            ModalWindow::Run(*frmImage);
         return;
     }
     TfrmImage window(parent);

@@ -980,6 +980,8 @@ void TfrmLevel3::ShowFrequencies()
 {
     if (!frmFreq)
         frmFreq = new TfrmFreq;
+    if (ModalWindow::BringBackRunning(*frmFreq))
+        return;
     frmFreq->SetDocument(Level3Document.FullKey, Level3Document.Title);
     ModalWindow::Run(*frmFreq);
 }

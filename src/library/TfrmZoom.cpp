@@ -88,6 +88,8 @@ void TfrmZoom::PrintClick()
 {
     if (!frmPrtFil)
         frmPrtFil = new TfrmPrtFil;
+    if (ModalWindow::BringBackRunning(*frmPrtFil))
+        return;
     ModalWindow::Run(*frmPrtFil);
 }
 

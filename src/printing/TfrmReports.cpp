@@ -8,6 +8,7 @@
 #include "core/CurrentUser.h"
 #include "core/data/CParm.h"
 #include "core/data/DataMod.h"
+#include "core/ModalWindow.h"
 #include "platform/MessageBox.h"
 #include "printing/ReportDialogs.h"
 #include "printing/Reports.h"
@@ -61,7 +62,9 @@ TfrmReports::~TfrmReports()
 
 void TfrmReports::ShowReports()
 {
-    ReportDialogs::ShowModal(instance(frmReports));
+    TfrmReports& window = instance(frmReports);
+    if (!ModalWindow::BringBackRunning(window))
+        ReportDialogs::ShowModal(window);
 }
 
 void TfrmReports::FormShow()

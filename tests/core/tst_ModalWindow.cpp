@@ -5,6 +5,7 @@
 #include <QtTest>
 
 #include "core/ModalWindow.h"
+#include "platform/MessageBox.h"
 #include "support/JuvaTestMain.h"
 #include "support/ModalScript.h"
 
@@ -156,31 +157,101 @@ private slots:
         QVERIFY(opener.isEnabled());
     }
 
+    // An opening routine asks first whether its window runs: a window that
+    // runs comes back (with the window it waits on in front) and the user is
+    // told; a window that does not run is left to the routine.
+    void bringBackRunning_data()
+    {
+        QTest::addColumn<bool>("runs");
+        QTest::addColumn<bool>("waitsOnInner");
+        QTest::addColumn<QString>("refusal");
+        QTest::addColumn<QString>("told");
+        QTest::newRow("not running") << false << false << QString() << QString();
+        QTest::newRow("running, own words") << true << false << QString() << "\"Modal window\" is open already.";
+        QTest::newRow("running, given words") << true << false << "Search Function Already Open"
+                                              << "Search Function Already Open";
+        QTest::newRow("running, waiting on another") << true << true << QString()
+                                                     << "\"Modal window\" is open already.";
+    }
+
+    void bringBackRunning()
+    {
+        QFETCH(bool, runs);
+        QFETCH(bool, waitsOnInner);
+        QFETCH(QString, refusal);
+        QFETCH(QString, told);
+        MessageBox::setTestMode(true);
+        MessageBox::takeShown();
+        CountingWindow opener(QStringLiteral("opener"));
+        showActive(opener);
+        CountingWindow modal(QStringLiteral("modal"));
+        modal.setWindowTitle(QStringLiteral("Modal window"));
+        CountingWindow inner(QStringLiteral("inner"));
+        bool answer = !runs;
+        QString text;
+        QString front;
+        const auto ask = [&] {
+            (runs ? modal : opener).showMinimized();
+            answer = ModalWindow::BringBackRunning(modal, refusal);
+            const QList<MessageBox::Shown> shown = MessageBox::takeShown();
+            QVERIFY(shown.size() <= 1);
+            text = shown.isEmpty() ? QString() : shown.first().text;
+            front = !shown.isEmpty() && shown.first().parent ? shown.first().parent->objectName() : QString();
+            QVERIFY(!modal.isMinimized() || !runs);
+        };
+        if (!runs) {
+            ask();
+        } else {
+            whenActive(&modal, [&] {
+                if (waitsOnInner) {
+                    whenActive(&inner, [&] {
+                        ask();
+                        inner.accept();
+                    });
+                    ModalWindow::Run(inner);
+                } else {
+                    ask();
+                }
+                modal.accept();
+            });
+            QCOMPARE(ModalWindow::Run(modal), int(QDialog::Accepted));
+        }
+        QCOMPARE(answer, runs);
+        QCOMPARE(text, told);
+        QCOMPARE(front, runs ? (waitsOnInner ? QStringLiteral("inner") : QStringLiteral("modal")) : QString());
+        MessageBox::setTestMode(false);
+    }
+
     // A window opened by the first click of a double click does not take the
     // second click as a double click of its own widget; its own double clicks count.
+    // The events of the window's spot, as "P1000" (press at 1000 ms), "R" release, "D" double click.
     void doubleClickBegunElsewhere_data()
     {
-        QTest::addColumn<bool>("bothPressesInside");
+        QTest::addColumn<QString>("events");
         QTest::addColumn<int>("doubleClicks");
-        QTest::newRow("second click of a double click on the opener") << false << 0;
-        QTest::newRow("double click in the window") << true << 1;
+        // The desktop sends the second press as a press and a double click ...
+        QTest::newRow("second click on the opener, press and double click") << "P1200 D1200 R1250" << 0;
+        QTest::newRow("double click in the window, press and double click")
+            << "P1000 R1050 P1200 D1200 R1250" << 1;
+        // ... or as the double click alone, as the X desktop does.
+        QTest::newRow("second click on the opener, double click alone") << "D1200 R1250" << 0;
+        QTest::newRow("double click in the window, double click alone") << "P1000 R1050 D1200 R1250" << 1;
+        QTest::newRow("second double click in the window") << "D1200 R1250 P2000 R2050 D2100 R2150" << 1;
     }
 
     void doubleClickBegunElsewhere()
     {
-        QFETCH(bool, bothPressesInside);
+        QFETCH(QString, events);
         QFETCH(int, doubleClicks);
         CountingWindow opener(QStringLiteral("opener"));
         showActive(opener);
         CountingWindow modal(QStringLiteral("modal"));
         whenActive(&modal, [&] {
-            if (bothPressesInside) {
-                sendMouse(modal.spot, QEvent::MouseButtonPress, 1000);
-                sendMouse(modal.spot, QEvent::MouseButtonRelease, 1050);
-            }
-            sendMouse(modal.spot, QEvent::MouseButtonPress, 1200);
-            sendMouse(modal.spot, QEvent::MouseButtonDblClick, 1200);
-            sendMouse(modal.spot, QEvent::MouseButtonRelease, 1250);
+            const QHash<QChar, QEvent::Type> types{{QLatin1Char('P'), QEvent::MouseButtonPress},
+                                                   {QLatin1Char('R'), QEvent::MouseButtonRelease},
+                                                   {QLatin1Char('D'), QEvent::MouseButtonDblClick}};
+            for (const QString& e : events.split(QLatin1Char(' ')))
+                sendMouse(modal.spot, types.value(e.at(0)), e.mid(1).toULongLong());
             modal.accept();
         }, 5);
         ModalWindow::Run(modal);

@@ -165,7 +165,8 @@ private slots:
         QString message;
         bool cameBack = false;
         whenActive(window, [&] {
-            const auto close = qScopeGuard([window] { window->reject(); });
+            // Ends the run without the question the evaluation asks on its own close.
+            const auto close = qScopeGuard([window] { window->done(QDialog::Rejected); });
             routine.work();
             before = routine.state();
             window->showMinimized();

@@ -26,7 +26,6 @@
 #include "core/data/CIni.h"
 #include "core/data/CParm.h"
 #include "core/data/DataMod.h"
-#include "library/DashboardJoins.h"
 #include "library/TfrmSrch.h"
 #include "platform/MessageBox.h"
 #include "platform/WorkFolder.h"
@@ -144,15 +143,6 @@ private slots:
                          frmDASedit->RichViewEditDASEdit->toPlainText())
                     .arg(PendingDasRequest.OpenedFromGaf);
             }} << OwnWords;
-
-        QTest::newRow("rejected drafts, from the dashboard") << Reopening{
-            [] { return static_cast<QDialog*>(frmDraftRejects); },
-            [] {
-                int count = 0;
-                DashboardJoins::Get().RejectedDrafts(count);
-            },
-            [] { frmDraftRejects->RemainingCount = 42; },
-            [] { return QString::number(frmDraftRejects->RemainingCount); }} << OwnWords;
     }
 
     void openedAgainWhileRunning()

@@ -10,7 +10,6 @@
 #include <QTextEdit>
 #include <QTableWidget>
 
-#include "DemoDatabase.h"
 #include "SeedData.h"
 #include "app/TfrmJread.h"
 #include "core/CurrentUser.h"
@@ -30,6 +29,7 @@
 #include "library/TfrmUnrd.h"
 #include "platform/MessageBox.h"
 #include "platform/WorkFolder.h"
+#include "support/DemoInstallation.h"
 #include "support/JuvaTestMain.h"
 #include "support/ModalScript.h"
 
@@ -103,16 +103,7 @@ private slots:
     void initTestCase()
     {
         MessageBox::setTestMode(true);
-        DemoDatabase::create(m_dir.path());
-        IniFileName = m_dir.filePath(QStringLiteral("JUVA.INI"));
-        IniSettings = new CIni;
-        QVERIFY(IniSettings->Load());
-        DataWrapper = new TJUVADataWrapper;
-        for (int i = 1; i <= TJUVADataWrapper::ConnectionCount; ++i) {
-            TJUVAConnection& c = DataWrapper->Connection(i);
-            c.SetupConnection(QStringLiteral("ACCESS"), QString(), IniSettings->Database, QString());
-            c.Connect();
-        }
+        QVERIFY(OpenDemoInstallation(m_dir.path()));
         // A reminder of the week view and a librarian project that name the GAF.
         exec(QStringLiteral("UPDATE J_FREQUENCY_V4 SET RefNo = 'QUADOCPRC' WHERE FreqNo = (SELECT MIN(FreqNo) FROM "
                             "J_FREQUENCY_V4 WHERE TheUserID = 'JSMITH' AND FreqDefined = 'Y')"));

@@ -10,7 +10,6 @@
 #include <QPlainTextEdit>
 #include <QTextEdit>
 
-#include "DemoDatabase.h"
 #include "app/TfrmJread.h"
 #include "changerequests/DasEvaluation.h"
 #include "changerequests/DasRaise.h"
@@ -29,6 +28,7 @@
 #include "library/TfrmSrch.h"
 #include "platform/MessageBox.h"
 #include "platform/WorkFolder.h"
+#include "support/DemoInstallation.h"
 #include "support/JuvaTestMain.h"
 #include "support/ModalScript.h"
 
@@ -61,16 +61,7 @@ private slots:
     void initTestCase()
     {
         MessageBox::setTestMode(true);
-        DemoDatabase::create(m_dir.path());
-        IniFileName = m_dir.filePath(QStringLiteral("JUVA.INI"));
-        IniSettings = new CIni;
-        QVERIFY(IniSettings->Load());
-        DataWrapper = new TJUVADataWrapper;
-        for (int i = 1; i <= TJUVADataWrapper::ConnectionCount; ++i) {
-            TJUVAConnection& c = DataWrapper->Connection(i);
-            c.SetupConnection(QStringLiteral("ACCESS"), QString(), IniSettings->Database, QString());
-            c.Connect();
-        }
+        QVERIFY(OpenDemoInstallation(m_dir.path()));
         GlobalParms = new CParm;
         CurrentUserID = QStringLiteral("JSMITH");
         StatusUserID = CurrentUserID;

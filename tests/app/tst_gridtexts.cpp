@@ -10,7 +10,6 @@
 #include <QTableWidget>
 #include <QTextEdit>
 
-#include "DemoDatabase.h"
 #include "DemoTeamDesk.h"
 #include "changerequests/TfrmDASEnq.h"
 #include "changerequests/TfrmDrafts.h"
@@ -25,6 +24,7 @@
 #include "library/TfrmSrch.h"
 #include "platform/MessageBox.h"
 #include "printing/TfrmRControlDocs.h"
+#include "support/DemoInstallation.h"
 #include "support/GridTexts.h"
 #include "support/JuvaTestMain.h"
 
@@ -70,16 +70,7 @@ private slots:
     void initTestCase()
     {
         MessageBox::setTestMode(true);
-        DemoDatabase::create(m_dir.path());
-        IniFileName = m_dir.filePath(QStringLiteral("JUVA.INI"));
-        IniSettings = new CIni;
-        QVERIFY(IniSettings->Load());
-        DataWrapper = new TJUVADataWrapper;
-        for (int i = 1; i <= TJUVADataWrapper::ConnectionCount; ++i) {
-            TJUVAConnection& c = DataWrapper->Connection(i);
-            c.SetupConnection(QStringLiteral("ACCESS"), QString(), IniSettings->Database, QString());
-            c.Connect();
-        }
+        QVERIFY(OpenDemoInstallation(m_dir.path()));
         GlobalParms = new CParm;
         CurrentUserID = QStringLiteral("JSMITH");
         StatusUserID = CurrentUserID;

@@ -6,6 +6,7 @@
 #include <QToolButton>
 
 #include "app/StartupSequence.h"
+#include "core/KeepRoom.h"
 #include "core/TJreadMessageHandler.h"
 
 namespace {
@@ -60,6 +61,9 @@ JreadToolbar::JreadToolbar(QWidget* parent)
     layout->addWidget(m_panel3);
 
     setAction(QStringLiteral("cmdHelp"), [this] { HelpClick(); });
+    // The buttons that each logon shows or hides.
+    JCommon::KeepRoomWhenHidden({button(QStringLiteral("Image4")), button(QStringLiteral("MQXButton")),
+                                 button(QStringLiteral("sbExpirySummary")), button(QStringLiteral("CoInfo"))});
     button(QStringLiteral("CoInfo"))->hide();
     button(QStringLiteral("sbExpirySummary"))->hide();
     button(QStringLiteral("MQXButton"))->hide();

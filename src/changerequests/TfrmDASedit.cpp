@@ -36,6 +36,7 @@
 #include "core/Common.h"
 #include "core/CurrentUser.h"
 #include "core/DocumentOpening.h"
+#include "core/KeepRoom.h"
 #include "core/ModalWindow.h"
 #include "core/data/CIni.h"
 #include "core/data/CParm.h"
@@ -143,6 +144,7 @@ TfrmDASedit::TfrmDASedit(QWidget* parent)
     panel->addStretch(1);
     button(FnCancel, "FnCancel", QStringLiteral("Cancel (throw away)"));
     button(FnOK, "FnOK", QStringLiteral("OK - do it!"));
+    JCommon::KeepRoomWhenHidden({fnRet});
     fnRet->hide();
     layout->addLayout(panel);
 

@@ -16,6 +16,7 @@
 #include <QScreen>
 #include <QScrollArea>
 #include <QScrollBar>
+#include <QStyle>
 #include <QThread>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -257,6 +258,12 @@ void TfrmGAF::Show()
 {
     if (QToolButton* exit = m_buttons.value(QStringLiteral("cmdExit")))
         exit->setDown(false);
+    // The program puts the window in its place: grown by its opening animation
+    // when it comes up, then maximised (back from the task bar when it was
+    // minimised). A window already maximised stays as it is.
+    if (isHidden())
+        animateOpening();
+    setWindowState((windowState() & ~Qt::WindowMinimized) | Qt::WindowMaximized);
     show();
     raise();
     activateWindow();
@@ -477,29 +484,37 @@ void TfrmGAF::changeEvent(QEvent* event)
 
 void TfrmGAF::FormActivate()
 {
-    const QSize screen = m_screen.isValid() ? m_screen : screenSize();
     pToolbar->unsetCursor();
     fitCanvas();
     Toolbar1Click();
     setWindowTitle(GafScreen::Caption(FlwKey, BrandingOn, BrandName));
-
-    const QString code = Header ? Header->GafAnimate : QString();
-    if (GafScreen::Animates(code)) {
-        m_animating = true;
-        setWindowState(Qt::WindowNoState);
-        for (int i = 0; i <= 100; ++i) {
-            QThread::msleep(10);
-            setGeometry(GafScreen::AnimationFrame(code, i, screen.height(), screen.width()));
-            QApplication::processEvents();
-        }
-        m_animating = false;
-    }
-    resize(screen);
-    setWindowState(Qt::WindowMaximized);
     if (LibrarianOpen) {
         if (QWidget* librarian = ModalWindow::Active())
             librarian->raise();
     }
+}
+
+void TfrmGAF::animateOpening()
+{
+    const QString code = Header ? Header->GafAnimate : QString();
+    if (!GafScreen::Animates(code))
+        return;
+    const QSize screen = m_screen.isValid() ? m_screen : screenSize();
+    const QSize normal = normalGeometry().size();
+    m_animating = true;
+    setWindowState(Qt::WindowNoState);
+    setGeometry(GafScreen::AnimationFrame(code, 0, screen.height(), screen.width()));
+    show();
+    for (int i = 0; i <= 100; ++i) {
+        QThread::msleep(10);
+        setGeometry(GafScreen::AnimationFrame(code, i, screen.height(), screen.width()));
+        QApplication::processEvents();
+    }
+    // Restored later, the window comes back at its earlier size, centred, with
+    // its title bar on the screen.
+    const QRect available = this->screen() ? this->screen()->availableGeometry() : QRect(QPoint(), screen);
+    setGeometry(QStyle::alignedRect(Qt::LeftToRight, Qt::AlignCenter, normal.boundedTo(available.size()), available));
+    m_animating = false;
 }
 
 // ---- Commands ------------------------------------------------------------------

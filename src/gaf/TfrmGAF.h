@@ -74,8 +74,10 @@ public:
     // the hint switch again. Errors while building (an icon picture that cannot
     // be read) reach the caller; the audit row is then not written.
     void LoadGaf();
-    // Caption, toolbar, opening animation and the maximised window; runs each
-    // time the window becomes active.
+    // Caption and toolbar; runs each time the window becomes active. The
+    // window is put in its place (opening animation, maximised) when the
+    // program shows it: an activation leaves it where it is, so that the click
+    // that activates it lands on what the user aimed at.
     void FormActivate();
 
     // A click on the control of the object at position.
@@ -121,6 +123,8 @@ private:
     void buildObject(const TGAFFlowData& object);
     QWidget* buildFrame(const TGAFFlowData& object, int kind, const QPoint& at);
     void applyUser();
+    // The opening animation of the header's GafAnimate code, on the screen.
+    void animateOpening();
     void fitCanvas();
     void send(quint8 code, QString& text);
     void sendKey(quint8 code, const QString& key);

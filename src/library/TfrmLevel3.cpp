@@ -40,6 +40,7 @@
 #include "core/Common.h"
 #include "core/CurrentUser.h"
 #include "core/DocumentOpening.h"
+#include "core/KeepRoom.h"
 #include "core/MainToolbar.h"
 #include "core/ModalWindow.h"
 #include "core/NotAvailable.h"
@@ -290,6 +291,7 @@ void TfrmLevel3::buildTopPanel(QVBoxLayout* layout)
     buttons->addStretch(1);
     PrintPreviewButton->hide();
     EmailButton->setEnabled(false);
+    JCommon::KeepRoomWhenHidden({DASButton, fnRet, sbFormsOnline});
     fnRet->hide();
     SearchContinue->hide();
     btnPrSetup->hide();

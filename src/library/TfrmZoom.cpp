@@ -121,6 +121,11 @@ void TfrmZoom::changeEvent(QEvent* event)
 void TfrmZoom::done(int result)
 {
     ZoomOpen = false;
+    // However the tree closes (Close Me, Esc, the title bar), the GAF windows
+    // that made way for it come back.
+    QString none;
+    if (MessageHandler)
+        MessageHandler->SendMessage(this, GafCommand::MaximizeAll, nullptr, -1, none);
     TfrmJBase::done(result);
 }
 
@@ -236,8 +241,5 @@ void TfrmZoom::OpenDocument(QTreeWidgetItem* item)
 
 void TfrmZoom::CloseMeClick()
 {
-    QString none;
-    if (MessageHandler)
-        MessageHandler->SendMessage(this, GafCommand::MaximizeAll, nullptr, -1, none);
     accept();
 }

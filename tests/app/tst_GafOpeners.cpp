@@ -11,6 +11,8 @@
 #include <QTableWidget>
 
 #include "SeedData.h"
+#include "app/JreadToolbar.h"
+#include "app/MainWindowCommands.h"
 #include "app/TfrmJread.h"
 #include "core/CurrentUser.h"
 #include "core/TAdvGridExt.h"
@@ -39,6 +41,9 @@ using Opener = std::function<QDialog*()>;
 using Trigger = std::function<void(QDialog& opener, const std::function<void()>& whileOpen)>;
 Q_DECLARE_METATYPE(Opener)
 Q_DECLARE_METATYPE(Trigger)
+// Puts the GAF out of the user's way; toMain brings the main window to the front.
+using PutAway = std::function<void(TfrmGAF& gaf, const std::function<void()>& toMain)>;
+Q_DECLARE_METATYPE(PutAway)
 
 namespace {
 
@@ -221,6 +226,87 @@ private slots:
         QTRY_VERIFY(m_main->isActiveWindow());
         delete frmFrequencyDisplay;
         frmFrequencyDisplay = nullptr;
+    }
+
+    // The main-menu GAF (it grows from the centre when it opens), opened from
+    // the main window's toolbar, then restored and moved by the user.
+    TfrmGAF* restoredMainMenuGaf(const QRect& placed)
+    {
+        QTest::mouseClick(m_main->Commands().Toolbar->button(QStringLiteral("Image4")), Qt::LeftButton);
+        TfrmGAF* gaf = shownGaf(QStringLiteral("MNUMNUMNU"));
+        if (!gaf)
+            return nullptr;
+        gaf->setWindowState(Qt::WindowNoState);
+        gaf->setGeometry(placed);
+        return gaf;
+    }
+
+    // A click on the main window acts on the main window: the GAF that comes
+    // back in front now and then (after a window opened from it closes) does
+    // not grow over the main window or move.
+    void mainWindowClickActsOnTheMainWindow()
+    {
+        const QRect placed(60, 80, 640, 480);
+        TfrmGAF* gaf = restoredMainMenuGaf(placed);
+        QVERIFY(gaf);
+        QTRY_COMPARE(gaf->geometry(), placed);
+        QString sent;
+        const GafCommandEvent relay = gaf->OnCommand;
+        gaf->OnCommand = [&sent, relay](QWidget* s, quint8 code, QWidget* f, int i, QString& text) {
+            sent += QString::number(code) + QLatin1Char(' ');
+            relay(s, code, f, i, text);
+        };
+        // The GAF is activated again, and the user clicks the main window's
+        // "DAS Drafts" meanwhile.
+        MessageBox::takeShown();
+        bool clicked = false;
+        QTimer::singleShot(0, m_main.get(), [this, &clicked] {
+            m_main->activateWindow();
+            QTest::mouseClick(m_main->Commands().Toolbar->button(QStringLiteral("cmdDraft")), Qt::LeftButton);
+            clicked = true;
+        });
+        gaf->activateWindow();
+        QTRY_VERIFY(clicked);
+        QTRY_VERIFY(m_main->isActiveWindow());
+        QCOMPARE(MessageBox::lastText(), QStringLiteral("DAS Drafts is not available in this version."));
+        QCOMPARE(gaf->windowState(), Qt::WindowNoState);
+        QCOMPARE(gaf->geometry(), placed);
+        QVERIFY(sent.isEmpty());
+        gaf->OnCommand = relay;
+        gaf->close();
+    }
+
+    void currentGafPictureBringsTheGafBack_data()
+    {
+        QTest::addColumn<PutAway>("putAway");
+        QTest::newRow("minimised") << PutAway([](TfrmGAF& gaf, const std::function<void()>&) { gaf.Minimize(); });
+        QTest::newRow("behind the main window") << PutAway([](TfrmGAF&, const std::function<void()>& toMain) {
+            toMain();
+        });
+        QTest::newRow("restored") << PutAway([](TfrmGAF& gaf, const std::function<void()>& toMain) {
+            gaf.setWindowState(Qt::WindowNoState);
+            toMain();
+        });
+    }
+
+    void currentGafPictureBringsTheGafBack()
+    {
+        QFETCH(PutAway, putAway);
+        QString key = GafKey;
+        m_main->Commands().HandleGafCommand(m_main.get(), GafCommand::Open, nullptr, -1, key);
+        TfrmGAF* gaf = shownGaf(GafKey);
+        QVERIFY(gaf);
+        QVERIFY(QTest::qWaitForWindowActive(gaf));
+        QCOMPARE(m_main->Commands().pCurrentGAF->text().trimmed(), GafKey);
+        putAway(*gaf, [this] {
+            m_main->activateWindow();
+            QVERIFY(QTest::qWaitForWindowActive(m_main.get()));
+        });
+        QTest::mouseClick(m_main->Commands().iCurrentGAF, Qt::LeftButton);
+        QVERIFY(gaf->isVisible());
+        QCOMPARE(gaf->windowState(), Qt::WindowMaximized);
+        QVERIFY(QTest::qWaitForWindowActive(gaf));
+        gaf->close();
     }
 };
 

@@ -17,6 +17,7 @@
 #include <QTreeWidget>
 
 #include "SeedData.h"
+#include "app/JreadToolbar.h"
 #include "app/MainWindowCommands.h"
 #include "app/StartupSequence.h"
 #include "app/TfrmJread.h"
@@ -277,6 +278,26 @@ void TestReadingSession::toolbarOf(TfrmJread& main)
     QVERIFY(!button("sbExpirySummary")->isVisible());
     main.Commands().sbExpirySummaryClick();
     QCOMPARE(MessageBox::lastText(), MainToolbar::ExpirySummaryRefusal);
+
+    // The buttons that a logon shows or hides keep their room: the others
+    // stay under the pointer.
+    const auto places = [&main, &button] {
+        main.Commands().Toolbar->layout()->activate();
+        QList<int> x;
+        for (const char* name : {"cmdZoom", "SpeedButton16", "SpeedButton15", "cmdExit"})
+            x << button(name)->mapTo(&main, QPoint()).x();
+        return x;
+    };
+    const QList<int> before = places();
+    ToolbarState others = main.Toolbar();
+    others.mainMenuGafVisible = !others.mainMenuGafVisible;
+    others.clientEditionVisible = !others.clientEditionVisible;
+    others.expiredDocumentsVisible = !others.expiredDocumentsVisible;
+    others.companyVisible = !others.companyVisible;
+    main.Commands().Toolbar->apply(others);
+    QCOMPARE(button("Image4")->isVisible(), others.mainMenuGafVisible);
+    QCOMPARE(places(), before);
+    main.Commands().Toolbar->apply(main.Toolbar());
 
     // The forms workflow button and the unread timer's join open the lists made at start-up.
     MessageBox::takeShown();

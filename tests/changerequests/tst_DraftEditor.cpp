@@ -431,9 +431,17 @@ private slots:
         QVERIFY(!frmDASedit->Attach1->isEnabled());
         QCOMPARE(editor()->toPlainText(), typed);
         QVERIFY(!GafFromRequestLink);
+        // Return keeps its room when it hides: Search and Spell Check stay put.
+        const auto besideReturn = [] {
+            frmDASedit->fnRet->parentWidget()->layout()->activate();
+            return QList<int>{frmDASedit->Search->x(), frmDASedit->SpellCheck->x()};
+        };
+        const QList<int> besideShown = besideReturn();
+        QVERIFY(besideShown.first() > frmDASedit->fnRet->x());
         frmDASedit->fnRetClick();
         QCOMPARE(CurrentDocKey, Doc);
         QVERIFY(!frmDASedit->fnRet->isVisibleTo(frmDASedit));
+        QCOMPARE(besideReturn(), besideShown);
         QCOMPARE(frmDASedit->Attach1->count(), 5);
 
         // A GAF of an unregistered asterisk code is refused.

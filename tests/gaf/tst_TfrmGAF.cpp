@@ -94,6 +94,8 @@ private slots:
     void helpPointer();
     void toolbar();
     void toolbarSpansTheWindow();
+    void activationLeavesTheWindowWhereItIs_data();
+    void activationLeavesTheWindowWhereItIs();
     void refreshThenMinimizeAll();
     void printScreen();
 
@@ -778,6 +780,93 @@ void TestTfrmGAF::toolbarSpansTheWindow()
         QTRY_COMPARE(w->Canvas->width(), viewport->width());
         QCOMPARE(w->pToolbar->geometry(), QRect(0, 0, viewport->width(), GafScreen::ToolbarHeight));
         QCOMPARE(w->ScrollBox->horizontalScrollBar()->maximum(), 0);
+    }
+    w->Hide();
+}
+
+namespace {
+
+// Counts the changes of a window's state, size and place.
+class PlaceChanges : public QObject
+{
+public:
+    explicit PlaceChanges(QWidget* window)
+    {
+        window->installEventFilter(this);
+    }
+    int count = 0;
+
+protected:
+    bool eventFilter(QObject*, QEvent* event) override
+    {
+        const QEvent::Type t = event->type();
+        if (t == QEvent::WindowStateChange || t == QEvent::Resize || t == QEvent::Move)
+            ++count;
+        return false;
+    }
+};
+
+// Activates another window of the program, then the GAF again.
+void activateAgain(QWidget* gaf)
+{
+    QWidget other;
+    other.show();
+    other.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&other));
+    gaf->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(gaf));
+}
+
+} // namespace
+
+void TestTfrmGAF::activationLeavesTheWindowWhereItIs_data()
+{
+    QTest::addColumn<QString>("animate");
+    QTest::newRow("no animation") << QStringLiteral("N");
+    QTest::newRow("grows from the centre") << QStringLiteral("M");
+}
+
+// The program shows a GAF maximised; an activation by the user leaves it
+// where it is, maximised or placed by the user, so that the click that
+// activates it lands where the user aimed.
+void TestTfrmGAF::activationLeavesTheWindowWhereItIs()
+{
+    QFETCH(QString, animate);
+    insertGaf(QStringLiteral("PLACED"), QStringLiteral("menu.bmp"), {{1, 10, 50, 0, 0, "X", "L", 0, "Icon", 10}},
+              animate);
+    TfrmGAF* w = open(QStringLiteral("PLACED"));
+    w->Show();
+    QVERIFY(QTest::qWaitForWindowActive(w));
+    QCOMPARE(w->windowState(), Qt::WindowMaximized);
+    const QRect maximised = w->geometry();
+    {
+        PlaceChanges changes(w);
+        activateAgain(w);
+        QCOMPARE(changes.count, 0);
+        QCOMPARE(w->windowState(), Qt::WindowMaximized);
+        QCOMPARE(w->geometry(), maximised);
+    }
+
+    // Restored by the user, it stays where he put it.
+    w->setWindowState(Qt::WindowNoState);
+    const QRect placed(40, 60, 500, 400);
+    w->setGeometry(placed);
+    QTRY_COMPARE(w->geometry(), placed);
+    {
+        PlaceChanges changes(w);
+        activateAgain(w);
+        QCOMPARE(changes.count, 0);
+        QCOMPARE(w->windowState(), Qt::WindowNoState);
+        QCOMPARE(w->geometry(), placed);
+    }
+
+    // Shown again by the program, from a minimised or restored window: in
+    // front and maximised.
+    for (const Qt::WindowState state : {Qt::WindowMinimized, Qt::WindowNoState}) {
+        w->setWindowState(state);
+        w->Show();
+        QVERIFY(QTest::qWaitForWindowActive(w));
+        QCOMPARE(w->windowState(), Qt::WindowMaximized);
     }
     w->Hide();
 }

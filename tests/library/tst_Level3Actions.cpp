@@ -843,10 +843,24 @@ private slots:
         for (const QString& step : steps)
             w->RichViewEditL3Jump(QStringLiteral("***%1***%2").arg(step.section(':', 0, 0), step.section(':', 1)));
         QVERIFY(!w->fnRet->isHidden());
+        // Return hides itself and keeps its room: the next click on the same
+        // spot finds no other button there.
+        w->show();
+        const auto rightOfReturn = [&w] {
+            w->fnRet->parentWidget()->layout()->activate();
+            QList<int> x;
+            for (QWidget* b : {static_cast<QWidget*>(w->DASInfoButton), static_cast<QWidget*>(w->PrintAsPDFButton)})
+                x << b->x();
+            return x;
+        };
+        const QList<int> shown = rightOfReturn();
+        QVERIFY(shown.first() > w->fnRet->geometry().right());
         w->fnRet->click();
         QCOMPARE(CurrentDocKey, keyFor(back));
         QVERIFY(w->RichViewEditL3->toPlainText().contains(QStringLiteral("Document number %1").arg(back)));
         QVERIFY(w->fnRet->isHidden());
+        QCOMPARE(rightOfReturn(), shown);
+        QVERIFY(w->childAt(w->fnRet->mapTo(w.get(), w->fnRet->rect().center())) != w->DASInfoButton);
         QVERIFY(!Level3LinkFollowed);
     }
 

@@ -74,6 +74,7 @@ private slots:
     void failedExpansionLeavesNoPlaceholder();
     void workflowWithoutGaf();
     void workflowWithGafGoesThroughRelay();
+    void exitMaximisesGafsAndClears_data();
     void exitMaximisesGafsAndClears();
 
 private:
@@ -355,11 +356,25 @@ void TestZoomTree::workflowWithGafGoesThroughRelay()
     GafFlowList = nullptr;
 }
 
+using CloseTree = std::function<void(TfrmZoom&)>;
+Q_DECLARE_METATYPE(CloseTree)
+
+// However the tree is closed, the GAF windows that made way for it come back.
+void TestZoomTree::exitMaximisesGafsAndClears_data()
+{
+    QTest::addColumn<CloseTree>("closeTree");
+    QTest::newRow("Close Me") << CloseTree([](TfrmZoom& zoom) { zoom.CloseMe->click(); });
+    QTest::newRow("Esc") << CloseTree([](TfrmZoom& zoom) { QTest::keyClick(zoom.TreeView1, Qt::Key_Escape); });
+    QTest::newRow("title bar") << CloseTree([](TfrmZoom& zoom) { zoom.close(); });
+}
+
 void TestZoomTree::exitMaximisesGafsAndClears()
 {
+    QFETCH(CloseTree, closeTree);
     TfrmZoom zoom;
     zoom.show();
-    zoom.CloseMe->click();
+    QVERIFY(QTest::qWaitForWindowExposed(&zoom));
+    closeTree(zoom);
     QCOMPARE(m_sent, (QList<std::pair<int, QString>>{{6, QString()}}));
     QVERIFY(!zoom.isVisible());
     QVERIFY(!ZoomOpen);

@@ -104,6 +104,19 @@ private:
         SeedData::exec(q, sql);
     }
 
+    // The main-menu GAF (it grows from the centre when it opens), opened from
+    // the main window's toolbar, then restored and moved by the user.
+    TfrmGAF* restoredMainMenuGaf(const QRect& placed)
+    {
+        QTest::mouseClick(m_main->Commands().Toolbar->button(QStringLiteral("Image4")), Qt::LeftButton);
+        TfrmGAF* gaf = shownGaf(QStringLiteral("MNUMNUMNU"));
+        if (!gaf)
+            return nullptr;
+        gaf->setWindowState(Qt::WindowNoState);
+        gaf->setGeometry(placed);
+        return gaf;
+    }
+
 private slots:
     void initTestCase()
     {
@@ -226,19 +239,6 @@ private slots:
         QTRY_VERIFY(m_main->isActiveWindow());
         delete frmFrequencyDisplay;
         frmFrequencyDisplay = nullptr;
-    }
-
-    // The main-menu GAF (it grows from the centre when it opens), opened from
-    // the main window's toolbar, then restored and moved by the user.
-    TfrmGAF* restoredMainMenuGaf(const QRect& placed)
-    {
-        QTest::mouseClick(m_main->Commands().Toolbar->button(QStringLiteral("Image4")), Qt::LeftButton);
-        TfrmGAF* gaf = shownGaf(QStringLiteral("MNUMNUMNU"));
-        if (!gaf)
-            return nullptr;
-        gaf->setWindowState(Qt::WindowNoState);
-        gaf->setGeometry(placed);
-        return gaf;
     }
 
     // A click on the main window acts on the main window: the GAF that comes

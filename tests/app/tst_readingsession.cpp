@@ -7,6 +7,7 @@
 #include <QApplication>
 #include <QDir>
 #include <QLabel>
+#include <QLayout>
 #include <QLineEdit>
 #include <QComboBox>
 #include <QListWidget>
@@ -282,6 +283,7 @@ void TestReadingSession::toolbarOf(TfrmJread& main)
     // The buttons that a logon shows or hides keep their room: the others
     // stay under the pointer.
     const auto places = [&main, &button] {
+        main.Commands().Toolbar->layout()->invalidate();
         main.Commands().Toolbar->layout()->activate();
         QList<int> x;
         for (const char* name : {"cmdZoom", "SpeedButton16", "SpeedButton15", "cmdExit"})

@@ -3,6 +3,7 @@
 
 #include <QApplication>
 #include <QComboBox>
+#include <QLayout>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -433,7 +434,9 @@ private slots:
         QVERIFY(!GafFromRequestLink);
         // Return keeps its room when it hides: Search and Spell Check stay put.
         const auto besideReturn = [] {
-            frmDASedit->fnRet->parentWidget()->layout()->activate();
+            QLayout* layout = frmDASedit->fnRet->parentWidget()->layout();
+            layout->invalidate();
+            layout->activate();
             return QList<int>{frmDASedit->Search->x(), frmDASedit->SpellCheck->x()};
         };
         const QList<int> besideShown = besideReturn();

@@ -3,6 +3,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QFontComboBox>
+#include <QLayout>
 #include <QLineEdit>
 #include <QPrintPreviewWidget>
 #include <QRegularExpression>
@@ -847,7 +848,9 @@ private slots:
         // spot finds no other button there.
         w->show();
         const auto rightOfReturn = [&w] {
-            w->fnRet->parentWidget()->layout()->activate();
+            QLayout* layout = w->fnRet->parentWidget()->layout();
+            layout->invalidate();
+            layout->activate();
             QList<int> x;
             for (QWidget* b : {static_cast<QWidget*>(w->DASInfoButton), static_cast<QWidget*>(w->PrintAsPDFButton)})
                 x << b->x();

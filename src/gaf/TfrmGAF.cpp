@@ -515,6 +515,9 @@ void TfrmGAF::animateOpening()
     const QRect available = this->screen() ? this->screen()->availableGeometry() : QRect(QPoint(), screen);
     setGeometry(QStyle::alignedRect(Qt::LeftToRight, Qt::AlignCenter, normal.boundedTo(available.size()), available));
     m_animating = false;
+    // An activation during the animation was held back.
+    if (isActiveWindow())
+        FormActivate();
 }
 
 // ---- Commands ------------------------------------------------------------------

@@ -737,8 +737,10 @@ void TestTfrmGAF::toolbar()
 
     // The toolbar stays at the top of the visible area however far the
     // screen is scrolled.
-    w->resize(300, 200);
     w->Show();
+    w->setWindowState(Qt::WindowNoState);
+    w->resize(300, 200);
+    QTRY_COMPARE(w->size(), QSize(300, 200));
     for (QScrollBar* bar : {w->ScrollBox->verticalScrollBar(), w->ScrollBox->horizontalScrollBar()}) {
         QVERIFY(bar->maximum() > 0);
         bar->setValue(bar->maximum());

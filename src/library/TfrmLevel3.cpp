@@ -291,7 +291,7 @@ void TfrmLevel3::buildTopPanel(QVBoxLayout* layout)
     buttons->addStretch(1);
     PrintPreviewButton->hide();
     EmailButton->setEnabled(false);
-    JCommon::KeepRoomWhenHidden({DASButton, fnRet, sbFormsOnline});
+    JCommon::KeepRoomWhenHidden({DASButton, fnRet});
     fnRet->hide();
     SearchContinue->hide();
     btnPrSetup->hide();

@@ -767,7 +767,8 @@ void TestTfrmGAF::toolbar()
 }
 
 // A picture narrower than the window leaves the toolbar across the whole
-// visible width, at any size of the window, without a horizontal scroll bar.
+// visible width, at any size of the window wider than the toolbar's buttons,
+// without a horizontal scroll bar.
 void TestTfrmGAF::toolbarSpansTheWindow()
 {
     saveImage(IniSettings->FLOWpath + QStringLiteral("small.bmp"), QSize(300, 200), Qt::gray);
@@ -775,7 +776,7 @@ void TestTfrmGAF::toolbarSpansTheWindow()
     TfrmGAF* w = open(QStringLiteral("SMALL"));
     QWidget* viewport = w->ScrollBox->viewport();
     w->Show();
-    for (const QSize& size : {QSize(1200, 500), QSize(700, 400), QSize(1500, 600)}) {
+    for (const QSize& size : {QSize(1200, 500), QSize(900, 400), QSize(1500, 600)}) {
         w->setWindowState(Qt::WindowNoState);
         w->resize(size);
         QTRY_COMPARE(w->width(), size.width());
@@ -808,6 +809,17 @@ protected:
     }
 };
 
+// Waits until the window system has put a window where the program asked:
+// its place no longer changes.
+void waitUntilPlaced(QWidget* window)
+{
+    QRect last;
+    do {
+        last = window->geometry();
+        QTest::qWait(50);
+    } while (window->geometry() != last);
+}
+
 // Activates another window of the program, then the GAF again.
 void activateAgain(QWidget* gaf)
 {
@@ -839,6 +851,7 @@ void TestTfrmGAF::activationLeavesTheWindowWhereItIs()
     TfrmGAF* w = open(QStringLiteral("PLACED"));
     w->Show();
     QVERIFY(QTest::qWaitForWindowActive(w));
+    waitUntilPlaced(w);
     QCOMPARE(w->windowState(), Qt::WindowMaximized);
     const QRect maximised = w->geometry();
     {

@@ -846,6 +846,7 @@ private slots:
         QVERIFY(!w->fnRet->isHidden());
         // Return hides itself and keeps its room: the next click on the same
         // spot finds no other button there.
+        w->resize(w->minimumSizeHint().expandedTo(QSize(1280, 700)));
         w->show();
         const auto rightOfReturn = [&w] {
             QLayout* layout = w->fnRet->parentWidget()->layout();

@@ -474,6 +474,7 @@ void TfrmLevel3::FormActivate()
     applyButtons(reading ? Level3Buttons() : m_load.buttons);
     Search->setEnabled(!reading);
     dfTitle->setText(m_load.outcome == Level3Loader::Outcome::Refused ? QString() : Level3Document.Title);
+    enableNeighbours();
     if (m_load.outcome != Level3Loader::Outcome::Refused)
         showDocument();
     if (reading)
@@ -1158,8 +1159,7 @@ void TfrmLevel3::moveToNeighbour(bool next)
     } catch (const DatabaseError&) {
         failed = true;
     }
-    Prev->setEnabled(true);
-    Next->setEnabled(true);
+    enableNeighbours();
     if (failed) {
         MessageBox::error(this, QStringLiteral("Error reading J_PROC_V4"));
     } else if (key.isEmpty()) {
@@ -1169,6 +1169,19 @@ void TfrmLevel3::moveToNeighbour(bool next)
         CurrentDocKey = key;
         FormActivate();
     }
+}
+
+void TfrmLevel3::KeepToOneDocument()
+{
+    m_oneDocument = true;
+    enableNeighbours();
+}
+
+void TfrmLevel3::enableNeighbours()
+{
+    const bool on = !m_oneDocument && m_load.outcome != Level3Loader::Outcome::Refused;
+    Prev->setEnabled(on);
+    Next->setEnabled(on);
 }
 
 void TfrmLevel3::SearchClick()

@@ -48,6 +48,8 @@ public:
     // Reads a long rich text during the load instead of aside: for a viewer
     // that is never shown.
     void ReadWholeTextOnLoad() { m_loader.ReadWholeText = true; }
+    // Previous and Next stay off: the viewer shows one document of a list.
+    void KeepToOneDocument();
 
     // The load, run at activation; actions that move to another document set
     // CurrentDocKey and call it.
@@ -165,6 +167,8 @@ private:
     void followGafLink(const QString& name);
     void followExternalFile(const QString& name, const QString& failureText);
     void moveToNeighbour(bool next);
+    // Previous and Next move from the document shown: off while none is.
+    void enableNeighbours();
     QString workFile(const QString& name) const;
 
     Level3Loader m_loader;
@@ -173,5 +177,6 @@ private:
     // The key of the document shown (CurrentDocKey is shared by all windows).
     QString m_shownKey;
     bool m_showingFirstPart = false;
+    bool m_oneDocument = false;
     std::unique_ptr<RichTextReading> m_reading;
 };

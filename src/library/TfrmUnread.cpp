@@ -122,8 +122,7 @@ bool TfrmUnread::OpenListedDocument(QWidget* parent, const QString& key)
     }
     TfrmLevel3 viewer(parent);
     Common::OpenLevel3Form = &viewer;
-    viewer.Next->setEnabled(false);
-    viewer.Prev->setEnabled(false);
+    viewer.KeepToOneDocument();
     ModalWindow::Run(viewer);
     return false;
 }

@@ -218,7 +218,11 @@ void TestLoadMessages::boxOfALoadLoadsNothingAgain()
     QVERIFY2(answers.texts.first().startsWith(message), qPrintable(answers.texts.first()));
     if (window == Window::Viewer) {
         auto* viewer = static_cast<TfrmLevel3*>(w.get());
-        QCOMPARE(viewer->dfTitle->text().isEmpty(), fault == QLatin1String("refused") || fault == QLatin1String("missing"));
+        // Nothing shown: no place in a workflow to move on from.
+        const bool nothingShown = fault == QLatin1String("refused") || fault == QLatin1String("missing");
+        QCOMPARE(viewer->dfTitle->text().isEmpty(), nothingShown);
+        QCOMPARE(viewer->Next->isEnabled(), !nothingShown);
+        QCOMPARE(viewer->Prev->isEnabled(), !nothingShown);
         QCOMPARE(auditRows(), 0);
     }
 }

@@ -1063,7 +1063,8 @@ void TfrmLevel3::followImage(const QString& name)
 void TfrmLevel3::followDocumentLink(const QString& name)
 {
     // A link that cannot be read, or has no row, leaves the viewer on the
-    // document it shows.
+    // document it shows; its message is no return.
+    const ReturnActivation::OwnWork work(m_activation);
     QString target;
     try {
         target = Level3Actions::DocumentLinkTarget(CurrentDocKey, name);
@@ -1150,6 +1151,8 @@ void TfrmLevel3::moveToNeighbour(bool next)
 {
     if (blockedByRequestLink())
         return;
+    // The move is a load: its message ("last document") is no return.
+    const ReturnActivation::OwnWork work(m_activation);
     Prev->setEnabled(false);
     Next->setEnabled(false);
     QString key;

@@ -5,6 +5,7 @@
 #include <QScopeGuard>
 #include <QTemporaryDir>
 #include <QTimer>
+#include <QToolButton>
 #include <QtTest>
 
 #include "Level3Fixture.h"
@@ -103,6 +104,8 @@ private slots:
 
     void boxOfALoadLoadsNothingAgain_data();
     void boxOfALoadLoadsNothingAgain();
+    void boxOfAMoveLoadsNothingAgain_data();
+    void boxOfAMoveLoadsNothingAgain();
     void closingTheMainWindowOverABoxEndsTheProgram();
 
 private:
@@ -225,6 +228,49 @@ void TestLoadMessages::boxOfALoadLoadsNothingAgain()
         QCOMPARE(viewer->Prev->isEnabled(), !nothingShown);
         QCOMPARE(auditRows(), 0);
     }
+}
+
+void TestLoadMessages::boxOfAMoveLoadsNothingAgain_data()
+{
+    QTest::addColumn<QString>("move");
+    QTest::addColumn<QString>("message");
+    QTest::newRow("Next at the last document")
+        << "Next" << QStringLiteral("This appears to be the last document under this Workflow");
+    QTest::newRow("Previous at the first document")
+        << "Prev" << QStringLiteral("This appears to be the first document under this Workflow");
+    QTest::newRow("document link without its row") << "LIN" << QStringLiteral(" Error getting J_LINK");
+}
+
+// A move to another document that finds none says so and leaves the viewer on
+// the document it shows: answering the box loads nothing again.
+void TestLoadMessages::boxOfAMoveLoadsNothingAgain()
+{
+    QFETCH(QString, move);
+    QFETCH(QString, message);
+    insertStructure(5, 5);
+    insertDocument(1, QStringLiteral("RTF"), rtf);
+    CurrentDocKey = keyFor(1);
+
+    TfrmLevel3 viewer;
+    BoxAnswers answers(viewer, Qt::Key_Return);
+    QTimer start;
+    connect(&start, &QTimer::timeout, &viewer, [&] {
+        if (!viewer.isActiveWindow() || QApplication::activeModalWidget())
+            return;
+        start.stop();
+        QTimer::singleShot(0, &viewer, [&] {
+            if (move == QLatin1String("LIN"))
+                viewer.RichViewEditL3Jump(QStringLiteral("***LIN***Nowhere"));
+            else
+                viewer.findChild<QToolButton*>(move)->click();
+        });
+    });
+    start.start(10);
+    QCOMPARE(ModalWindow::Run(viewer), int(QDialog::Rejected));
+
+    QCOMPARE(answers.texts, QStringList{message});
+    QCOMPARE(viewer.dfTitle->text().isEmpty(), false);
+    QCOMPARE(auditRows(), 1);
 }
 
 // The desktop's close of the main window ends the program while a load's

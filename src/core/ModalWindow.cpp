@@ -5,11 +5,11 @@
 #include <QEvent>
 #include <QEventLoop>
 #include <QList>
-#include <QMouseEvent>
 #include <QPointer>
 
 #include <algorithm>
 
+#include "core/DoubleClickOrigin.h"
 #include "platform/MessageBox.h"
 
 namespace {
@@ -107,7 +107,7 @@ protected:
         if (!watched->isWidgetType() || !isInput(event->type()))
             return false;
         QWidget* window = static_cast<QWidget*>(watched)->window();
-        if (window == m_modal && isDoubleClickBegunElsewhere(event))
+        if (window == m_modal && m_doubleClick.begunElsewhere(event))
             return true;
         const bool waits = std::any_of(m_disabled.cbegin(), m_disabled.cend(),
                                        [window](const QPointer<QWidget>& w) { return w == window; });
@@ -125,33 +125,10 @@ protected:
     }
 
 private:
-    // A window opened by a click comes up under the pointer, and the user's
-    // second click of a double click lands in it: the desktop makes that a
-    // double click of the new window's widget. A double click counts only when
-    // the window has had the first press of it. The desktop's second press
-    // comes as the double click alone, or as a press followed by the double
-    // click with the same time.
-    bool isDoubleClickBegunElsewhere(QEvent* event)
-    {
-        const auto* mouse = static_cast<QMouseEvent*>(event);
-        if (event->type() == QEvent::MouseButtonPress) {
-            // A press passed on to the parents is seen again with its time.
-            if (m_presses == 0 || mouse->timestamp() != m_lastPress)
-                ++m_presses;
-            m_lastPress = mouse->timestamp();
-            return false;
-        }
-        if (event->type() != QEvent::MouseButtonDblClick)
-            return false;
-        const bool ownPressSeen = m_presses > 0 && mouse->timestamp() == m_lastPress;
-        return m_presses - (ownPressSeen ? 1 : 0) < 1;
-    }
-
     QPointer<QDialog> m_modal;
     QPointer<QWidget> m_cameFrom;
     QList<QPointer<QWidget>> m_disabled;
-    int m_presses = 0;
-    quint64 m_lastPress = 0;
+    DoubleClickOrigin m_doubleClick;
 };
 
 // Ends the loop when the window is hidden by the program (not when the

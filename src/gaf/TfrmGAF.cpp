@@ -22,6 +22,7 @@
 #include <QVBoxLayout>
 
 #include <algorithm>
+#include <utility>
 
 #include "core/AuditTrail.h"
 #include "core/Branding.h"
@@ -264,6 +265,7 @@ void TfrmGAF::Show()
     if (isHidden())
         animateOpening();
     setWindowState((windowState() & ~Qt::WindowMinimized) | Qt::WindowMaximized);
+    m_doubleClick.reset();
     show();
     raise();
     activateWindow();
@@ -547,6 +549,13 @@ bool TfrmGAF::eventFilter(QObject* watched, QEvent* event)
 {
     if (watched == ScrollBox->viewport() && event->type() == QEvent::Resize)
         fitCanvas();
+    const QEvent::Type type = event->type();
+    if ((type == QEvent::MouseButtonPress || type == QEvent::MouseButtonDblClick) && m_doubleClick.begunElsewhere(event)) {
+        m_releaseOfOtherClick = true;
+        return true;
+    }
+    if (type == QEvent::MouseButtonRelease && std::exchange(m_releaseOfOtherClick, false))
+        return true;
     if (event->type() == QEvent::MouseButtonRelease && static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton) {
         if (watched == pToolbar) {
             Toolbar1Click();

@@ -5,6 +5,7 @@
 
 #include <vector>
 
+#include "core/DoubleClickOrigin.h"
 #include "core/TfrmJBase.h"
 #include "gaf/GafToolbar.h"
 #include "gaf/GafWindow.h"
@@ -151,5 +152,9 @@ private:
     std::vector<Built> m_built;
     bool m_screenBuilt = false;
     bool m_animating = false;
+    // The second click of a double click begun on another window (the Current
+    // GAF picture that brought this window back) is not a click of this one.
+    DoubleClickOrigin m_doubleClick;
+    bool m_releaseOfOtherClick = false;
     QSize m_screen;
 };

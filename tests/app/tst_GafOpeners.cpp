@@ -308,6 +308,54 @@ private slots:
         QVERIFY(QTest::qWaitForWindowActive(gaf));
         gaf->close();
     }
+
+    // The GAF comes back under the pointer on the first click of a double
+    // click on the Current GAF picture: the second click, which the desktop
+    // makes a double click of the hot spot now there, opens nothing. The
+    // user's own click on the hot spot then acts.
+    void secondClickOnTheCurrentGafPictureIsNoClickOfTheGaf()
+    {
+        QString key = GafKey;
+        m_main->Commands().HandleGafCommand(m_main.get(), GafCommand::Open, nullptr, -1, key);
+        TfrmGAF* gaf = shownGaf(GafKey);
+        QVERIFY(gaf);
+        gaf->Minimize();
+        QTest::mouseClick(m_main->Commands().iCurrentGAF, Qt::LeftButton);
+        QVERIFY(QTest::qWaitForWindowActive(gaf));
+        QWidget* spot = documentHotSpot(*gaf);
+        QVERIFY(spot);
+
+        QStringList sent;
+        const GafCommandEvent relay = gaf->OnCommand;
+        gaf->OnCommand = [&sent, relay](QWidget* s, quint8 code, QWidget* f, int i, QString& text) {
+            sent << QString::number(code);
+            relay(s, code, f, i, text);
+        };
+        int viewers = 0;
+        QTimer closer;
+        connect(&closer, &QTimer::timeout, this, [&viewers] {
+            if (auto* viewer = qobject_cast<TfrmLevel3*>(ModalWindow::Active()); viewer && viewer->isVisible()) {
+                ++viewers;
+                viewer->close();
+            }
+        });
+        closer.start(10);
+
+        const QPointF at = spot->rect().center();
+        const QPointF global = spot->mapToGlobal(at);
+        QMouseEvent second(QEvent::MouseButtonDblClick, at, global, Qt::LeftButton, Qt::LeftButton, {});
+        QMouseEvent release(QEvent::MouseButtonRelease, at, global, Qt::LeftButton, Qt::NoButton, {});
+        QApplication::sendEvent(spot, &second);
+        QApplication::sendEvent(spot, &release);
+        QVERIFY(sent.isEmpty());
+        QCOMPARE(viewers, 0);
+
+        QTest::mouseClick(spot, Qt::LeftButton, {}, spot->rect().center());
+        QCOMPARE(viewers, 1);
+        QVERIFY(sent.contains(QString::number(GafCommand::SetCurrentDoc)));
+        gaf->OnCommand = relay;
+        gaf->close();
+    }
 };
 
 JUVA_TEST_MAIN(TestGafOpeners)

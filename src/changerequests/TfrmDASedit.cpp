@@ -313,6 +313,8 @@ bool TfrmDASedit::loadRichFile(const QString& fileName)
         Level3Loader::colourLinks(doc, GlobalParms ? GlobalParms->ChgCol3 : 0);
     doc->setUndoRedoEnabled(true);
     doc->setModified(false);
+    // The editor opens at the top of the text.
+    RichViewEditDASEdit->moveCursor(QTextCursor::Start);
     if (!read)
         MessageBox::error(this, error);
     return read;
@@ -366,8 +368,6 @@ void TfrmDASedit::prepareRichChange()
             cursor.endEditBlock();
             QFile::remove(dasFile(QStringLiteral("tempHEPROC.RVF")));
         }
-        QTextCursor start(RichViewEditDASEdit->document());
-        RichViewEditDASEdit->setTextCursor(start);
         return;
     }
     // Cancel, or a template that is not rich text: the working text as it is.

@@ -312,8 +312,9 @@ private slots:
         QVERIFY(script.done());
         QCOMPARE(caption, QStringLiteral("Select Template. Press cancel to use original document."));
         QCOMPARE(editor()->toPlainText(), expected);
+        // The editor opens at the top of the text.
+        QCOMPARE(editor()->textCursor().position(), 0);
         if (templateRow == 0) {
-            QCOMPARE(editor()->textCursor().position(), 0);
             // The merge is one step: undone, the template stays alone.
             editor()->undo();
             QCOMPARE(editor()->toPlainText(), QStringLiteral("Template text"));
@@ -368,6 +369,7 @@ private slots:
         QVERIFY(frmDASedit->Prepare());
         QCOMPARE(caption, QStringLiteral("Select Template. Press cancel to use blank document."));
         QCOMPARE(editor()->toPlainText(), QStringLiteral("Template text"));
+        QCOMPARE(editor()->textCursor().position(), 0);
         QCOMPARE(PendingDasRequest.TheFileType, QStringLiteral("RTF"));
         QCOMPARE(frmDASedit->windowTitle(), QStringLiteral("DAS Draft Edit Screen  -- Originated from REJECTED DAS request."));
         QVERIFY(!frmDASedit->Attach1->isEnabled());

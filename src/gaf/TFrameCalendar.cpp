@@ -113,12 +113,12 @@ TFrameCalendar::TFrameCalendar(QWidget* panel)
     grid->setContentsMargins(0, 0, 0, 0);
     grid->setSpacing(0);
     grid->addWidget(HeadingPanel, 0, 0, 1, 2);
-    grid->addWidget(LeftMargin, 1, 0, 2, 1);
+    grid->addWidget(LeftMargin, 1, 0);
+    // One view at a time, in the same room.
     grid->addWidget(MonthPanel, 1, 1);
-    grid->addWidget(DayPanel, 2, 1);
+    grid->addWidget(DayPanel, 1, 1);
     grid->setColumnStretch(1, 1);
     grid->setRowStretch(1, 1);
-    grid->setRowStretch(2, 1);
 
     connect(pMonthHeading->Previous, &QPushButton::clicked, this, [this] { bMonthPrevMonthClick(); });
     connect(pMonthHeading->Next, &QPushButton::clicked, this, [this] { bMonthNextMonthClick(); });

@@ -86,6 +86,7 @@ private slots:
     void monthNavigation();
     void monthHeadingFollowsThePage();
     void entryAddedShowsAtOnce();
+    void dayViewShowsItsEntriesWhole();
     void entryIsWrittenForEveryClientWhenTheDialogCloses();
     void detailsOfAnEntry();
     void doubleClickOnAnEntry();
@@ -489,6 +490,26 @@ void TestFrameCalendar::entryAddedShowsAtOnce()
     // The width the view itself asks for a column whose cells show on one line.
     QVERIFY(grid->columnWidth(1) >= static_cast<QAbstractItemView*>(grid)->sizeHintForColumn(1));
     QVERIFY(grid->rowHeight(0) < 2 * grid->fontMetrics().lineSpacing());
+}
+
+// The day view takes the room of the month view: at the size the Team desk
+// gives the frame, four entries show whole, without a hole where the hidden
+// month was.
+void TestFrameCalendar::dayViewShowsItsEntriesWhole()
+{
+    addEntry("2026/03/07", "07:30", "Team desk", "Daily check");
+    addEntry("2026/03/07", "08:00", "Team desk", "Shift hand-over");
+    addEntry("2026/03/07", "10:30", "Service Desk", "Call Mr Jones back");
+    addEntry("2026/03/07", "14:00", "Team desk", "Audit preparation");
+    TFrameCalendar* f = make("OPENAS=DAY;");
+    QTableWidget* grid = f->ProfGrid1;
+    QCOMPARE(grid->rowCount(), 4);
+    QTRY_VERIFY(grid->isVisible());
+    QCOMPARE(f->DayPanel->y(), f->HeadingPanel->geometry().bottom() + 1);
+    for (int row = 0; row < grid->rowCount(); ++row) {
+        const QRect cell = grid->visualRect(grid->model()->index(row, 0));
+        QVERIFY2(cell.top() >= 0 && cell.bottom() < grid->viewport()->height(), qPrintable(QString::number(row)));
+    }
 }
 
 // Once "User Calendar" closes, the entry is there for every other client: a

@@ -27,7 +27,7 @@ start)
     --socket="$SOCKET" --pid-file="$PIDFILE" --user="$(id -un)" \
     --lower-case-table-names=1 --max-allowed-packet=64M --innodb-flush-log-at-trx-commit=2 \
     --character-set-server=utf8mb4 --collation-server=utf8mb4_general_ci \
-    --skip-log-bin --log-error="$DATADIR/error.log" &
+    --skip-log-bin --max-connections=500 --log-error="$DATADIR/error.log" &
   for _ in $(seq 1 60); do
     client -e 'SELECT 1' >/dev/null 2>&1 && break
     sleep 0.5

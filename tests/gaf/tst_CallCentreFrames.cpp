@@ -808,7 +808,7 @@ void TestCallCentreFrames::sessionsOfManyClients()
         t->start();
     for (auto& t : threads)
         QVERIFY(t->wait(180000));
-    QCOMPARE(errors, QStringList());
+    QVERIFY2(errors.isEmpty(), qPrintable(errors.join(QLatin1Char('\n'))));
     const QList<QStringList> rows = results();
     QCOMPARE(rows.size(), clients * runs * answers);
     QHash<QString, QSet<QString>> clientsOfSession;

@@ -159,11 +159,12 @@ bool ModalWindow::BringBackRunning(QDialog& window, const QString& refusal)
 {
     if (!running().contains(&window))
         return false;
-    bringBack(window);
-    // A window waiting on one it opened comes back with that one in front.
+    // A window that waits on one opened after it cannot be used until that
+    // one ends: the window in front is brought back instead (bringing back the
+    // waiting one as well would let the desktop, which restores a minimised
+    // window late, put it over the window in front and its message).
     QWidget* front = window.isEnabled() ? &window : ModalWindow::Active();
-    if (front && front != &window)
-        bringBack(*front);
+    bringBack(front ? *front : window);
     MessageBox::information(front ? front : &window,
                             refusal.isEmpty() ? QStringLiteral("\"%1\" is open already.").arg(window.windowTitle())
                                               : refusal);

@@ -158,8 +158,9 @@ private slots:
     }
 
     // An opening routine asks first whether its window runs: a window that
-    // runs comes back (with the window it waits on in front) and the user is
-    // told; a window that does not run is left to the routine.
+    // runs comes back and the user is told; one that waits on a window opened
+    // after it stays as it is, and that window comes back in its place; a
+    // window that does not run is left to the routine.
     void bringBackRunning_data()
     {
         QTest::addColumn<bool>("runs");
@@ -192,12 +193,15 @@ private slots:
         QString front;
         const auto ask = [&] {
             (runs ? modal : opener).showMinimized();
+            if (waitsOnInner)
+                inner.showMinimized();
             answer = ModalWindow::BringBackRunning(modal, refusal);
             const QList<MessageBox::Shown> shown = MessageBox::takeShown();
             QVERIFY(shown.size() <= 1);
             text = shown.isEmpty() ? QString() : shown.first().text;
             front = !shown.isEmpty() && shown.first().parent ? shown.first().parent->objectName() : QString();
-            QVERIFY(!modal.isMinimized() || !runs);
+            QCOMPARE(modal.isMinimized(), runs && waitsOnInner);
+            QCOMPARE(inner.isMinimized(), false);
         };
         if (!runs) {
             ask();

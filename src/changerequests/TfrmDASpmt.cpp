@@ -76,7 +76,6 @@ bool TfrmDASpmt::eventFilter(QObject* watched, QEvent* event)
             return true;
         }
         if (watched == LowerPanel) {
-            StoredRowCount = grDAS->model()->rowCount() + 1;
             accept();
             return true;
         }
@@ -96,6 +95,9 @@ void TfrmDASpmt::LoadList()
     } catch (const DatabaseError& e) {
         MessageBox::error(this, e.message());
     }
+    // The dashboard takes back the requests still waiting however the list
+    // closes ("Back to change control" included).
+    StoredRowCount = grDAS->model()->rowCount() + 1;
     // The full colours sort the grid: by request number, as it was read.
     grDAS->horizontalHeader()->setSortIndicator(0, Qt::AscendingOrder);
     JCommon::ApplyGridColours(grDAS, true);

@@ -21,7 +21,7 @@ public:
     // Opens the evaluation of the data row (0-based).
     void grDASClick(int row);
 
-    // The row count kept by the last close through the lower panel (0 before).
+    // The rows of the list as last read, with the heading row, for the dashboard.
     int StoredRowCount = 0;
 
     TAdvGridExt* grDAS;

@@ -194,9 +194,10 @@ private slots:
         QCOMPARE(CurrentDocKey, Doc);
         QCOMPARE(voteOf(1, QStringLiteral("JSMITH")), QStringLiteral("1|Looks good"));
         QCOMPARE(frmDASpmt->grDAS->model()->rowCount(), 1); // read again
-        // The label closes without keeping the count, the lower panel keeps it.
+        // However the list closes, the dashboard takes back the requests still
+        // waiting (the rows and the heading row).
         QTest::mouseClick(frmDASpmt->BackLabel, Qt::LeftButton);
-        QCOMPARE(frmDASpmt->StoredRowCount, 0);
+        QCOMPARE(frmDASpmt->StoredRowCount, 2);
         frmDASpmt->show();
         QTest::mouseClick(frmDASpmt->LowerPanel, Qt::LeftButton);
         QCOMPARE(frmDASpmt->StoredRowCount, 2);

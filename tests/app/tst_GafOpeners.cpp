@@ -129,11 +129,8 @@ private slots:
                             "('AAA1', 'AAA Quality pages', 'JSMITH', '')"));
         exec(QStringLiteral("UPDATE J_FLOW_V4 SET LibUser = 'AAA1' WHERE FlwKey = 'QUADOCPRC'"));
         exec(QStringLiteral("UPDATE J_PARM SET ActivateUserPublic = 'Y'"));
-        GlobalParms = new CParm;
+        LogOnAsDemoUser();
         WeekTable = TWeekTable::For(QDate::currentDate());
-        CurrentUserID = QStringLiteral("JSMITH");
-        StatusUserID = CurrentUserID;
-        CurrentSecLvl = 3;
         QVERIFY(WorkFolder::create({m_dir.path()}));
         // The main window relays the GAF commands and makes the GAF windows.
         m_main = std::make_unique<TfrmJread>();

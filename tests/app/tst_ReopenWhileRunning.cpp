@@ -62,10 +62,7 @@ private slots:
     {
         MessageBox::setTestMode(true);
         QVERIFY(OpenDemoInstallation(m_dir.path()));
-        GlobalParms = new CParm;
-        CurrentUserID = QStringLiteral("JSMITH");
-        StatusUserID = CurrentUserID;
-        CurrentSecLvl = 3;
+        LogOnAsDemoUser();
         MayRaiseDAS = true;
         QVERIFY(WorkFolder::create({m_dir.path()}));
         frmDAS = new TfrmDAS;

@@ -71,10 +71,7 @@ private slots:
     {
         MessageBox::setTestMode(true);
         QVERIFY(OpenDemoInstallation(m_dir.path()));
-        GlobalParms = new CParm;
-        CurrentUserID = QStringLiteral("JSMITH");
-        StatusUserID = CurrentUserID;
-        CurrentSecLvl = 3;
+        LogOnAsDemoUser();
     }
 
     void cleanupTestCase()

@@ -3,7 +3,9 @@
 #include <QDir>
 
 #include "DemoDatabase.h"
+#include "core/CurrentUser.h"
 #include "core/data/CIni.h"
+#include "core/data/CParm.h"
 #include "core/data/DataMod.h"
 
 bool OpenDemoInstallation(const QString& folder)
@@ -20,4 +22,12 @@ bool OpenDemoInstallation(const QString& folder)
         c.Connect();
     }
     return true;
+}
+
+void LogOnAsDemoUser()
+{
+    GlobalParms = new CParm;
+    CurrentUserID = QStringLiteral("JSMITH");
+    StatusUserID = CurrentUserID;
+    CurrentSecLvl = 3;
 }

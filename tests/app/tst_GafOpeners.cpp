@@ -133,10 +133,7 @@ private slots:
         WeekTable = TWeekTable::For(QDate::currentDate());
         QVERIFY(WorkFolder::create({m_dir.path()}));
         // The main window relays the GAF commands and makes the GAF windows.
-        m_main = std::make_unique<TfrmJread>();
-        m_main->FirstActivation = false;
-        m_main->show();
-        m_main->activateWindow();
+        m_main = ShowLoggedOnMainWindow();
         QVERIFY(QTest::qWaitForWindowActive(m_main.get()));
     }
 

@@ -70,10 +70,7 @@ private slots:
         frmDASedit = new TfrmDASedit;
         frmDraftRejects = new TfrmDraftRejects;
         frmSrch = new TfrmSrch;
-        m_main = std::make_unique<TfrmJread>();
-        m_main->FirstActivation = false;
-        m_main->show();
-        m_main->activateWindow();
+        m_main = ShowLoggedOnMainWindow();
         QVERIFY(QTest::qWaitForWindowActive(m_main.get()));
     }
 

@@ -116,6 +116,18 @@ struct GafCommandRecord
     int index = 0;
     int count = 0;
 };
+
+// Closes the viewer the way named: "Close Me", "Esc" or the title bar's close box.
+void closeViewer(TfrmLevel3& w, const QString& how)
+{
+    if (how == QLatin1String("Close Me"))
+        w.ExitButton->click();
+    else if (how == QLatin1String("Esc"))
+        QTest::keyClick(&w, Qt::Key_Escape);
+    else
+        w.close();
+}
+
 } // namespace
 
 class TestLevel3Actions : public QObject
@@ -305,12 +317,7 @@ private slots:
         auto w = openNew(QStringLiteral("XLS"), workbook());
         w->show();
         QVERIFY(QFile::exists(QDir(WorkFolder::path()).filePath(QStringLiteral("HEPROC.XLSX"))));
-        if (closeMe)
-            w->ExitButton->click();
-        else if (how == QLatin1String("Esc"))
-            QTest::keyClick(w.get(), Qt::Key_Escape);
-        else
-            w->close();
+        closeViewer(*w, how);
         QVERIFY(!w->isVisible());
         QVERIFY(!w->Timer1->isActive());
         QVERIFY(!QFile::exists(QDir(WorkFolder::path()).filePath(QStringLiteral("HEPROC.XLSX"))));
@@ -352,12 +359,7 @@ private slots:
         QFile legacy(work.filePath(QStringLiteral("HEPROC.XLS")));
         QVERIFY(legacy.open(QIODevice::WriteOnly));
         legacy.close();
-        if (how == QLatin1String("Close Me"))
-            w->ExitButton->click();
-        else if (how == QLatin1String("Esc"))
-            QTest::keyClick(w.get(), Qt::Key_Escape);
-        else
-            w->close();
+        closeViewer(*w, how);
         QVERIFY(!w->isVisible());
         QCOMPARE(work.entryList({QStringLiteral("HEPROC.*")}, QDir::Files), QStringList());
     }

@@ -3,6 +3,7 @@
 #include <QDir>
 
 #include "DemoDatabase.h"
+#include "app/TfrmJread.h"
 #include "core/CurrentUser.h"
 #include "core/data/CIni.h"
 #include "core/data/CParm.h"
@@ -30,4 +31,13 @@ void LogOnAsDemoUser()
     CurrentUserID = QStringLiteral("JSMITH");
     StatusUserID = CurrentUserID;
     CurrentSecLvl = 3;
+}
+
+std::unique_ptr<TfrmJread> ShowLoggedOnMainWindow()
+{
+    auto main = std::make_unique<TfrmJread>();
+    main->FirstActivation = false;
+    main->show();
+    main->activateWindow();
+    return main;
 }

@@ -2,6 +2,8 @@
 #include <QScopeGuard>
 #include <QtTest>
 
+#include <ctime>
+
 #include "SeedData.h"
 #include "core/data/DataMod.h"
 #include "core/data/ScratchRun.h"
@@ -117,7 +119,7 @@ private slots:
         const auto release = qScopeGuard([] { Clock::setFixed(QDateTime()); });
         m_db->exec(QStringLiteral("INSERT INTO J_DREP2_RUN (FullKey, RunID) VALUES ('LEFT', 'earlier')"));
         if (hoursAgo.isValid())
-            m_db->exec(QStringLiteral("UPDATE J_DREP2_RUN SET RunStarted = DATEADD(hour, %1, GETDATE()) WHERE RunID = "
+            m_db->exec(QStringLiteral("UPDATE J_DREP2_RUN SET RunStarted = DATEADD(hour, %1, GETUTCDATE()) WHERE RunID = "
                                       "'earlier'")
                            .arg(-hoursAgo.toInt()));
         TJUVADataWrapper other;
@@ -128,13 +130,58 @@ private slots:
             ScratchRun run(DataWrapper->Query(2), table, columns);
             run.Fill([&] { run.Insert(row(QStringLiteral("NEW"), 1)); });
             QCOMPARE(allRows(), removed ? 2 : 3);
-            // The run's start is the database's clock too.
+            // The run's start is the database's clock (in UTC) too.
             QCOMPARE(m_db->count(QStringLiteral("SELECT COUNT(*) FROM J_DREP2_RUN WHERE RunStarted > DATEADD(hour, -1, "
-                                                "GETDATE()) AND RunStarted < DATEADD(hour, 1, GETDATE())")),
+                                                "GETUTCDATE()) AND RunStarted < DATEADD(hour, 1, GETUTCDATE())")),
                      2);
         }
         QCOMPARE(keysOf(other.Query(1), running), QStringList{QStringLiteral("RUNNING")});
         m_db->exec(QStringLiteral("DELETE FROM J_DREP2_RUN WHERE RunID = 'earlier'"));
+    }
+
+    // SQLite's clock is the clock of the client it runs in. Clients 25 hours
+    // apart (UTC-11 and UTC+14) take neither's fresh rows for stale, and a
+    // run that started a day ago is stale for both.
+    void clientsInFarTimeZonesAgreeOnStaleRows()
+    {
+        const QByteArray zone = qgetenv("TZ");
+        const auto restore = qScopeGuard([zone] {
+            if (zone.isNull())
+                qunsetenv("TZ");
+            else
+                qputenv("TZ", zone);
+            tzset();
+        });
+        const auto inZone = [](const char* tz) {
+            qputenv("TZ", tz);
+            tzset();
+        };
+        const char* west = "<-11>11";
+        const char* east = "<+14>-14";
+        TJUVADataWrapper other;
+        m_db->connect(other);
+        ScratchRun western(DataWrapper->Query(2), table, columns);
+        ScratchRun eastern(other.Query(2), table, columns);
+
+        inZone(west);
+        western.Fill([&] { western.Insert(row(QStringLiteral("WEST-1"), 1)); });
+        inZone(east);
+        eastern.Fill([&] { eastern.Insert(row(QStringLiteral("EAST-1"), 1)); });
+        QCOMPARE(western.Count(), 1);
+        inZone(west);
+        western.Fill([&] { western.Insert(row(QStringLiteral("WEST-2"), 1)); });
+        QCOMPARE(eastern.Count(), 1);
+
+        const QString dayAgo =
+            QDateTime::currentDateTimeUtc().addSecs(-25 * 3600).toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
+        m_db->exec(QStringLiteral("UPDATE J_DREP2_RUN SET RunStarted = ? WHERE RunID = ?"), {dayAgo, eastern.Id()});
+        western.Fill([&] { western.Insert(row(QStringLiteral("WEST-3"), 1)); });
+        QCOMPARE(eastern.Count(), 0);
+        m_db->exec(QStringLiteral("UPDATE J_DREP2_RUN SET RunStarted = ? WHERE RunID = ?"), {dayAgo, western.Id()});
+        inZone(east);
+        eastern.Fill([&] { eastern.Insert(row(QStringLiteral("EAST-2"), 1)); });
+        QCOMPARE(western.Count(), 0);
+        QCOMPARE(eastern.Count(), 1);
     }
 
     // The suite's other clients fill the shared scratch tables by position and

@@ -81,6 +81,12 @@ void TestSqlText::dialect_data()
                                       << "SET d = (NOW() + INTERVAL -25 HOUR)";
     QTest::newRow("days ahead mysql") << "SELECT DATEADD(day, 3, GETDATE()), GETDATE()" << mysql
                                       << "SELECT (NOW() + INTERVAL 3 day), NOW()";
+    QTest::newRow("utc sqlite") << "INSERT INTO t VALUES (GETUTCDATE())" << sqlite
+                                << "INSERT INTO t VALUES (datetime('now'))";
+    QTest::newRow("utc hours back sqlite") << "DELETE FROM t WHERE d < DATEADD(hour, -24, GETUTCDATE())" << sqlite
+                                           << "DELETE FROM t WHERE d < datetime('now','-24 hours')";
+    QTest::newRow("utc mysql") << "SELECT GETUTCDATE(), DATEADD(hour, -24, getutcdate ( ))" << mysql
+                               << "SELECT UTC_TIMESTAMP(), (UTC_TIMESTAMP() + INTERVAL -24 hour)";
     QTest::newRow("getdate in literal") << "SELECT 'GETDATE()'" << mysql << "SELECT 'GETDATE()'";
     QTest::newRow("top 1") << "SELECT TOP 1 a FROM t ORDER BY a DESC " << sqlite
                            << "SELECT a FROM t ORDER BY a DESC LIMIT 1";

@@ -274,7 +274,7 @@ void TestStructureListing::listingOutlivesTheRunsRows()
     ScratchRun run(DataWrapper->Query(3), StructureListing::Table, StructureListing::Columns);
     StructureListing::Fill(run, ZoomTree(Smith, 5), Filter());
     const Report::RowFeed rows = TfrmQRstruc::Rows(run);
-    m_db->exec(QStringLiteral("UPDATE J_SREP_RUN SET RunStarted = DATEADD(hour, -25, GETDATE()) WHERE RunID = ?"),
+    m_db->exec(QStringLiteral("UPDATE J_SREP_RUN SET RunStarted = DATEADD(hour, -25, GETUTCDATE()) WHERE RunID = ?"),
                {run.Id()});
     {
         TJUVADataWrapper other;

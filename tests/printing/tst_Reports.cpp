@@ -380,7 +380,7 @@ private slots:
     {
         const auto job = prepare(Reports::DasRequests, period(today.addDays(-2), today));
         m_db->exec(QStringLiteral("INSERT INTO J_DREP1_V4_RUN (ReqNo, RunID) VALUES ('DAS-09999', 'left')"));
-        m_db->exec(QStringLiteral("UPDATE J_DREP1_V4_RUN SET RunStarted = DATEADD(hour, -25, GETDATE())"));
+        m_db->exec(QStringLiteral("UPDATE J_DREP1_V4_RUN SET RunStarted = DATEADD(hour, -25, GETUTCDATE())"));
         m_db->exec(QStringLiteral("DELETE FROM J_DREP1_V4 "));
         m_db->exec(QStringLiteral("INSERT INTO J_DREP1_V4 VALUES(?,?,?,?,?,?,?) "),
                    {QStringLiteral("Raised"), QStringLiteral("DAS-00077"), QStringLiteral("OTHER"),

@@ -86,7 +86,7 @@ ScratchRun::ScratchRun(TJUVAQuery& query, const QString& table, const QStringLis
     QStringList marks;
     for (qsizetype i = 0; i <= columns.size(); ++i)
         marks << QStringLiteral(":v%1").arg(i);
-    m_insertSql = QStringLiteral("INSERT INTO %1 (%2, RunID, RunStarted) VALUES (%3, GETDATE())")
+    m_insertSql = QStringLiteral("INSERT INTO %1 (%2, RunID, RunStarted) VALUES (%3, GETUTCDATE())")
                       .arg(table, columns.join(QStringLiteral(", ")), marks.join(QStringLiteral(", ")));
 }
 
@@ -106,7 +106,7 @@ void ScratchRun::Fill(const std::function<void()>& fill)
     // gives way to another client's fill: the stale rows then go at a later run.
     try {
         m_query.CloseQuery();
-        m_query.SetSQLText(QStringLiteral("DELETE FROM %1 WHERE RunStarted < DATEADD(hour, %2, GETDATE())")
+        m_query.SetSQLText(QStringLiteral("DELETE FROM %1 WHERE RunStarted < DATEADD(hour, %2, GETUTCDATE())")
                                .arg(m_table)
                                .arg(-StaleAfterHours));
         m_query.PrepareSQL();

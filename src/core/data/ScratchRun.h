@@ -16,7 +16,8 @@ class TJUVAQuery;
 // and empty whole and which this program leaves alone, then RunID and
 // RunStarted. RunID is the run's fresh UUID, so that runs of several clients
 // at once each write, read and delete only their own rows; RunStarted is the
-// database's clock when the row was written. The rows are written in one
+// database's clock in UTC when the row was written, so that clients in any
+// time zone agree on a run's age. The rows are written in one
 // transaction and deleted when the run object goes (and on any failure); rows
 // that a run older than StaleAfterHours by the database's clock left behind
 // (its client crashed or was killed) go at the next fill of any run. Not a

@@ -121,20 +121,32 @@ QString translateDialect(const QString& sql, Engine engine)
         return sql;
     static const QRegularExpression getDate(QStringLiteral("\\bGETDATE\\s*\\(\\s*\\)"),
                                             QRegularExpression::CaseInsensitiveOption);
+    static const QRegularExpression getUtcDate(QStringLiteral("\\bGETUTCDATE\\s*\\(\\s*\\)"),
+                                               QRegularExpression::CaseInsensitiveOption);
     static const QRegularExpression top(QStringLiteral("^(\\s*SELECT\\s+(?:DISTINCT\\s+)?)TOP\\s+(\\d+)\\s+"),
                                         QRegularExpression::CaseInsensitiveOption);
-    // DATEADD(unit, n, GETDATE()) for whole hours or days.
+    // DATEADD(unit, n, GETDATE()) and DATEADD(unit, n, GETUTCDATE()) for whole hours or days.
     static const QRegularExpression dateAdd(
         QStringLiteral("\\bDATEADD\\s*\\(\\s*(hour|day)\\s*,\\s*(-?\\d+)\\s*,\\s*GETDATE\\s*\\(\\s*\\)\\s*\\)"),
         QRegularExpression::CaseInsensitiveOption);
+    static const QRegularExpression utcDateAdd(
+        QStringLiteral("\\bDATEADD\\s*\\(\\s*(hour|day)\\s*,\\s*(-?\\d+)\\s*,\\s*GETUTCDATE\\s*\\(\\s*\\)\\s*\\)"),
+        QRegularExpression::CaseInsensitiveOption);
     const bool mySql = engine == Engine::MySql;
+    // GETDATE() is the local time, as users read the dates it stores;
+    // GETUTCDATE() the same moment for every client, whatever its time zone.
     const QString now = mySql ? QStringLiteral("NOW()") : QStringLiteral("datetime('now','localtime')");
     const QString nowPlus = mySql ? QStringLiteral("(NOW() + INTERVAL \\2 \\1)")
                                   : QStringLiteral("datetime('now','localtime','\\2 \\1s')");
+    const QString utcNow = mySql ? QStringLiteral("UTC_TIMESTAMP()") : QStringLiteral("datetime('now')");
+    const QString utcNowPlus = mySql ? QStringLiteral("(UTC_TIMESTAMP() + INTERVAL \\2 \\1)")
+                                     : QStringLiteral("datetime('now','\\2 \\1s')");
     QString out = rewriteOutsideQuotes(sql, [&](const QString& code) {
         QString part = code;
         part.replace(dateAdd, nowPlus);
+        part.replace(utcDateAdd, utcNowPlus);
         part.replace(getDate, now);
+        part.replace(getUtcDate, utcNow);
         return part;
     });
     const QRegularExpressionMatch m = top.match(out);

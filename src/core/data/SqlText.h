@@ -19,9 +19,9 @@ bool hasNamedParameter(const QString& sql, const QString& name);
 // put in back-quotes wherever it stands as an identifier.
 QString quoteDivColumn(const QString& sql);
 
-// Translates what only SQL Server accepts (GETDATE(), DATEADD(hour or day,
-// n, GETDATE()), SELECT TOP n) for the engine in use; SQL Server text is
-// returned unchanged.
+// Translates what only SQL Server accepts (GETDATE() and GETUTCDATE(),
+// DATEADD(hour or day, n, either of them), SELECT TOP n) for the engine in
+// use; SQL Server text is returned unchanged.
 QString translateDialect(const QString& sql, Engine engine);
 
 // The character every LIKE of ours names with ESCAPE '!'.

@@ -11,7 +11,7 @@ PACKAGES=(
   libquazip1-qt6-dev zlib1g-dev libdxflib-dev libcurl4-openssl-dev
   unixodbc-dev tdsodbc
   mariadb-server mariadb-client
-  sqlite3 python3 python3-aiosmtpd openssl ca-certificates
+  sqlite3 libsqlite3-dev python3 python3-aiosmtpd openssl ca-certificates
   poppler-utils fonts-liberation fonts-urw-base35 breeze-icon-theme libqt6svg6 x11-utils xdg-utils file
   libhunspell-dev hunspell-en-us hunspell-en-gb
 )

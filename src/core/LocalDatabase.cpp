@@ -266,6 +266,13 @@ QString RebuildMessage(State state)
 
 bool Rebuild(const QString& file, const QString& centralIdentity, QString* error)
 {
+    // Moving the file aside and removing its -wal and -shm under a connection
+    // of this program would leave that connection writing into removed files.
+    if (DatabaseFileOpen(file)) {
+        if (error)
+            *error = QStringLiteral("%1 is in use by this program and cannot be rebuilt.").arg(file);
+        return false;
+    }
     QString reason;
     const QString fresh = file + QStringLiteral(".new");
     removeFile(fresh);

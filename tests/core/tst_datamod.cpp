@@ -1,11 +1,14 @@
 // JUVA_DB_TEST: runs on SQLite and on MariaDB.
 #include <QtTest>
 
+#include <QSqlDriver>
 #include <QSqlQuery>
 #include <QScopeGuard>
 #include <QThread>
 
 #include <ctime>
+
+#include <sqlite3.h>
 
 #include "core/data/DataMod.h"
 #include "support/TestDatabase.h"
@@ -43,6 +46,7 @@ private slots:
     void counterUnderFourClients();
     void failedTransitionLeavesNothing();
     void failedCommitLeavesNoTransactionOpen();
+    void failedRollbackClosesTheConnection();
 
 private:
     TJUVAQuery& q() { return DataWrapper->Query(1); }
@@ -727,6 +731,57 @@ void TestDataMod::failedCommitLeavesNoTransactionOpen()
     QCOMPARE(m_db->count(QStringLiteral("SELECT COUNT(*) FROM J_COMM")), 1);
     QCOMPARE(m_db->count(QStringLiteral("SELECT COUNT(*) FROM TST_CHILD")), 0);
     RunInTransaction(c, [&] { run(QStringLiteral("DELETE FROM J_COMM")); });
+    QCOMPARE(m_db->count(QStringLiteral("SELECT COUNT(*) FROM J_COMM")), 0);
+}
+
+namespace {
+int refuseRollback(void*, int action, const char* operation, const char*, const char*, const char*)
+{
+    return action == SQLITE_TRANSACTION && qstrcmp(operation, "ROLLBACK") == 0 ? SQLITE_DENY : SQLITE_OK;
+}
+} // namespace
+
+// A rollback that fails may leave the engine's transaction open (SQLite: the
+// statement is refused; MariaDB: the server dropped the connection). The
+// connection is closed, so that the transaction ends, and the next statement
+// opens it again and commits on its own.
+void TestDataMod::failedRollbackClosesTheConnection()
+{
+    run(QStringLiteral("DELETE FROM J_COMM"));
+    q().CloseQuery();
+    TJUVAConnection& c = DataWrapper->Connection(1);
+    TJUVAQuery& other = DataWrapper->Query(4);
+    c.StartTransaction();
+    run(QStringLiteral("INSERT INTO J_COMM (Comm, Descr) VALUES ('T', 'rolled back')"));
+    q().CloseQuery();
+    if (m_db->isMySQL()) {
+        run(QStringLiteral("SELECT CONNECTION_ID()"));
+        QVERIFY(q().Fetch());
+        const QString id = q().GetFieldString(1);
+        q().CloseQuery();
+        other.CloseQuery();
+        other.SetSQLText(QStringLiteral("KILL CONNECTION ") + id);
+        other.PrepareSQL();
+        other.Execute();
+        other.CloseQuery();
+    } else {
+        QVariant handle = c.database().driver()->handle();
+        QCOMPARE(handle.typeName(), "sqlite3*");
+        sqlite3_set_authorizer(*static_cast<sqlite3**>(handle.data()), refuseRollback, nullptr);
+    }
+    c.Rollback();
+    QVERIFY(!c.InTransaction());
+
+    run(QStringLiteral("INSERT INTO J_COMM (Comm, Descr) VALUES ('U', 'after')"));
+    q().CloseQuery();
+    QCOMPARE(TestDatabase::count(other, QStringLiteral("SELECT COUNT(*) FROM J_COMM WHERE Comm = 'U'")), 1);
+    QCOMPARE(TestDatabase::count(other, QStringLiteral("SELECT COUNT(*) FROM J_COMM WHERE Comm = 'T'")), 0);
+    // Another client writes at once.
+    other.CloseQuery();
+    other.SetSQLText(QStringLiteral("DELETE FROM J_COMM"));
+    other.PrepareSQL();
+    other.Execute();
+    other.CloseQuery();
     QCOMPARE(m_db->count(QStringLiteral("SELECT COUNT(*) FROM J_COMM")), 0);
 }
 

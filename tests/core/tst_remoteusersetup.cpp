@@ -62,6 +62,7 @@ private slots:
     void unusableFolderSwitchesOff_data();
     void unusableFolderSwitchesOff();
     void sessionOnlyOnACheckedLocalFile();
+    void rebuildLeavesAFileInUseAlone();
     void serverNamePrompt();
 
 private:
@@ -373,6 +374,27 @@ void TestRemoteUserSetup::unusableFolderSwitchesOff()
     QCOMPARE(DataWrapper->Connection(13).database().databaseName(),
              DataWrapper->Connection(1).database().databaseName());
     QFile::setPermissions(m_folder, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+}
+
+// A local file that a connection of the program holds open is neither moved
+// aside nor stripped of its -wal and -shm: the connection would go on writing
+// into removed files.
+void TestRemoteUserSetup::rebuildLeavesAFileInUseAlone()
+{
+    QVERIFY(QDir().mkpath(m_folder));
+    const QString file = LocalDatabase::File();
+    QVERIFY(LocalDatabase::Rebuild(file, QStringLiteral("first")));
+    TJUVAConnection& local = DataWrapper->Connection(13);
+    local.SetupConnection(QStringLiteral("SQLITE"), QString(), file, QString());
+    local.Connect();
+    QString error;
+    QVERIFY(!LocalDatabase::Rebuild(file, QStringLiteral("second"), &error));
+    QCOMPARE(error, file + QStringLiteral(" is in use by this program and cannot be rebuilt."));
+    QVERIFY(!QFileInfo::exists(file + QStringLiteral(".old")));
+    QCOMPARE(LocalDatabase::Inspect(file, QStringLiteral("first")), LocalDatabase::State::Current);
+    local.Close();
+    QVERIFY(LocalDatabase::Rebuild(file, QStringLiteral("second")));
+    QCOMPARE(LocalDatabase::Inspect(file, QStringLiteral("second")), LocalDatabase::State::Current);
 }
 
 // RemoteUserOn is set only when connections 13 and 14 lead to a local file of

@@ -5,6 +5,7 @@
 #include <QDateTime>
 #include <QElapsedTimer>
 #include <QFileInfo>
+#include <QMutex>
 #include <QRandomGenerator>
 #include <QRegularExpression>
 #include <QThread>
@@ -130,7 +131,29 @@ bool readsOnly(const QString& sql)
     return sql.trimmed().startsWith(QLatin1String("SELECT"), Qt::CaseInsensitive);
 }
 
+// The database files that connections of this process hold open, by their
+// canonical path, with the number of connections on each.
+struct OpenFiles
+{
+    QMutex mutex;
+    QHash<QString, int> count;
+};
+
+OpenFiles& openFiles()
+{
+    static OpenFiles files;
+    return files;
+}
+
 } // namespace
+
+bool DatabaseFileOpen(const QString& file)
+{
+    const QString canonical = QFileInfo(file).canonicalFilePath();
+    OpenFiles& files = openFiles();
+    QMutexLocker lock(&files.mutex);
+    return !canonical.isEmpty() && files.count.contains(canonical);
+}
 
 QString RightTrimmed(QString s)
 {
@@ -269,6 +292,7 @@ TJUVAConnection::TJUVAConnection(const QString& connectionName)
 TJUVAConnection::~TJUVAConnection()
 {
     releaseStatements();
+    forgetOpenFile();
     if (QSqlDatabase::contains(m_name)) {
         {
             QSqlDatabase db = QSqlDatabase::database(m_name, false);
@@ -359,6 +383,12 @@ void TJUVAConnection::Connect()
     if (!db.open())
         throw errorFrom(db.lastError(), QStringLiteral("Cannot connect to the database"));
     if (m_engine == SqlText::Engine::SQLite) {
+        m_openFile = QFileInfo(m_fileName).canonicalFilePath();
+        {
+            OpenFiles& files = openFiles();
+            QMutexLocker lock(&files.mutex);
+            ++files.count[m_openFile];
+        }
         execControl(QStringLiteral("PRAGMA synchronous=NORMAL"));
     } else if (m_engine == SqlText::Engine::MySql) {
         // A lock that another client holds, on rows or on a whole table
@@ -420,8 +450,20 @@ void TJUVAConnection::Close()
         QSqlDatabase db = QSqlDatabase::database(m_name, false);
         db.close();
     }
+    forgetOpenFile();
     m_inTransaction = false;
     m_connectOnFirstUse = false;
+}
+
+void TJUVAConnection::forgetOpenFile()
+{
+    if (m_openFile.isEmpty())
+        return;
+    OpenFiles& files = openFiles();
+    QMutexLocker lock(&files.mutex);
+    if (--files.count[m_openFile] <= 0)
+        files.count.remove(m_openFile);
+    m_openFile.clear();
 }
 
 bool TJUVAConnection::Connected() const
@@ -517,12 +559,20 @@ void TJUVAConnection::Rollback()
     if (!m_inTransaction)
         return;
     m_inTransaction = false;
+    bool rolledBack = false;
     if (m_engine == SqlText::Engine::SQLite) {
         QSqlQuery q(database());
-        q.exec(QStringLiteral("ROLLBACK"));
+        rolledBack = q.exec(QStringLiteral("ROLLBACK"));
     } else {
-        database().rollback();
+        rolledBack = database().rollback();
     }
+    if (rolledBack)
+        return;
+    // The engine may still hold the transaction open, and the next statement
+    // would join it unseen: the connection is closed, which ends it on every
+    // engine, and opened again by the next action on it.
+    Close();
+    m_lost = true;
 }
 
 // --- TJUVAQuery ----------------------------------------------------------

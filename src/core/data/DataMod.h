@@ -165,6 +165,8 @@ public:
     QSqlDatabase database() const;
 
     // Statements that together make one change run in one transaction.
+    // A rollback that fails closes the connection (which ends the
+    // transaction on the engine); the next action opens it again.
     void StartTransaction();
     void Commit();
     void Rollback();
@@ -187,6 +189,8 @@ private:
     // Drops the statements queries keep prepared on this connection: they
     // must go before the connection closes or is removed.
     void releaseStatements();
+    // Takes the database file off the files held open (see DatabaseFileOpen).
+    void forgetOpenFile();
 
     QString m_name;
     QString m_server;
@@ -197,6 +201,7 @@ private:
     bool m_lost = false;
     bool m_connectOnFirstUse = false;
     QString m_fileName;
+    QString m_openFile; // canonical, while the connection holds it open
     SqlText::Engine m_engine = SqlText::Engine::SqlServer;
     QSet<TJUVAQuery*> m_statementHolders;
 };
@@ -326,6 +331,11 @@ private:
 };
 
 extern TJUVADataWrapper* DataWrapper;
+
+// True while a connection of this process holds the database file open. Its
+// locks are POSIX locks: whatever removes, replaces or opens the file (or its
+// -wal, -shm, -journal) outside SQLite must not run then.
+bool DatabaseFileOpen(const QString& file);
 // Shared by all queries: GetFieldBlob, GetFieldLength on a blob and
 // SetParamText on a local file fill it; valid until the next such call.
 extern thread_local QByteArray BlobStream;

@@ -6,11 +6,13 @@
 #include <exception>
 
 #include "core/data/DataMod.h"
+#include "platform/FileDialog.h"
 #include "platform/MessageBox.h"
 
 JuvaApplication::JuvaApplication(int& argc, char** argv)
     : QApplication(argc, argv)
 {
+    FileDialog::guardQtFileViews();
 }
 
 bool JuvaApplication::notify(QObject* receiver, QEvent* event)

@@ -80,11 +80,12 @@ DasVoting::Request DasVoting::lockAndRead(int reqNo)
 std::optional<QString> DasVoting::staleness(const Seen& seen, const Request& r)
 {
     const TCurrentDasRequest& row = r.row;
-    // Other members' votes move an open request between 0, 1 and 3; that is
-    // what voting is for. A request handed on, given a structure or closed is
-    // another matter.
+    // Other members' approvals move an open request from 0 to 1; that is what
+    // voting is for. A request rejected, handed on, given a structure or closed
+    // since the window read it has been decided by someone else.
     const bool changed = !same(row.Comm, seen.comm) || !same(row.Div, seen.div) || !same(row.Dep, seen.dep)
-        || !same(row.Wfl, seen.wfl) || !isOpen(row.Status) || !isOpen(seen.status);
+        || !same(row.Wfl, seen.wfl) || !isOpen(row.Status) || !isOpen(seen.status)
+        || (row.Status == 3) != (seen.status == 3);
     if (changed || (!r.votePending && !seen.allocatedHere))
         return StaleMessage;
     return std::nullopt;

@@ -23,8 +23,8 @@ public:
     DasVoting(TJUVAQuery& query, const QString& userId, const QDate& today);
 
     // The request as the evaluation window last left it: a decision on a
-    // request that changed since (handed on, given a structure, closed, or the
-    // member's vote no longer pending) is refused as stale.
+    // request that changed since (rejected, handed on, given a structure,
+    // closed, or the member's vote no longer pending) is refused as stale.
     struct Seen
     {
         int reqNo = 0;

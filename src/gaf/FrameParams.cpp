@@ -102,16 +102,9 @@ public:
         const auto numberOr = [&](const char* name, int fallback) {
             return WholeNumber(tag(name)).value_or(fallback);
         };
-        // A number within [lowest, highest]; a value that is no number gives the fallback.
+        // A number brought into [lowest, highest]; a value that is no number gives the fallback.
         const auto boundedOr = [&](const char* name, int fallback, int lowest, int highest) {
-            const QString value = tag(name);
-            const std::optional<qint64> n = wholeNumber64(value);
-            if (!n)
-                return fallback;
-            if (*n < lowest || *n > highest)
-                throw FrameParamError(m_origin.GafKey, m_origin.FrameTitle, QLatin1String(name), value, lowest,
-                                      highest);
-            return int(*n);
+            return std::clamp(numberOr(name, fallback), lowest, highest);
         };
         DialSettings d;
         const QString type = tag("DT");
@@ -122,7 +115,7 @@ public:
         d.AllUsers = tag("WHO") == QLatin1String("ALLUSERS");
         d.OrangeLevel = numberOr("ORANGE", 0);
         d.RedLevel = numberOr("RED", 0);
-        d.MaxValue = boundedOr("MAX", 100, 1, MaxDialScale);
+        d.MaxValue = boundedOr("MAX", 100, 0, MaxDialScale);
         d.PeriodUnit = tag("PDT");
         d.PeriodValue = boundedOr("PVAL", 1, 0, MaxPeriodValue(d.PeriodUnit));
         const QString division = tag("DIV");

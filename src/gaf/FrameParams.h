@@ -49,12 +49,12 @@ QString Shown(const QString& value);
 // item intervals are 0 (never) to this.
 constexpr int MaxFeedSeconds = 24 * 60 * 60;
 
-// The dial's numbers, as for the feed's intervals: a whole number outside
-// these is a FrameParamError; a value that is no number takes its default.
+// The dial's numbers: a whole number outside these is brought to the nearest
+// bound; a value that is no number takes its default.
 // The period (PVAL) is 0 to 100 years in its unit (PDT): 36500 days, 5200
 // weeks, 1200 months or 100 years; 36500 without a unit, whose period is today.
 int MaxPeriodValue(const QString& periodUnit);
-// The gauge's maximum (MAX): 1 to MaxDialScale.
+// The gauge's maximum (MAX): 0 (the scale goes to the value) to MaxDialScale.
 constexpr int MaxDialScale = 1000000000;
 // The scale's divisions (DIVCNT): 0 (no scale) to MaxDialDivisions.
 constexpr int MaxDialDivisions = 100;
@@ -127,7 +127,7 @@ struct GridLayout
 
 // The dial's tag pairs. Numbers that do not convert take their default,
 // except DT (a FrameParamError); a DT outside 1 to 13 gives 0 (no gauge).
-// PVAL, MAX and DIVCNT outside their bounds (above) are a FrameParamError.
+// PVAL, MAX and DIVCNT outside their bounds (above) take the nearest bound.
 struct DialSettings
 {
     int DialType = 0;

@@ -247,6 +247,58 @@ private slots:
         QCOMPARE(snapshot(), tables);
     }
 
+    // Two members on two connections: U2 decides first on a connection of its
+    // own; U1 then decides on the request as its window read it before. A
+    // request another member turned down, closed or handed on refuses the
+    // later decision and keeps nothing of it; another approval does not.
+    void decidedOnAnotherConnection_data()
+    {
+        QTest::addColumn<bool>("newDocument");
+        QTest::addColumn<QString>("first");
+        QTest::addColumn<QString>("second");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("rejected, then approved") << false << "reject" << "approve" << DasVoting::StaleMessage;
+        QTest::newRow("rejected, then rejected") << false << "reject" << "reject" << DasVoting::StaleMessage;
+        QTest::newRow("rejected, then allocated") << true << "reject" << "allocate" << DasVoting::StaleMessage;
+        QTest::newRow("allocated, then approved") << true << "allocate" << "approve" << DasVoting::StaleMessage;
+        QTest::newRow("approved, then approved") << false << "approve" << "approve" << QString();
+        QTest::newRow("approved, then rejected") << false << "approve" << "reject" << QString();
+    }
+    void decidedOnAnotherConnection()
+    {
+        QFETCH(bool, newDocument);
+        QFETCH(QString, first);
+        QFETCH(QString, second);
+        QFETCH(QString, message);
+        if (newDocument)
+            exec(QStringLiteral("UPDATE J_DAS_V4 SET ChgType = 0, FullKey = '[New Proc]'"));
+        exec(QStringLiteral("INSERT INTO J_DASCOM (Div, Dep, Wfl, FullKey, Comm) VALUES ('QUA', ' ', ' ', ' ', 'A')"));
+        const DasVoting::Seen window = seen();
+        const auto decide = [](DasVoting&& v, const QString& what, const DasVoting::Seen& seen) {
+            if (what == QLatin1String("approve"))
+                return v.Approve(seen, QStringLiteral("Yes"), Today);
+            if (what == QLatin1String("reject"))
+                return v.Reject(seen, QStringLiteral("No"), Today);
+            return v.Allocate(seen, QStringLiteral("QUA"), QStringLiteral("DOC"), QStringLiteral("PRC"));
+        };
+        TJUVADataWrapper other;
+        m_db->connect(other);
+        QCOMPARE(decide(DasVoting(other.Query(2), QStringLiteral("U2"), Today), first, window).outcome,
+                 DasVoting::Outcome::Done);
+
+        const QStringList before = snapshot();
+        const DasVoting::Result result = decide(as(QStringLiteral("U1")), second, window);
+        if (message.isEmpty()) {
+            QCOMPARE(result.outcome, DasVoting::Outcome::Done);
+            QCOMPARE(votes().value(0).section(QLatin1Char('|'), 0, 3),
+                     second == QLatin1String("approve") ? QStringLiteral("A|U1|1|1") : QStringLiteral("A|U1|2|3"));
+            return;
+        }
+        QCOMPARE(result.outcome, DasVoting::Outcome::Refused);
+        QCOMPARE(result.message, message);
+        QCOMPARE(snapshot(), before);
+    }
+
     // Approvals: the vote, the history, the audit row and the request's status.
     void approvals_data()
     {
@@ -471,9 +523,18 @@ private slots:
             b.start();
             QVERIFY(a.wait(120000) && b.wait(120000));
             QCOMPARE(a.error + b.error, QString());
+            QCOMPARE(b.result.outcome, DasVoting::Outcome::Done);
             QCOMPARE(requestRow(), QStringLiteral("A|3| | | "));
-            QCOMPARE(votes(), (QStringList{"A|U1|1|1|yes| ", "A|U2|2|3|no| "}));
             QCOMPARE(count(QStringLiteral("J_DasDraft_V4")), 1);
+            // An approval that comes after the rejection finds the request
+            // decided and stores nothing.
+            if (a.result.outcome == DasVoting::Outcome::Refused) {
+                QCOMPARE(a.result.message, DasVoting::StaleMessage);
+                QCOMPARE(votes(), (QStringList{"A|U1|0|0|[new request]| ", "A|U2|2|3|no| "}));
+                QCOMPARE(rows(QStringLiteral("SELECT WhatWasDone FROM J_SYSTEM_AUDIT")), QStringList{"DAS Rejected"});
+            } else {
+                QCOMPARE(votes(), (QStringList{"A|U1|1|1|yes| ", "A|U2|2|3|no| "}));
+            }
         }
     }
 

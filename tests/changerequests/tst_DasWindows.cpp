@@ -275,6 +275,43 @@ private slots:
             exec(QStringLiteral("DELETE FROM %1 WHERE ReqNo = 3").arg(QLatin1String(table)));
     }
 
+    // ADMIN rejects on a connection of his own while JSMITH's window is open:
+    // her Approve says the request changed, stores nothing and leaves the
+    // window open.
+    void approveAfterAnotherRejected()
+    {
+        request(4, 1, Doc, QStringLiteral("QUALITY"), QStringLiteral("Update"), QStringLiteral("QUALITY"));
+        const auto audits = [this] { return m_db->count(QStringLiteral("SELECT COUNT(*) FROM J_SYSTEM_AUDIT")); };
+        const int auditsBefore = audits();
+        ModalScript script;
+        script.then(QStringLiteral("frmDASapp"), [this](QWidget* w) {
+            auto* app = static_cast<TfrmDASapp*>(w);
+            TJUVADataWrapper admin;
+            m_db->connect(admin);
+            QCOMPARE(DasVoting(admin.Query(2), QStringLiteral("ADMIN"), Clock::today())
+                         .Reject(app->Seen(), QStringLiteral("Not now"), Clock::today())
+                         .outcome,
+                     DasVoting::Outcome::Done);
+            MessageBox::takeShown();
+            QTest::keyClicks(app->Memo1, QStringLiteral("Fine by me"));
+            app->FnAppr->click();
+            const QList<MessageBox::Shown> shown = MessageBox::takeShown();
+            QCOMPARE(shown.size(), 1);
+            QCOMPARE(shown.first().text, DasVoting::StaleMessage);
+            QVERIFY(app->isVisible());
+            MessageBox::setNextAnswer(MessageBox::Yes);
+            app->FnExit->click();
+        });
+        QVERIFY(!frmDASapp->Evaluate(4));
+        QVERIFY(script.done());
+        QCOMPARE(voteOf(4, QStringLiteral("JSMITH")), QStringLiteral("0|[new request]"));
+        QCOMPARE(voteOf(4, QStringLiteral("ADMIN")), QStringLiteral("2|Not now"));
+        QCOMPARE(audits(), auditsBefore + 1); // ADMIN's "DAS Rejected" only
+        for (const char* table : {"J_DAS_V4", "J_DASCHK_V4", "J_DASCHKLNK_V4"})
+            exec(QStringLiteral("DELETE FROM %1 WHERE ReqNo = 4").arg(QLatin1String(table)));
+        exec(QStringLiteral("DELETE FROM J_DasDraft_V4 WHERE FromReqNo = 4"));
+    }
+
     // The request's text: read-only with its formatting tools off for a normal
     // user; a remote user edits it, typed text taking the change colour and a
     // typed address becoming a link.

@@ -1,8 +1,9 @@
 // JUVA_FUZZ_MODULES: links the subsystems' library.
 // Feeds arbitrary bytes to the frame parameter reader as the parameter texts
 // of every frame kind: each answers settings or an error that names its key
-// and its whole value (characters that do not print escaped). A dial's
-// period starts on a calendar date no later than today. A switch is on
+// and its whole value (characters that do not print escaped). A dial refuses
+// only a type that is no number; its other numbers are held within their
+// bounds, and its period starts on a calendar date no later than today. A switch is on
 // exactly when its text occurs; windowed values fit
 // their window and hold no ";". The same bytes, read as a grid row text, go
 // through the graphical macros.
@@ -55,13 +56,18 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
                 check(s.ObjColor >= 0 && s.ObjColor <= 7
                       && (s.ObjColor == 0 || text.contains(FrameParams::ColourSwitches().at(s.ObjColor - 1))));
             if (kind == 21) {
-                check(s.Dial.DialType >= 0 && s.Dial.DialType <= 13);
+                const FrameParams::DialSettings& d = s.Dial;
+                check(d.DialType >= 0 && d.DialType <= 13);
+                check(d.MaxValue >= 0 && d.MaxValue <= FrameParams::MaxDialScale);
+                check(d.DivisionCount >= 0 && d.DivisionCount <= FrameParams::MaxDialDivisions);
+                check(d.PeriodValue >= 0 && d.PeriodValue <= FrameParams::MaxPeriodValue(d.PeriodUnit));
                 const DialCount dial(s.Dial, QString());
                 const QString from = dial.GetFromDate();
                 check(from.size() == 10 && from <= dial.GetToDate());
             }
         } catch (const FrameParams::FrameParamError& e) {
             check(!e.Key.isEmpty() && !e.message().isEmpty() && e.message().contains(FrameParams::Shown(e.Value)));
+            check(kind != 21 || e.Key == QLatin1String("DT"));
         }
     }
     for (const char* key : {"LEV1=", "FROMID="}) {

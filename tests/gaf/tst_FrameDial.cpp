@@ -41,6 +41,8 @@ private slots:
     void typeRules();
     void paintsTheCount_data();
     void paintsTheCount();
+    void anyTagTextSetsUpTheDial_data();
+    void anyTagTextSetsUpTheDial();
     void captionShowsWhole_data();
     void captionShowsWhole();
     void doubleClickListsTheRows();
@@ -190,6 +192,47 @@ void tst_FrameDial::paintsTheCount()
     QCOMPARE(picture.pixelColor(dial.center().toPoint()), colour); // the hub
     QCOMPARE(picture.pixelColor(QPoint(int(dial.center().x()), int(dial.top() + dial.height() * 0.3))),
              QColor(Qt::white));
+}
+
+// A GAF stored with any text in the numeric tags shows its dial: a number
+// beyond the dial's bounds is brought to the bound, "MAX" 0 lets the scale
+// go to the value, and text that is no number gives the tag's default.
+void tst_FrameDial::anyTagTextSetsUpTheDial_data()
+{
+    QTest::addColumn<QString>("tags");
+    QTest::addColumn<int>("scale");
+    QTest::addColumn<int>("divisions");
+    QTest::addColumn<QString>("from");
+    const QString all = QStringLiteral("<DT>1</DT><WHO>ALLUSERS</WHO>") + Week; // 15 views
+    QTest::newRow("MAX 0") << all + "<MAX>0</MAX>" << 15 << 10 << "2024/03/01";
+    QTest::newRow("MAX negative") << all + "<MAX>-40</MAX>" << 15 << 10 << "2024/03/01";
+    QTest::newRow("MAX huge") << all + "<MAX>2147483647</MAX>" << 1000000000 << 10 << "2024/03/01";
+    QTest::newRow("MAX beyond 32 bits") << all + "<MAX>99999999999</MAX>" << 100 << 10 << "2024/03/01";
+    QTest::newRow("MAX text") << all + "<MAX>fifty</MAX>" << 100 << 10 << "2024/03/01";
+    QTest::newRow("DIVCNT 0") << all + "<DIVCNT>0</DIVCNT>" << 100 << 0 << "2024/03/01";
+    QTest::newRow("DIVCNT 120") << all + "<DIVCNT>120</DIVCNT>" << 100 << 100 << "2024/03/01";
+    QTest::newRow("DIVCNT huge") << all + "<DIVCNT>2147483647</DIVCNT>" << 100 << 100 << "2024/03/01";
+    QTest::newRow("DIVCNT negative") << all + "<DIVCNT>-3</DIVCNT>" << 100 << 0 << "2024/03/01";
+    QTest::newRow("DIVCNT text") << all + "<DIVCNT>many</DIVCNT>" << 100 << 10 << "2024/03/01";
+    QTest::newRow("PVAL negative") << "<DT>7</DT><PVAL>-7</PVAL><PDT>Days</PDT>" << 100 << 10 << "2024/03/08";
+    QTest::newRow("PVAL huge") << "<DT>7</DT><PVAL>2147483647</PVAL><PDT>Days</PDT>" << 100 << 10 << "1924/04/02";
+    QTest::newRow("PVAL huge years") << "<DT>7</DT><PVAL>500</PVAL><PDT>Years</PDT>" << 100 << 10 << "1924/03/08";
+    QTest::newRow("PVAL text") << "<DT>7</DT><PVAL>a week</PVAL><PDT>Days</PDT>" << 100 << 10 << "2024/03/07";
+}
+
+void tst_FrameDial::anyTagTextSetsUpTheDial()
+{
+    QFETCH(QString, tags);
+    QFETCH(int, scale);
+    QFETCH(int, divisions);
+    QFETCH(QString, from);
+    TFrameDial* f = make(QStringLiteral("Views"), tags);
+    QVERIFY(f);
+    QVERIFY(f->Gauge->isVisible());
+    QCOMPARE(f->Gauge->MaxValue, scale);
+    QCOMPARE(f->Gauge->Divisions, divisions);
+    QCOMPARE(f->lblFrom->text(), QStringLiteral(" [From: %1]").arg(from));
+    QVERIFY(!f->Gauge->grab().isNull());
 }
 
 void tst_FrameDial::captionShowsWhole_data()

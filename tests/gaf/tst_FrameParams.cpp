@@ -291,54 +291,41 @@ void TestFrameParams::dialTags()
     QCOMPARE(d.DivisionCount, 4);
 }
 
+// The dial's numeric tags accept any text: a number beyond a bound takes the
+// bound, anything that is no whole number of 32 bits the default.
 void TestFrameParams::dialBounds_data()
 {
     QTest::addColumn<QString>("text");
-    QTest::addColumn<QString>("key");   // the key refused, empty when the text is read
-    QTest::addColumn<QString>("range"); // the range refused, or the values read: PVAL MAX DIVCNT
-    QTest::newRow("smallest integer, months") << "<PVAL>-2147483648</PVAL><PDT>Months</PDT>" << "PVAL" << "0 to 1200";
-    QTest::newRow("smallest integer, years") << "<PVAL>-2147483648</PVAL><PDT>Years</PDT>" << "PVAL" << "0 to 100";
-    QTest::newRow("largest integer, days") << "<PVAL>2147483647</PVAL><PDT>Days</PDT>" << "PVAL" << "0 to 36500";
-    QTest::newRow("beyond 32 bits") << "<PVAL>99999999999</PVAL><PDT>Weeks</PDT>" << "PVAL" << "0 to 5200";
-    QTest::newRow("negative period") << "<PVAL>-1</PVAL><PDT>Days</PDT>" << "PVAL" << "0 to 36500";
-    QTest::newRow("101 years") << "<PVAL>101</PVAL><PDT>Years</PDT>" << "PVAL" << "0 to 100";
-    QTest::newRow("1201 months") << "<PVAL>1201</PVAL><PDT>Months</PDT>" << "PVAL" << "0 to 1200";
-    QTest::newRow("no unit: the days' bound") << "<PVAL>36501</PVAL>" << "PVAL" << "0 to 36500";
-    QTest::newRow("maximum 0") << "<MAX>0</MAX>" << "MAX" << "1 to 1000000000";
-    QTest::newRow("maximum negative") << "<MAX>-2147483648</MAX>" << "MAX" << "1 to 1000000000";
-    QTest::newRow("maximum too large") << "<MAX>1000000001</MAX>" << "MAX" << "1 to 1000000000";
-    QTest::newRow("divisions negative") << "<DIVCNT>-1</DIVCNT>" << "DIVCNT" << "0 to 100";
-    QTest::newRow("divisions too many") << "<DIVCNT>2147483647</DIVCNT>" << "DIVCNT" << "0 to 100";
+    QTest::addColumn<QString>("values"); // PVAL MAX DIVCNT as read
+    QTest::newRow("smallest integer, months") << "<PVAL>-2147483648</PVAL><PDT>Months</PDT>" << "0 100 10";
+    QTest::newRow("smallest integer, years") << "<PVAL>-2147483648</PVAL><PDT>Years</PDT>" << "0 100 10";
+    QTest::newRow("largest integer, days") << "<PVAL>2147483647</PVAL><PDT>Days</PDT>" << "36500 100 10";
+    QTest::newRow("beyond 32 bits") << "<PVAL>99999999999</PVAL><PDT>Weeks</PDT>" << "1 100 10";
+    QTest::newRow("negative period") << "<PVAL>-1</PVAL><PDT>Days</PDT>" << "0 100 10";
+    QTest::newRow("101 years") << "<PVAL>101</PVAL><PDT>Years</PDT>" << "100 100 10";
+    QTest::newRow("1201 months") << "<PVAL>1201</PVAL><PDT>Months</PDT>" << "1200 100 10";
+    QTest::newRow("no unit: the days' bound") << "<PVAL>36501</PVAL>" << "36500 100 10";
+    QTest::newRow("maximum 0") << "<MAX>0</MAX>" << "1 0 10";
+    QTest::newRow("maximum negative") << "<MAX>-2147483648</MAX>" << "1 0 10";
+    QTest::newRow("maximum too large") << "<MAX>1000000001</MAX>" << "1 1000000000 10";
+    QTest::newRow("divisions negative") << "<DIVCNT>-1</DIVCNT>" << "1 100 0";
+    QTest::newRow("divisions 120") << "<DIVCNT>120</DIVCNT>" << "1 100 100";
+    QTest::newRow("divisions too many") << "<DIVCNT>2147483647</DIVCNT>" << "1 100 100";
     QTest::newRow("at the bounds") << "<PVAL>36500</PVAL><PDT>Days</PDT><MAX>1000000000</MAX><DIVCNT>100</DIVCNT>"
-                                   << "" << "36500 1000000000 100";
-    QTest::newRow("lowest bounds") << "<PVAL>0</PVAL><PDT>Years</PDT><MAX>1</MAX><DIVCNT>0</DIVCNT>" << ""
-                                   << "0 1 0";
-    QTest::newRow("1200 months") << "<PVAL>1200</PVAL><PDT>Months</PDT>" << "" << "1200 100 10";
+                                   << "36500 1000000000 100";
+    QTest::newRow("lowest bounds") << "<PVAL>0</PVAL><PDT>Years</PDT><MAX>0</MAX><DIVCNT>0</DIVCNT>" << "0 0 0";
+    QTest::newRow("1200 months") << "<PVAL>1200</PVAL><PDT>Months</PDT>" << "1200 100 10";
     QTest::newRow("no numbers: the defaults") << "<PVAL>-</PVAL><PDT>Years</PDT><MAX>1e9</MAX><DIVCNT> </DIVCNT>"
-                                              << "" << "1 100 10";
+                                              << "1 100 10";
 }
 
 void TestFrameParams::dialBounds()
 {
     QFETCH(QString, text);
-    QFETCH(QString, key);
-    QFETCH(QString, range);
-    const QString typed = QStringLiteral("<DT>1</DT>") + text;
-    if (key.isEmpty()) {
-        const FrameParams::DialSettings d = FrameParams::parse(21, typed, "", {"OPSMNTSDK", "Desk"}).Dial;
-        QCOMPARE(QStringLiteral("%1 %2 %3").arg(d.PeriodValue).arg(d.MaxValue).arg(d.DivisionCount), range);
-        return;
-    }
-    try {
-        FrameParams::parse(21, typed, "", {"OPSMNTSDK", "Desk"});
-        QFAIL("read");
-    } catch (const FrameParamError& e) {
-        QCOMPARE(e.Key, key);
-        QVERIFY(text.contains(QStringLiteral(">") + e.Value + QStringLiteral("</")));
-        QCOMPARE(e.message(), QStringLiteral("The frame \"Desk\" of GAF OPSMNTSDK cannot be set up: the value "
-                                             "\"%1\" of %2 is not a whole number from %3.")
-                                  .arg(e.Value, key, range));
-    }
+    QFETCH(QString, values);
+    const FrameParams::DialSettings d =
+        FrameParams::parse(21, QStringLiteral("<DT>1</DT>") + text, "", {"OPSMNTSDK", "Desk"}).Dial;
+    QCOMPARE(QStringLiteral("%1 %2 %3").arg(d.PeriodValue).arg(d.MaxValue).arg(d.DivisionCount), values);
 }
 
 void TestFrameParams::vocabularyCoversEveryKind()

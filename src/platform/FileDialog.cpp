@@ -6,6 +6,8 @@
 #include <QStandardPaths>
 #include <QStringList>
 
+#include "platform/WindowOwner.h"
+
 namespace {
 struct State
 {
@@ -45,7 +47,7 @@ QString FileDialog::getOpenFileName(QWidget* parent, const QString& caption, con
     QString answer;
     if (takeTestAnswer(answer))
         return answer;
-    return QFileDialog::getOpenFileName(parent, caption, dir, filter);
+    return QFileDialog::getOpenFileName(WindowOwner::Of(parent), caption, dir, filter);
 }
 
 QString FileDialog::getSaveFileName(QWidget* parent, const QString& caption, const QString& dir,
@@ -56,7 +58,7 @@ QString FileDialog::getSaveFileName(QWidget* parent, const QString& caption, con
     QString answer;
     if (takeTestAnswer(answer))
         return answer;
-    return QFileDialog::getSaveFileName(parent, caption, start, filter);
+    return QFileDialog::getSaveFileName(WindowOwner::Of(parent), caption, start, filter);
 }
 
 QString FileDialog::getExistingDirectory(QWidget* parent, const QString& caption, const QString& dir)
@@ -64,7 +66,7 @@ QString FileDialog::getExistingDirectory(QWidget* parent, const QString& caption
     QString answer;
     if (takeTestAnswer(answer))
         return answer;
-    return QFileDialog::getExistingDirectory(parent, caption, dir);
+    return QFileDialog::getExistingDirectory(WindowOwner::Of(parent), caption, dir);
 }
 
 void FileDialog::setTestMode(bool on)

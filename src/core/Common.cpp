@@ -14,6 +14,7 @@
 #include "platform/MessageBox.h"
 #include "platform/PathResolver.h"
 #include "platform/ShellOpener.h"
+#include "platform/WindowOwner.h"
 
 namespace Common {
 
@@ -181,7 +182,9 @@ int LoadUncMappings()
 
 bool InputQueryMax(const QString& caption, const QString& prompt, QString& value, int maxLength)
 {
-    InputQueryBox box(caption, prompt, value, maxLength);
+    InputQueryBox box(caption, prompt, value, maxLength, WindowOwner::Of(nullptr));
+    // A window that waits on a modal one does not disable its box.
+    box.setEnabled(true);
     if (box.exec() != QDialog::Accepted)
         return false;
     value = box.text();

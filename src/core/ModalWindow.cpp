@@ -11,6 +11,7 @@
 
 #include "core/DoubleClickOrigin.h"
 #include "platform/MessageBox.h"
+#include "platform/WindowOwner.h"
 
 namespace {
 
@@ -53,8 +54,18 @@ void bringBack(QWidget& w)
     w.activateWindow();
 }
 
+class WaitingWindows;
+
+// The runs under way, the innermost last.
+QList<const WaitingWindows*>& runs()
+{
+    static QList<const WaitingWindows*> all;
+    return all;
+}
+
 // The windows that wait while one window runs: disabled from construction to
-// destruction, then the window the user came from goes back on top. A
+// destruction, then the window the user came from goes back on top. The
+// running window is transient for the window it was opened from. A
 // disabled widget still shows its input to event filters; input for a
 // waiting window goes nowhere.
 class WaitingWindows : public QObject
@@ -62,10 +73,8 @@ class WaitingWindows : public QObject
 public:
     explicit WaitingWindows(QDialog& modal)
         : m_modal(&modal)
-        , m_cameFrom(QApplication::activeWindow())
+        , m_cameFrom(WindowOwner::KeepAbove(modal, modal.parentWidget()))
     {
-        if (!m_cameFrom && modal.parentWidget())
-            m_cameFrom = modal.parentWidget()->window();
         const QWidgetList windows = QApplication::topLevelWidgets();
         for (QWidget* w : windows) {
             if (w != &modal && w->isVisible() && w->isEnabled())
@@ -76,11 +85,13 @@ public:
         // Disabling a window disables the windows it owns; the modal one is not held by its owner.
         modal.setEnabled(true);
         running().append(m_modal);
+        runs().append(this);
         qApp->installEventFilter(this);
     }
 
     ~WaitingWindows()
     {
+        runs().removeAll(this);
         running().removeAll(m_modal);
         running().removeAll(nullptr);
         for (const QPointer<QWidget>& w : std::as_const(m_disabled)) {
@@ -101,6 +112,11 @@ public:
     WaitingWindows(const WaitingWindows&) = delete;
     WaitingWindows& operator=(const WaitingWindows&) = delete;
 
+    bool waits(const QWidget* w) const
+    {
+        return std::any_of(m_disabled.cbegin(), m_disabled.cend(), [w](const QPointer<QWidget>& d) { return d == w; });
+    }
+
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override
     {
@@ -109,11 +125,10 @@ protected:
         QWidget* window = static_cast<QWidget*>(watched)->window();
         if (window == m_modal && m_doubleClick.begunElsewhere(event))
             return true;
-        const bool waits = std::any_of(m_disabled.cbegin(), m_disabled.cend(),
-                                       [window](const QPointer<QWidget>& w) { return w == window; });
-        if (waits && event->type() == QEvent::MouseButtonPress)
+        const bool waiting = waits(window);
+        if (waiting && event->type() == QEvent::MouseButtonPress)
             bringBackInnermost();
-        return waits;
+        return waiting;
     }
 
     // A click on a waiting window brings back the window the program waits on.
@@ -201,6 +216,18 @@ int ModalWindow::Run(QDialog& window)
     if (window.isVisible())
         window.hide();
     return window.result();
+}
+
+bool ModalWindow::BringBackWaitedOn(const QWidget& window)
+{
+    const bool waits = std::any_of(runs().cbegin(), runs().cend(), [&window](const WaitingWindows* run) {
+        return run->waits(&window);
+    });
+    QWidget* front = waits ? ModalWindow::Active() : nullptr;
+    if (!front || front == &window)
+        return false;
+    bringBack(*front);
+    return true;
 }
 
 bool ModalWindow::IsModal(const QWidget* w)

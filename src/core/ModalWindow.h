@@ -18,7 +18,9 @@ class QWidget;
 namespace ModalWindow {
 
 // Shows window and returns when it is done, with its result (Rejected when the
-// window was destroyed). A window that runs already is brought back on top and
+// window was destroyed). The window is transient for the window it was opened
+// from: its parent's window while that is shown, else the window in use
+// (platform/WindowOwner). A window that runs already is brought back on top and
 // Run answers Rejected at once.
 int Run(QDialog& window);
 
@@ -28,6 +30,11 @@ int Run(QDialog& window);
 // is told with refusal (a text naming the window when empty), and true comes
 // back: the routine leaves the window as it is.
 bool BringBackRunning(QDialog& window, const QString& refusal = QString());
+
+// A window that waits on a running one and is shown again by the program (a
+// GAF that comes back when a GAF opened over it closes) leaves the window the
+// program waits on in front: it is brought back on top. True when it was.
+bool BringBackWaitedOn(const QWidget& window);
 
 // Whether w runs modally: through Run, or as Qt's modal dialog.
 bool IsModal(const QWidget* w);

@@ -18,6 +18,7 @@
 #include <QScrollBar>
 #include <QStyle>
 #include <QThread>
+#include <QTimer>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -262,13 +263,23 @@ void TfrmGAF::Show()
     // The program puts the window in its place: grown by its opening animation
     // when it comes up, then maximised (back from the task bar when it was
     // minimised). A window already maximised stays as it is.
+    m_doubleClick.reset();
     if (isHidden())
         animateOpening();
     setWindowState((windowState() & ~Qt::WindowMinimized) | Qt::WindowMaximized);
-    m_doubleClick.reset();
     show();
     raise();
     activateWindow();
+    // A window that the user must answer first (the librarian pages opened
+    // from this GAF) stays in front of it.
+    ModalWindow::BringBackWaitedOn(*this);
+    if (const int position = std::exchange(m_clickWhileOpening, -1); position >= 0) {
+        // Acts after the opening, as a click on the window in place would.
+        QTimer::singleShot(0, this, [this, position] {
+            if (isVisible())
+                ObjectClick(position);
+        });
+    }
 }
 
 void TfrmGAF::Hide()
@@ -490,10 +501,7 @@ void TfrmGAF::FormActivate()
     fitCanvas();
     Toolbar1Click();
     setWindowTitle(GafScreen::Caption(FlwKey, BrandingOn, BrandName));
-    if (LibrarianOpen) {
-        if (QWidget* librarian = ModalWindow::Active())
-            librarian->raise();
-    }
+    ModalWindow::BringBackWaitedOn(*this);
 }
 
 void TfrmGAF::animateOpening()
@@ -507,7 +515,10 @@ void TfrmGAF::animateOpening()
     setWindowState(Qt::WindowNoState);
     setGeometry(GafScreen::AnimationFrame(code, 0, screen.height(), screen.width()));
     show();
-    for (int i = 0; i <= 100; ++i) {
+    // In front from its first frame, not only once it has grown.
+    raise();
+    activateWindow();
+    for (int i = 0; i <= 100 && m_clickWhileOpening < 0; ++i) {
         QThread::msleep(10);
         setGeometry(GafScreen::AnimationFrame(code, i, screen.height(), screen.width()));
         QApplication::processEvents();
@@ -562,6 +573,10 @@ bool TfrmGAF::eventFilter(QObject* watched, QEvent* event)
             return true;
         }
         const QVariant position = watched->property(PositionProperty);
+        if (position.isValid() && m_animating) {
+            m_clickWhileOpening = position.toInt();
+            return true;
+        }
         if (position.isValid()) {
             ObjectClick(position.toInt());
             return true;
@@ -574,6 +589,16 @@ void TfrmGAF::Toolbar1Click()
 {
     pToolbar->move(ScrollBox->horizontalScrollBar()->value(), ScrollBox->verticalScrollBar()->value());
     pToolbar->raise();
+}
+
+void TfrmGAF::giveWayToProgram()
+{
+    // The program the user started is seen at once: the GAF, which fills the
+    // screen, goes to the task bar alone (back through the Current GAF
+    // picture). Lowering it would leave the new window wherever the desktop
+    // put it, below the GAF when the desktop keeps a program started in the
+    // background from taking the focus.
+    MinimizeOwnWindow();
 }
 
 void TfrmGAF::ObjectClick(int position)
@@ -626,7 +651,8 @@ void TfrmGAF::runObject(const TGAFFlowData& object, int kind)
         break;
     case GafKind::IconAppLink:
     case GafKind::HotSpotAppLink:
-        GafAppLink::Run(this, r.TextData, r.LnkKey, UserID);
+        if (GafAppLink::Run(this, r.TextData, r.LnkKey, UserID))
+            giveWayToProgram();
         BackgroundImage->update();
         break;
     case GafKind::IconPicture:
@@ -636,6 +662,7 @@ void TfrmGAF::runObject(const TGAFFlowData& object, int kind)
     case GafKind::HotSpotFile:
         try {
             ShellOpenFile(PathResolver::toLocal(r.TextData));
+            giveWayToProgram();
         } catch (const ShellOpenError& e) {
             MessageBox::error(this, e.message());
         }

@@ -132,6 +132,8 @@ private:
     void setHelpMode(bool on);
     void act(const QString& name);
     void runObject(const TGAFFlowData& object, int kind);
+    // After a program started from an object: it comes to the front.
+    void giveWayToProgram();
     bool beginLoad(const GafCommandEvent& onCommand, int secLvl, const QString& userId, const QString& workFolder);
 
     void cmdPrintClick();
@@ -152,6 +154,9 @@ private:
     std::vector<Built> m_built;
     bool m_screenBuilt = false;
     bool m_animating = false;
+    // An object clicked while the window opens (its position, -1 for none):
+    // the animation ends and the click acts once the window is in place.
+    int m_clickWhileOpening = -1;
     // The second click of a double click begun on another window (the Current
     // GAF picture that brought this window back) is not a click of this one.
     DoubleClickOrigin m_doubleClick;

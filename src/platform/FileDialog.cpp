@@ -14,6 +14,8 @@
 #include <QStandardPaths>
 #include <QStringList>
 
+#include "platform/WindowOwner.h"
+
 namespace {
 struct State
 {
@@ -145,7 +147,9 @@ std::unique_ptr<QFileDialog> FileDialog::create(QWidget* parent, Kind kind, cons
     // file that exists asks the provider about it at once.
     const QFileInfo startInfo(start);
     const bool fileGiven = !start.isEmpty() && !startInfo.isDir();
-    auto dialog = std::make_unique<ProgramFileDialog>(parent, caption, fileGiven ? startInfo.path() : start, filter);
+    // Over the window it was asked from, or the window in use when that one is hidden.
+    auto dialog = std::make_unique<ProgramFileDialog>(WindowOwner::Of(parent), caption,
+                                                      fileGiven ? startInfo.path() : start, filter);
     dialog->setOption(QFileDialog::DontUseNativeDialog);
     dialog->setIconProvider(nameOnlyIcons());
     switch (kind) {

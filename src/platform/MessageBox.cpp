@@ -3,6 +3,8 @@
 #include <QApplication>
 #include <QMessageBox>
 
+#include "platform/WindowOwner.h"
+
 namespace {
 struct State
 {
@@ -73,6 +75,8 @@ MessageBox::Button MessageBox::show(QWidget* parent, Kind kind, const QString& t
 {
     State& s = state();
     const QString caption = title.isEmpty() ? s.defaultTitle : title;
+    // Over the window it was asked from, or the window in use when that one is hidden.
+    QWidget* owner = WindowOwner::Of(parent);
     Button answer;
     if (s.testMode) {
         answer = answerInTestMode(buttons);
@@ -92,12 +96,12 @@ MessageBox::Button MessageBox::show(QWidget* parent, Kind kind, const QString& t
             icon = QMessageBox::Question;
             break;
         }
-        QMessageBox box(icon, caption, text, toQt(buttons), parent);
-        // A disabled parent (a window that waits on a modal one) does not disable its box.
+        QMessageBox box(icon, caption, text, toQt(buttons), owner);
+        // A disabled owner (a window that waits on a modal one) does not disable its box.
         box.setEnabled(true);
         answer = fromQt(box.exec());
     }
-    s.shown.append({kind, caption, text, answer, parent});
+    s.shown.append({kind, caption, text, answer, owner});
     return answer;
 }
 

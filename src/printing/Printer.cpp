@@ -7,6 +7,7 @@
 #include <QPrinterInfo>
 
 #include "core/ModalWindow.h"
+#include "platform/WindowOwner.h"
 #include "printing/TfrmPrintPreview.h"
 
 namespace Printer {
@@ -116,7 +117,7 @@ std::unique_ptr<QPrinter> Choose(QWidget* parent, const PageSetup& setup)
     }
     auto printer = std::make_unique<QPrinter>(QPrinter::HighResolution);
     apply(*printer, setup);
-    QPrintDialog dialog(printer.get(), parent);
+    QPrintDialog dialog(printer.get(), WindowOwner::Of(parent));
     if (dialog.exec() != QDialog::Accepted)
         return nullptr;
     return printer;

@@ -9,6 +9,7 @@
 #include <QTextEdit>
 #include <QTextLayout>
 #include <QTimer>
+#include <QWindow>
 
 #include "DemoDatabase.h"
 #include "changerequests/DasRaise.h"
@@ -20,9 +21,13 @@
 #include "changerequests/TfrmSelectTemplate.h"
 #include "core/CurrentUser.h"
 #include "core/ModalWindow.h"
+#include "core/TJreadMessageHandler.h"
 #include "core/TAdvGridExt.h"
 #include "core/data/CParm.h"
 #include "core/data/DataMod.h"
+#include "library/Level3Joins.h"
+#include "library/TfrmLevel3.h"
+#include "library/TfrmSrch.h"
 #include "platform/IniFile.h"
 #include "platform/MessageBox.h"
 #include "platform/RichText.h"
@@ -193,6 +198,76 @@ private slots:
                                       "FullKey = '[New Proc]' AND SeqNo = 1 AND Title = 'Supplier approval'")),
                  1);
         QCOMPARE(count(QStringLiteral("SELECT COUNT(*) FROM J_DAS_V4")), requests); // a draft, no request
+    }
+
+    // A change request from a viewer opened from the search (a window kept
+    // above the others): the template choice and the draft editor are
+    // transient for the viewer, the editor's own windows and boxes for the
+    // editor, so that the desktop keeps each in front of the window it was
+    // opened from.
+    void requestWindowsStayAboveTheSearchViewer()
+    {
+        Level3Joins::Get().DAS = [](TfrmLevel3& viewer) { DasRaise::RaiseFromViewer(viewer); };
+        SearchOrigin = 1;
+        TfrmSrch search;
+        search.show();
+        search.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&search));
+        search.rbFull->setChecked(true);
+        search.dfText->setPlainText(QStringLiteral("torque"));
+        search.fnOKClick();
+        int row = -1;
+        for (int r = 0; r < search.pgProc->model()->rowCount(); ++r) {
+            if (search.pgProc->Cell(r, 1) == QLatin1String("Assembly of Pump Housings"))
+                row = r;
+        }
+        QVERIFY(row >= 0);
+
+        // Each window that came up, and the window it is kept above.
+        QStringList owners;
+        const auto noteOwner = [&owners](QWidget* w) {
+            const QWindow* owner = w->windowHandle() ? w->windowHandle()->transientParent() : nullptr;
+            QString name = QStringLiteral("nothing");
+            for (const QWidget* top : QApplication::topLevelWidgets()) {
+                if (owner && top->windowHandle() == owner)
+                    name = top->objectName();
+            }
+            owners << w->objectName() + QStringLiteral(" over ") + name;
+        };
+        when(QStringLiteral("frmLevel3"), [&](QWidget* viewer) {
+            noteOwner(viewer);
+            static_cast<TfrmLevel3*>(viewer)->DASButton->click();
+        });
+        // Esc on the template choice: the editor comes next, right after it closed.
+        when(QStringLiteral("frmSelectTemplate"), [&](QWidget* w) {
+            noteOwner(w);
+            QTest::keyClick(w, Qt::Key_Escape);
+        });
+        when(QStringLiteral("frmDASedit"), [&](QWidget* w) {
+            noteOwner(w);
+            MessageBox::takeShown();
+            MessageBox::setNextAnswer(MessageBox::Yes);
+            frmDASedit->FnOK->click();
+        });
+        when(QStringLiteral("frmDASrsn"), [&](QWidget* w) {
+            noteOwner(w);
+            frmDASrsn->reject();
+        });
+        when(QStringLiteral("frmLevel3"), [&](QWidget* viewer) {
+            const QList<MessageBox::Shown> shown = MessageBox::takeShown();
+            for (const MessageBox::Shown& box : shown)
+                owners << QStringLiteral("\"%1\" over %2").arg(box.text, box.parent ? box.parent->objectName() : QString());
+            viewer->close();
+        });
+        search.pgProcDblClick(row);
+        QVERIFY(m_steps.isEmpty());
+        QCOMPARE(owners, (QStringList{QStringLiteral("frmLevel3 over frmSrch"),
+                                      QStringLiteral("frmSelectTemplate over frmLevel3"),
+                                      QStringLiteral("frmDASedit over frmLevel3"),
+                                      QStringLiteral("frmDASrsn over frmDASedit"),
+                                      QStringLiteral("\"Do you want to cancel this DAS request?\" over frmDASedit")}));
+        search.close();
+        Level3Joins::Get().DAS = nullptr;
     }
 };
 

@@ -2,6 +2,7 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QScopeGuard>
+#include <QWindow>
 #include <QtTest>
 
 #include "core/ModalWindow.h"
@@ -109,6 +110,58 @@ private slots:
         QVERIFY(other.isEnabled());
         QVERIFY(!ModalWindow::Active());
         QTRY_VERIFY(opener.isActiveWindow());
+    }
+
+    // A window runs transient for the window it was opened from, so that the
+    // desktop keeps it in front of that window: its parent's window while
+    // that is shown, else the window in use, also when the desktop has not
+    // yet told which window took over from a modal one that just closed.
+    void keptAboveTheWindowItWasOpenedFrom_data()
+    {
+        QTest::addColumn<QString>("parent");
+        QTest::addColumn<bool>("rightAfterAnother");
+        QTest::addColumn<QString>("owner");
+        QTest::newRow("no parent") << QString() << false << "opener";
+        QTest::newRow("shown parent") << "other" << false << "other";
+        QTest::newRow("hidden parent") << "hidden" << false << "opener";
+        QTest::newRow("minimised parent") << "minimised" << false << "opener";
+        QTest::newRow("right after another closed") << QString() << true << "opener";
+        QTest::newRow("hidden parent, right after another closed") << "hidden" << true << "opener";
+    }
+
+    void keptAboveTheWindowItWasOpenedFrom()
+    {
+        QFETCH(QString, parent);
+        QFETCH(bool, rightAfterAnother);
+        QFETCH(QString, owner);
+        CountingWindow other(QStringLiteral("other"));
+        CountingWindow minimised(QStringLiteral("minimised"));
+        CountingWindow hidden(QStringLiteral("hidden"));
+        showActive(other);
+        minimised.showMinimized();
+        CountingWindow opener(QStringLiteral("opener"));
+        showActive(opener);
+        CountingWindow modal(QStringLiteral("modal"));
+        for (CountingWindow* w : {&other, &minimised, &hidden}) {
+            if (w->objectName() == parent)
+                modal.setParent(w, Qt::Dialog);
+        }
+        if (rightAfterAnother) {
+            CountingWindow first(QStringLiteral("first"));
+            whenActive(&first, [&] { first.accept(); });
+            ModalWindow::Run(first);
+        }
+        QString keptAbove;
+        whenActive(&modal, [&] {
+            const QWindow* over = modal.windowHandle()->transientParent();
+            for (const CountingWindow* w : {&other, &minimised, &hidden, &opener}) {
+                if (over && w->windowHandle() == over)
+                    keptAbove = w->objectName();
+            }
+            modal.accept();
+        });
+        ModalWindow::Run(modal);
+        QCOMPARE(keptAbove, owner);
     }
 
     // A window opened while a modal one runs takes clicks; the windows open
@@ -224,6 +277,33 @@ private slots:
         QCOMPARE(text, told);
         QCOMPARE(front, runs ? (waitsOnInner ? QStringLiteral("inner") : QStringLiteral("modal")) : QString());
         MessageBox::setTestMode(false);
+    }
+
+    // A waiting window that the program shows again (a GAF that comes back
+    // when a GAF opened over it closes) leaves the window the program waits
+    // on in front; a window opened while it runs is left as it is.
+    void waitingWindowShownAgainLeavesTheFrontWindow()
+    {
+        CountingWindow gaf(QStringLiteral("gaf"));
+        showActive(gaf);
+        CountingWindow list(QStringLiteral("list"));
+        CountingWindow page(QStringLiteral("page"));
+        bool pageLeft = false;
+        bool listBack = false;
+        whenActive(&list, [&] {
+            const auto accept = qScopeGuard([&] { list.accept(); });
+            showActive(page);
+            pageLeft = !ModalWindow::BringBackWaitedOn(page);
+            page.hide();
+            gaf.raise();
+            gaf.activateWindow();
+            listBack = ModalWindow::BringBackWaitedOn(gaf);
+            QTRY_VERIFY(list.isActiveWindow());
+        }, 5);
+        QCOMPARE(ModalWindow::Run(list), int(QDialog::Accepted));
+        QVERIFY(pageLeft);
+        QVERIFY(listBack);
+        QVERIFY(!ModalWindow::BringBackWaitedOn(gaf));
     }
 
     // A window opened by the first click of a double click does not take the

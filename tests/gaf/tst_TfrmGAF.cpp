@@ -1,5 +1,6 @@
 #include <QApplication>
 #include <QCheckBox>
+#include <QDialog>
 #include <QDir>
 #include <QFile>
 #include <QGroupBox>
@@ -90,6 +91,7 @@ private slots:
     void frames();
     void clicks();
     void appLinks();
+    void programStartedComesToTheFront();
     void requestLock();
     void helpPointer();
     void toolbar();
@@ -97,6 +99,8 @@ private slots:
     void activationLeavesTheWindowWhereItIs_data();
     void activationLeavesTheWindowWhereItIs();
     void refreshThenMinimizeAll();
+    void clickWhileOpeningActsOnceInPlace();
+    void listOpenedFromTheGafStaysInFront();
     void printScreen();
 
 private:
@@ -613,6 +617,40 @@ void TestTfrmGAF::appLinks()
     QVERIFY(MessageBox::lastText().startsWith(QStringLiteral("ShellExecute error #")));
 }
 
+// A program started from the GAF (an application link, a file hot spot) is
+// seen at once: the GAF, which fills the screen, gives way. A program that
+// could not be started leaves it as it was.
+void TestTfrmGAF::programStartedComesToTheFront()
+{
+    insertGaf(QStringLiteral("LINKS"), QString(), {{14, 10, 10, 0, 0, "C:\\WORK", "TOOL.EXE", 0, "Tool", 10}});
+    struct Case
+    {
+        const char* gaf;
+        int position;
+        bool starts;
+    };
+    const QList<Case> cases = {
+        {"LINKS", 0, true},  // application link
+        {"LINKS", 0, false},
+        {"GAF1", 8, true},   // file hot spot
+        {"GAF1", 8, false},
+    };
+    for (const Case& c : cases) {
+        TfrmGAF* w = open(QLatin1String(c.gaf));
+        w->Show();
+        QVERIFY(QTest::qWaitForWindowActive(w));
+        ProcessLauncher::setRecordedResult(c.starts);
+        ShellOpener::setRecordedResult(c.starts);
+        w->ObjectClick(c.position);
+        ProcessLauncher::setRecordedResult(true);
+        ShellOpener::setRecordedResult(true);
+        QVERIFY2(ProcessLauncher::takeRecorded().size() + ShellOpener::takeRecorded().size() == 1, c.gaf);
+        QCOMPARE(w->isMinimized(), c.starts);
+        QCOMPARE(MessageBox::takeShown().isEmpty(), c.starts);
+        w->Hide();
+    }
+}
+
 void TestTfrmGAF::requestLock()
 {
     GafFromRequestLink = true;
@@ -909,6 +947,68 @@ void TestTfrmGAF::refreshThenMinimizeAll()
     handler.HandleGafCommand(nullptr, GafCommand::MaximizeAll, nullptr, -1, none);
     m_flows->CloseAll();
     QVERIFY(!static_cast<TfrmGAF*>(second->Window())->isVisible());
+}
+
+// A click on a hot spot while the window opens (its opening animation) ends
+// the animation and acts once the window is in place, in front.
+void TestTfrmGAF::clickWhileOpeningActsOnceInPlace()
+{
+    insertGaf(QStringLiteral("OPENING"), QStringLiteral("menu.bmp"),
+              {{12, 200, 100, 260, 140, "QUAMGTREV", "L", 0, "Management Review", 10}}, QStringLiteral("M"));
+    TfrmGAF* w = open(QStringLiteral("OPENING"));
+    QWidget* spot = w->ObjectControl(0);
+    QVERIFY(spot);
+    // The click comes with the first frames of the animation.
+    QTimer click;
+    connect(&click, &QTimer::timeout, &click, [&] {
+        if (!w->isVisible())
+            return;
+        click.stop();
+        QTest::mouseClick(spot, Qt::LeftButton, Qt::NoModifier, spot->rect().center());
+    });
+    click.start(0);
+    QStringList placedWhenActing;
+    const GafCommandEvent record = w->OnCommand;
+    w->OnCommand = [&](QWidget* s, quint8 code, QWidget* f, int i, QString& t) {
+        placedWhenActing << QStringLiteral("%1 %2 maximised %3").arg(code).arg(t).arg(w->isMaximized());
+        record(s, code, f, i, t);
+    };
+    w->Show();
+    QVERIFY(!click.isActive());
+    QTRY_COMPARE(placedWhenActing, QStringList{QStringLiteral("13 QUAMGTREV maximised 1")});
+    QVERIFY(w->isVisible());
+    w->Hide();
+}
+
+// The librarian pages run from a GAF: a page GAF opened from the list and
+// closed by its title bar brings the GAF back, and the list stays in front
+// of it, the window the user must answer.
+void TestTfrmGAF::listOpenedFromTheGafStaysInFront()
+{
+    GafCommandHandler handler(*m_flows);
+    handler.WorkFolderPath = m_work;
+    insertGaf(QStringLiteral("PAGE"), QStringLiteral("menu.bmp"), {{1, 10, 50, 0, 0, "X", "L", 0, "Icon", 10}});
+    QString key = QStringLiteral("GAF1");
+    handler.HandleGafCommand(nullptr, GafCommand::Open, nullptr, -1, key);
+    auto* gaf = static_cast<TfrmGAF*>(m_flows->FindOpenFlow(1)->Window());
+    QVERIFY(QTest::qWaitForWindowActive(gaf));
+    QDialog list;
+    list.setObjectName(QStringLiteral("list"));
+    bool gafWaitsBehind = false;
+    whenModal([&](QWidget*) {
+        QString page = QStringLiteral("PAGE");
+        handler.HandleGafCommand(&list, GafCommand::Open, nullptr, -1, page);
+        auto* pageWindow = static_cast<TfrmGAF*>(m_flows->FindOpenFlow(2)->Window());
+        QVERIFY(QTest::qWaitForWindowActive(pageWindow));
+        pageWindow->close();
+        QVERIFY(gaf->isVisible());
+        QTRY_VERIFY(list.isActiveWindow());
+        gafWaitsBehind = !gaf->isEnabled() && gaf->isMaximized();
+        list.accept();
+    });
+    QCOMPARE(ModalWindow::Run(list), int(QDialog::Accepted));
+    QVERIFY(gafWaitsBehind);
+    m_flows->CloseAll();
 }
 
 void TestTfrmGAF::printScreen()

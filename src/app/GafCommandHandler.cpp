@@ -158,8 +158,7 @@ void GafCommandHandler::Home(const QString& key)
             WindowsUnavailable();
         return;
     }
-    ClearThumbnail();
-    m_flows.CloseAll();
+    CloseAll();
     if (TGAFFlow* flow = AddAndDisplay(key)) {
         FillThumbnail(*flow);
         flow->Show();
@@ -201,6 +200,12 @@ void GafCommandHandler::RefreshCurrentGafThumbnail()
 {
     if (TGAFFlow* flow = m_thumbnail.Tag > 0 ? m_flows.FindOpenFlow(m_thumbnail.Tag) : nullptr)
         FillThumbnail(*flow);
+}
+
+void GafCommandHandler::CloseAll()
+{
+    ClearThumbnail();
+    m_flows.CloseAll();
 }
 
 void GafCommandHandler::ClearThumbnail()

@@ -276,14 +276,19 @@ void TfrmGAF::Hide()
     hide();
 }
 
+// A hidden window is left as it is: on X a window that leaves the minimised
+// state is mapped again, shown or not, so a closed GAF would come back on the
+// screen. Show puts a window in its place when it comes back.
 void TfrmGAF::Minimize()
 {
-    MinimizeOwnWindow();
+    if (isVisible())
+        MinimizeOwnWindow();
 }
 
 void TfrmGAF::Maximize()
 {
-    setWindowState((windowState() & ~Qt::WindowMinimized) | Qt::WindowMaximized);
+    if (isVisible())
+        setWindowState((windowState() & ~Qt::WindowMinimized) | Qt::WindowMaximized);
 }
 
 // ---- Building the screen ----------------------------------------------------------

@@ -182,9 +182,12 @@ void GafCommandHandler::Return(int index)
     } else if (flow->ReturnSearch) {
         restore(flow->ReturnSearch, Qt::WindowMaximized, Qt::WindowNoState);
     } else if (TGAFFlow* last = m_flows.GetLastOpenFlow()) {
-        FillThumbnail(*last);
         last->Show();
     }
+    // The picture names a GAF that remains open, also when a window opened
+    // before this GAF came back instead.
+    if (TGAFFlow* last = m_flows.GetLastOpenFlow())
+        FillThumbnail(*last);
 }
 
 void GafCommandHandler::ThumbnailClick()

@@ -44,6 +44,7 @@
 #include "gaf/TGAFFlowList.h"
 #include "library/Level3Document.h"
 #include "library/TfrmLevel3.h"
+#include "library/TfrmSrch.h"
 #include "library/TfrmZoom.h"
 #include "platform/Clock.h"
 #include "platform/MessageBox.h"
@@ -784,6 +785,10 @@ void TfrmGAF::cmdZoomClick()
 
 void TfrmGAF::cmdSrchClick()
 {
+    // A search that runs (this GAF may have been opened from it) comes back
+    // with its text and results.
+    if (frmSrch && ModalWindow::BringBackRunning(*frmSrch, MainToolbar::SearchAlreadyOpen))
+        return;
     QString answer;
     send(GafCommand::AskSearchOpen, answer);
     if (answer == QLatin1String("YES")) {

@@ -94,6 +94,7 @@ public:
         return dialog.Submit(*DataWrapper, BenchLayout::BenchUser, BenchLayout::BenchPassword, GlobalParms->DasLvl).result
             == LogonRules::LogonAttempts::Result::EndProgram;
     }
+    bool programEnding() const override { return false; }
 };
 
 QTreeWidgetItem* childWithKey(QTreeWidgetItem* parent, const QString& key)

@@ -158,8 +158,7 @@ void GafCommandHandler::Home(const QString& key)
             WindowsUnavailable();
         return;
     }
-    ClearThumbnail();
-    m_flows.CloseAll();
+    CloseAll();
     if (TGAFFlow* flow = AddAndDisplay(key)) {
         FillThumbnail(*flow);
         flow->Show();
@@ -183,9 +182,12 @@ void GafCommandHandler::Return(int index)
     } else if (flow->ReturnSearch) {
         restore(flow->ReturnSearch, Qt::WindowMaximized, Qt::WindowNoState);
     } else if (TGAFFlow* last = m_flows.GetLastOpenFlow()) {
-        FillThumbnail(*last);
         last->Show();
     }
+    // The picture names a GAF that remains open, also when a window opened
+    // before this GAF came back instead.
+    if (TGAFFlow* last = m_flows.GetLastOpenFlow())
+        FillThumbnail(*last);
 }
 
 void GafCommandHandler::ThumbnailClick()
@@ -201,6 +203,12 @@ void GafCommandHandler::RefreshCurrentGafThumbnail()
 {
     if (TGAFFlow* flow = m_thumbnail.Tag > 0 ? m_flows.FindOpenFlow(m_thumbnail.Tag) : nullptr)
         FillThumbnail(*flow);
+}
+
+void GafCommandHandler::CloseAll()
+{
+    ClearThumbnail();
+    m_flows.CloseAll();
 }
 
 void GafCommandHandler::ClearThumbnail()

@@ -46,6 +46,8 @@ public:
     // filled again from the GAF it shows, when still open. The GAF's window is
     // not rebuilt, so that what the user typed into its frames stays.
     void RefreshCurrentGafThumbnail();
+    // Every GAF closed and its window hidden; the thumbnail shows none.
+    void CloseAll();
 
 private:
     void Open(quint8 code, QWidget* callerForm, int index, const QString& key);

@@ -331,6 +331,10 @@ MainWindowCommands::MainWindowCommands(TfrmJread& window)
         return RemoteUserSetup::Run({Workstation::GetDatabaseType(sequence.SvrIniPath),
                                      sequence.Environment.liteServerVariable, sequence.Server.serverFound});
     };
+    joins.closeEarlierSession = [self = QPointer<MainWindowCommands>(this)] {
+        if (self)
+            self->CloseSessionWindows();
+    };
     joins.openGaf = [self = QPointer<MainWindowCommands>(this)](const QString& key) {
         QString text = key;
         if (self)
@@ -442,6 +446,21 @@ void MainWindowCommands::HandleGafCommand(QWidget* Sender, quint8 Code, QWidget*
 void MainWindowCommands::RefreshCurrentGafThumbnail()
 {
     m_gafs.RefreshCurrentGafThumbnail();
+}
+
+void MainWindowCommands::CloseSessionWindows()
+{
+    m_gafs.CloseAll();
+    QList<QPointer<QWidget>> shown;
+    for (QWidget* w : QApplication::topLevelWidgets()) {
+        if (w != &m_window && w->isVisible())
+            shown.append(w);
+    }
+    // Closing one window may free another.
+    for (const QPointer<QWidget>& w : std::as_const(shown)) {
+        if (w)
+            w->close();
+    }
 }
 
 void MainWindowCommands::notAvailable(const QString& function)

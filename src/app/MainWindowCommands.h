@@ -43,6 +43,10 @@ public:
     void HandleGafCommand(QWidget* Sender, quint8 Code, QWidget* CallerForm, int Index, QString& Text);
     // The main window's activations after the first.
     void RefreshCurrentGafThumbnail();
+    // A user has logged on: the GAFs of the earlier session close, and so does
+    // every other window it left on the screen (an on-top calendar, a list, a
+    // viewer, a helper); the main window stays.
+    void CloseSessionWindows();
 
     // Toolbar and menu handlers.
     void LogonClick();

@@ -35,6 +35,8 @@ void StartupSequence::step(const char* name)
 StartupSequence::Outcome StartupSequence::Run(const QStringList& arguments)
 {
     m_steps.clear();
+    // The main window closed while a message or window of a step was up
+    // ends the program: the steps after it do not run.
     try {
         ResetSessionState();
         ConfigureConnections();
@@ -44,7 +46,11 @@ StartupSequence::Outcome StartupSequence::Run(const QStringList& arguments)
         if (HaltRequested)
             return Outcome::Halt;
         ReadModules();
+        if (m_host.programEnding())
+            return Outcome::Ended;
         CheckScratchTables();
+        if (m_host.programEnding())
+            return Outcome::Ended;
         SetHelpFile();
         if (!ReadParameters())
             return Outcome::Halt;
@@ -54,7 +60,11 @@ StartupSequence::Outcome StartupSequence::Run(const QStringList& arguments)
         const Outcome logon = LogonAndStartSession();
         if (logon != Outcome::Completed)
             return logon;
+        if (m_host.programEnding())
+            return Outcome::Ended;
         OpenCommandLineDocument();
+        if (m_host.programEnding())
+            return Outcome::Ended;
         FinishToolbar();
     } catch (const DatabaseError& e) {
         // A lookup without a handler of its own failed: nobody can be logged
@@ -210,6 +220,8 @@ StartupSequence::Outcome StartupSequence::LogonAndStartSession()
         LogonCancelled = false;
         if (m_host.showLogonDialog())
             return Outcome::Halt;
+        if (m_host.programEnding())
+            return Outcome::Ended;
         if (joins.setUserSetupTexts)
             joins.setUserSetupTexts(QString(), CurrentUserName, QString());
     }
@@ -221,10 +233,14 @@ StartupSequence::Outcome StartupSequence::LogonAndStartSession()
     m_host.repaintNow();
     if (!LoggedOn)
         return Outcome::CloseWindow;
+    if (joins.closeEarlierSession)
+        joins.closeEarlierSession();
 
     if (CommandLineDocument.isEmpty())
         MessageBox::information(nullptr, QStringLiteral("Greetings, %1, Welcome to %2 HVN version 5")
                                              .arg(CurrentUserName, Branding::ProductName()));
+    if (m_host.programEnding())
+        return Outcome::Ended;
 
     m_host.setStatusText(1, CurrentUserID);
     m_host.setStatusText(2, QString::number(CurrentSecLvl));
@@ -272,6 +288,8 @@ StartupSequence::Outcome StartupSequence::LogonAndStartSession()
     const bool flaggedRemote = q.Fetch() && q.GetFieldString(1) == QLatin1String("Y");
     q.CloseQuery();
     RemoteUser::StartSession(flaggedRemote, joins.remoteUserSetup);
+    if (m_host.programEnding())
+        return Outcome::Ended;
     if (joins.setNewDocumentsTimer)
         joins.setNewDocumentsTimer(parms.TimeOn.Value, qint64(parms.TimeProc) * 60000);
     Toolbar.companyCaption = parms.Company;
@@ -280,6 +298,8 @@ StartupSequence::Outcome StartupSequence::LogonAndStartSession()
 
     if (joins.countPendingWork)
         joins.countPendingWork(CommandLineDocument.isEmpty());
+    if (m_host.programEnding())
+        return Outcome::Ended;
     m_host.repaintNow();
     if (parms.LogonFlow.Value) {
         m_host.setStatusText(3, QStringLiteral("Showing Logon FLowchart..."));

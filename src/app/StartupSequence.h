@@ -37,6 +37,9 @@ public:
     // Shows the logon dialog (module 1); answers true when the program must
     // end at once (an administrator-only refusal, three wrong passwords).
     virtual bool showLogonDialog() = 0;
+    // Whether the program is ending (the main window was closed meanwhile,
+    // while one of the sequence's windows was up): nothing more may open.
+    virtual bool programEnding() const = 0;
 };
 
 // Where the subsystems built on the core join the sequence. Each is set by the
@@ -46,6 +49,9 @@ struct SessionJoins
     // Step 1: the marks the viewer, the tree, the search, macro print and the
     // change-request windows keep between uses go back to their start values.
     std::function<void()> resetSessionMarks;
+    // A user has logged on: nothing of the earlier session (its GAFs and the
+    // other windows it left on the screen) stays.
+    std::function<void()> closeEarlierSession;
     // The three session texts of the user set-up window.
     std::function<void(const QString&, const QString&, const QString&)> setUserSetupTexts;
     // The remote user's local database, when the user is a remote user;
@@ -78,7 +84,8 @@ public:
     enum class Outcome {
         Completed,   // the session runs
         CloseWindow, // the main window is closed (end commands run), which ends the program
-        Halt         // the program ends at once
+        Halt,        // the program ends at once
+        Ended        // the main window was closed meanwhile: the program ends, nothing more runs
     };
 
     explicit StartupSequence(StartupHost& host);

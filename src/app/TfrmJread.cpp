@@ -93,6 +93,7 @@ void TfrmJread::FormActivate()
     setWindowState(windowState() | Qt::WindowMaximized);
     switch (m_sequence.Run(Arguments)) {
     case StartupSequence::Outcome::Completed:
+    case StartupSequence::Outcome::Ended:
         break;
     case StartupSequence::Outcome::CloseWindow:
         close();

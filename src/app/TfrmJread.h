@@ -58,6 +58,7 @@ private:
     void showBrandLogo(const QString& fileName) override;
     void applyToolbar(const ToolbarState& state) override;
     bool showLogonDialog() override;
+    bool programEnding() const override { return m_endRequested; }
 
     void endProgram(int code);
 

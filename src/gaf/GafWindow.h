@@ -49,7 +49,7 @@ public:
                            const QString& workFolder) = 0;
     virtual void Show() = 0;
     virtual void Hide() = 0;
-    // A hidden window only records the new state and stays hidden.
+    // A hidden window stays hidden and as it is; Show puts it in its place.
     virtual void Minimize() = 0;
     virtual void Maximize() = 0;
 };

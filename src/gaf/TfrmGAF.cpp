@@ -45,6 +45,7 @@
 #include "gaf/TGAFFlowList.h"
 #include "library/Level3Document.h"
 #include "library/TfrmLevel3.h"
+#include "library/TfrmSrch.h"
 #include "library/TfrmZoom.h"
 #include "platform/Clock.h"
 #include "platform/MessageBox.h"
@@ -287,14 +288,19 @@ void TfrmGAF::Hide()
     hide();
 }
 
+// A hidden window is left as it is: on X a window that leaves the minimised
+// state is mapped again, shown or not, so a closed GAF would come back on the
+// screen. Show puts a window in its place when it comes back.
 void TfrmGAF::Minimize()
 {
-    MinimizeOwnWindow();
+    if (isVisible())
+        MinimizeOwnWindow();
 }
 
 void TfrmGAF::Maximize()
 {
-    setWindowState((windowState() & ~Qt::WindowMinimized) | Qt::WindowMaximized);
+    if (isVisible())
+        setWindowState((windowState() & ~Qt::WindowMinimized) | Qt::WindowMaximized);
 }
 
 // ---- Building the screen ----------------------------------------------------------
@@ -806,6 +812,10 @@ void TfrmGAF::cmdZoomClick()
 
 void TfrmGAF::cmdSrchClick()
 {
+    // A search that runs (this GAF may have been opened from it) comes back
+    // with its text and results.
+    if (frmSrch && ModalWindow::BringBackRunning(*frmSrch, MainToolbar::SearchAlreadyOpen))
+        return;
     QString answer;
     send(GafCommand::AskSearchOpen, answer);
     if (answer == QLatin1String("YES")) {

@@ -9,12 +9,14 @@
 #include <QLineEdit>
 #include <QTextEdit>
 #include <QTableWidget>
+#include <QToolButton>
 
 #include "SeedData.h"
 #include "app/JreadToolbar.h"
 #include "app/MainWindowCommands.h"
 #include "app/TfrmJread.h"
 #include "core/CurrentUser.h"
+#include "core/MainToolbar.h"
 #include "core/TAdvGridExt.h"
 #include "core/ModalWindow.h"
 #include "core/PendingWork.h"
@@ -268,6 +270,56 @@ private slots:
         QVERIFY(sent.isEmpty());
         gaf->OnCommand = relay;
         gaf->close();
+    }
+
+    // The search runs from one GAF and opens another: that GAF's Search
+    // brings the running search back, not minimised and in front, with its
+    // text and results. Once the second GAF closes, the Current GAF picture
+    // names the first one, which is still open.
+    void runningSearchComesBackFromTheGafItOpened()
+    {
+        const std::unique_ptr<TfrmSrch> search(frmSrch = new TfrmSrch);
+        QString planningKey = QStringLiteral("QUAAUDPLN");
+        m_main->Commands().HandleGafCommand(m_main.get(), GafCommand::Open, nullptr, -1, planningKey);
+        TfrmGAF* planning = shownGaf(planningKey);
+        QVERIFY(planning);
+        int found = 0;
+        QString told;
+        bool cameBack = false;
+        QString text;
+        int rows = 0;
+        QString picture;
+        whenActive(frmSrch, [&] {
+            const auto closeSearch = qScopeGuard([] { frmSrch->close(); });
+            frmSrch->dfText->setPlainText(QStringLiteral("Document Control"));
+            frmSrch->fnOKClick();
+            found = frmSrch->pgFlow->model()->rowCount();
+            for (int row = 0; row < found; ++row) {
+                if (frmSrch->pgFlow->Cell(row, 0).trimmed() == GafKey)
+                    frmSrch->pgFlowClick(row);
+            }
+            TfrmGAF* documents = shownGaf(GafKey);
+            if (!documents)
+                return;
+            frmSrch->MinimizeOwnWindow();
+            MessageBox::takeShown();
+            QTest::mouseClick(documents->Button(QStringLiteral("cmdSrch")), Qt::LeftButton);
+            told = MessageBox::lastText();
+            cameBack = !frmSrch->isMinimized() && frmSrch->isVisible() && ModalWindow::Active() == frmSrch
+                && QTest::qWaitForWindowActive(frmSrch);
+            text = frmSrch->dfText->toPlainText();
+            rows = frmSrch->pgFlow->model()->rowCount();
+            documents->close();
+            picture = m_main->Commands().pCurrentGAF->text();
+        });
+        QTest::mouseClick(planning->Button(QStringLiteral("cmdSrch")), Qt::LeftButton);
+        QVERIFY2(found > 0, "the search found no GAF");
+        QCOMPARE(told, MainToolbar::SearchAlreadyOpen);
+        QVERIFY(cameBack);
+        QCOMPARE(text, QStringLiteral("Document Control"));
+        QCOMPARE(rows, found);
+        QCOMPARE(picture, planningKey);
+        planning->close();
     }
 
     void currentGafPictureBringsTheGafBack_data()

@@ -292,6 +292,15 @@ void TestGafCommands::thumbnail()
     m_handler->RefreshCurrentGafThumbnail();
     QVERIFY(m_log.isEmpty());
     QCOMPARE(m_handler->Thumbnail().Caption, QStringLiteral("A"));
+
+    // B opened from the search and closed again: the search comes back, and
+    // the picture names A, which is still open.
+    run(QStringLiteral("16 -1 B search"));
+    QCOMPARE(m_handler->Thumbnail().Caption, QStringLiteral("No current GAF"));
+    m_windows.value(3)->send(GafCommand::Close);
+    QVERIFY(m_log.contains(QStringLiteral("search normal")));
+    QCOMPARE(m_handler->Thumbnail().Caption, QStringLiteral("A"));
+    QCOMPARE(m_handler->Thumbnail().Tag, 1);
 }
 
 void TestGafCommands::withoutGafWindows()

@@ -36,6 +36,7 @@ public:
     ToolbarState toolbar;
     int logonDialogs = 0;
     std::function<bool()> onLogon; // the dialog's work; answers "end the program"
+    bool ending = false;           // the main window was closed
 
     void setStatusText(int panel, const QString& text) override { status[panel] = text; }
     void repaintNow() override {}
@@ -48,6 +49,7 @@ public:
         ++logonDialogs;
         return onLogon ? onLogon() : false;
     }
+    bool programEnding() const override { return ending; }
 };
 
 const QStringList AllSteps = {"ResetSessionState", "ConfigureConnections", "ResolveServer", "RunStartCommands",
@@ -397,6 +399,70 @@ private slots:
         QCOMPARE(CurrentUserID, QStringLiteral("ANNA"));
         QVERIFY(LogonDue); // the logon is still due
         QCOMPARE(m_gafs, QStringList{QStringLiteral("OLDDEPWFL")});
+    }
+
+    // The main window closed while the logon dialog or the dashboard was up:
+    // the sequence stops there and opens no GAF.
+    void closedMainWindowEndsTheSequence_data()
+    {
+        QTest::addColumn<QString>("closedDuring");
+        QTest::newRow("logon dialog") << "logon";
+        QTest::newRow("dashboard") << "dashboard";
+    }
+    void closedMainWindowEndsTheSequence()
+    {
+        QFETCH(QString, closedDuring);
+        m_db->seedParameters({{QStringLiteral("LogonFlow"), QStringLiteral("Y")},
+                              {QStringLiteral("LogFlowKey"), QStringLiteral("GLBDEPWFL")}});
+        const auto logOn = typed(QStringLiteral("anna"), QStringLiteral("secret"));
+        m_host.onLogon = [this, logOn, closedDuring] {
+            const bool end = logOn();
+            m_host.ending = closedDuring == QLatin1String("logon");
+            return end;
+        };
+        int closedSessions = 0;
+        Joins().closeEarlierSession = [&closedSessions] { ++closedSessions; };
+        Joins().countPendingWork = [this, closedDuring](bool) {
+            m_host.ending = m_host.ending || closedDuring == QLatin1String("dashboard");
+        };
+        QCOMPARE(m_seq->Run({}), Outcome::Ended);
+        QCOMPARE(m_seq->Steps(), AllSteps.mid(0, 13));
+        QVERIFY(m_gafs.isEmpty());
+        const QStringList shown = messages();
+        if (closedDuring == QLatin1String("logon")) {
+            QVERIFY(shown.isEmpty()); // no greeting
+            QCOMPARE(closedSessions, 0);
+        } else {
+            QCOMPARE(shown, QStringList{QStringLiteral("Greetings, Anna Smith, Welcome to JUVA HVN version 5")});
+            QCOMPARE(m_host.status[3], QStringLiteral("Getting global parameters...")); // nothing after the counts
+        }
+    }
+
+    // Each logon closes what the earlier session left on the screen; a
+    // cancelled re-logon keeps it.
+    void logonClosesTheEarlierSession_data()
+    {
+        QTest::addColumn<bool>("cancelled");
+        QTest::addColumn<int>("closed");
+        QTest::newRow("logged on") << false << 1;
+        QTest::newRow("cancelled re-logon") << true << 0;
+    }
+    void logonClosesTheEarlierSession()
+    {
+        QFETCH(bool, cancelled);
+        m_db->seedParameters({});
+        CurrentUserID = QStringLiteral("ANNA");
+        LoggedOn = true;
+        ReLogonRunning = true;
+        const auto logOn = typed(QStringLiteral("anna"), QStringLiteral("secret"));
+        m_host.onLogon = [cancelled, logOn] {
+            LogonCancelled = cancelled;
+            return cancelled ? false : logOn();
+        };
+        int closedSessions = 0;
+        Joins().closeEarlierSession = [&closedSessions] { ++closedSessions; };
+        QCOMPARE(m_seq->Run({}), Outcome::Completed);
+        QTEST(closedSessions, "closed");
     }
 
     void dialogEndsTheProgram()

@@ -1,7 +1,9 @@
 #include "platform/MessageBox.h"
 
 #include <QApplication>
+#include <QGridLayout>
 #include <QMessageBox>
+#include <QSpacerItem>
 
 namespace {
 struct State
@@ -16,6 +18,21 @@ State& state()
 {
     static State s;
     return s;
+}
+
+// The desktop shows the caption in the box's title bar, cut where the box
+// ends: the box is kept as wide as the caption in a bold title font, with
+// room for the title bar's icon and buttons.
+void makeRoomForCaption(QMessageBox& box, const QString& caption)
+{
+    auto* grid = qobject_cast<QGridLayout*>(box.layout());
+    if (!grid)
+        return;
+    QFont titleFont = box.font();
+    titleFont.setBold(true);
+    const int width = QFontMetrics(titleFont).horizontalAdvance(caption) + MessageBox::TitleBarRoom;
+    grid->addItem(new QSpacerItem(width, 0, QSizePolicy::Minimum, QSizePolicy::Fixed), grid->rowCount(), 0, 1,
+                  grid->columnCount());
 }
 
 QMessageBox::StandardButtons toQt(MessageBox::Buttons buttons)
@@ -93,6 +110,7 @@ MessageBox::Button MessageBox::show(QWidget* parent, Kind kind, const QString& t
             break;
         }
         QMessageBox box(icon, caption, text, toQt(buttons), parent);
+        makeRoomForCaption(box, caption);
         // A disabled parent (a window that waits on a modal one) does not disable its box.
         box.setEnabled(true);
         answer = fromQt(box.exec());

@@ -87,6 +87,8 @@ private slots:
     void monthHeadingFollowsThePage();
     void entryAddedShowsAtOnce();
     void dayViewShowsItsEntriesWhole();
+    void dayEntriesInTimeOrder();
+    void longCommentsWrapInsideTheFrame();
     void entryIsWrittenForEveryClientWhenTheDialogCloses();
     void detailsOfAnEntry();
     void doubleClickOnAnEntry();
@@ -510,6 +512,41 @@ void TestFrameCalendar::dayViewShowsItsEntriesWhole()
         const QRect cell = grid->visualRect(grid->model()->index(row, 0));
         QVERIFY2(cell.top() >= 0 && cell.bottom() < grid->viewport()->height(), qPrintable(QString::number(row)));
     }
+}
+
+// The day lists the untimed reminder first, then its entries by time,
+// whatever order they were added in.
+void TestFrameCalendar::dayEntriesInTimeOrder()
+{
+    addEntry("2026/03/07", "10:30", "Service Desk", "Call Mr Jones back");
+    addDailyReminder(1);
+    addEntry("2026/03/07", "00:00", "Team desk", "Night shift");
+    addEntry("2026/03/07", "07:45", "Team desk", "Daily check");
+    TFrameCalendar* f = make("OPENAS=DAY;");
+    QCOMPARE(gridRows(f->ProfGrid1), (QStringList{"|Look at the desk|", "00:00|Team desk|Night shift",
+                                                  "07:45|Team desk|Daily check",
+                                                  "10:30|Service Desk|Call Mr Jones back"}));
+}
+
+// A comment longer than the frame is wide stays inside the frame, wrapped
+// over as many lines as it needs.
+void TestFrameCalendar::longCommentsWrapInsideTheFrame()
+{
+    const QString comment = QStringLiteral("Night shift hand-over: the press line stopped twice, the second time "
+                                           "for forty minutes; see the maintenance log before the morning meeting");
+    addEntry("2026/03/07", "06:00", "Team desk", comment);
+    addEntry("2026/03/07", "07:45", "Team desk", "Daily check");
+    TFrameCalendar* f = make("OPENAS=DAY;");
+    QTableWidget* grid = f->ProfGrid1;
+    QTRY_VERIFY(grid->isVisible());
+    const int right = grid->columnViewportPosition(3) + grid->columnWidth(3);
+    QVERIFY2(right <= grid->viewport()->width(),
+             qPrintable(QStringLiteral("%1 > %2").arg(right).arg(grid->viewport()->width())));
+    for (int row = 0; row < grid->rowCount(); ++row)
+        for (int column = 1; column < 4; ++column) {
+            const QString cut = GridTexts::CellCut(grid, row, column);
+            QVERIFY2(cut.isEmpty(), qPrintable(cut));
+        }
 }
 
 // Once "User Calendar" closes, the entry is there for every other client: a

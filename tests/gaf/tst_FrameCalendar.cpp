@@ -518,11 +518,13 @@ void TestFrameCalendar::dayViewShowsItsEntriesWhole()
 // whatever order they were added in.
 void TestFrameCalendar::dayEntriesInTimeOrder()
 {
-    addEntry("2026/03/07", "10:30", "Service Desk", "Call Mr Jones back");
+    JCommon::AddCalendarItem("G", "2026/03/07", "10:30", kUser, "OPSMNTSDK", "Service Desk call", "Service Desk",
+                             "From script: 1", "Call Mr Jones back");
     addDailyReminder(1);
+    TFrameCalendar* f = make("OPENAS=DAY;");
     addEntry("2026/03/07", "00:00", "Team desk", "Night shift");
     addEntry("2026/03/07", "07:45", "Team desk", "Daily check");
-    TFrameCalendar* f = make("OPENAS=DAY;");
+    f->ShowDay();
     QCOMPARE(gridRows(f->ProfGrid1), (QStringList{"|Look at the desk|", "00:00|Team desk|Night shift",
                                                   "07:45|Team desk|Daily check",
                                                   "10:30|Service Desk|Call Mr Jones back"}));
@@ -542,11 +544,18 @@ void TestFrameCalendar::longCommentsWrapInsideTheFrame()
     const int right = grid->columnViewportPosition(3) + grid->columnWidth(3);
     QVERIFY2(right <= grid->viewport()->width(),
              qPrintable(QStringLiteral("%1 > %2").arg(right).arg(grid->viewport()->width())));
-    for (int row = 0; row < grid->rowCount(); ++row)
-        for (int column = 1; column < 4; ++column) {
+    for (int row = 0; row < grid->rowCount(); ++row) {
+        for (int column = 1; column < 3; ++column) {
             const QString cut = GridTexts::CellCut(grid, row, column);
             QVERIFY2(cut.isEmpty(), qPrintable(cut));
         }
+        // The comment wraps within its column, its row as high as its lines.
+        const QString text = grid->item(row, 3)->text();
+        const QRect lines = grid->fontMetrics().boundingRect(QRect(0, 0, grid->columnWidth(3) - 8, 10000),
+                                                             Qt::TextWordWrap, text);
+        QVERIFY2(lines.height() <= grid->rowHeight(row),
+                 qPrintable(QStringLiteral("%1: %2 > %3").arg(text).arg(lines.height()).arg(grid->rowHeight(row))));
+    }
 }
 
 // Once "User Calendar" closes, the entry is there for every other client: a

@@ -14,6 +14,7 @@
 #include "core/data/CIni.h"
 #include "core/data/DataMod.h"
 #include "platform/MessageBox.h"
+#include "platform/WorkFolder.h"
 #include "platform/PathResolver.h"
 
 namespace Startup {
@@ -103,6 +104,8 @@ int ProgramMain(QApplication& app)
     const int code = app.exec();
     StartupWindows::DestroyAll();
     delete mainWindow;
+    // A program that ends with a document or a request open leaves its working copies.
+    WorkFolder::removeWorkingCopies();
     return code;
 }
 

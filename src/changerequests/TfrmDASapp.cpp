@@ -299,6 +299,8 @@ void TfrmDASapp::showRichText(const QByteArray& data)
     if (!data.isEmpty() && !RichText::read(data, doc, &error))
         MessageBox::error(this, error);
     Level3Loader::colourLinks(doc, GlobalParms ? GlobalParms->ChgCol3 : 0);
+    // The pane opens at the top of the text, wherever reading left the cursor.
+    RichViewEditDASApp->moveCursor(QTextCursor::Start);
 }
 
 void TfrmDASapp::loadPages(bool remote)
@@ -472,6 +474,15 @@ void TfrmDASapp::FnAllocClick()
 void TfrmDASapp::FnExitClick()
 {
     reject();
+}
+
+void TfrmDASapp::done(int result)
+{
+    TfrmJBase::done(result);
+    // The request's working copies serve this window only. (A text returned to
+    // its originator has been stored with the originator's draft.)
+    QFile::remove(das2File(WorkingCopy::RichText));
+    QFile::remove(das2File(WorkingCopy::Spreadsheet));
 }
 
 void TfrmDASapp::reject()

@@ -83,6 +83,7 @@ public:
 
     // Esc, the close box and Close ask the close question first.
     void reject() override;
+    void done(int result) override;
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;

@@ -586,6 +586,8 @@ void TfrmDASedit::FnCancelClick()
 {
     DasCancelFlag = true;
     reject();
+    // The text thrown away is not kept as a working file either.
+    Das::RemoveWorkingFiles();
 }
 
 void TfrmDASedit::SearchClick()

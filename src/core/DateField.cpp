@@ -1,5 +1,6 @@
 #include "core/DateField.h"
 
+#include <QFocusEvent>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QMouseEvent>
@@ -24,6 +25,18 @@ bool DateField::eventFilter(QObject* watched, QEvent* event)
         m_movedOn = false;
     }
     return QDateEdit::eventFilter(watched, event);
+}
+
+void DateField::focusInEvent(QFocusEvent* event)
+{
+    QDateEdit::focusInEvent(event);
+    // A click chooses its own part (eventFilter); any other way in leaves the
+    // cursor behind the date, where no digit fits, unless a part is selected.
+    if (event->reason() != Qt::MouseFocusReason && event->reason() != Qt::PopupFocusReason
+        && !lineEdit()->hasSelectedText()) {
+        setSelectedSection(sectionAt(0));
+        m_movedOn = false;
+    }
 }
 
 void DateField::keyPressEvent(QKeyEvent* event)

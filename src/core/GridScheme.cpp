@@ -2,8 +2,11 @@
 
 #include <algorithm>
 
+#include <QAbstractItemView>
 #include <QApplication>
+#include <QComboBox>
 #include <QHeaderView>
+#include <QScrollBar>
 #include <QTableView>
 
 #include "core/data/CParm.h"
@@ -82,6 +85,17 @@ void WidenColumnsToText(QTableView* grid)
 {
     for (int column = 0; column < grid->horizontalHeader()->count(); ++column)
         WidenColumnToText(grid, column);
+}
+
+void WidenPopupToEntries(QComboBox* box)
+{
+    QAbstractItemView* list = box->view();
+    for (int row = 0; row < box->count(); ++row)
+        box->setItemData(row, box->itemText(row), Qt::ToolTipRole);
+    // The list's own measure of its entries (a menu-like list keeps room for a
+    // check mark), its frame and a scroll bar that a long list shows.
+    list->setMinimumWidth(list->sizeHintForColumn(0) + 2 * list->frameWidth()
+                          + list->verticalScrollBar()->sizeHint().width());
 }
 
 } // namespace JCommon

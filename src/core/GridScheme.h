@@ -2,6 +2,7 @@
 
 #include <QColor>
 
+class QComboBox;
 class QTableView;
 
 namespace JCommon {
@@ -38,5 +39,10 @@ constexpr int StripWidth = 3;
 void WidenColumnToText(QTableView* grid, int column);
 // WidenColumnToText for every column of the grid.
 void WidenColumnsToText(QTableView* grid);
+
+// Makes the drop-down list of the box as wide as its longest entry, so that
+// each entry shows whole when the list is open, and gives each entry its whole
+// text as a tip.
+void WidenPopupToEntries(QComboBox* box);
 
 } // namespace JCommon

@@ -210,6 +210,9 @@ void TFrameCalendar::FillDay()
     ProfGrid1->setColumnWidth(1, widths.Time);
     ProfGrid1->setColumnWidth(2, widths.Title);
     ProfGrid1->setColumnWidth(3, widths.Comments);
+    // "Comments" takes the room the frame leaves it, its texts wrapping there
+    // (unless the frame is too narrow to give it any).
+    ProfGrid1->horizontalHeader()->setStretchLastSection(widths.Comments > JCommon::StripWidth);
     for (const UserCalendar::Entry& e : entries) {
         const int r = ProfGrid1->rowCount();
         ProfGrid1->insertRow(r);
@@ -218,7 +221,8 @@ void TFrameCalendar::FillDay()
             ProfGrid1->setItem(r, c, new QTableWidgetItem(cells.at(c)));
     }
     JCommon::ApplyGridColours(ProfGrid1, true);
-    JCommon::WidenColumnsToText(ProfGrid1);
+    JCommon::WidenColumnToText(ProfGrid1, 1);
+    JCommon::WidenColumnToText(ProfGrid1, 2);
 }
 
 void TFrameCalendar::guarded(const std::function<void()>& handler)

@@ -8,6 +8,7 @@
 
 #include <algorithm>
 
+#include "core/GridScheme.h"
 #include "core/JCommon.h"
 #include "core/NotAvailable.h"
 #include "core/data/DataMod.h"
@@ -59,6 +60,8 @@ TFrameEditorBase::TFrameEditorBase(QWidget* panel, EditorRecords::Table table)
     cbAvailable->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
     log->addWidget(cbAvailable, 1);
     connect(cbAvailable, &QComboBox::activated, this, [this] { cbAvailableTextChange(); });
+    // The entry shown may be wider than the box: its tip holds it whole.
+    connect(cbAvailable, &QComboBox::currentTextChanged, cbAvailable, &QWidget::setToolTip);
 
     LeftMargin = NewMargin("LeftMargin");
     RightMargin = NewMargin("RightMargin");
@@ -104,6 +107,7 @@ void TFrameEditorBase::LoadRecordLog()
     const QStringList entries = Records.LoadRecordLog(DataWrapper->Query(1), Settings);
     cbAvailable->clear();
     cbAvailable->addItems(entries);
+    JCommon::WidenPopupToEntries(cbAvailable);
     // The log shows the record that "Save" writes over: none while saves add
     // records (nothing chosen yet, or the chosen record deleted).
     m_shownEntry = std::max(0, int(Records.RecordIDs.indexOf(Records.SelectedID)));

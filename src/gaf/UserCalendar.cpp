@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 #include "core/FrequencyRules.h"
 #include "core/data/DataMod.h"
@@ -69,6 +70,10 @@ QList<Entry> DayEntries(TJUVAQuery& q, const QString& userID, const QString& dat
     while (q.Fetch())
         entries.append(readRow(q));
     q.CloseQuery();
+    // "HH:mm" texts sort as the times do; an entry without a time comes first.
+    std::stable_sort(entries.begin(), entries.end(), [](const Entry& a, const Entry& b) {
+        return std::pair(a.Time, a.ID) < std::pair(b.Time, b.ID);
+    });
     return entries;
 }
 

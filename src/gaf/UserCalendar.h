@@ -45,7 +45,9 @@ struct Entry
     QString Comments;
 };
 
-// The user's entries of the day ("yyyy/MM/dd"), in the order the database gives them.
+// The user's entries of the day ("yyyy/MM/dd"): those without a time (the
+// reminders of the day) first, then the others by time; entries of the same
+// time in the order they were added.
 QList<Entry> DayEntries(TJUVAQuery& q, const QString& userID, const QString& dateText);
 // One entry; none when there is no such row.
 std::optional<Entry> ReadEntry(TJUVAQuery& q, int id);

@@ -1,7 +1,9 @@
 #include "platform/MessageBox.h"
 
 #include <QApplication>
+#include <QGridLayout>
 #include <QMessageBox>
+#include <QSpacerItem>
 
 #include "platform/WindowOwner.h"
 
@@ -18,6 +20,21 @@ State& state()
 {
     static State s;
     return s;
+}
+
+// The desktop shows the caption in the box's title bar, cut where the box
+// ends: the box is kept as wide as the caption in a bold title font, with
+// room for the title bar's icon and buttons.
+void makeRoomForCaption(QMessageBox& box, const QString& caption)
+{
+    auto* grid = qobject_cast<QGridLayout*>(box.layout());
+    if (!grid)
+        return;
+    QFont titleFont = box.font();
+    titleFont.setBold(true);
+    const int width = QFontMetrics(titleFont).horizontalAdvance(caption) + MessageBox::TitleBarRoom;
+    grid->addItem(new QSpacerItem(width, 0, QSizePolicy::Minimum, QSizePolicy::Fixed), grid->rowCount(), 0, 1,
+                  grid->columnCount());
 }
 
 QMessageBox::StandardButtons toQt(MessageBox::Buttons buttons)
@@ -97,6 +114,7 @@ MessageBox::Button MessageBox::show(QWidget* parent, Kind kind, const QString& t
             break;
         }
         QMessageBox box(icon, caption, text, toQt(buttons), owner);
+        makeRoomForCaption(box, caption);
         // A disabled owner (a window that waits on a modal one) does not disable its box.
         box.setEnabled(true);
         answer = fromQt(box.exec());

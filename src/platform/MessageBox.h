@@ -33,6 +33,9 @@ public:
 
     // Caption used when a box has none of its own (the program's title).
     static void setDefaultTitle(const QString& title);
+    // A box is at least as wide as its caption in bold and this room for the
+    // title bar's icon and buttons, so that the caption shows whole.
+    static constexpr int TitleBarRoom = 120;
 
     // Test hooks. In test mode a box is never shown: the next queued answer is
     // taken, or else the box's safe answer (No, Cancel, or OK when it has only OK).

@@ -4,8 +4,12 @@
 #include <QStringList>
 
 // Opens a file with the program associated with its type (the desktop's
-// handler). Programs and scripts are never opened this way. Tests switch on
-// recording: nothing is opened and the paths are kept.
+// handler, through xdg-open). Programs and scripts are never opened this way.
+// The opener runs on its own: open() answers once it is started, and when it
+// ends in failure later (it cannot be started, or exits with an error, as
+// xdg-open does when the desktop's program for the type cannot run) a message
+// names the file and the reason. Tests switch on recording: nothing is opened
+// and the paths are kept.
 class ShellOpener
 {
 public:
@@ -13,6 +17,9 @@ public:
 
     static bool open(const QString& path, QString* error = nullptr, Failure* failure = nullptr);
     static bool isProgram(const QString& path);
+
+    // The message of an opener that failed.
+    static QString OpenFailedText(const QString& path, const QString& reason);
 
     static void setRecording(bool on);
     static void setRecordedResult(bool ok);

@@ -92,6 +92,18 @@ bool WorkFolder::isWritable(const QString& folder)
     return probe.open() && probe.write("TEST\n") == 5;
 }
 
+void WorkFolder::removeWorkingCopies()
+{
+    if (path().isEmpty())
+        return;
+    for (const QString& sub : {QString(), QStringLiteral("DAS"), QStringLiteral("DAS2"), QStringLiteral("MPRT")}) {
+        const QDir dir(path() + sub);
+        for (const QString& name :
+             dir.entryList({QStringLiteral("*HEPROC.*")}, QDir::Files | QDir::Hidden | QDir::System))
+            QFile::remove(dir.filePath(name));
+    }
+}
+
 bool WorkFolder::create(const QStringList& roots, QString* error)
 {
     currentPath().clear();
@@ -109,6 +121,8 @@ bool WorkFolder::create(const QStringList& roots, QString* error)
             ok = ensurePrivateFolder(folder + QLatin1Char('/') + SubFolders().at(i), &reason);
         if (ok) {
             currentPath() = withSlash(folder);
+            // What an earlier run left (it ended with a document open) is of no use.
+            removeWorkingCopies();
             return true;
         }
         reasons.append(reason);

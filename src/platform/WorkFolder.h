@@ -34,6 +34,13 @@ public:
     // that folder once links are resolved; else empty.
     static QString fileIn(const QString& folder, const QString& name);
 
+    // Removes the working copies of documents and requests that windows leave
+    // in the working folder and its DAS, DAS2 and MPRT folders ("HEPROC.*"
+    // and the like, such as "tempHEPROC.RVF"): create() does it, and the
+    // program as it ends, when no window needs them any more. Nothing else
+    // in the folders is touched.
+    static void removeWorkingCopies();
+
     // True when a file can be created and removed in the folder.
     static bool isWritable(const QString& folder);
 };

@@ -157,6 +157,9 @@ private slots:
             QVERIFY(app->PageControl->isTabVisible(0));
             QVERIFY(app->RichViewEditDASApp->isReadOnly());
             QCOMPARE(app->RichViewEditDASApp->toPlainText(), QStringLiteral("Request text"));
+            // The text opens at its top.
+            QCOMPARE(app->RichViewEditDASApp->textCursor().position(), 0);
+            QVERIFY(QFile::exists(WorkFolder::subFolder(QStringLiteral("DAS2")) + QStringLiteral("HEPROC.RVF")));
             QVERIFY(app->MemoLnk->isVisibleTo(app));
             QCOMPARE(app->MemoLnk->toPlainText(), QStringLiteral("MBROWN of the PRODUCTION Committee.\nProduction agrees\n "));
             QCOMPARE(app->Memo1->maximumWidth(), 401);
@@ -191,6 +194,8 @@ private slots:
         CurrentDocKey.clear();
         frmDASpmt->grDASClick(0);
         QVERIFY(script.done());
+        // The closed evaluation leaves no working copy of the request.
+        QVERIFY(!QFile::exists(WorkFolder::subFolder(QStringLiteral("DAS2")) + QStringLiteral("HEPROC.RVF")));
         QCOMPARE(CurrentDocKey, Doc);
         QCOMPARE(voteOf(1, QStringLiteral("JSMITH")), QStringLiteral("1|Looks good"));
         QCOMPARE(frmDASpmt->grDAS->model()->rowCount(), 1); // read again

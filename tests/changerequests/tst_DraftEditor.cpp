@@ -761,6 +761,9 @@ private slots:
         MessageBox::setNextAnswer(MessageBox::Yes);
         DasRaise::RaiseChange(nullptr, QStringLiteral("Control of Documents"), false);
         QVERIFY(script.done());
+        // "Cancel (throw away)" leaves no working text; the saved draft stays.
+        QVERIFY(!QFile::exists(Das::WorkingFile(QStringLiteral("RTF"))));
+        QCOMPARE(count(QStringLiteral("SELECT COUNT(*) FROM J_DasDraft_V4")), 1);
         QCOMPARE(caption, QStringLiteral("DAS Draft Edit Screen    [") + Doc + QStringLiteral("] -- Control of Documents"));
         QCOMPARE(editorText, QStringLiteral("Saved draft text"));
         QVERIFY(PendingDasRequest.ContinuingDraft);
@@ -784,6 +787,9 @@ private slots:
         DasRaise::RaiseChange(nullptr, QStringLiteral("Control of Documents"), true);
         QVERIFY(second.done());
         QCOMPARE(editorText, QStringLiteral("Viewer copy"));
+        // The viewer's own copy stays for the viewer; the draft's is gone.
+        QVERIFY(!QFile::exists(Das::WorkingFile(QStringLiteral("RTF"))));
+        QVERIFY(copy.exists());
         QCOMPARE(count(QStringLiteral("SELECT COUNT(*) FROM J_DasDraft_V4")), 0);
         QVERIFY(!PendingDasRequest.ContinuingDraft);
         QCOMPARE(PendingDasRequest.Title, QStringLiteral("Control of Documents"));

@@ -87,6 +87,8 @@ private slots:
     void monthHeadingFollowsThePage();
     void entryAddedShowsAtOnce();
     void dayViewShowsItsEntriesWhole();
+    void dayEntriesInTimeOrder();
+    void longCommentsWrapInsideTheFrame();
     void entryIsWrittenForEveryClientWhenTheDialogCloses();
     void detailsOfAnEntry();
     void doubleClickOnAnEntry();
@@ -509,6 +511,50 @@ void TestFrameCalendar::dayViewShowsItsEntriesWhole()
     for (int row = 0; row < grid->rowCount(); ++row) {
         const QRect cell = grid->visualRect(grid->model()->index(row, 0));
         QVERIFY2(cell.top() >= 0 && cell.bottom() < grid->viewport()->height(), qPrintable(QString::number(row)));
+    }
+}
+
+// The day lists the untimed reminder first, then its entries by time,
+// whatever order they were added in.
+void TestFrameCalendar::dayEntriesInTimeOrder()
+{
+    JCommon::AddCalendarItem("G", "2026/03/07", "10:30", kUser, "OPSMNTSDK", "Service Desk call", "Service Desk",
+                             "From script: 1", "Call Mr Jones back");
+    addDailyReminder(1);
+    TFrameCalendar* f = make("OPENAS=DAY;");
+    addEntry("2026/03/07", "00:00", "Team desk", "Night shift");
+    addEntry("2026/03/07", "07:45", "Team desk", "Daily check");
+    f->ShowDay();
+    QCOMPARE(gridRows(f->ProfGrid1), (QStringList{"|Look at the desk|", "00:00|Team desk|Night shift",
+                                                  "07:45|Team desk|Daily check",
+                                                  "10:30|Service Desk|Call Mr Jones back"}));
+}
+
+// A comment longer than the frame is wide stays inside the frame, wrapped
+// over as many lines as it needs.
+void TestFrameCalendar::longCommentsWrapInsideTheFrame()
+{
+    const QString comment = QStringLiteral("Night shift hand-over: the press line stopped twice, the second time "
+                                           "for forty minutes; see the maintenance log before the morning meeting");
+    addEntry("2026/03/07", "06:00", "Team desk", comment);
+    addEntry("2026/03/07", "07:45", "Team desk", "Daily check");
+    TFrameCalendar* f = make("OPENAS=DAY;");
+    QTableWidget* grid = f->ProfGrid1;
+    QTRY_VERIFY(grid->isVisible());
+    const int right = grid->columnViewportPosition(3) + grid->columnWidth(3);
+    QVERIFY2(right <= grid->viewport()->width(),
+             qPrintable(QStringLiteral("%1 > %2").arg(right).arg(grid->viewport()->width())));
+    for (int row = 0; row < grid->rowCount(); ++row) {
+        for (int column = 1; column < 3; ++column) {
+            const QString cut = GridTexts::CellCut(grid, row, column);
+            QVERIFY2(cut.isEmpty(), qPrintable(cut));
+        }
+        // The comment wraps within its column, its row as high as its lines.
+        const QString text = grid->item(row, 3)->text();
+        const QRect lines = grid->fontMetrics().boundingRect(QRect(0, 0, grid->columnWidth(3) - 8, 10000),
+                                                             Qt::TextWordWrap, text);
+        QVERIFY2(lines.height() <= grid->rowHeight(row),
+                 qPrintable(QStringLiteral("%1: %2 > %3").arg(text).arg(lines.height()).arg(grid->rowHeight(row))));
     }
 }
 

@@ -3,6 +3,8 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include <functional>
+
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -38,6 +40,44 @@ private slots:
         ::chmod(QFile::encodeName(folder).constData(), 0755);
         QVERIFY(WorkFolder::create({root.path()}));
         QCOMPARE(modeOf(folder), 0700);
+    }
+
+    // The working copies a run left behind (it ended with a document, a draft
+    // or an evaluation open) are gone when the next run starts, and when
+    // removeWorkingCopies runs as the program ends; nothing else is touched.
+    void workingCopiesDoNotOutliveTheirRun()
+    {
+        QTemporaryDir root;
+        QVERIFY(WorkFolder::create({root.path()}));
+        const QString folder = WorkFolder::path();
+        const QStringList copies = {"HEPROC.RVF",      "HEPROC.XLSX",         "HEPROC.DWG",       "DAS/HEPROC.RVF",
+                                    "DAS/HEPROC.doc", "DAS/tempHEPROC.RVF",  "DAS2/HEPROC.XLSX", "DAS2/FOHEPROC.RVF",
+                                    "MPRT/HEPROC.RVF"};
+        const QStringList kept = {"GAFRoute1.BMP", "HEPROC_files/image001.png", "DAS/HEPROC_files/filelist.xml",
+                                  "JDictionary/custom.dic", "notes.txt"};
+        const auto write = [&](const QStringList& names) {
+            for (const QString& name : names) {
+                QFile file(folder + name);
+                QVERIFY2(file.open(QIODevice::WriteOnly), qPrintable(name));
+                file.write("x");
+            }
+        };
+        const auto left = [&](const QStringList& names) {
+            QStringList found;
+            for (const QString& name : names)
+                if (QFileInfo::exists(folder + name))
+                    found << name;
+            return found;
+        };
+        for (const std::function<void()>& end :
+             {std::function<void()>([&] { QVERIFY(WorkFolder::create({root.path()})); }),
+              std::function<void()>([] { WorkFolder::removeWorkingCopies(); })}) {
+            write(copies);
+            write(kept);
+            end();
+            QCOMPARE(left(copies), QStringList());
+            QCOMPARE(left(kept), kept);
+        }
     }
 
     void fallsBackToNextRoot()

@@ -1031,6 +1031,35 @@ private slots:
         dates.reject();
     }
 
+    void datesTypedAsTheDialogOpens_data()
+    {
+        QTest::addColumn<QString>("from");
+        QTest::addColumn<QString>("to");
+        QTest::newRow("digits only") << "20230517" << "20230601";
+        QTest::newRow("with slashes") << "2023/05/17" << "2023/06/01";
+    }
+
+    // The dialog opens with its first date ready for typing, and the tab key
+    // leads to the second, ready too: digits typed at once give the dates.
+    void datesTypedAsTheDialogOpens()
+    {
+        QFETCH(QString, from);
+        QFETCH(QString, to);
+        TfrmDates dates;
+        ReportDialogs::setNextAnswer([&](QDialog& d) {
+            QVERIFY(QTest::qWaitForWindowActive(&d));
+            QCOMPARE(d.focusWidget(), static_cast<QWidget*>(child<QDateEdit>(d, "dtFrom")));
+            QTest::keyClicks(d.focusWidget(), from);
+            QTest::keyClick(d.focusWidget(), Qt::Key_Tab);
+            QCOMPARE(d.focusWidget(), static_cast<QWidget*>(child<QDateEdit>(d, "dtTo")));
+            QTest::keyClicks(d.focusWidget(), to);
+            child<QPushButton>(d, "btnOK")->click();
+        });
+        QCOMPARE(ReportDialogs::ShowModal(dates), int(QDialog::Accepted));
+        QCOMPARE(dates.From(), QDate(2023, 5, 17));
+        QCOMPARE(dates.To(), QDate(2023, 6, 1));
+    }
+
     void selectDivision()
     {
         TfrmRDiv div;

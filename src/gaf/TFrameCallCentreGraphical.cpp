@@ -226,7 +226,6 @@ void TFrameCallCentreGraphical::ShowQuestion()
 void TFrameCallCentreGraphical::LoadAnswers(int scriptQuestionId)
 {
     NotesMemo->clear();
-    NotesMemo->setPlaceholderText(QString());
     AnswerSlots = CallCentreScripts::LoadAnswerGroups(query(), scriptQuestionId);
     for (int i = 0; i < CallCentreScripts::GraphicalSlots; ++i) {
         QRadioButton* radio = RadioAnswer[i];
@@ -249,19 +248,14 @@ void TFrameCallCentreGraphical::AnswerSelected()
         NextQuestionText->setText(expand(slot.FollowScriptFirstQuestionText.isEmpty() ? slot.FollowQuestionText
                                                                                       : slot.FollowScriptFirstQuestionText));
         iNextScriptAnswer->setEnabled(true);
-        if (!askedForNote(i))
+        if (slot.NotesMandatory && NotesMemo->toPlainText().isEmpty()) {
+            NotesMemo->setFocus();
+            deselect(RadioAnswer[i]);
+        } else {
             iNextScriptAnswerClick();
+        }
         return;
     }
-}
-
-bool TFrameCallCentreGraphical::askedForNote(int chosen)
-{
-    if (!AnswerSlots[size_t(chosen)].NotesMandatory || !NotesMemo->toPlainText().isEmpty())
-        return false;
-    NotesMemo->setPlaceholderText(NoteNeeded);
-    NotesMemo->setFocus();
-    return true;
 }
 
 void TFrameCallCentreGraphical::iNextScriptAnswerClick()
@@ -271,8 +265,6 @@ void TFrameCallCentreGraphical::iNextScriptAnswerClick()
         if (RadioAnswer[i]->isChecked() && !RadioAnswer[i]->isHidden())
             chosen = i;
     }
-    if (chosen >= 0 && askedForNote(chosen))
-        return;
     guarded([&] { nextStep(chosen); });
 }
 

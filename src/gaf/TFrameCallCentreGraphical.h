@@ -11,11 +11,9 @@ class QToolButton;
 
 // The graphical call-centre script frame (GAF object kind 14): the question
 // alone on one panel, its answers on another in four groups of up to three,
-// each group with its picture. Choosing an answer moves on at once: to a
-// further question, to the first question of another script, or, at the end,
-// back to the start script. An answer that demands a note stays chosen while
-// the note is missing, and the notes box asks for it; "Next Question" or the
-// answer again moves on once it is written. Every
+// each group with its picture. Choosing an answer moves on at once (unless it
+// demands a note that is missing): to a further question, to the first
+// question of another script, or, at the end, back to the start script. Every
 // answer of one run is recorded under one SessionID, the user, the GAF, the
 // date and the time; a write that fails keeps the question and the choice.
 class TFrameCallCentreGraphical : public TGafFrame
@@ -23,9 +21,6 @@ class TFrameCallCentreGraphical : public TGafFrame
     Q_OBJECT
 public:
     explicit TFrameCallCentreGraphical(QWidget* panel);
-
-    // What the empty notes box shows while the chosen answer waits for its note.
-    static inline const QString NoteNeeded = QStringLiteral("Please enter a note for this answer.");
 
     bool Setup() override;
 
@@ -85,9 +80,6 @@ protected:
 
 private:
     void showPanel(QWidget* panel);
-    // True (and the notes box asks for it) when the answer in the slot demands
-    // a note that is missing.
-    bool askedForNote(int chosen);
     QString expand(const QString& text) const;
     // Records the answer (when auditing); a failure reaches the caller before
     // anything moved on.

@@ -536,17 +536,10 @@ void TestCallCentreFrames::graphicalNotesAndFollowUpScript()
 {
     auto* f = make<TFrameCallCentreGraphical>(14, "", QStringLiteral("00005"));
     QTest::mouseClick(f->iNextScriptQuestion, Qt::LeftButton);
-    // A note is demanded and missing: the choice stays, nothing moves on, the
-    // notes box asks for the note and the next text shows the follow-up's first question.
+    // A note is demanded and missing: the choice is undone, the next text shows the follow-up's first question.
     choose(f->RadioAnswer[1]);
-    QVERIFY(f->RadioAnswer[1]->isChecked());
-    QVERIFY(f->AnswerPanel->isVisible());
-    QCOMPARE(f->NotesMemo->placeholderText(), TFrameCallCentreGraphical::NoteNeeded);
+    QVERIFY(!f->RadioAnswer[1]->isChecked());
     QCOMPARE(f->NextQuestionText->text(), QStringLiteral("First question of the follow-up"));
-    // Neither "Next Question" nor the answer again moves on without the note.
-    QTest::mouseClick(f->iNextScriptAnswer, Qt::LeftButton);
-    choose(f->RadioAnswer[1]);
-    QVERIFY(f->RadioAnswer[1]->isChecked());
     QCOMPARE(count(), 0);
     QVERIFY(MessageBox::takeShown().isEmpty());
     f->NotesMemo->setPlainText(QStringLiteral("Called back"));
@@ -555,7 +548,6 @@ void TestCallCentreFrames::graphicalNotesAndFollowUpScript()
     QCOMPARE(f->HeadingPanel->text(), QStringLiteral("Follow-up"));
     QCOMPARE(f->QuestionBox->toPlainText(), QStringLiteral("First question of the follow-up"));
     QCOMPARE(f->NotesMemo->toPlainText(), QString());
-    QCOMPARE(f->NotesMemo->placeholderText(), QString());
     const int session = f->SessionID;
     QTest::mouseClick(f->iNextScriptQuestion, Qt::LeftButton);
     choose(f->RadioAnswer[3]);

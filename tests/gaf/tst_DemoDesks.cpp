@@ -95,20 +95,18 @@ private slots:
         QTest::mouseClick(script->iNextScriptQuestion, Qt::LeftButton);
         QRadioButton* locked = answer(*script, QStringLiteral("Account locked"));
         QVERIFY(locked);
+        // The note is missing: the choice is undone, the cursor waits in the
+        // notes box and "Next Question:" shows where the answer leads.
         choose(locked);
-        QVERIFY(locked->isChecked());
+        QVERIFY(!locked->isChecked());
         QVERIFY(script->AnswerPanel->isVisible());
         QVERIFY(script->NotesMemo->hasFocus());
-        QCOMPARE(script->NotesMemo->placeholderText(), TFrameCallCentreGraphical::NoteNeeded);
         QCOMPARE(script->NextQuestionText->text(), QStringLiteral("Has the caller's identity been verified?"));
-        // "Next Question" without the note still waits for it.
-        QTest::mouseClick(script->iNextScriptAnswer, Qt::LeftButton);
-        QVERIFY(locked->isChecked());
         QVERIFY(shownTexts().isEmpty());
         QCOMPARE(resultRows(), before);
 
         QTest::keyClicks(script->NotesMemo, QStringLiteral("Locked after holidays"));
-        QTest::mouseClick(script->iNextScriptAnswer, Qt::LeftButton);
+        choose(locked);
         QCOMPARE(script->HeadingPanel->text(), QStringLiteral("Password reset"));
         QCOMPARE(script->QuestionBox->toPlainText(), QStringLiteral("Has the caller's identity been verified?"));
         QCOMPARE(resultRows(), before + 1);

@@ -106,8 +106,11 @@ bool EditorRecords::Choose(QWidget* parent, TJUVAQuery& q, int index, bool scree
                            const std::function<void(const QString& text)>& show)
 {
     const int id = RecordIDs.value(index);
-    if (id == 0)
-        return false;
+    if (id == 0) {
+        // The empty entry: the screen stays as it is and the next save adds a record.
+        SelectedID = 0;
+        return true;
+    }
     if (screenHoldsSomething && MessageBox::confirmation(parent, LoseChangesQuestion) != MessageBox::Yes)
         return false;
     const QString failed = QStringLiteral("The chosen record could not be read.");

@@ -38,8 +38,8 @@ public:
     QString WflAbbr;
     QString UserID;
     // The record chosen from the log, 0 for none: saves overwrite it while it
-    // exists. Only choosing an entry sets it; a save that finds its record
-    // gone adds a new one and sets it to 0.
+    // exists. Only choosing an entry sets it (the empty entry to 0); a save
+    // that finds its record gone adds a new one and sets it to 0.
     int SelectedID = 0;
     // The ids of the log's entries, 0 for the empty first entry.
     QList<int> RecordIDs;
@@ -50,13 +50,14 @@ public:
     // latest time first.
     QStringList LoadRecordLog(TJUVAQuery& q, const FrameParams::FrameSettings& settings);
 
-    // Choosing entry index of the log, another record than the one on the
-    // screen (the frame passes over a pick of that one). Nothing happens for
-    // the empty entry; when the screen holds something, the user is asked
-    // first. The record's text is handed to show, and only once it is shown
-    // does the record become the selected one. A
-    // record that cannot be read (or shown) is reported and changes nothing.
-    // Answers whether the record was shown.
+    // Choosing entry index of the log, another entry than the one shown as
+    // chosen (the frame passes over a pick of that one). The empty entry ends
+    // the selection and leaves the screen as it is: the next save adds a
+    // record. For a record, when the screen holds something, the user is
+    // asked first; the record's text is handed to show, and only once it is
+    // shown does the record become the selected one. A record that cannot be
+    // read (or shown) is reported and changes nothing. Answers whether the
+    // entry now stands for what the next save writes.
     bool Choose(QWidget* parent, TJUVAQuery& q, int index, bool screenHoldsSomething,
                 const std::function<void(const QString& text)>& show);
 

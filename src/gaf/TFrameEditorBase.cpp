@@ -154,7 +154,7 @@ void TFrameEditorBase::cbAvailableTextChange()
     if (Records.Choose(this, DataWrapper->Query(1), chosen, HoldsSomething(),
                        [this](const QString& content) { ShowRecord(content); }))
         m_shownEntry = chosen;
-    else if (Records.RecordIDs.value(chosen) != 0)
+    else
         cbAvailable->setCurrentIndex(m_shownEntry);
 }
 

@@ -656,6 +656,20 @@ void TestEditorFrames::savesAddUntilARecordIsChosen()
         clearScreen(f);
         QCOMPARE(f->Records.SelectedID, 1);
         QVERIFY(logShowsNextWrite());
+
+        // The empty entry ends the selection without a question and keeps the
+        // screen: the next save adds a record and leaves record 1 alone.
+        c.type(QStringLiteral("a new one"));
+        choose(f, 0);
+        QVERIFY(shownTexts().isEmpty());
+        QCOMPARE(f->Records.SelectedID, 0);
+        QCOMPARE(f->cbAvailable->currentIndex(), 0);
+        QVERIFY(logShowsNextWrite());
+        QTest::mouseClick(f->sbSave, Qt::LeftButton);
+        QCOMPARE(shownTexts(), QStringList {"Saved."});
+        QCOMPARE(texts(), (QStringList {"1 " + c.stored("first, revised"), "2 " + c.stored("first, edited"),
+                                        "3 " + c.stored("a new one")}));
+        QVERIFY(logShowsNextWrite());
     }
 }
 

@@ -282,6 +282,7 @@ bool FeedFetcher::Fetch(const QUrl& url)
     m_reply->setReadBufferSize(Feed::ReadBufferBytes);
     connect(m_reply, &QNetworkReply::redirected, this, &FeedFetcher::redirected);
     connect(m_reply, &QNetworkReply::readyRead, this, &FeedFetcher::received);
+    connect(m_reply, &QNetworkReply::errorOccurred, this, &FeedFetcher::replyFailed);
     connect(m_reply, &QNetworkReply::finished, this, &FeedFetcher::replyFinished);
     m_deadline->start(Timeout);
     return true;
@@ -318,15 +319,27 @@ void FeedFetcher::received()
         refuse(TooLarge);
 }
 
-void FeedFetcher::replyFinished()
+QNetworkReply* FeedFetcher::takeReply()
 {
     m_deadline->stop();
-    QNetworkReply* reply = std::exchange(m_reply, nullptr);
-    reply->deleteLater();
-    if (!m_refusal.isEmpty())
-        return finish({}, m_refusal);
-    if (reply->error() != QNetworkReply::NoError)
-        return finish({}, failure(*reply));
+    m_reply->disconnect(this);
+    m_reply->deleteLater();
+    return std::exchange(m_reply, nullptr);
+}
+
+void FeedFetcher::replyFailed()
+{
+    // The fetch ends at the reply's first error. A compressed answer that
+    // unpacks beyond the limit reports its error and then waits for the
+    // fetcher to read data it no longer passes on; it is let go here (freeing
+    // it stops the transfer), never aborted, which would report a second error.
+    const QNetworkReply* reply = takeReply();
+    finish({}, m_refusal.isEmpty() ? failure(*reply) : m_refusal);
+}
+
+void FeedFetcher::replyFinished()
+{
+    QNetworkReply* reply = takeReply();
     m_body += reply->readAll();
     if (m_body.size() > Feed::MaxBytes)
         return finish({}, TooLarge);

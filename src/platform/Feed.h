@@ -115,6 +115,10 @@ private:
     // Aborts the running reply; the fetch fails with cause.
     void refuse(const QString& cause);
     void received();
+    // The running reply, no longer watched; it is deleted once control
+    // returns to the event loop.
+    QNetworkReply* takeReply();
+    void replyFailed();
     void replyFinished();
     // Reads the body on a worker thread (read may throw FeedError) and parses it.
     void parseAway(std::function<QByteArray()> read);

@@ -21,6 +21,24 @@ QStringList titles(const TRSS& feed)
     return list;
 }
 
+// The warnings printed while it lives, passed on to the handler before it.
+class WarningRecorder
+{
+public:
+    WarningRecorder() { s_previous = qInstallMessageHandler(record); }
+    ~WarningRecorder() { qInstallMessageHandler(s_previous); }
+    static inline QStringList Warnings;
+
+private:
+    static void record(QtMsgType type, const QMessageLogContext& context, const QString& text)
+    {
+        if (type == QtWarningMsg || type == QtCriticalMsg)
+            Warnings << text;
+        s_previous(type, context, text);
+    }
+    static inline QtMessageHandler s_previous = nullptr;
+};
+
 } // namespace
 
 class tst_Feed : public QObject
@@ -33,6 +51,8 @@ private slots:
     void parseFields();
     void fetch_data();
     void fetch();
+    void gzipBombs_data();
+    void gzipBombs();
     void chunkedBody_data();
     void chunkedBody();
     void fetchOverTls_data();
@@ -213,6 +233,39 @@ void tst_Feed::fetch()
         QCOMPARE(feed.Title, title);
         QCOMPARE(feed.Items.size(), title.isEmpty() ? 0 : 3);
     }
+}
+
+void tst_Feed::gzipBombs_data()
+{
+    QTest::addColumn<qint64>("unpacked");
+    QTest::newRow("64 MiB") << (Q_INT64_C(64) << 20);
+    QTest::newRow("256 MiB") << (Q_INT64_C(256) << 20);
+    QTest::newRow("1 GiB") << (Q_INT64_C(1) << 30);
+}
+
+// A compressed answer that unpacks far beyond the limit is refused as too
+// large as soon as it passes it, whatever its size: one message, never the
+// deadline's, and nothing printed by the network layer.
+void tst_Feed::gzipBombs()
+{
+    QFETCH(qint64, unpacked);
+    LoopbackHttpServer server;
+    server.Route("/bomb", LoopbackHttpServer::Answer::GzipBomb(unpacked));
+    FeedFetcher fetcher;
+    QSignalSpy loaded(&fetcher, &FeedFetcher::Loaded);
+    QSignalSpy failed(&fetcher, &FeedFetcher::Failed);
+    WarningRecorder::Warnings.clear();
+    {
+        const WarningRecorder recorder;
+        QVERIFY(fetcher.Fetch(server.Url("/bomb")));
+        QTRY_COMPARE_WITH_TIMEOUT(failed.size(), 1, 2 * Feed::TimeoutMs);
+        // The reply let go is deleted while the handler still listens.
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QCoreApplication::processEvents();
+    }
+    QCOMPARE(failed.at(0).at(0).toString(), QStringLiteral("The feed is larger than 2 MiB."));
+    QCOMPARE(failed.size() + loaded.size(), 1);
+    QCOMPARE(WarningRecorder::Warnings, QStringList());
 }
 
 void tst_Feed::chunkedBody_data()

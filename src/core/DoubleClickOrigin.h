@@ -17,7 +17,8 @@ public:
     // The window comes up: no press of it seen yet.
     void reset() { m_presses = 0; }
     // Notes a press of the window; true for a double click whose first press
-    // the window did not have.
+    // the window did not have. Any other event (a release, a key, the wheel)
+    // gives false.
     bool begunElsewhere(const QEvent* event);
 
 private:

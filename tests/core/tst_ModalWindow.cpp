@@ -228,7 +228,8 @@ private slots:
 
     // A window opened by the first click of a double click does not take the
     // second click as a double click of its own widget; its own double clicks count.
-    // The events of the window's spot, as "P1000" (press at 1000 ms), "R" release, "D" double click.
+    // The events of the window's spot, as "P1000" (press at 1000 ms), "R" release, "D" double click,
+    // "K" a key, "W" the wheel.
     void doubleClickBegunElsewhere_data()
     {
         QTest::addColumn<QString>("events");
@@ -241,6 +242,9 @@ private slots:
         QTest::newRow("second click on the opener, double click alone") << "D1200 R1250" << 0;
         QTest::newRow("double click in the window, double click alone") << "P1000 R1050 D1200 R1250" << 1;
         QTest::newRow("second double click in the window") << "D1200 R1250 P2000 R2050 D2100 R2150" << 1;
+        // Keys and the wheel are no clicks: they neither begin nor end one.
+        QTest::newRow("keys and wheel, then the opener's second click") << "K1100 W1150 D1200 R1250" << 0;
+        QTest::newRow("keys and wheel within a double click") << "P1000 K1020 R1050 W1100 K1150 D1200 R1250" << 1;
     }
 
     void doubleClickBegunElsewhere()
@@ -254,8 +258,22 @@ private slots:
             const QHash<QChar, QEvent::Type> types{{QLatin1Char('P'), QEvent::MouseButtonPress},
                                                    {QLatin1Char('R'), QEvent::MouseButtonRelease},
                                                    {QLatin1Char('D'), QEvent::MouseButtonDblClick}};
-            for (const QString& e : events.split(QLatin1Char(' ')))
-                sendMouse(modal.spot, types.value(e.at(0)), e.mid(1).toULongLong());
+            for (const QString& e : events.split(QLatin1Char(' '))) {
+                const quint64 ms = e.mid(1).toULongLong();
+                if (e.at(0) == QLatin1Char('K')) {
+                    QKeyEvent key(QEvent::KeyPress, Qt::Key_A, Qt::NoModifier, QStringLiteral("a"));
+                    key.setTimestamp(ms);
+                    QCoreApplication::sendEvent(modal.spot, &key);
+                } else if (e.at(0) == QLatin1Char('W')) {
+                    const QPointF at = QRectF(modal.spot->rect()).center();
+                    QWheelEvent wheel(at, modal.spot->mapToGlobal(at), QPoint(), QPoint(0, 120), Qt::NoButton,
+                                      Qt::NoModifier, Qt::NoScrollPhase, false);
+                    wheel.setTimestamp(ms);
+                    QCoreApplication::sendEvent(modal.spot, &wheel);
+                } else {
+                    sendMouse(modal.spot, types.value(e.at(0)), ms);
+                }
+            }
             modal.accept();
         }, 5);
         ModalWindow::Run(modal);

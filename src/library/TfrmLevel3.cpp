@@ -34,6 +34,7 @@
 
 #include <functional>
 #include <utility>
+#include <vector>
 
 #include "core/AuditTrail.h"
 #include "core/Branding.h"
@@ -855,12 +856,17 @@ void TfrmLevel3::printRichText(const PrintTexts& texts)
     const Printer::PageSetup setup = form.PageSetup();
     const bool direct = GlobalParms->PromptPrint
         && MessageBox::confirmation(this, QStringLiteral("Do you want to print Directly?")) == MessageBox::Yes;
-    // The printer of the first copy takes the further copies.
-    std::unique_ptr<QPrinter> next;
+    // The further copies' printers, made from the one the first copy used.
+    std::vector<std::unique_ptr<QPrinter>> further;
+    // The file of each copy printed, empty for a printer.
+    QStringList files;
     const Printer::PaintRoutine paint = [&](QPrinter& printer, Printer::Target target) {
         const bool done = form.Paint(printer, target);
-        if (done && target == Printer::Target::Output && copies > 1 && !next)
-            next = Printer::Again(printer, 2);
+        if (done && target == Printer::Target::Output && files.isEmpty()) {
+            files << Printer::OutputFile(printer);
+            for (int copy = 2; copy <= copies; ++copy)
+                further.push_back(Printer::Again(printer, copy));
+        }
         return done;
     };
     bool audit = true;
@@ -884,13 +890,17 @@ void TfrmLevel3::printRichText(const PrintTexts& texts)
         MessageBox::error(this, e.message());
     }
     // Further copies only after the first really went to a printer.
-    for (int copy = 2; copy <= copies && form.Printed() && next; ++copy) {
-        const std::unique_ptr<QPrinter> printer = std::move(next);
-        if (!form.Paint(*printer, Printer::Target::Output))
+    for (const std::unique_ptr<QPrinter>& printer : further) {
+        if (!form.Printed() || !form.Paint(*printer, Printer::Target::Output))
             break;
-        if (copy < copies)
-            next = Printer::Again(*printer, copy + 1);
+        files << Printer::OutputFile(*printer);
     }
+    files.removeAll(QString());
+    if (files.size() > 1)
+        MessageBox::information(this, QStringLiteral("Printing is now completed. The %1 copies were written to "
+                                                     "these files:\n%2")
+                                          .arg(files.size())
+                                          .arg(files.join(QLatin1Char('\n'))));
 }
 
 void TfrmLevel3::printSpreadsheet(const PrintTexts& texts)

@@ -49,8 +49,11 @@ void apply(QPrinter& printer, const PageSetup& setup)
 
 DialogSettings dialogSettingsOf(const QPrinter& printer)
 {
-    return {printer.printerName(), printer.duplex(),   printer.paperSource(), printer.colorMode(),
-            printer.printRange(),  printer.fromPage(), printer.toPage()};
+    const QString file = printer.outputFormat() == QPrinter::PdfFormat ? printer.outputFileName() : QString();
+    return {printer.printerName(), file,
+            printer.duplex(),      printer.paperSource(),
+            printer.colorMode(),   printer.printRange(),
+            printer.fromPage(),    printer.toPage()};
 }
 
 void applyDialogSettings(QPrinter& printer, const DialogSettings& settings)
@@ -64,13 +67,16 @@ void applyDialogSettings(QPrinter& printer, const DialogSettings& settings)
     printer.setFromTo(settings.fromPage, settings.toPage);
 }
 
-// A printer of test mode: a PDF file of the test folder, with the settings
-// given (those a real printer would have had).
+// A printer of test mode: a PDF file of the test folder, or the file the
+// settings print to, with the settings given (those a real printer would
+// have had).
 std::unique_ptr<QPrinter> testPrinter(const QString& prefix, const PageSetup& setup,
                                       const DialogSettings& settings = DialogSettings())
 {
     TestState& t = test();
-    const QString file = QDir(t.folder).filePath(QStringLiteral("%1-%2.pdf").arg(prefix).arg(++t.files));
+    const QString file = settings.outputFile.isEmpty()
+        ? QDir(t.folder).filePath(QStringLiteral("%1-%2.pdf").arg(prefix).arg(++t.files))
+        : settings.outputFile;
     t.written.append(file);
     t.writtenSettings.append(settings);
     std::unique_ptr<QPrinter> printer = Pdf(file, setup);
@@ -116,27 +122,37 @@ std::unique_ptr<QPrinter> Choose(QWidget* parent, const PageSetup& setup)
     return printer;
 }
 
-std::unique_ptr<QPrinter> Again(const QPrinter& used, int copy)
+std::unique_ptr<QPrinter> Again(const QPrinter& first, int copy)
 {
-    std::unique_ptr<QPrinter> printer;
     PageSetup setup;
-    setup.documentName = used.docName();
-    if (testMode()) {
-        printer = testPrinter(QStringLiteral("print"), setup, test().given.value(used.outputFileName(), dialogSettingsOf(used)));
-    } else if (used.outputFormat() == QPrinter::PdfFormat) {
-        QString name = used.outputFileName();
+    setup.documentName = first.docName();
+    DialogSettings settings =
+        testMode() ? test().given.value(first.outputFileName(), dialogSettingsOf(first)) : dialogSettingsOf(first);
+    if (!settings.outputFile.isEmpty()) {
+        QString name = settings.outputFile;
         if (name.endsWith(QLatin1String(".pdf"), Qt::CaseInsensitive))
             name.chop(4);
-        printer = Pdf(QStringLiteral("%1-%2.pdf").arg(name).arg(copy), setup);
-        applyDialogSettings(*printer, dialogSettingsOf(used));
+        settings.outputFile = QStringLiteral("%1-%2.pdf").arg(name).arg(copy);
+    }
+    std::unique_ptr<QPrinter> printer;
+    if (testMode()) {
+        printer = testPrinter(QStringLiteral("print"), setup, settings);
+    } else if (!settings.outputFile.isEmpty()) {
+        printer = Pdf(settings.outputFile, setup);
+        applyDialogSettings(*printer, settings);
     } else {
         printer = std::make_unique<QPrinter>(QPrinter::HighResolution);
-        applyDialogSettings(*printer, dialogSettingsOf(used));
+        applyDialogSettings(*printer, settings);
         printer->setDocName(setup.documentName);
     }
     // The page as the dialog left it: paper, orientation and margins.
-    printer->setPageLayout(used.pageLayout());
+    printer->setPageLayout(first.pageLayout());
     return printer;
+}
+
+QString OutputFile(const QPrinter& printer)
+{
+    return testMode() ? test().given.value(printer.outputFileName()).outputFile : dialogSettingsOf(printer).outputFile;
 }
 
 std::unique_ptr<QPrinter> Pdf(const QString& fileName, const PageSetup& setup)

@@ -30,11 +30,13 @@ struct PageSetup
 };
 
 // What the print dialog sets besides the page and that further copies keep:
-// the printer, printing on both sides, the tray, colour, the pages. (The
-// number of copies is not kept: each further copy is one copy.)
+// the printer or the file printed to, printing on both sides, the tray,
+// colour, the pages. (The number of copies is not kept: each further copy is
+// one copy.)
 struct DialogSettings
 {
     QString printerName;
+    QString outputFile; // a print to a file: the PDF file written; empty for a printer
     QPrinter::DuplexMode duplex = QPrinter::DuplexNone;
     QPrinter::PaperSource paperSource = QPrinter::Auto;
     QPrinter::ColorMode colorMode = QPrinter::Color;
@@ -50,10 +52,13 @@ inline const QString NoDefaultPrinterMessage =
 std::unique_ptr<QPrinter> Default(const PageSetup& setup, QString* error);
 // The print dialog on the default printer; nullptr when the user cancels.
 std::unique_ptr<QPrinter> Choose(QWidget* parent, const PageSetup& setup);
-// Another print on the printer that used printed to (further copies of one
-// print), with everything the print dialog set on it (page, sides, tray...):
-// the same printer, or for a PDF file a file beside it ending in "-<copy>.pdf".
-std::unique_ptr<QPrinter> Again(const QPrinter& used, int copy);
+// Another print on the printer that the first copy of a print used (copy 2
+// and on), with everything the print dialog set on it (page, sides, tray...):
+// the same printer, or for a print to a file a file beside the first one
+// ending in "-<copy>.pdf".
+std::unique_ptr<QPrinter> Again(const QPrinter& first, int copy);
+// The file that printer writes for a print to a file; empty for a printer.
+QString OutputFile(const QPrinter& printer);
 // A printer that writes the PDF file fileName.
 std::unique_ptr<QPrinter> Pdf(const QString& fileName, const PageSetup& setup);
 

@@ -531,6 +531,36 @@ private slots:
         }
     }
 
+    // Copies printed to a file: one file per copy beside the one chosen, each
+    // with its own number, and a message that names them.
+    void controlledCopiesToAFile()
+    {
+        auto w = openNew(QStringLiteral("RTF"), rtfText(QStringLiteral("Controlled text")),
+                         {{QStringLiteral("ControlCopy"), QStringLiteral("Y")},
+                          {QStringLiteral("ControlCopyNumber"), 4}});
+        TfrmPrintNoCopies::setNextAnswer(3);
+        Printer::setNextPreviewOutcome(Printer::PreviewOutcome::Printed);
+        QTemporaryDir folder;
+        Printer::DialogSettings toFile;
+        toFile.outputFile = folder.filePath(QStringLiteral("x.pdf"));
+        Printer::setNextDialogSettings(toFile);
+        MessageBox::takeShown();
+        w->PrintButton->click();
+        QStringList paths = Printer::takeWritten();
+        QCOMPARE(paths.size(), 4);
+        paths.removeFirst(); // the preview
+        const QStringList files{folder.filePath(QStringLiteral("x.pdf")), folder.filePath(QStringLiteral("x-2.pdf")),
+                                folder.filePath(QStringLiteral("x-3.pdf"))};
+        QCOMPARE(paths, files);
+        for (int k = 0; k < files.size(); ++k)
+            QVERIFY(PdfFile::text(files.at(k)).contains(QStringLiteral("2024-10-12 / %1").arg(5 + k)));
+        QStringList shown;
+        for (const MessageBox::Shown& box : MessageBox::takeShown())
+            shown << box.text;
+        QCOMPARE(shown, QStringList{QStringLiteral("Printing is now completed. The 3 copies were written to these "
+                                                   "files:\n") + files.join(QLatin1Char('\n'))});
+    }
+
     // Each controlled copy is printed on the document's paper in its
     // orientation, every page of it, and no page asks a printer for a layout
     // it cannot take once it prints.

@@ -666,6 +666,7 @@ void TestEditorFrames::savesAddUntilARecordIsChosen()
         QCOMPARE(f->cbAvailable->currentIndex(), 0);
         QVERIFY(logShowsNextWrite());
         QTest::mouseClick(f->sbSave, Qt::LeftButton);
+        QCOMPARE(shownTexts(), QStringList {"Saved."});
         QCOMPARE(texts(), (QStringList {"1 " + c.stored("first, revised"), "2 " + c.stored("first, edited"),
                                         "3 " + c.stored("a new one")}));
         QVERIFY(logShowsNextWrite());

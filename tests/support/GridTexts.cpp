@@ -53,9 +53,15 @@ QString CellCut(const QTableView* grid, int row, int column)
     const int margin = grid->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, grid) + 1;
     const int line = grid->showGrid() ? 1 : 0;
     const int room = grid->columnWidth(column) - line - 2 * margin;
+    int high = font.height() + int(lines.size() - 1) * font.lineSpacing();
+    if (widest > room && grid->wordWrap()) {
+        // A grid that wraps shows a long text on as many lines as its words need.
+        const QRect wrapped = font.boundingRect(QRect(0, 0, room, 1 << 20), Qt::AlignLeft | Qt::TextWordWrap, text);
+        widest = wrapped.width();
+        high = wrapped.height();
+    }
     if (widest > room)
         return cut(grid, row, column, text, widest, room);
-    const int high = font.height() + int(lines.size() - 1) * font.lineSpacing();
     const int rowHeight = grid->rowHeight(row) - line;
     return high <= rowHeight ? QString() : cut(grid, row, column, text, high, rowHeight) + QStringLiteral(" high");
 }

@@ -13,7 +13,8 @@ namespace GridTexts {
 // The heading of the column, with the sort indicator's room taken off where
 // the grid shows one (a click on any heading puts it there).
 QString HeadingCut(const QTableView* grid, int column);
-// The cell's text, line by line, and the height of its row.
+// The cell's text, line by line (wrapped at words where the grid wraps), and
+// the height of its row.
 QString CellCut(const QTableView* grid, int row, int column);
 
 } // namespace GridTexts

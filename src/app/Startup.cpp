@@ -104,8 +104,8 @@ int ProgramMain(QApplication& app)
     const int code = app.exec();
     StartupWindows::DestroyAll();
     delete mainWindow;
-    // A program that ends with a document or a request open leaves its working copies.
-    WorkFolder::removeWorkingCopies();
+    // Its working copies, and those of the documents and requests still open, go with it.
+    WorkFolder::remove();
     return code;
 }
 

@@ -204,7 +204,7 @@ void TfrmDASedit::buildRichPage()
             menu.addAction(language);
         if (QAction* chosen = menu.exec(LanguageButton->mapToGlobal(QPoint(0, 0)))) {
             m_spell->open(SpellChecker::folders(IniSettings ? IniSettings->DictionaryPath : QString(),
-                                                WorkFolder::path()),
+                                                WorkFolder::userFolder()),
                           m_spell->wordListFile(), {chosen->text()});
             if (m_highlighter)
                 m_highlighter->rehighlight();
@@ -280,7 +280,7 @@ bool TfrmDASedit::Prepare(const QString& caption)
 
 void TfrmDASedit::openSpelling()
 {
-    const QString work = WorkFolder::path();
+    const QString work = WorkFolder::userFolder();
     const QString wordList = work.isEmpty() ? QString()
                                             : work + QStringLiteral("JDictionary/") + CurrentUserID
                                                   + QStringLiteral("_sp.adl");

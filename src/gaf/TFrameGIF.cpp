@@ -1,5 +1,6 @@
 #include "gaf/TFrameGIF.h"
 
+#include <QFile>
 #include <QLabel>
 #include <QMovie>
 #include <QVBoxLayout>
@@ -21,6 +22,12 @@ TFrameGIF::TFrameGIF(QWidget* panel)
     layout->addWidget(Animator);
 }
 
+TFrameGIF::~TFrameGIF()
+{
+    if (!m_copy.isEmpty())
+        QFile::remove(m_copy);
+}
+
 bool TFrameGIF::Setup()
 {
     const FrameParams::FrameSettings settings = FrameParams::parse(Inputs);
@@ -32,7 +39,7 @@ bool TFrameGIF::Setup()
                                                                          : IniSettings->OLEFilesPath;
     PictureFile = GifPicture::FolderFile(picturesFolder, Inputs.FlwKey, PictureName);
     if (PictureFile.isEmpty())
-        PictureFile = GifPicture::CopyFromDatabase(DataWrapper->Query(1), Inputs.FlwKey, PictureName);
+        PictureFile = m_copy = GifPicture::CopyFromDatabase(DataWrapper->Query(1), Inputs.FlwKey, PictureName);
     if (PictureFile.isEmpty())
         throw GifPicture::PictureError(
             QStringLiteral("The picture \"%1\" is neither in the GAF's folder nor stored for the GAF.").arg(PictureName));

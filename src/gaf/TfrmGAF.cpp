@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QDate>
+#include <QFile>
 #include <QFrame>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -785,7 +786,8 @@ void TfrmGAF::cmdPrintClick()
     page.Heading3 = QStringLiteral("Revision Date: ") + (Header ? Header->RevDate : QString())
         + QStringLiteral("      Revision Number: ") + QString::number(Header ? Header->RevNo : 0);
     page.Picture = ClientImage();
-    page.Picture.save(WorkDir + QStringLiteral("FLOW.BMP"), "BMP");
+    const QString flowPicture = WorkDir + QStringLiteral("FLOW.BMP");
+    page.Picture.save(flowPicture, "BMP");
     if (frmStretchToFit) {
         page.StretchToFit = frmStretchToFit->AskStretch();
     } else {
@@ -794,6 +796,7 @@ void TfrmGAF::cmdPrintClick()
     }
     Printer::Preview(this, QStringLiteral("Print Screen"), PicturePrintPage::Setup(),
                      [&page](QPrinter& printer, Printer::Target) { return page.print(printer); });
+    QFile::remove(flowPicture);
 }
 
 void TfrmGAF::cmdZoomClick()

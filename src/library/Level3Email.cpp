@@ -1,6 +1,7 @@
 #include "library/Level3Email.h"
 
 #include <QLineEdit>
+#include <QFile>
 #include <QSaveFile>
 #include <QTextEdit>
 
@@ -22,7 +23,8 @@ namespace Level3Email {
 namespace {
 
 // The rich text on the screen with its header, as WorkFolder + "EmailPROC.RTF";
-// empty after telling the user when it cannot be written.
+// empty after telling the user when it cannot be written. The saved text it is
+// made from, "EmailProc.RVF", goes once it is made.
 QString richTextAttachment(TfrmLevel3& viewer)
 {
     const QString work = WorkFolder::path();
@@ -54,9 +56,9 @@ QString richTextAttachment(TfrmLevel3& viewer)
         return QString();
     }
     const QString target = work + QStringLiteral("EmailPROC.RTF");
-    if (!Common::ExportRTFWithHeader(source, target, viewer.dfTitle->text(), hdr1, hdr2, revDate, revNo))
-        return QString();
-    return target;
+    const bool made = Common::ExportRTFWithHeader(source, target, viewer.dfTitle->text(), hdr1, hdr2, revDate, revNo);
+    QFile::remove(source);
+    return made ? target : QString();
 }
 
 } // namespace
@@ -101,6 +103,9 @@ void Post(TfrmLevel3& viewer)
     if (!sending)
         sending = (ownSending = std::make_unique<TfrmJSendEmail>()).get();
     sending->SendEmail(CurrentUserName, CurrentUserEmail, address, title, body, {attachment});
+    // The mail has taken the file's content, whether it went or waits in the queue.
+    if (Level3Document.TheFileType == QLatin1String("RTF"))
+        QFile::remove(attachment);
 }
 
 } // namespace Level3Email

@@ -222,7 +222,7 @@ QString TfrmSrch::SearchText() const
 
 void TfrmSrch::openSpelling()
 {
-    const QString work = WorkFolder::path();
+    const QString work = WorkFolder::userFolder();
     const QString wordList = work.isEmpty() ? QString()
                                             : work + QStringLiteral("JDictionary/") + CurrentUserID
                                                   + QStringLiteral("_sp.adl");

@@ -165,10 +165,28 @@ void readChannel(QXmlStreamReader& xml, TRSS& feed, bool atom)
     }
 }
 
+// Refuses a document type declaration wherever it stands (the stream reader
+// takes one after the root element too, where the reading of a channel or an
+// item would pass it by) and any reference to an entity, so that no entity is
+// ever expanded. Every token of the document is looked at before its content
+// is read.
+void refuseDeclarations(const QByteArray& document)
+{
+    QXmlStreamReader xml(document);
+    while (!xml.atEnd()) {
+        xml.readNext();
+        if (xml.tokenType() == QXmlStreamReader::DTD)
+            throw FeedError(QStringLiteral("The feed declares a document type, which is not accepted."));
+        if (xml.tokenType() == QXmlStreamReader::EntityReference)
+            throw FeedError(QStringLiteral("The feed refers to the entity \"%1\".").arg(xml.name()));
+    }
+}
+
 } // namespace
 
 TRSS Parse(const QByteArray& document)
 {
+    refuseDeclarations(document);
     TRSS feed;
     feed.RawText = document;
     QXmlStreamReader xml(document);
@@ -176,10 +194,6 @@ TRSS Parse(const QByteArray& document)
     bool channelRead = false;
     while (!xml.atEnd()) {
         xml.readNext();
-        if (xml.tokenType() == QXmlStreamReader::DTD)
-            throw FeedError(QStringLiteral("The feed declares a document type, which is not accepted."));
-        if (xml.tokenType() == QXmlStreamReader::EntityReference)
-            throw FeedError(QStringLiteral("The feed refers to the entity \"%1\".").arg(xml.name()));
         if (!xml.isStartElement())
             continue;
         if (!rootSeen) {

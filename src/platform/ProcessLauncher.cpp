@@ -28,7 +28,7 @@ bool ProcessLauncher::startDetached(const QString& program, const QStringList& a
 {
     State& s = state();
     if (s.recording) {
-        s.launches.append({program, arguments, workingDirectory, false});
+        s.launches.append({program, arguments, workingDirectory});
         if (!s.recordedResult)
             setError(error, QStringLiteral("%1 could not be started.").arg(program));
         return s.recordedResult;
@@ -43,40 +43,6 @@ bool ProcessLauncher::startDetached(const QString& program, const QStringList& a
         return false;
     }
     return true;
-}
-
-int ProcessLauncher::run(const QString& program, const QStringList& arguments, const QString& workingDirectory,
-                         int timeoutMs, QString* error)
-{
-    State& s = state();
-    if (s.recording) {
-        s.launches.append({program, arguments, workingDirectory, true});
-        if (!s.recordedResult)
-            setError(error, QStringLiteral("%1 could not be started.").arg(program));
-        return s.recordedResult ? 0 : -1;
-    }
-    QProcess process;
-    process.setProgram(program);
-    process.setArguments(arguments);
-    process.setProcessChannelMode(QProcess::MergedChannels);
-    if (!workingDirectory.isEmpty())
-        process.setWorkingDirectory(workingDirectory);
-    process.start();
-    if (!process.waitForStarted()) {
-        setError(error, QStringLiteral("%1 could not be started: %2").arg(program, process.errorString()));
-        return -1;
-    }
-    if (!process.waitForFinished(timeoutMs)) {
-        process.kill();
-        process.waitForFinished();
-        setError(error, QStringLiteral("%1 did not finish in time.").arg(program));
-        return -1;
-    }
-    if (process.exitStatus() != QProcess::NormalExit) {
-        setError(error, QStringLiteral("%1 ended abnormally.").arg(program));
-        return -1;
-    }
-    return process.exitCode();
 }
 
 QStringList ProcessLauncher::splitCommand(const QString& command)

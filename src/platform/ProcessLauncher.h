@@ -15,16 +15,13 @@ public:
         QString program;
         QStringList arguments;
         QString workingDirectory;
-        bool waited = false;
     };
 
-    // Starts the program and returns at once.
+    // Starts the program and returns at once. It runs apart from this program
+    // and may outlive it; its input and outputs are this program's own, never a
+    // pipe of ours that closes while it runs.
     static bool startDetached(const QString& program, const QStringList& arguments,
                               const QString& workingDirectory = QString(), QString* error = nullptr);
-    // Runs the program to its end (at most timeoutMs) and gives its exit code, or
-    // -1 when it could not be started or did not finish.
-    static int run(const QString& program, const QStringList& arguments, const QString& workingDirectory = QString(),
-                   int timeoutMs = 60000, QString* error = nullptr);
 
     // Splits a configured command text into program and arguments, honouring
     // double quotes ("C:\Program Files\x.exe" /a b). Nothing is interpreted.

@@ -1,11 +1,15 @@
 #include "platform/ShellOpener.h"
 
 #include <QApplication>
+#include <QElapsedTimer>
+#include <QFile>
 #include <QFileInfo>
 #include <QProcess>
 #include <QRegularExpression>
+#include <QTemporaryFile>
 
 #include "platform/MessageBox.h"
+#include "platform/WorkFolder.h"
 
 namespace {
 struct State
@@ -32,12 +36,25 @@ bool fail(QString* error, ShellOpener::Failure* failure, ShellOpener::Failure ki
 
 const QString Opener = QStringLiteral("xdg-open");
 
+int& failureWindowMs()
+{
+    static int ms = 10000;
+    return ms;
+}
+
 // What went wrong, from the opener's last word on its error output (without
 // the "script: line:" place a shell puts before it), else from its exit status.
-QString failureReason(QProcess& process, int exitCode, QProcess::ExitStatus status)
+// Only the end of the output is read, however much was written.
+QString failureReason(const QString& errorFile, int exitCode, QProcess::ExitStatus status)
 {
-    const QStringList lines =
-        QString::fromLocal8Bit(process.readAllStandardError()).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    QFile file(errorFile);
+    QByteArray tail;
+    if (!errorFile.isEmpty() && file.open(QIODevice::ReadOnly)) {
+        constexpr qint64 TailBytes = 4096;
+        file.seek(qMax<qint64>(0, file.size() - TailBytes));
+        tail = file.read(TailBytes);
+    }
+    const QStringList lines = QString::fromLocal8Bit(tail).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
     if (!lines.isEmpty()) {
         static const QRegularExpression place(QStringLiteral("^\\S+: \\d+: "));
         return lines.last().trimmed().remove(place);
@@ -61,9 +78,27 @@ void reportFailure(const QString& path, const QString& reason)
     MessageBox::error(QApplication::activeWindow(), ShellOpener::OpenFailedText(path, reason));
 }
 
+// A new file in the working folder for the error output of one opener and of
+// the program it starts; empty when there is no working folder.
+QString newErrorFile()
+{
+    if (WorkFolder::path().isEmpty())
+        return QString();
+    QTemporaryFile file(WorkFolder::path() + QStringLiteral("opener-XXXXXX.log"));
+    file.setAutoRemove(false);
+    return file.open() ? file.fileName() : QString();
+}
+
 // Starts the opener without waiting for it: the program it starts may run as
-// long as the user keeps it open. A process still running when the program
-// ends is left to run.
+// long as the user keeps it open, and outlive this program. Its error output
+// goes to a file of its own, never to a pipe of ours, so a program that the
+// opener leaves running (gio, kde-open and forking programs return at once)
+// writes to it as long as it likes. The opener's outcome counts while the
+// user waits for the file to appear: a failure within the failure window is
+// told with the opener's last line, and its file goes; an opener that runs
+// longer (xdg-open in generic mode waits for the program it started) has
+// opened the file, and its end, however late and in whatever state, is no
+// failure to tell.
 void startOpener(const QString& path)
 {
     auto* process = new QProcess;
@@ -71,16 +106,27 @@ void startOpener(const QString& path)
     process->setArguments({path});
     process->setStandardInputFile(QProcess::nullDevice());
     process->setStandardOutputFile(QProcess::nullDevice());
+    const QString errorFile = newErrorFile();
+    process->setStandardErrorFile(errorFile.isEmpty() ? QProcess::nullDevice() : errorFile);
+    QElapsedTimer started;
+    started.start();
     QObject::connect(process, &QProcess::finished, process,
-                     [process, path](int exitCode, QProcess::ExitStatus status) {
+                     [process, path, errorFile, started](int exitCode, QProcess::ExitStatus status) {
                          process->deleteLater();
-                         if (status != QProcess::NormalExit || exitCode != 0)
-                             reportFailure(path, failureReason(*process, exitCode, status));
+                         if (started.elapsed() > failureWindowMs()
+                             || (status == QProcess::NormalExit && exitCode == 0))
+                             return;
+                         const QString reason = failureReason(errorFile, exitCode, status);
+                         if (!errorFile.isEmpty())
+                             QFile::remove(errorFile);
+                         reportFailure(path, reason);
                      });
-    QObject::connect(process, &QProcess::errorOccurred, process, [process, path](QProcess::ProcessError error) {
+    QObject::connect(process, &QProcess::errorOccurred, process, [process, path, errorFile](QProcess::ProcessError error) {
         if (error != QProcess::FailedToStart)
             return;
         process->deleteLater();
+        if (!errorFile.isEmpty())
+            QFile::remove(errorFile);
         reportFailure(path, QStringLiteral("%1 could not be started (%2)").arg(Opener, process->errorString()));
     });
     process->start();
@@ -132,6 +178,11 @@ void ShellOpener::setRecording(bool on)
 {
     state().recording = on;
     state().recordedResult = true;
+}
+
+void ShellOpener::setFailureWindow(int ms)
+{
+    failureWindowMs() = ms;
 }
 
 void ShellOpener::setRecordedResult(bool ok)

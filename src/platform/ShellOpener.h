@@ -6,10 +6,13 @@
 // Opens a file with the program associated with its type (the desktop's
 // handler, through xdg-open). Programs and scripts are never opened this way.
 // The opener runs on its own: open() answers once it is started, and when it
-// ends in failure later (it cannot be started, or exits with an error, as
+// ends in failure soon after (it cannot be started, or exits with an error, as
 // xdg-open does when the desktop's program for the type cannot run) a message
-// names the file and the reason. Tests switch on recording: nothing is opened
-// and the paths are kept.
+// names the file and the reason. An opener that is still running when the
+// failure window has passed has opened the file; its end is not told. The
+// error output of the opener, and of the program it starts, goes to a file
+// "opener-*.log" in the working folder. Tests switch on recording: nothing is
+// opened and the paths are kept.
 class ShellOpener
 {
 public:
@@ -20,6 +23,9 @@ public:
 
     // The message of an opener that failed.
     static QString OpenFailedText(const QString& path, const QString& reason);
+
+    // How long after its start an opener's failure is told (10 s; tests shorten it).
+    static void setFailureWindow(int ms);
 
     static void setRecording(bool on);
     static void setRecordedResult(bool ok);

@@ -8,16 +8,29 @@
 #include "platform/PathResolver.h"
 
 #include <cerrno>
+#include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 namespace {
 
-QString& currentPath()
+struct Current
 {
-    static QString p;
-    return p;
+    QString userFolder; // "JReadV4-<uid>/"
+    QString path;       // this program's own folder in it
+    int lock = -1;      // its lock file, held with flock() while the program runs
+};
+
+Current& current()
+{
+    static Current c;
+    return c;
 }
+
+const QString LockName = QStringLiteral(".lock");
+const QString RunPrefix = QStringLiteral("run-");
+const QString DictionaryFolder = QStringLiteral("JDictionary");
 
 QString withSlash(QString p)
 {
@@ -51,6 +64,73 @@ bool ensurePrivateFolder(const QString& folder, QString* reason)
     return true;
 }
 
+int openLock(const QString& file, int flags)
+{
+    return ::open(QFile::encodeName(file).constData(), flags | O_NOFOLLOW | O_CLOEXEC, 0600);
+}
+
+// True when no running program holds the lock in the run folder. The lock is
+// an flock() on a file (SQLite's POSIX locks are not disturbed by it) that a
+// program takes as it makes its folder and holds until it ends: a process id
+// that the system gave again to another process does not keep a folder alive.
+bool abandoned(const QString& runFolder)
+{
+    const int fd = openLock(runFolder + LockName, O_RDONLY);
+    if (fd < 0)
+        return true;
+    const bool free = ::flock(fd, LOCK_EX | LOCK_NB) == 0;
+    ::close(fd);
+    return free;
+}
+
+// Under the user folder's lock (so that two programs starting at once do not
+// take each other's new folder for an abandoned one): removes the run folders
+// of programs that no longer run and makes this program's own, locked.
+bool makeRunFolder(const QString& userFolder, QString* reason)
+{
+    const int userLock = openLock(userFolder + LockName, O_RDWR | O_CREAT);
+    if (userLock < 0 || ::flock(userLock, LOCK_EX) != 0) {
+        if (userLock >= 0)
+            ::close(userLock);
+        *reason = QStringLiteral("%1 cannot be locked.").arg(userFolder);
+        return false;
+    }
+    const QDir user(userFolder);
+    for (const QString& name : user.entryList({RunPrefix + QLatin1Char('*')}, QDir::Dirs | QDir::NoSymLinks)) {
+        const QString folder = user.filePath(name) + QLatin1Char('/');
+        if (abandoned(folder))
+            QDir(folder).removeRecursively();
+    }
+    const QString folder = userFolder + RunPrefix + QString::number(::getpid()) + QLatin1Char('/');
+    bool ok = ensurePrivateFolder(folder, reason);
+    for (int i = 0; ok && i < WorkFolder::SubFolders().size(); ++i)
+        ok = ensurePrivateFolder(folder + WorkFolder::SubFolders().at(i), reason);
+    int lock = ok ? openLock(folder + LockName, O_RDWR | O_CREAT) : -1;
+    if (ok && (lock < 0 || ::flock(lock, LOCK_EX | LOCK_NB) != 0)) {
+        *reason = QStringLiteral("%1 cannot be locked.").arg(folder);
+        ok = false;
+    }
+    if (ok) {
+        current().path = folder;
+        current().lock = lock;
+    } else if (lock >= 0) {
+        ::close(lock);
+    }
+    ::close(userLock);
+    return ok;
+}
+
+// Lets go of this program's folder (its lock, and the folder itself when asked).
+void release(bool removeFolder)
+{
+    Current& c = current();
+    if (removeFolder && !c.path.isEmpty())
+        QDir(c.path).removeRecursively();
+    if (c.lock >= 0)
+        ::close(c.lock);
+    c = Current();
+}
+
 } // namespace
 
 bool WorkFolder::ensurePrivate(const QString& folder, QString* reason)
@@ -67,7 +147,7 @@ const QStringList& WorkFolder::SubFolders()
     static const QStringList folders = {
         QStringLiteral("HEPROC_files"), QStringLiteral("DAS"),  QStringLiteral("DAS/HEPROC_files"),
         QStringLiteral("DAS2"),         QStringLiteral("DAS2/HEPROC_files"), QStringLiteral("MPRT"),
-        QStringLiteral("MPRT/HEPROC_files"), QStringLiteral("JDictionary")};
+        QStringLiteral("MPRT/HEPROC_files")};
     return folders;
 }
 
@@ -92,21 +172,9 @@ bool WorkFolder::isWritable(const QString& folder)
     return probe.open() && probe.write("TEST\n") == 5;
 }
 
-void WorkFolder::removeWorkingCopies()
-{
-    if (path().isEmpty())
-        return;
-    for (const QString& sub : {QString(), QStringLiteral("DAS"), QStringLiteral("DAS2"), QStringLiteral("MPRT")}) {
-        const QDir dir(path() + sub);
-        for (const QString& name :
-             dir.entryList({QStringLiteral("*HEPROC.*")}, QDir::Files | QDir::Hidden | QDir::System))
-            QFile::remove(dir.filePath(name));
-    }
-}
-
 bool WorkFolder::create(const QStringList& roots, QString* error)
 {
-    currentPath().clear();
+    release(false);
     QStringList reasons;
     for (const QString& root : roots) {
         if (!isWritable(root)) {
@@ -114,15 +182,12 @@ bool WorkFolder::create(const QStringList& roots, QString* error)
                 reasons.append(QStringLiteral("%1 cannot be written.").arg(root));
             continue;
         }
-        const QString folder = withSlash(root) + QStringLiteral("JReadV4-%1").arg(::geteuid());
+        const QString userFolder = withSlash(root) + QStringLiteral("JReadV4-%1/").arg(::geteuid());
         QString reason;
-        bool ok = ensurePrivateFolder(folder, &reason);
-        for (int i = 0; ok && i < SubFolders().size(); ++i)
-            ok = ensurePrivateFolder(folder + QLatin1Char('/') + SubFolders().at(i), &reason);
-        if (ok) {
-            currentPath() = withSlash(folder);
-            // What an earlier run left (it ended with a document open) is of no use.
-            removeWorkingCopies();
+        if (ensurePrivateFolder(userFolder, &reason)
+            && ensurePrivateFolder(userFolder + DictionaryFolder, &reason)
+            && makeRunFolder(userFolder, &reason)) {
+            current().userFolder = userFolder;
             return true;
         }
         reasons.append(reason);
@@ -132,12 +197,22 @@ bool WorkFolder::create(const QStringList& roots, QString* error)
     return false;
 }
 
+void WorkFolder::remove()
+{
+    release(true);
+}
+
+QString WorkFolder::userFolder()
+{
+    return current().userFolder;
+}
+
 QString WorkFolder::path()
 {
-    return currentPath();
+    return current().path;
 }
 
 QString WorkFolder::subFolder(const QString& name)
 {
-    return currentPath().isEmpty() ? QString() : withSlash(currentPath() + name);
+    return path().isEmpty() ? QString() : withSlash(path() + name);
 }

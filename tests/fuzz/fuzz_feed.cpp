@@ -1,8 +1,13 @@
 // Feeds arbitrary bytes to the feed reader: each document is read (its body
 // kept byte for byte, no more items than elements) or refused with a cause.
-// A document type declaration is always refused, so no entity is ever expanded.
+// A document type declaration is always refused, wherever it stands in the
+// document, so no entity is ever expanded: an accepted document holds none
+// among all its tokens (the text "<!DOCTYPE" inside character data, a comment
+// or a CDATA section declares nothing).
 
 #include "platform/Feed.h"
+
+#include <QXmlStreamReader>
 
 #include <cstddef>
 #include <cstdint>
@@ -15,6 +20,15 @@ void check(bool ok)
         __builtin_trap();
 }
 
+bool declaresDocumentType(const QByteArray& bytes)
+{
+    QXmlStreamReader xml(bytes);
+    while (!xml.atEnd())
+        if (xml.readNext() == QXmlStreamReader::DTD)
+            return true;
+    return false;
+}
+
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
@@ -23,7 +37,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     try {
         const TRSS feed = Feed::Parse(bytes);
         check(feed.RawText == bytes);
-        check(!bytes.contains("<!DOCTYPE"));
+        check(!declaresDocumentType(bytes));
         check(feed.Items.size() <= bytes.count('<'));
         for (const TRSSItem& item : feed.Items)
             check(!item.RawXml.isEmpty());

@@ -163,6 +163,9 @@ void tst_FrameGIF::findsThePicture()
             QFile copy(f->PictureFile);
             QVERIFY(copy.open(QIODevice::ReadOnly));
             QCOMPARE(copy.readAll(), stored);
+            // The copy goes with the frame that shows it.
+            delete f;
+            QCOMPARE(workFiles(), before);
         }
     } catch (const std::exception& e) {
         const QString message = QString::fromUtf8(e.what());

@@ -102,6 +102,19 @@ void tst_Feed::parse_data()
     QTest::newRow("document type")
         << QByteArray("<!DOCTYPE rss [<!ENTITY a \"x\">]><rss><channel><title>&a;</title></channel></rss>") << ""
         << QStringList{} << "document type";
+    QTest::newRow("document type after the items")
+        << QByteArray("<rss><channel><item><title>A</title></item><!DOCTYPE s><item><title>B</title></item>"
+                      "</channel></rss>")
+        << "" << QStringList{} << "document type";
+    QTest::newRow("document type inside an item")
+        << QByteArray("<rss><channel><item><title>A</title><!DOCTYPE s></item></channel></rss>") << ""
+        << QStringList{} << "document type";
+    QTest::newRow("document type after the root")
+        << QByteArray("<rss><channel><title>T</title></channel></rss><!DOCTYPE s>") << "" << QStringList{}
+        << "document type";
+    QTest::newRow("the words of a document type in CDATA")
+        << QByteArray("<rss><channel><item><title><![CDATA[<!DOCTYPE html>]]></title></item></channel></rss>") << ""
+        << QStringList{"<!DOCTYPE html>"} << "";
     QTest::newRow("entity bomb")
         << QByteArray("<?xml version=\"1.0\"?><!DOCTYPE r [<!ENTITY a \"aaaaaaaaaa\"><!ENTITY b \"&a;&a;&a;&a;&a;"
                       "&a;&a;&a;&a;&a;\"><!ENTITY c \"&b;&b;&b;&b;&b;&b;&b;&b;&b;&b;\">]><rss><channel><title>&c;"

@@ -1,6 +1,7 @@
 // What the platform layer tells the user: a file that the desktop's opener
-// fails to open is named with the reason, however the opener failed; a message
-// box is wide enough for its caption.
+// fails to open is named with the reason, however the opener failed, and a
+// program that the opener leaves running lives on; a message box is wide
+// enough for its caption.
 #include <QtTest>
 
 #include <QMessageBox>
@@ -9,6 +10,7 @@
 
 #include "platform/MessageBox.h"
 #include "platform/ShellOpener.h"
+#include "platform/WorkFolder.h"
 #include "support/JuvaTestMain.h"
 
 class TestMessages : public QObject
@@ -26,6 +28,7 @@ private slots:
         QFile file(m_file);
         QVERIFY(file.open(QIODevice::WriteOnly));
         file.write("1. Title\n");
+        QVERIFY(WorkFolder::create({m_dir.path()}));
     }
 
     void init()
@@ -39,6 +42,9 @@ private slots:
     {
         qputenv("PATH", m_path);
         MessageBox::setTestMode(false);
+        ShellOpener::setFailureWindow(10000);
+        for (const QString& log : errorFiles())
+            QFile::remove(WorkFolder::path() + log);
     }
 
     void failingOpener_data()
@@ -50,6 +56,10 @@ private slots:
             << "x-terminal-emulator: not found";
         QTest::newRow("a failure without a word") << "exit 3" << "a program that xdg-open needs is missing";
         QTest::newRow("the opener killed") << "kill -9 $$" << "xdg-open ended abnormally";
+        QTest::newRow("its last word after much output")
+            << "i=0; while [ $i -lt 3000 ]; do echo \"warning $i\" >&2; i=$((i+1)); done\n"
+               "echo 'gio: Operation not supported' >&2\nexit 4"
+            << "gio: Operation not supported";
     }
 
     // The opener runs apart from the program; its failure, learnt later,
@@ -70,6 +80,42 @@ private slots:
         QFile received(args);
         QVERIFY(received.open(QIODevice::ReadOnly));
         QCOMPARE(QString::fromLocal8Bit(received.readAll()), QStringLiteral("1\n") + m_file + QStringLiteral("\n"));
+        QCOMPARE(errorFiles(), QStringList()); // told, the opener's output goes
+    }
+
+    // An opener that starts the program and returns at once (gio, kde-open, a
+    // program that forks) leaves it running: what the program writes to its
+    // error output later neither kills it nor is lost, and it is no failure.
+    void programOutlivesItsOpener()
+    {
+        const QString marker = m_dir.filePath(QStringLiteral("survived.txt"));
+        QFile::remove(marker);
+        fakeOpener(QStringLiteral("(sleep 1; echo 'viewer: a late warning' >&2; echo alive > '%1') &\nexit 0")
+                       .arg(marker));
+        QVERIFY(ShellOpener::open(m_file));
+        QTRY_VERIFY_WITH_TIMEOUT(QFileInfo::exists(marker), 10000);
+        QTRY_COMPARE(errorOutput(), QStringLiteral("viewer: a late warning\n"));
+        QVERIFY(MessageBox::takeShown().isEmpty());
+    }
+
+    // xdg-open in generic mode waits for the program it started: its output
+    // goes to the file as it comes, and its end long after the start, even in
+    // failure, is not told as a file that could not be opened.
+    void openerThatWaitsForItsProgram()
+    {
+        ShellOpener::setFailureWindow(300);
+        const QString marker = m_dir.filePath(QStringLiteral("ended.txt"));
+        QFile::remove(marker);
+        fakeOpener(QStringLiteral("i=0; while [ $i -lt 3000 ]; do echo \"viewer: line $i\" >&2; i=$((i+1)); done\n"
+                                  "sleep 1\necho 'viewer: closed with an error' >&2\necho > '%1'\nexit 1")
+                       .arg(marker));
+        QVERIFY(ShellOpener::open(m_file));
+        QTRY_VERIFY_WITH_TIMEOUT(QFileInfo::exists(marker), 10000);
+        QTest::qWait(500);
+        QVERIFY(MessageBox::takeShown().isEmpty());
+        const QStringList lines = errorOutput().split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+        QCOMPARE(lines.size(), 3001);
+        QCOMPARE(lines.last(), QStringLiteral("viewer: closed with an error"));
     }
 
     // No opener on the machine: the message says that it could not be started.
@@ -106,6 +152,19 @@ private slots:
     }
 
 private:
+    static QStringList errorFiles()
+    {
+        return QDir(WorkFolder::path()).entryList({QStringLiteral("opener-*.log")}, QDir::Files);
+    }
+
+    // What the one opener of a test wrote to its error output.
+    static QString errorOutput()
+    {
+        const QStringList files = errorFiles();
+        QFile file(files.size() == 1 ? WorkFolder::path() + files.first() : QString());
+        return file.open(QIODevice::ReadOnly) ? QString::fromLocal8Bit(file.readAll()) : QString();
+    }
+
     void fakeOpener(const QString& body)
     {
         const QString bin = m_dir.filePath(QStringLiteral("bin"));

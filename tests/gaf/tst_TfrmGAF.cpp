@@ -1027,7 +1027,8 @@ void TestTfrmGAF::printScreen()
     });
     w->ToolbarClick(QStringLiteral("cmdPrint"));
     QVERIFY(asked);
-    QVERIFY(QImage(m_work + QStringLiteral("FLOW.BMP")).width() > 0);
+    // The screen's picture, saved for the print, goes once the preview is closed.
+    QVERIFY(!QFileInfo::exists(m_work + QStringLiteral("FLOW.BMP")));
     const QStringList written = Printer::takeWritten();
     QCOMPARE(written.size(), 1);
     QVERIFY(written.first().endsWith(QStringLiteral("preview-1.pdf")));

@@ -40,7 +40,8 @@ QString withSlash(QString p)
 }
 
 // Makes the folder with mode 0700, or accepts it when it exists already as a
-// real folder of this user (its mode is then set to 0700).
+// real folder of this user (its mode is then set to 0700). The name has no
+// trailing "/", which would let a link pass for the folder it points to.
 bool ensurePrivateFolder(const QString& folder, QString* reason)
 {
     const QByteArray native = QFile::encodeName(folder);
@@ -101,8 +102,9 @@ bool makeRunFolder(const QString& userFolder, QString* reason)
         if (abandoned(folder))
             QDir(folder).removeRecursively();
     }
-    const QString folder = userFolder + RunPrefix + QString::number(::getpid()) + QLatin1Char('/');
-    bool ok = ensurePrivateFolder(folder, reason);
+    const QString name = RunPrefix + QString::number(::getpid());
+    bool ok = ensurePrivateFolder(userFolder + name, reason);
+    const QString folder = userFolder + name + QLatin1Char('/');
     for (int i = 0; ok && i < WorkFolder::SubFolders().size(); ++i)
         ok = ensurePrivateFolder(folder + WorkFolder::SubFolders().at(i), reason);
     int lock = ok ? openLock(folder + LockName, O_RDWR | O_CREAT) : -1;
@@ -182,9 +184,10 @@ bool WorkFolder::create(const QStringList& roots, QString* error)
                 reasons.append(QStringLiteral("%1 cannot be written.").arg(root));
             continue;
         }
-        const QString userFolder = withSlash(root) + QStringLiteral("JReadV4-%1/").arg(::geteuid());
+        const QString leaf = withSlash(root) + QStringLiteral("JReadV4-%1").arg(::geteuid());
+        const QString userFolder = leaf + QLatin1Char('/');
         QString reason;
-        if (ensurePrivateFolder(userFolder, &reason)
+        if (ensurePrivateFolder(leaf, &reason)
             && ensurePrivateFolder(userFolder + DictionaryFolder, &reason)
             && makeRunFolder(userFolder, &reason)) {
             current().userFolder = userFolder;

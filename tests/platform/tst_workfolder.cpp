@@ -109,7 +109,7 @@ private slots:
         Program killed(root.path());
         QVERIFY(first.start() && second.start() && killed.start());
         QCOMPARE(QSet<QString>({first.folder(), second.folder(), killed.folder()}).size(), 3);
-        const QString user = QFileInfo(first.folder()).path() + QLatin1Char('/');
+        const QString user = QFileInfo(first.folder().chopped(1)).path() + QLatin1Char('/');
         for (Program* program : {&first, &second, &killed})
             QVERIFY(writeFile(program->folder() + "DAS/HEPROC.RVF"));
         killed.kill();

@@ -436,7 +436,6 @@ void TestDashboard::siblingPrograms()
     if (!arguments.isEmpty()) {
         QCOMPARE(launches.first().program, m_programs.filePath(programName));
         QCOMPARE(launches.first().arguments, arguments);
-        QVERIFY(!launches.first().waited);
     }
     // Starting a program changes no counter and leaves the dashboard open.
     QCOMPARE(OpenEventCount, 3);

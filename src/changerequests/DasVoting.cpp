@@ -318,7 +318,9 @@ DasVoting::Result decide(TJUVAQuery& q, Decision decision)
             }
         });
     } catch (const Refusal& refusal) {
-        return DasVoting::Result{DasVoting::Outcome::Refused, refusal.message, 0, QString()};
+        const bool stale = refusal.message == DasVoting::StaleMessage;
+        return DasVoting::Result{stale ? DasVoting::Outcome::Stale : DasVoting::Outcome::Refused, refusal.message, 0,
+                                 QString()};
     }
     return result;
 }

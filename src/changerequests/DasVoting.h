@@ -40,7 +40,8 @@ public:
     enum class Outcome {
         Done,       // the decision is stored; the window closes
         HandedOver, // the request went on to the next committee; the window closes
-        Refused     // nothing was written; message says why and the window stays
+        Refused,    // nothing was written; message says why and the window stays
+        Stale       // nothing was written: the request changed since the window read it (StaleMessage)
     };
     struct Result
     {

@@ -232,7 +232,7 @@ bool TfrmDASapp::Evaluate(int reqNo)
     if (!Activate())
         return false;
     ModalWindow::Run(*this);
-    return !DasCancelFlag;
+    return !DasCancelFlag || m_requestChanged;
 }
 
 bool TfrmDASapp::Activate()
@@ -262,6 +262,7 @@ bool TfrmDASapp::Activate()
     // What this window decides on, unless a structure was allocated here.
     if (!r.StructureAllocated)
         m_seen = DasVoting::Seen{r.ReqNo, r.Comm, r.Status, r.Div, r.Dep, r.Wfl, false};
+    requestChanged(false);
     fillAttachments();
     dfTitle->setText(r.Title);
     dfReason->setText(r.Reason);
@@ -439,12 +440,23 @@ void TfrmDASapp::castVote(DasVoting::Result (DasVoting::*vote)(const DasVoting::
         MessageBox::error(this, e.message());
         return;
     }
-    if (result.outcome == DasVoting::Outcome::Refused) {
+    if (result.outcome == DasVoting::Outcome::Refused || result.outcome == DasVoting::Outcome::Stale) {
         MessageBox::information(this, result.message);
+        if (result.outcome == DasVoting::Outcome::Stale)
+            requestChanged(true);
         return;
     }
     DasCancelFlag = false;
     accept();
+}
+
+void TfrmDASapp::requestChanged(bool changed)
+{
+    m_requestChanged = changed;
+    FnAppr->setEnabled(!changed);
+    FnRej->setEnabled(!changed);
+    if (changed)
+        FnAlloc->setEnabled(false);
 }
 
 void TfrmDASapp::FnApprClick()
@@ -465,8 +477,11 @@ void TfrmDASapp::FnAllocClick()
         return;
     const std::optional<DasVoting::Seen> allocated = frmDASstr->Allocate(m_seen);
     CurrentDasRequest.StructureAllocated = bool(allocated);
-    if (!allocated)
+    if (!allocated) {
+        if (frmDASstr->RequestChanged())
+            requestChanged(true);
         return;
+    }
     m_seen = *allocated;
     FnAlloc->setEnabled(false);
 }
@@ -487,6 +502,10 @@ void TfrmDASapp::done(int result)
 
 void TfrmDASapp::reject()
 {
+    if (m_requestChanged) {
+        TfrmJBase::reject();
+        return;
+    }
     if (MessageBox::confirmation(this, QStringLiteral(
             "You should not close this screen without taking a decision on the DAS request. If you do so, the request "
             "will remain in the system, blocking progress. Do you really need to close without approving or "

@@ -35,7 +35,8 @@ public:
     ~TfrmDASapp() override;
 
     // Opens request reqNo modally (CurrentDocKey: its document); true when it
-    // was approved or rejected (the shared cancel flag cleared).
+    // was approved or rejected (the shared cancel flag cleared), or found
+    // changed by another user: the caller reads its list again.
     bool Evaluate(int reqNo);
     // Reads the request and fills the window; the comment typed stays. False
     // after an error box.
@@ -81,7 +82,8 @@ public:
     QPushButton* PerformSelection;
     Level3Attachments AttachmentCounts;
 
-    // Esc, the close box and Close ask the close question first.
+    // Esc, the close box and Close ask the close question first, unless the
+    // request was found changed by another user (nothing left to decide here).
     void reject() override;
     void done(int result) override;
 
@@ -97,8 +99,12 @@ private:
     // Casts the vote with the comment and date shown; closes the window once
     // it is recorded, otherwise says why.
     void castVote(DasVoting::Result (DasVoting::*vote)(const DasVoting::Seen&, const QString&, const QDate&));
+    // Another user changed the request since it was read: no decision can be
+    // taken on what the window shows until it is read again.
+    void requestChanged(bool changed);
 
     DasVoting::Seen m_seen;
+    bool m_requestChanged = false;
 };
 
 extern TfrmDASapp* frmDASapp;

@@ -239,9 +239,11 @@ bool TfrmDASedit::Prepare(const QString& caption)
     PageControl->setTabVisible(0, false);
     PageControl->setTabVisible(1, false);
     try {
-        WriteSystemAudit(QStringLiteral("JReadV4"), QStringLiteral("DASEdit"), QStringLiteral("DAS Document"),
-                         QStringLiteral("FullKey: ") + CurrentDocKey);
+        // The document the draft is about, whichever window opened the editor
+        // ("[New Proc]" for a new one), not the document viewed last.
         TPendingDasRequest& p = PendingDasRequest;
+        WriteSystemAudit(QStringLiteral("JReadV4"), QStringLiteral("DASEdit"), QStringLiteral("DAS Document"),
+                         QStringLiteral("FullKey: ") + p.FullKey);
         if (p.OpenedFromGaf)
             p.TheFileType = QStringLiteral("RTF");
         if (p.OpenedFromGaf)

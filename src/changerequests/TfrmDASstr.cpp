@@ -63,6 +63,7 @@ std::optional<DasVoting::Seen> TfrmDASstr::Allocate(const DasVoting::Seen& seen)
         return std::nullopt;
     m_seen = seen;
     m_result.reset();
+    m_requestChanged = false;
     DasCancelFlag = true;
     FormActivate();
     ModalWindow::Run(*this);
@@ -148,6 +149,12 @@ void TfrmDASstr::OKClick()
     }
     if (result.outcome == DasVoting::Outcome::Refused) {
         MessageBox::warning(this, result.message);
+        return;
+    }
+    if (result.outcome == DasVoting::Outcome::Stale) {
+        MessageBox::information(this, result.message);
+        m_requestChanged = true;
+        reject();
         return;
     }
     m_result = DasVoting::Seen{m_seen.reqNo, result.committee, result.status, DivAbbr, DepAbbr, WflAbbr, true};

@@ -19,8 +19,10 @@ public:
 
     // Shows the window modally for the request as the evaluation window saw
     // it; the request as it is after the allocation, nothing when cancelled
-    // (the shared cancel flag set).
+    // (the shared cancel flag set) or when the request had changed since the
+    // evaluation window read it (RequestChanged(): the user has been told).
     std::optional<DasVoting::Seen> Allocate(const DasVoting::Seen& seen);
+    bool RequestChanged() const { return m_requestChanged; }
     // Fills the division list and clears the choice.
     void FormActivate();
 
@@ -43,6 +45,7 @@ public:
 private:
     DasVoting::Seen m_seen;
     std::optional<DasVoting::Seen> m_result;
+    bool m_requestChanged = false;
 };
 
 extern TfrmDASstr* frmDASstr;

@@ -5,6 +5,7 @@
 #include <QFileInfo>
 #include <QThread>
 
+#include <algorithm>
 #include <unistd.h>
 
 #include "core/AuditTrail.h"
@@ -234,17 +235,20 @@ void EmailSender::SendEmailFromDatabase()
     QList<MailQueue::Mail> mails;
     try {
         TJUVAQuery& q = DataWrapper->Query(1);
-        m_total = MailQueue::Count(q);
-        log(QStringLiteral("*** %1 emails found in database ***").arg(m_total));
+        log(QStringLiteral("*** %1 emails found in database ***").arg(MailQueue::Count(q)));
         mails = MailQueue::Pending(q);
     } catch (const DatabaseError& e) {
         error(e.describe(QStringLiteral("The queued e-mails could not be read.")));
         return;
     }
+    // A row without an address cannot go; it stays for the service.
+    const auto goes = [](const MailQueue::Mail& m) { return m.to.contains(QLatin1Char('@')); };
+    // The queued mails are numbered on from the mail that went, out of all
+    // the mails of this run.
+    m_total = m_mailNumber + int(std::count_if(mails.cbegin(), mails.cend(), goes));
     const QString returnAddress = GlobalParms ? GlobalParms->ReturnEmail.trimmed() : QString();
     for (const MailQueue::Mail& queued : mails) {
-        // A row without an address cannot go; it stays for the service.
-        if (!queued.to.contains(QLatin1Char('@')))
+        if (!goes(queued))
             continue;
         // Out of the queue before it goes, so that it can never go twice.
         try {

@@ -26,7 +26,13 @@ TfrmTo::TfrmTo(QWidget* parent)
     layout->addWidget(ComboEmail, 1);
     layout->addWidget(Button1);
     connect(Button1, &QPushButton::clicked, this, [this] {
-        AddressGiven = !Address().isEmpty();
+        // Nothing to send to: say so and keep the prompt (its close box sends nothing).
+        if (Address().trimmed().isEmpty()) {
+            MessageBox::information(this, NoAddressMessage);
+            ComboEmail->setFocus();
+            return;
+        }
+        AddressGiven = true;
         accept();
     });
 }

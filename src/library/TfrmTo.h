@@ -23,6 +23,8 @@ public:
 
     QString Address() const;
 
+    inline static const QString NoAddressMessage = QStringLiteral("Please enter the To address.");
+
     QComboBox* ComboEmail;
     QPushButton* Button1; // "Submit"
 

@@ -242,7 +242,8 @@ private slots:
             result = voting.Reject(window, QString(), Today);
         else
             result = as(QStringLiteral("U1")).Allocate(window, parts.at(1), QStringLiteral("DOC"), QStringLiteral("PRC"));
-        QCOMPARE(result.outcome, DasVoting::Outcome::Refused);
+        QCOMPARE(result.outcome,
+                 message == DasVoting::StaleMessage ? DasVoting::Outcome::Stale : DasVoting::Outcome::Refused);
         QCOMPARE(result.message, message);
         QCOMPARE(snapshot(), tables);
     }
@@ -294,7 +295,7 @@ private slots:
                      second == QLatin1String("approve") ? QStringLiteral("A|U1|1|1") : QStringLiteral("A|U1|2|3"));
             return;
         }
-        QCOMPARE(result.outcome, DasVoting::Outcome::Refused);
+        QCOMPARE(result.outcome, DasVoting::Outcome::Stale);
         QCOMPARE(result.message, message);
         QCOMPARE(snapshot(), before);
     }
@@ -528,7 +529,7 @@ private slots:
             QCOMPARE(count(QStringLiteral("J_DasDraft_V4")), 1);
             // An approval that comes after the rejection finds the request
             // decided and stores nothing.
-            if (a.result.outcome == DasVoting::Outcome::Refused) {
+            if (a.result.outcome == DasVoting::Outcome::Stale) {
                 QCOMPARE(a.result.message, DasVoting::StaleMessage);
                 QCOMPARE(votes(), (QStringList{"A|U1|0|0|[new request]| ", "A|U2|2|3|no| "}));
                 QCOMPARE(rows(QStringLiteral("SELECT WhatWasDone FROM J_SYSTEM_AUDIT")), QStringList{"DAS Rejected"});

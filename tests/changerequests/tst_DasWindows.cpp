@@ -280,38 +280,83 @@ private slots:
             exec(QStringLiteral("DELETE FROM %1 WHERE ReqNo = 3").arg(QLatin1String(table)));
     }
 
-    // ADMIN rejects on a connection of his own while JSMITH's window is open:
-    // her Approve says the request changed, stores nothing and leaves the
-    // window open.
-    void approveAfterAnotherRejected()
+    // ADMIN decides on a connection of his own while JSMITH's window is open:
+    // her decision says the request changed and stores nothing; the window
+    // stays with her comment but offers no decision, Close asks nothing (there
+    // is nothing left to decide on what it shows), and the list is read again.
+    void decisionOnARequestChangedMeanwhile_data()
     {
-        request(4, 1, Doc, QStringLiteral("QUALITY"), QStringLiteral("Update"), QStringLiteral("QUALITY"));
+        QTest::addColumn<bool>("newDocument");
+        QTest::newRow("approve after a rejection") << false;
+        QTest::newRow("allocate after an allocation") << true;
+    }
+    void decisionOnARequestChangedMeanwhile()
+    {
+        QFETCH(bool, newDocument);
+        if (newDocument)
+            request(4, 0, Das::NewDocumentKey, QStringLiteral("NEW"), QStringLiteral("New"), QStringLiteral("NEW"));
+        else
+            request(4, 1, Doc, QStringLiteral("QUALITY"), QStringLiteral("Update"), QStringLiteral("QUALITY"));
         const auto audits = [this] { return m_db->count(QStringLiteral("SELECT COUNT(*) FROM J_SYSTEM_AUDIT")); };
         const int auditsBefore = audits();
+        QStringList told;
+        bool stayed = false;
+        bool decisionsOff = false;
+        QString comment;
+        QList<MessageBox::Shown> onClose;
         ModalScript script;
-        script.then(QStringLiteral("frmDASapp"), [this](QWidget* w) {
+        script.then(QStringLiteral("frmDASapp"), [&](QWidget* w) {
             auto* app = static_cast<TfrmDASapp*>(w);
             TJUVADataWrapper admin;
             m_db->connect(admin);
-            QCOMPARE(DasVoting(admin.Query(2), QStringLiteral("ADMIN"), Clock::today())
-                         .Reject(app->Seen(), QStringLiteral("Not now"), Clock::today())
-                         .outcome,
-                     DasVoting::Outcome::Done);
+            DasVoting other(admin.Query(2), QStringLiteral("ADMIN"), Clock::today());
+            const DasVoting::Result first = newDocument
+                ? other.Allocate(app->Seen(), QStringLiteral("QUA"), QStringLiteral("DOC"), QStringLiteral("PRC"))
+                : other.Reject(app->Seen(), QStringLiteral("Not now"), Clock::today());
+            QCOMPARE(first.outcome, DasVoting::Outcome::Done);
             MessageBox::takeShown();
             QTest::keyClicks(app->Memo1, QStringLiteral("Fine by me"));
-            app->FnAppr->click();
-            const QList<MessageBox::Shown> shown = MessageBox::takeShown();
-            QCOMPARE(shown.size(), 1);
-            QCOMPARE(shown.first().text, DasVoting::StaleMessage);
-            QVERIFY(app->isVisible());
-            MessageBox::setNextAnswer(MessageBox::Yes);
+            (newDocument ? app->FnAlloc : app->FnAppr)->click();
+            for (const MessageBox::Shown& shown : MessageBox::takeShown())
+                told << shown.text;
+            stayed = app->isVisible();
+            comment = app->Memo1->toPlainText();
+            decisionsOff = !app->FnAppr->isEnabled() && !app->FnRej->isEnabled() && !app->FnAlloc->isEnabled();
             app->FnExit->click();
+            onClose = MessageBox::takeShown();
+            if (app->isVisible()) {
+                MessageBox::setNextAnswer(MessageBox::Yes);
+                app->FnExit->click();
+            }
         });
-        QVERIFY(!frmDASapp->Evaluate(4));
+        if (newDocument)
+            script.then(QStringLiteral("frmDASstr"), [](QWidget* w) {
+                auto* str = static_cast<TfrmDASstr*>(w);
+                str->DivisionChosen(QStringLiteral("Quality"));
+                str->DepartmentChosen(QStringLiteral("Documents"));
+                str->WorkflowChosen(QStringLiteral("Procedures"));
+                str->btnOK->click();
+                if (str->isVisible())
+                    str->btnCancel->click();
+            });
+        const bool readAgain = frmDASapp->Evaluate(4);
         QVERIFY(script.done());
+        QCOMPARE(told, QStringList{DasVoting::StaleMessage});
+        QVERIFY(stayed);
+        QCOMPARE(comment, QStringLiteral("Fine by me"));
+        QVERIFY(decisionsOff);
+        QCOMPARE(onClose.size(), 0);
+        QVERIFY(!frmDASapp->isVisible());
+        QVERIFY(readAgain);
         QCOMPARE(voteOf(4, QStringLiteral("JSMITH")), QStringLiteral("0|[new request]"));
-        QCOMPARE(voteOf(4, QStringLiteral("ADMIN")), QStringLiteral("2|Not now"));
-        QCOMPARE(audits(), auditsBefore + 1); // ADMIN's "DAS Rejected" only
+        if (newDocument) {
+            QCOMPARE(m_db->count(QStringLiteral("SELECT COUNT(*) FROM J_DAS_V4 WHERE ReqNo = 4 AND Div = 'QUA' AND "
+                                                "Dep = 'DOC' AND Wfl = 'PRC' AND Comm = 'QUALITY'")),
+                     1);
+        } else {
+            QCOMPARE(voteOf(4, QStringLiteral("ADMIN")), QStringLiteral("2|Not now"));
+            QCOMPARE(audits(), auditsBefore + 1); // ADMIN's "DAS Rejected" only
+        }
         for (const char* table : {"J_DAS_V4", "J_DASCHK_V4", "J_DASCHKLNK_V4"})
             exec(QStringLiteral("DELETE FROM %1 WHERE ReqNo = 4").arg(QLatin1String(table)));
         exec(QStringLiteral("DELETE FROM J_DasDraft_V4 WHERE FromReqNo = 4"));

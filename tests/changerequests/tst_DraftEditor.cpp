@@ -376,6 +376,37 @@ private slots:
         QCOMPARE(count(QStringLiteral("SELECT COUNT(*) FROM J_SYSTEM_AUDIT WHERE WhatWasDone = 'DAS Document'")), 1);
     }
 
+    // The editor's audit row names the document the draft is about, whatever
+    // was viewed last and whichever window opened the editor.
+    void auditNamesTheDraftsDocument_data()
+    {
+        QTest::addColumn<QString>("draftKey");
+        QTest::addColumn<bool>("continuing");
+        QTest::addColumn<QString>("viewedLast");
+        QTest::newRow("change from the viewer") << Doc << false << Doc;
+        QTest::newRow("draft after viewing another document") << Doc << true << QStringLiteral("OPS-PRD-ASM-00001");
+        QTest::newRow("draft with nothing viewed") << Doc << true << QString();
+        QTest::newRow("new document") << Das::NewDocumentKey << false << QStringLiteral("OPS-PRD-ASM-00001");
+    }
+    void auditNamesTheDraftsDocument()
+    {
+        QFETCH(QString, draftKey);
+        QFETCH(bool, continuing);
+        QFETCH(QString, viewedLast);
+        changeOf(draftKey);
+        PendingDasRequest.ChgType = draftKey == Das::NewDocumentKey ? 0 : 1;
+        PendingDasRequest.ContinuingDraft = continuing;
+        CurrentDocKey = viewedLast;
+        ModalScript script;
+        script.then(QStringLiteral("frmSelectTemplate"), [](QWidget* w) { chooseTemplate(w, -1); });
+        QVERIFY(frmDASedit->Prepare());
+        QVERIFY(script.done());
+        QCOMPARE(text(QStringLiteral("SELECT MoreDetails FROM J_SYSTEM_AUDIT WHERE TheModule = 'JReadV4' AND "
+                                     "TheScreenCode = 'DASEdit' AND WhatWasDone = 'DAS Document'"))
+                     .trimmed(),
+                 QStringLiteral("FullKey: ") + draftKey);
+    }
+
     void attachmentLinks()
     {
         m_db->exec(QStringLiteral("INSERT INTO J_IMB (ImKey, ImName, SeqNo) VALUES (?, 'Flow chart', 1)"), {Doc});

@@ -114,6 +114,8 @@ private slots:
     void queueCutsTextsAndRefusesLongAddresses();
     void failedQueueingLeavesNothing();
     void sentMailFlushesTheQueue();
+    void flushNumbersTheMailsOfTheRun_data();
+    void flushNumbersTheMailsOfTheRun();
     void flushStopsAtTheFirstFailure();
     void rowChangedMeanwhileStays();
     void siblingRowsGoOnce_data();
@@ -126,6 +128,8 @@ private slots:
     void slowServerKeepsTheEventLoopRunning();
     void clientsQueueAtOnce();
     void recipientPrompt();
+    void submitWithoutRecipient_data();
+    void submitWithoutRecipient();
     void mailBody();
 
 private:
@@ -303,6 +307,44 @@ void TestEmailQueue::sentMailFlushesTheQueue()
     QCOMPARE(count(u"SELECT COUNT(*) FROM M_EMAILATTACHMENT"_s), 0);
     QCOMPARE(m_window->Sender().MailTotal(), 3);
     QCOMPARE(audits(u"VerodIdeV2"_s, u"Email Sended"_s), 3);
+}
+
+void TestEmailQueue::flushNumbersTheMailsOfTheRun_data()
+{
+    QTest::addColumn<QStringList>("queued");
+    QTest::addColumn<QStringList>("numbered");
+    QTest::newRow("one queued") << QStringList{u"q1@example.test"_s} << QStringList{u"1 of 1"_s, u"2 of 2"_s};
+    QTest::newRow("two queued") << QStringList{u"q1@example.test"_s, u"q2@example.test"_s}
+                                << QStringList{u"1 of 1"_s, u"2 of 3"_s, u"3 of 3"_s};
+    QTest::newRow("one without an address") << QStringList{u"nobody"_s, u"q2@example.test"_s}
+                                            << QStringList{u"1 of 1"_s, u"2 of 2"_s};
+}
+
+// Each mail's audit row tells its place among the mails of the run: the mail
+// sent, then the queued ones that go with it.
+void TestEmailQueue::flushNumbersTheMailsOfTheRun()
+{
+    QFETCH(QStringList, queued);
+    QFETCH(QStringList, numbered);
+    SmtpTestServer server;
+    QVERIFY2(server.start(), qPrintable(server.error()));
+    setParameters({{u"MailPort"_s, server.port()}});
+    for (const QString& to : queued)
+        MailQueue::Save(DataWrapper->Query(1), to, u"old@example.test"_s, u"Queued"_s, u"B"_s, {});
+    QVERIFY(m_window->SendEmail(u"Jane"_s, u"jane@example.test"_s, u"reader@example.test"_s, u"New"_s, u"Body"_s, {}));
+    QStringList audited;
+    TJUVAQuery& q = DataWrapper->Query(2);
+    q.CloseQuery();
+    q.SetSQLText(u"SELECT MoreDetails FROM J_SYSTEM_AUDIT WHERE WhatWasDone = 'Email Sended' ORDER BY Audit_ID"_s);
+    q.PrepareSQL();
+    q.Execute();
+    while (q.Fetch())
+        audited << q.GetFieldString(1).section(QLatin1Char('\n'), 0, 0);
+    q.CloseQuery();
+    QStringList expected;
+    for (const QString& n : numbered)
+        expected << u"*** Sending email "_s + n + u" ***"_s;
+    QCOMPARE(audited, expected);
 }
 
 void TestEmailQueue::flushStopsAtTheFirstFailure()
@@ -532,6 +574,38 @@ void TestEmailQueue::recipientPrompt()
     QVERIFY(!w.ComboEmail->isEditable());
     w.close();
     QVERIFY(!w.AddressGiven);
+}
+
+void TestEmailQueue::submitWithoutRecipient_data()
+{
+    QTest::addColumn<bool>("restricted");
+    QTest::addColumn<QString>("typed");
+    QTest::newRow("nothing typed") << false << QString();
+    QTest::newRow("blanks typed") << false << u"   "_s;
+    QTest::newRow("restricted, nothing chosen") << true << QString();
+}
+
+// Submit without an address says so and keeps the prompt, so that the user
+// can give one; closing the prompt then sends nothing.
+void TestEmailQueue::submitWithoutRecipient()
+{
+    QFETCH(bool, restricted);
+    QFETCH(QString, typed);
+    TfrmTo w;
+    w.RestrictedMode = restricted;
+    w.show();
+    if (!restricted)
+        w.ComboEmail->setEditText(typed);
+    MessageBox::takeShown();
+    w.Button1->click();
+    const QList<MessageBox::Shown> shown = MessageBox::takeShown();
+    QCOMPARE(shown.size(), 1);
+    QCOMPARE(shown.first().text, TfrmTo::NoAddressMessage);
+    QVERIFY(w.isVisible());
+    QVERIFY(!w.AddressGiven);
+    w.close();
+    QVERIFY(!w.AddressGiven);
+    QCOMPARE(MessageBox::takeShown().size(), 0);
 }
 
 void TestEmailQueue::mailBody()

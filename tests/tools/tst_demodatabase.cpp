@@ -186,7 +186,7 @@ void TestDemoDatabase::viewerActionsHaveTheirDocuments()
                           .arg(QLatin1String(orientation)))
                     .size()
                 == 17);
-    QCOMPARE(first(QStringLiteral("SELECT ControlCopyNumber FROM J_PROC_V4 WHERE ControlCopy = 'Y' AND "
+    QCOMPARE(first(QStringLiteral("SELECT MAX(ControlCopyNumber) FROM J_PROC_V4 WHERE ControlCopy = 'Y' AND "
                                   "TheFileType = 'RTF' AND ControlCopyNumber > 0")),
              QStringLiteral("4"));
     QCOMPARE(first(QStringLiteral("SELECT PromptPrint FROM J_PARM")), QStringLiteral("Y"));

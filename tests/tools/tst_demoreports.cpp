@@ -8,6 +8,10 @@
 #include "core/data/DataMod.h"
 #include "platform/IniFile.h"
 #include "platform/MessageBox.h"
+#include "platform/Clock.h"
+#include "printing/ControlledCopies.h"
+#include "printing/Level3PrintForm.h"
+#include "printing/Printer.h"
 #include "printing/ReportEngine.h"
 #include "printing/Reports.h"
 #include "support/JuvaTestMain.h"
@@ -176,6 +180,61 @@ private slots:
             return true;
         });
         QCOMPARE(statuses, (QSet<QString>{"Active", "Under Review", "Expired"}));
+    }
+
+    // The controlled copies the reports list agree with their documents: only
+    // controlled documents have copies, no number is recorded twice, no counter
+    // is below the document's last copy, and the next copy of the Management
+    // Review Agenda, printed as a user prints it, carries number 3.
+    void controlledCopiesAgreeWithTheirCounters()
+    {
+        const auto count = [](const QString& sql) {
+            TJUVAQuery& q = DataWrapper->Query(3);
+            q.CloseQuery();
+            q.SetSQLText(sql);
+            q.PrepareSQL();
+            q.Execute();
+            const int n = q.Fetch() ? q.GetFieldInteger(1) : -1;
+            q.CloseQuery();
+            return n;
+        };
+        QVERIFY(count(QStringLiteral("SELECT COUNT(*) FROM J_PROC_CONTROL")) > 0);
+        QCOMPARE(count(QStringLiteral("SELECT COUNT(*) FROM J_PROC_CONTROL C WHERE NOT EXISTS (SELECT 1 FROM "
+                                      "J_PROC_V4 P WHERE P.FullKey = C.FullKey AND P.ControlCopy = 'Y')")),
+                 0);
+        QCOMPARE(count(QStringLiteral("SELECT COUNT(*) FROM (SELECT FullKey, ControlCopyNumber FROM J_PROC_CONTROL "
+                                      "GROUP BY FullKey, ControlCopyNumber HAVING COUNT(*) > 1) T")),
+                 0);
+        QCOMPARE(count(QStringLiteral("SELECT COUNT(*) FROM J_PROC_V4 P WHERE COALESCE(P.ControlCopyNumber, 0) < "
+                                      "(SELECT MAX(C.ControlCopyNumber) FROM J_PROC_CONTROL C WHERE C.FullKey = P.FullKey)")),
+                 0);
+
+        const QString key = QStringLiteral("QUA-MGT-REV-00001");
+        TJUVAQuery& q = DataWrapper->Query(3);
+        q.CloseQuery();
+        q.SetSQLText(QStringLiteral("SELECT Title, RevNo, Orientation, TheFileData FROM J_PROC_V4 WHERE FullKey = ?"));
+        q.PrepareSQL();
+        q.SetParamString(1, key);
+        q.Execute();
+        QVERIFY(q.Fetch());
+        const QString title = q.GetFieldString(1);
+        const QString revNo = QString::number(q.GetFieldInteger(2));
+        const QString orientation = q.GetFieldString(3);
+        const QByteArray text = q.GetFieldBlob(4);
+        q.CloseQuery();
+        Level3PrintForm& form = Level3PrintForm::ForOrientation(orientation);
+        Level3PrintForm::ResetAll();
+        form.PrepareReport(title, revNo, QString(), QString(), key, QString(), QString(), QStringLiteral("JSMITH"),
+                           QStringLiteral("ADMIN"), orientation);
+        QVERIFY(form.LoadData(text));
+        form.PrepareWithoutOutput();
+        const QString pdf = m_dir.filePath(QStringLiteral("review-agenda.pdf"));
+        QVERIFY(form.Paint(*Printer::Pdf(pdf, form.PageSetup()), Printer::Target::Output));
+        QVERIFY(PdfFile::text(pdf).contains(ControlledCopies::CopyMark(Clock::today(), 3)));
+        QCOMPARE(count(QStringLiteral("SELECT ControlCopyNumber FROM J_PROC_V4 WHERE FullKey = 'QUA-MGT-REV-00001'")), 3);
+        QCOMPARE(count(QStringLiteral("SELECT MAX(ControlCopyNumber) FROM J_PROC_CONTROL "
+                                      "WHERE FullKey = 'QUA-MGT-REV-00001'")),
+                 3);
     }
 };
 

@@ -2,6 +2,7 @@
 
 #include <QDate>
 #include <QDateTime>
+#include <QMap>
 #include <QTime>
 
 #include "SeedData.h"
@@ -153,12 +154,22 @@ void seedReports(TJUVAQuery& q)
                                               .arg(1 + week % 3)}});
         }
     }
-    const char* controlled[] = {"QUA-DOC-PRC-00001", "QUA-MGT-REV-00001", "OPS-PRD-INS-00001", "OPS-MNT-PRV-00002"};
-    for (int copy = 1; copy <= 8; ++copy)
+    // Controlled copies printed over the weeks, numbered per document; each
+    // counter holds the document's last copy, so that the next print goes on
+    // from there (Control of Documents: copy 5, the Management Review Agenda: 3).
+    const char* printed[] = {"QUA-DOC-PRC-00001", "QUA-MGT-REV-00001", "QUA-DOC-PRC-00001", "OPS-PRD-ASM-00003",
+                             "QUA-DOC-PRC-00001", "QUA-MGT-REV-00001", "OPS-MNT-PRV-00004", "QUA-DOC-PRC-00001"};
+    QMap<QString, int> lastCopy;
+    for (int id = 1; id <= 8; ++id) {
+        const QString key = QString::fromLatin1(printed[id - 1]);
         SeedData::insert(q, QStringLiteral("J_PROC_CONTROL"),
-                         {{"ControlID", copy}, {"FullKey", controlled[copy % 4]}, {"TheUserID", users[copy % 3]},
-                          {"ControlDate", QDateTime(today.addDays(-6 * copy), QTime(15, copy))},
-                          {"ControlCopyNumber", (copy + 3) / 4}});
+                         {{"ControlID", id}, {"FullKey", key}, {"TheUserID", users[id % 3]},
+                          {"ControlDate", QDateTime(today.addDays(-6 * (9 - id)), QTime(15, id))},
+                          {"ControlCopyNumber", ++lastCopy[key]}});
+    }
+    for (auto it = lastCopy.cbegin(); it != lastCopy.cend(); ++it)
+        SeedData::exec(q, QStringLiteral("UPDATE J_PROC_V4 SET ControlCopy = 'Y', ControlCopyNumber = ? WHERE FullKey = ?"),
+                       {it.value(), it.key()});
 
     // Unread rows dated within the weeks up to today.
     SeedData::exec(q, QStringLiteral("UPDATE J_LATEST_V4 SET Datum = ?"), {QDateTime(today.addDays(-5), QTime(8, 0))});

@@ -56,9 +56,6 @@ void seedViewer(TJUVAQuery& q, const QDir& dir)
                                      "('QUA-DOC-PRC-00002', 'OPS-PRD-ASM-00003', 'QUA-MGT-REV-00002')"));
     SeedData::exec(q, QStringLiteral("UPDATE J_PROC_V4 SET Orientation = '3', PaperSize = '8' "
                                      "WHERE FullKey = 'QUA-AUD-PLN-00003'"));
-    // A controlled procedure whose next copy is number 5.
-    SeedData::exec(q, QStringLiteral("UPDATE J_PROC_V4 SET ControlCopy = 'Y', ControlCopyNumber = 4 "
-                                     "WHERE FullKey = 'QUA-DOC-PRC-00001'"));
     SeedData::exec(q, QStringLiteral("UPDATE J_PARM SET PromptPrint = 'Y'"));
 
     q.CloseQuery();

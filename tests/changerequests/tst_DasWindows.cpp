@@ -293,6 +293,12 @@ private slots:
     void decisionOnARequestChangedMeanwhile()
     {
         QFETCH(bool, newDocument);
+        const auto removeRequest = [this] {
+            for (const char* table : {"J_DAS_V4", "J_DASCHK_V4", "J_DASCHKLNK_V4"})
+                exec(QStringLiteral("DELETE FROM %1 WHERE ReqNo = 4").arg(QLatin1String(table)));
+            exec(QStringLiteral("DELETE FROM J_DasDraft_V4 WHERE FromReqNo = 4"));
+        };
+        removeRequest(); // whatever a failed row left
         if (newDocument)
             request(4, 0, Das::NewDocumentKey, QStringLiteral("NEW"), QStringLiteral("New"), QStringLiteral("NEW"));
         else
@@ -357,9 +363,7 @@ private slots:
             QCOMPARE(voteOf(4, QStringLiteral("ADMIN")), QStringLiteral("2|Not now"));
             QCOMPARE(audits(), auditsBefore + 1); // ADMIN's "DAS Rejected" only
         }
-        for (const char* table : {"J_DAS_V4", "J_DASCHK_V4", "J_DASCHKLNK_V4"})
-            exec(QStringLiteral("DELETE FROM %1 WHERE ReqNo = 4").arg(QLatin1String(table)));
-        exec(QStringLiteral("DELETE FROM J_DasDraft_V4 WHERE FromReqNo = 4"));
+        removeRequest();
     }
 
     // The request's text: read-only with its formatting tools off for a normal

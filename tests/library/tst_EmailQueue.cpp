@@ -339,7 +339,7 @@ void TestEmailQueue::flushNumbersTheMailsOfTheRun()
     q.PrepareSQL();
     q.Execute();
     while (q.Fetch())
-        audited << q.GetFieldString(1).section(QLatin1Char('\n'), 0, 0);
+        audited << q.GetFieldString(1).section(QLatin1Char('\n'), 0, 0).trimmed();
     q.CloseQuery();
     QStringList expected;
     for (const QString& n : numbered)

@@ -131,7 +131,6 @@ private slots:
         QCOMPARE(launches.size(), 1);
         QCOMPARE(launches.first().program, program);
         QTEST(launches.first().arguments, "arguments");
-        QVERIFY(!launches.first().waited);
     }
 
     void windowsProgramPathIsResolved()

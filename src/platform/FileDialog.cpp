@@ -167,8 +167,11 @@ public:
             m_kind == FileDialog::Kind::Save ? completedName(name, selectedNameFilter()) : name;
         if (!acceptable(this, m_kind, taken))
             return;
-        if (taken != name)
-            selectFile(taken);
+        // The extension goes into the name field, which the dialog reads
+        // (selectFile leaves the field alone while it has the focus).
+        auto* field = findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+        if (taken != name && field)
+            field->setText(field->text() + taken.mid(name.size()));
         QFileDialog::accept();
     }
 

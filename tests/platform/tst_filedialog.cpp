@@ -107,7 +107,8 @@ private slots:
         QFETCH(QString, message);
         MessageBox::takeShown();
         FileDialog::setNextAnswer(m_home.filePath(typed));
-        FileDialog::setNextAnswer(QString()); // Cancel, when the dialog stays open
+        if (taken.isEmpty())
+            FileDialog::setNextAnswer(QString()); // then Cancel, as the dialog stays open
         QCOMPARE(FileDialog::getSaveFileName(nullptr, QStringLiteral("Save"), m_home.path(), filter),
                  taken.isEmpty() ? QString() : m_home.filePath(taken));
         const QList<MessageBox::Shown> shown = MessageBox::takeShown();
@@ -136,7 +137,7 @@ private slots:
         auto* name = dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
         QVERIFY(name);
         name->setText(typed);
-        dialog->accept();
+        QMetaObject::invokeMethod(dialog.get(), "accept"); // as its Save button does
         if (taken.isEmpty()) {
             QVERIFY(dialog->isVisible());
             QVERIFY(selected.isEmpty());

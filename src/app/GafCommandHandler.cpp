@@ -9,6 +9,7 @@
 #include "core/data/DataMod.h"
 #include "gaf/TGAFFlowList.h"
 #include "library/Level3Document.h"
+#include "platform/FileGate.h"
 #include "platform/MessageBox.h"
 #include "platform/PathResolver.h"
 
@@ -222,7 +223,7 @@ void GafCommandHandler::FillThumbnail(const TGAFFlow& flow)
 {
     const QString folder = IniSettings ? IniSettings->FLOWpath : QString();
     const QString file = PathResolver::toLocal(folder + flow.Header.TheImage.trimmed());
-    if (flow.Header.TheImage.trimmed().isEmpty() || !QFileInfo(file).isFile())
+    if (flow.Header.TheImage.trimmed().isEmpty() || !QFileInfo(file).isFile() || !FileGate::allows(file))
         return;
     m_thumbnail.Caption = flow.Header.FlwKey;
     m_thumbnail.Hint = flow.Header.Title;

@@ -5,6 +5,7 @@
 #include <QPixmap>
 #include <QTextDocument>
 
+#include "platform/FileGate.h"
 #include "platform/MessageBox.h"
 #include "platform/PathResolver.h"
 #include "platform/RichText.h"
@@ -20,6 +21,8 @@ QString FileIn(const QString& folder, const QString& name)
 
 bool LoadPicture(QLabel* target, const QString& file, QWidget* parent)
 {
+    if (!FileGate::allows(parent, file))
+        return false;
     QPixmap picture;
     if (!picture.load(file)) {
         MessageBox::error(parent, QStringLiteral("The picture file %1 cannot be loaded.").arg(file));

@@ -13,6 +13,7 @@
 #include "core/data/CParm.h"
 #include "core/data/DataMod.h"
 #include "core/data/ScratchRun.h"
+#include "platform/FileGate.h"
 #include "platform/MessageBox.h"
 #include "platform/PathResolver.h"
 
@@ -139,7 +140,7 @@ void StartupSequence::ReadModules()
     if (!BrandingOn)
         return;
     const QString logo = PathResolver::toLocal(IniSettings->Badgepath + BrandLogoFile);
-    if (!BrandLogoFile.isEmpty() && QFileInfo(logo).isFile())
+    if (!BrandLogoFile.isEmpty() && QFileInfo(logo).isFile() && FileGate::allows(logo))
         m_host.showBrandLogo(logo);
     m_host.setCaption(Branding::MainCaption(BrandName, ProductTitleText));
 }

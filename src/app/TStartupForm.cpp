@@ -10,6 +10,7 @@
 
 #include "app/StartupWindows.h"
 #include "core/data/CIni.h"
+#include "platform/FileGate.h"
 #include "platform/PathResolver.h"
 
 TStartupForm::TStartupForm(QWidget* parent)
@@ -35,7 +36,7 @@ TStartupForm::TStartupForm(QWidget* parent)
 
     if (IniSettings) {
         const QString badge = PathResolver::toLocal(IniSettings->Badgepath + QStringLiteral("JREADBADGE.JPG"));
-        if (QFileInfo(badge).isFile())
+        if (QFileInfo(badge).isFile() && FileGate::allows(badge))
             m_image->setPixmap(QPixmap(badge));
     }
     setCursor(Qt::WaitCursor);

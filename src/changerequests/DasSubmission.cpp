@@ -6,6 +6,7 @@
 #include "changerequests/PendingDasRequest.h"
 #include "core/CurrentUser.h"
 #include "platform/Clock.h"
+#include "platform/FileGate.h"
 
 namespace DasSubmission {
 
@@ -23,6 +24,8 @@ QByteArray ReadWorkingFile(const QString& fileName, QString* error)
 
 bool WriteFileSafely(const QString& fileName, const QByteArray& data, QString* error)
 {
+    if (!FileGate::allows(fileName, error))
+        return false;
     QSaveFile file(fileName);
     if (!file.open(QIODevice::WriteOnly) || file.write(data) != data.size() || !file.commit()) {
         *error = QStringLiteral("The file %1 could not be written: %2").arg(fileName, file.errorString());

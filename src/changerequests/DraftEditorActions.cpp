@@ -20,6 +20,7 @@
 #include "changerequests/DasSubmission.h"
 #include "changerequests/RichTextBar.h"
 #include "platform/FileDialog.h"
+#include "platform/FileGate.h"
 #include "platform/MessageBox.h"
 #include "platform/RichText.h"
 
@@ -186,7 +187,7 @@ void TfrmDASedit::buildMenusAndToolbars()
     stock(insert, mainBar, QStringLiteral("&Picture..."), "insert-image", this, [this] {
         const QString name = FileDialog::getOpenFileName(this, QStringLiteral("Insert Picture"), QString(),
                                                          QStringLiteral("Gif Image (*.gif *.GIF);;PNG (*.png *.PNG)"));
-        if (name.isEmpty())
+        if (name.isEmpty() || !FileGate::allows(this, name))
             return;
         const QImage image = QImageReader(name).read();
         if (image.isNull()) {

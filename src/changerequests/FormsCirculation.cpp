@@ -13,6 +13,7 @@
 #include "core/PendingWork.h"
 #include "core/data/DataMod.h"
 #include "platform/Clock.h"
+#include "platform/FileGate.h"
 #include "platform/PathResolver.h"
 #include "platform/RichText.h"
 #include "printing/CommonPrint.h"
@@ -105,7 +106,7 @@ QString nameArchive(const QString& tempFile, const QString& wanted)
     const QString stem = info.path() + QLatin1Char('/') + info.completeBaseName();
     for (int n = 0; n < 1000; ++n) {
         const QString name = n == 0 ? wanted : stem + QStringLiteral("-%1.rtf").arg(n);
-        if (QFileInfo::exists(name))
+        if (QFileInfo::exists(name) || !FileGate::allows(name))
             continue;
         if (QFile::rename(tempFile, name))
             return name;

@@ -1,6 +1,5 @@
 #include "changerequests/TfrmDASconf.h"
 
-#include <QFileInfo>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -89,15 +88,16 @@ bool TfrmDASconf::Confirm(const QTextDocument* text)
 
 void TfrmDASconf::FnYesClick()
 {
-    const QString fileName = FileDialog::getSaveFileName(this, QString(), JCommon::NormalizeDir(QStringLiteral("c:\\")),
-                                                         QStringLiteral("RTF (*.RTF)"));
+    // The folder "c:\" where this machine has it; the dialog starts in the
+    // user's documents otherwise.
+    const QString folder = JCommon::NormalizeDir(QStringLiteral("c:\\"));
+    const QString fileName = FileDialog::getSaveFileName(
+        this, QString(), folder.endsWith(QLatin1Char('/')) ? folder : folder + QLatin1Char('/'),
+        QStringLiteral("RTF (*.RTF)"));
     if (!fileName.isEmpty()) {
-        QString target = fileName;
-        if (QFileInfo(target).suffix().isEmpty())
-            target += QStringLiteral(".RTF");
         QString error;
         QTextDocument empty;
-        if (!DasSubmission::WriteFileSafely(target, RichText::write(m_text ? m_text : &empty), &error))
+        if (!DasSubmission::WriteFileSafely(fileName, RichText::write(m_text ? m_text : &empty), &error))
             MessageBox::error(this, error);
     }
     accept();

@@ -43,6 +43,7 @@
 #include "core/data/DataMod.h"
 #include "library/Level3Actions.h"
 #include "library/Level3Document.h"
+#include "platform/FileGate.h"
 #include "platform/MessageBox.h"
 #include "platform/PathResolver.h"
 #include "platform/ProcessLauncher.h"
@@ -304,6 +305,8 @@ void TfrmDASedit::clearEditor()
 
 bool TfrmDASedit::loadRichFile(const QString& fileName)
 {
+    if (!FileGate::allows(this, fileName))
+        return false;
     QFile file(fileName);
     if (!file.open(QIODevice::ReadOnly))
         return false;

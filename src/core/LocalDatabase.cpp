@@ -13,6 +13,7 @@
 
 #include "core/data/CIni.h"
 #include "core/data/DataMod.h"
+#include "platform/FileGate.h"
 #include "platform/WorkFolder.h"
 
 // The layout is a resource of the core library, whose registration is pulled in explicitly.
@@ -37,9 +38,15 @@ public:
         QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), m_name);
         db.setDatabaseName(file);
         m_open = db.open();
+        if (m_open)
+            m_file = QFileInfo(file).canonicalFilePath();
+        if (!m_file.isEmpty())
+            FileGate::databaseOpened(m_file);
     }
     ~FileConnection()
     {
+        if (!m_file.isEmpty())
+            FileGate::databaseClosed(m_file);
         {
             QSqlDatabase db = QSqlDatabase::database(m_name, false);
             db.close();
@@ -54,6 +61,7 @@ public:
 
 private:
     QString m_name;
+    QString m_file; // the database file held open, for the file gate
     bool m_open = false;
 };
 
@@ -268,7 +276,7 @@ bool Rebuild(const QString& file, const QString& centralIdentity, QString* error
 {
     // Moving the file aside and removing its -wal and -shm under a connection
     // of this program would leave that connection writing into removed files.
-    if (DatabaseFileOpen(file)) {
+    if (FileGate::databaseOpen(file)) {
         if (error)
             *error = QStringLiteral("%1 is in use by this program and cannot be rebuilt.").arg(file);
         return false;

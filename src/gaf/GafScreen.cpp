@@ -6,6 +6,7 @@
 #include <cmath>
 
 #include "gaf/TGAFFlowData.h"
+#include "platform/FileGate.h"
 #include "platform/PathResolver.h"
 
 namespace GafScreen {
@@ -57,7 +58,8 @@ QString FolderFile(const QString& folder, const QString& name, QString* expected
     *expected = QDir::cleanPath(local);
     const QString root = QFileInfo(PathResolver::toLocal(folder)).canonicalFilePath();
     const QString file = QFileInfo(local).canonicalFilePath();
-    if (root.isEmpty() || file.isEmpty() || !QFileInfo(file).isFile() || !file.startsWith(root + QLatin1Char('/')))
+    if (root.isEmpty() || file.isEmpty() || !QFileInfo(file).isFile() || !file.startsWith(root + QLatin1Char('/'))
+        || !FileGate::allows(file))
         return QString();
     return file;
 }

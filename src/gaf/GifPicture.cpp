@@ -4,6 +4,7 @@
 #include <QSaveFile>
 
 #include "core/data/DataMod.h"
+#include "platform/FileGate.h"
 #include "platform/PathResolver.h"
 #include "platform/WorkFolder.h"
 
@@ -23,7 +24,7 @@ QString FolderFile(const QString& picturesFolder, const QString& flwKey, const Q
     const QFileInfo file(local + flwKey + QStringLiteral("/GIF/") + name);
     const QString canonical = file.canonicalFilePath();
     if (folder.isEmpty() || canonical.isEmpty() || !QFileInfo(canonical).isFile()
-        || !canonical.startsWith(folder + QLatin1Char('/')))
+        || !canonical.startsWith(folder + QLatin1Char('/')) || !FileGate::allows(canonical))
         return QString();
     return canonical;
 }

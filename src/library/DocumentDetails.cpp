@@ -4,6 +4,7 @@
 #include <QFileInfo>
 
 #include "core/data/DataMod.h"
+#include "platform/FileGate.h"
 #include "platform/PathResolver.h"
 
 namespace DocumentDetails {
@@ -184,6 +185,8 @@ QString PictureFile(const QString& pictureFolder, const QString& imFile, QString
         *refusal = QStringLiteral("The picture file %1 does not lie in the picture folder.").arg(imFile);
         return QString();
     }
+    if (!FileGate::allows(file, refusal))
+        return QString();
     if (QFileInfo(file).size() > MaxPictureBytes) {
         *refusal = QStringLiteral("The picture file %1 is too large to be shown.").arg(imFile);
         return QString();

@@ -12,6 +12,7 @@
 #include "core/data/CIni.h"
 #include "core/data/CParm.h"
 #include "core/data/DataMod.h"
+#include "platform/FileGate.h"
 #include "platform/PathResolver.h"
 #include "platform/SecretFilter.h"
 
@@ -155,6 +156,10 @@ bool EmailSender::SendJuvaEmail(const Outgoing& mail, bool* sent)
             continue;
         if (!QFileInfo(path).isFile()) {
             log(path + QStringLiteral(" not found."));
+            continue;
+        }
+        if (QString refusal; !FileGate::allows(path, &refusal)) {
+            log(refusal);
             continue;
         }
         log(QStringLiteral("Adding ") + path + QLatin1Char('.'));

@@ -891,7 +891,7 @@ void TfrmLevel3::printRichText(const PrintTexts& texts)
     }
     // Further copies only after the first really went to a printer.
     for (const std::unique_ptr<QPrinter>& printer : further) {
-        if (!form.Printed() || !form.Paint(*printer, Printer::Target::Output))
+        if (!printer || !form.Printed() || !form.Paint(*printer, Printer::Target::Output))
             break;
         files << Printer::OutputFile(*printer);
     }

@@ -1,6 +1,7 @@
 #include "platform/Drawing.h"
 
 #include "platform/DxfReader.h"
+#include "platform/FileGate.h"
 
 #include <QCoreApplication>
 #include <QFile>
@@ -295,6 +296,8 @@ Drawing::Format Drawing::sniff(const QByteArray& head)
 
 Drawing::Result Drawing::load(const QString& path)
 {
+    if (QString refusal; !FileGate::allows(path, &refusal))
+        return fail(Result::Invalid, refusal);
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
         return fail(Result::Invalid,

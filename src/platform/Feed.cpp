@@ -14,6 +14,8 @@
 #include <algorithm>
 #include <memory>
 
+#include "platform/FileGate.h"
+
 namespace Feed {
 
 FeedError::FeedError(const QString& cause)
@@ -271,6 +273,9 @@ bool FeedFetcher::Fetch(const QUrl& url)
     if (url.isLocalFile()) {
         const QString path = url.toLocalFile();
         parseAway([path] {
+            QString refusal;
+            if (!FileGate::allows(path, &refusal))
+                throw Feed::FeedError(refusal);
             const QFileInfo info(path);
             QFile file(info.canonicalFilePath());
             if (!info.isFile() || !file.open(QIODevice::ReadOnly))

@@ -11,9 +11,12 @@
 #include <QLineEdit>
 #include <QMimeDatabase>
 #include <QPointer>
+#include <QRegularExpression>
 #include <QStandardPaths>
 #include <QStringList>
 
+#include "platform/FileGate.h"
+#include "platform/MessageBox.h"
 #include "platform/WindowOwner.h"
 
 namespace {
@@ -30,22 +33,70 @@ State& state()
     return s;
 }
 
-bool takeTestAnswer(QString& answer)
+// Where a save dialog starts: the folder given when it exists on this
+// machine, with the file name given; otherwise the user's documents folder
+// (the working folder where there is none) with that file name. A start that
+// ends in a separator names a folder only.
+QString saveStart(const QString& start)
 {
-    State& s = state();
-    if (!s.testMode)
-        return false;
-    answer = s.answers.isEmpty() ? QString() : s.answers.takeFirst();
-    return true;
-}
-
-QString saveStart(const QString& dir)
-{
-    if (dir.contains(QLatin1Char('/')))
-        return dir;
+    const QFileInfo info(start);
+    if (!start.isEmpty() && info.isDir())
+        return start;
+    const QString name = start.endsWith(QLatin1Char('/')) ? QString() : info.fileName();
+    if (!name.isEmpty() && start.contains(QLatin1Char('/')) && QFileInfo(info.path()).isDir())
+        return start;
     const QString documents = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
     const QDir folder(!documents.isEmpty() && QFileInfo(documents).isDir() ? documents : QDir::currentPath());
-    return dir.isEmpty() ? folder.path() : folder.filePath(dir);
+    return name.isEmpty() ? folder.path() : folder.filePath(name);
+}
+
+// The extension a name filter names first ("PDF (*.pdf)" names "pdf"); empty
+// for a filter of every file.
+QString extensionOf(const QString& filter)
+{
+    static const QRegularExpression pattern(QStringLiteral("\\*\\.([^\\s*?\\[\\]();]+)"));
+    return pattern.match(filter).captured(1);
+}
+
+// A name to save under, with the extension of the filter chosen when the
+// name has none of its own.
+QString completedName(const QString& name, const QString& filter)
+{
+    const QString extension = extensionOf(filter);
+    if (extension.isEmpty() || !QFileInfo(name).suffix().isEmpty())
+        return name;
+    return name + QLatin1Char('.') + extension;
+}
+
+// False, after telling the user why, for a name that must not be taken: a
+// save name with wildcards, or a file of the program's database.
+bool acceptable(QWidget* parent, FileDialog::Kind kind, const QString& name)
+{
+    static const QRegularExpression wildcards(QStringLiteral("[*?\\[]"));
+    if (kind == FileDialog::Kind::Save && QFileInfo(name).fileName().contains(wildcards)) {
+        MessageBox::error(parent, QStringLiteral("The file name \"%1\" holds a wildcard (*, ? or [). Please type a "
+                                                 "name without them.")
+                                      .arg(QFileInfo(name).fileName()));
+        return false;
+    }
+    return kind == FileDialog::Kind::Directory || FileGate::allows(parent, name);
+}
+
+// The next queued answer that is acceptable, as the dialog would return it
+// (an answer refused is followed by the next, as the dialog stays open).
+QString testAnswer(QWidget* parent, FileDialog::Kind kind, const QString& filter)
+{
+    State& s = state();
+    while (!s.answers.isEmpty()) {
+        QString answer = s.answers.takeFirst();
+        if (answer.isEmpty())
+            return answer;
+        if (kind == FileDialog::Kind::Save)
+            answer = completedName(answer, filter.section(QStringLiteral(";;"), 0, 0));
+        if (acceptable(parent, kind, answer))
+            return answer;
+    }
+    return QString();
 }
 
 // Icons and types from a file's name and kind alone. Qt's own provider reads a
@@ -92,11 +143,40 @@ QAbstractFileIconProvider* nameOnlyIcons()
 
 // Never a platform dialog: Qt takes the platform's only for QFileDialog itself,
 // not for a class derived from it, so none is made before the options are set.
+// Every name accepted is checked as the test hook checks its answers.
 class ProgramFileDialog : public QFileDialog
 {
     Q_OBJECT
 public:
-    using QFileDialog::QFileDialog;
+    ProgramFileDialog(QWidget* parent, FileDialog::Kind kind, const QString& caption, const QString& folder,
+                      const QString& filter)
+        : QFileDialog(parent, caption, folder, filter)
+        , m_kind(kind)
+    {
+    }
+
+    void accept() override
+    {
+        const QString name = selectedFiles().value(0);
+        // A folder typed or chosen is opened by the dialog itself.
+        if (m_kind == FileDialog::Kind::Directory || name.isEmpty() || QFileInfo(name).isDir()) {
+            QFileDialog::accept();
+            return;
+        }
+        const QString taken =
+            m_kind == FileDialog::Kind::Save ? completedName(name, selectedNameFilter()) : name;
+        if (!acceptable(this, m_kind, taken))
+            return;
+        // The extension goes into the name field, which the dialog reads
+        // (selectFile leaves the field alone while it has the focus).
+        auto* field = findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+        if (taken != name && field)
+            field->setText(field->text() + taken.mid(name.size()));
+        QFileDialog::accept();
+    }
+
+private:
+    FileDialog::Kind m_kind;
 };
 
 // Sets the name-only provider on each file view a widget holds as it is first
@@ -148,7 +228,7 @@ std::unique_ptr<QFileDialog> FileDialog::create(QWidget* parent, Kind kind, cons
     const QFileInfo startInfo(start);
     const bool fileGiven = !start.isEmpty() && !startInfo.isDir();
     // Over the window it was asked from, or the window in use when that one is hidden.
-    auto dialog = std::make_unique<ProgramFileDialog>(WindowOwner::Of(parent), caption,
+    auto dialog = std::make_unique<ProgramFileDialog>(WindowOwner::Of(parent), kind, caption,
                                                       fileGiven ? startInfo.path() : start, filter);
     dialog->setOption(QFileDialog::DontUseNativeDialog);
     dialog->setIconProvider(nameOnlyIcons());
@@ -183,9 +263,8 @@ void FileDialog::guardQtFileViews()
 QString FileDialog::getOpenFileName(QWidget* parent, const QString& caption, const QString& dir,
                                     const QString& filter)
 {
-    QString answer;
-    if (takeTestAnswer(answer))
-        return answer;
+    if (state().testMode)
+        return testAnswer(parent, Kind::Open, filter);
     return chosen(*create(parent, Kind::Open, caption, dir, filter));
 }
 
@@ -194,17 +273,15 @@ QString FileDialog::getSaveFileName(QWidget* parent, const QString& caption, con
 {
     const QString start = saveStart(dir);
     state().lastSaveStart = start;
-    QString answer;
-    if (takeTestAnswer(answer))
-        return answer;
+    if (state().testMode)
+        return testAnswer(parent, Kind::Save, filter);
     return chosen(*create(parent, Kind::Save, caption, start, filter));
 }
 
 QString FileDialog::getExistingDirectory(QWidget* parent, const QString& caption, const QString& dir)
 {
-    QString answer;
-    if (takeTestAnswer(answer))
-        return answer;
+    if (state().testMode)
+        return testAnswer(parent, Kind::Directory, QString());
     return chosen(*create(parent, Kind::Directory, caption, dir));
 }
 

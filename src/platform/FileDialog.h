@@ -10,6 +10,13 @@ class QWidget;
 // File choosers. Tests queue the next answer (an empty text means Cancel) and
 // switch on test mode, so that no dialog is ever shown.
 //
+// A name is taken as the dialog would take it, whether typed in the dialog or
+// queued by a test: a save name without an extension gets the one the chosen
+// filter names (the first filter for a queued answer); a save name with a
+// wildcard (* ? [) and any file of the program's open databases (FileGate)
+// are refused with a message, and the dialog stays open (a test's next
+// queued answer is taken).
+//
 // Every chooser is Qt's own dialog (a platform dialog reads files in this
 // process) and tells a file's type and icon by its name alone. SQLite's locks
 // are POSIX locks: a chooser that read a file's contents to learn its type
@@ -22,8 +29,10 @@ public:
 
     static QString getOpenFileName(QWidget* parent, const QString& caption, const QString& dir = QString(),
                                    const QString& filter = QString());
-    // A save dialog given no folder, or only a file name, starts in the
-    // user's documents folder (the working folder where there is none).
+    // dir is a folder, or a proposed file (a folder only when it ends in "/").
+    // A save dialog starts there when that folder exists on this machine,
+    // and otherwise in the user's documents folder (the working folder where
+    // there is none), with the file name proposed.
     static QString getSaveFileName(QWidget* parent, const QString& caption, const QString& dir = QString(),
                                    const QString& filter = QString());
     static QString getExistingDirectory(QWidget* parent, const QString& caption, const QString& dir = QString());

@@ -1,5 +1,6 @@
 #include "platform/Spreadsheet.h"
 
+#include "platform/FileGate.h"
 #include "platform/ShellOpener.h"
 #include "platform/SpreadsheetReaders.h"
 
@@ -227,6 +228,10 @@ Spreadsheet::Format Spreadsheet::detect(const QByteArray& head)
 
 bool Spreadsheet::read(const QString& fileName, SpreadsheetBook* book, QString* error)
 {
+    if (QString refusal; !FileGate::allows(fileName, &refusal)) {
+        setError(error, refusal);
+        return false;
+    }
     QFile file(fileName);
     if (!file.open(QIODevice::ReadOnly)) {
         setError(error, QStringLiteral("The file %1 cannot be opened: %2").arg(fileName, file.errorString()));

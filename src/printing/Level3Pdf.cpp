@@ -11,6 +11,7 @@
 #include "core/AuditTrail.h"
 #include "core/JCommon.h"
 #include "core/data/DataMod.h"
+#include "platform/FileGate.h"
 #include "platform/MessageBox.h"
 #include "printing/Level3PrintForm.h"
 #include "printing/Printer.h"
@@ -32,7 +33,7 @@ bool SaveLevel3AsPDF(const QString& title, const QString& revNo, const QString& 
                      const QString& appBy, const QString& orientation, const QString& documentFile,
                      const QString& pdfFileName)
 {
-    if (pdfFileName.isEmpty())
+    if (pdfFileName.isEmpty() || !FileGate::allows(nullptr, pdfFileName))
         return false;
     // Through the print form of the orientation, as a print: a controlled
     // document takes its copy number.

@@ -6,6 +6,7 @@
 #include "core/data/CIni.h"
 #include "core/data/CParm.h"
 #include "platform/Clock.h"
+#include "platform/FileGate.h"
 #include "platform/PathResolver.h"
 
 namespace {
@@ -57,7 +58,7 @@ void PrintLabels::fill(const Values& values, int titleLimit, QString CIni::*logo
     }
     if (p.PRINT_LOGO && !p.CompanyLogo.isEmpty() && IniSettings) {
         const QString logoFile = PathResolver::toLocal(IniSettings->*logoFolder + p.CompanyLogo);
-        if (QFileInfo(logoFile).isFile())
+        if (QFileInfo(logoFile).isFile() && FileGate::allows(logoFile))
             logo.load(logoFile);
     }
 }

@@ -7,6 +7,7 @@
 #include <QPrinterInfo>
 
 #include "core/ModalWindow.h"
+#include "platform/FileGate.h"
 #include "platform/WindowOwner.h"
 #include "printing/TfrmPrintPreview.h"
 
@@ -107,19 +108,26 @@ std::unique_ptr<QPrinter> Default(const PageSetup& setup, QString* error)
 
 std::unique_ptr<QPrinter> Choose(QWidget* parent, const PageSetup& setup)
 {
+    // A file of the program's database chosen to print to is refused, and
+    // the dialog asks again.
     if (testMode()) {
         TestState& t = test();
-        const bool accept = t.dialogAnswers.isEmpty() || t.dialogAnswers.takeFirst();
-        if (!accept)
-            return nullptr;
-        return testPrinter(QStringLiteral("print"), setup,
-                           t.dialogSettings.isEmpty() ? DialogSettings() : t.dialogSettings.takeFirst());
+        for (;;) {
+            const bool accept = t.dialogAnswers.isEmpty() || t.dialogAnswers.takeFirst();
+            if (!accept)
+                return nullptr;
+            const DialogSettings settings = t.dialogSettings.isEmpty() ? DialogSettings() : t.dialogSettings.takeFirst();
+            if (FileGate::allows(parent, settings.outputFile))
+                return testPrinter(QStringLiteral("print"), setup, settings);
+        }
     }
     auto printer = std::make_unique<QPrinter>(QPrinter::HighResolution);
     apply(*printer, setup);
     QPrintDialog dialog(printer.get(), WindowOwner::Of(parent));
-    if (dialog.exec() != QDialog::Accepted)
-        return nullptr;
+    do {
+        if (dialog.exec() != QDialog::Accepted)
+            return nullptr;
+    } while (!FileGate::allows(parent, printer->outputFileName()));
     return printer;
 }
 
@@ -134,6 +142,8 @@ std::unique_ptr<QPrinter> Again(const QPrinter& first, int copy)
         if (name.endsWith(QLatin1String(".pdf"), Qt::CaseInsensitive))
             name.chop(4);
         settings.outputFile = QStringLiteral("%1-%2.pdf").arg(name).arg(copy);
+        if (!FileGate::allows(nullptr, settings.outputFile))
+            return nullptr;
     }
     std::unique_ptr<QPrinter> printer;
     if (testMode()) {

@@ -55,7 +55,8 @@ std::unique_ptr<QPrinter> Choose(QWidget* parent, const PageSetup& setup);
 // Another print on the printer that the first copy of a print used (copy 2
 // and on), with everything the print dialog set on it (page, sides, tray...):
 // the same printer, or for a print to a file a file beside the first one
-// ending in "-<copy>.pdf".
+// ending in "-<copy>.pdf" (nullptr, after a message, when that file is one of
+// the program's database files).
 std::unique_ptr<QPrinter> Again(const QPrinter& first, int copy);
 // The file that printer writes for a print to a file; empty for a printer.
 QString OutputFile(const QPrinter& printer);

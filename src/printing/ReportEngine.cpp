@@ -12,6 +12,7 @@
 
 #include "core/data/DataMod.h"
 #include "platform/FileDialog.h"
+#include "platform/FileGate.h"
 #include "platform/MessageBox.h"
 
 namespace Report {
@@ -470,6 +471,8 @@ bool Print(QPrinter& printer, const Layout& layout, const RowFeed& rows)
 
 bool SavePdf(const QString& fileName, const Layout& layout, const RowFeed& rows)
 {
+    if (!FileGate::allows(nullptr, fileName))
+        return false;
     const auto printer = Printer::Pdf(fileName, layout.page);
     return Print(*printer, layout, rows);
 }

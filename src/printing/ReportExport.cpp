@@ -8,6 +8,7 @@
 
 #include <stdexcept>
 
+#include "platform/FileGate.h"
 #include "platform/RichText.h"
 #include "platform/XlsxWriter.h"
 #include "printing/Reports.h"
@@ -19,6 +20,9 @@ using ReportLayouts::Column;
 
 void save(const QString& fileName, const QByteArray& data)
 {
+    QString refusal;
+    if (!FileGate::allows(fileName, &refusal))
+        throw std::runtime_error(refusal.toStdString());
     QSaveFile file(fileName);
     if (!file.open(QIODevice::WriteOnly) || file.write(data) != data.size() || !file.commit())
         throw std::runtime_error(

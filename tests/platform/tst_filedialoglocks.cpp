@@ -10,54 +10,22 @@
 #include <QLineEdit>
 #include <QPrintDialog>
 #include <QPrinter>
-#include <QProcess>
 #include <QScopeGuard>
 #include <QtTest>
 
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include "core/data/DataMod.h"
 #include "platform/FileDialog.h"
+#include "support/DatabaseLocks.h"
 #include "support/JuvaTestMain.h"
 #include "support/TestDatabase.h"
 
 namespace {
 
+using DatabaseLocks::sqlite3;
+
 // How a chooser of the program, or a file view that Qt builds by itself, is
 // opened on a folder; answers the model that lists it.
 enum class View { Open, Save, Directory, QtFileDialog, PrintFileName };
-
-// The locks this process holds on a file, as the kernel lists them.
-QStringList heldLocks(const QString& file)
-{
-    struct stat info {};
-    if (::stat(QFile::encodeName(file).constData(), &info) != 0)
-        return {QStringLiteral("no file")};
-    QFile locks(QStringLiteral("/proc/locks"));
-    if (!locks.open(QIODevice::ReadOnly))
-        return {QStringLiteral("no /proc/locks")};
-    const QString pid = QString::number(::getpid());
-    const QString inode = QString::number(info.st_ino);
-    QStringList held;
-    // "1: POSIX  ADVISORY  READ 1234 08:01:5678 128 128"
-    for (const QByteArray& line : locks.readAll().split('\n')) {
-        const QStringList f = QString::fromLatin1(line).simplified().split(QLatin1Char(' '));
-        if (f.size() >= 8 && f.at(4) == pid && f.at(5).section(QLatin1Char(':'), 2) == inode)
-            held << QStringList{f.at(1), f.at(3), f.at(6), f.at(7)}.join(QLatin1Char(' '));
-    }
-    held.sort();
-    return held;
-}
-
-QString sqlite3(const QString& database, const QString& sql)
-{
-    QProcess p;
-    p.start(QStringLiteral("/usr/bin/sqlite3"), {database, sql});
-    if (!p.waitForFinished(60000) || p.exitCode() != 0)
-        return QStringLiteral("sqlite3 failed: ") + QString::fromUtf8(p.readAllStandardError());
-    return QString::fromUtf8(p.readAllStandardOutput()).trimmed();
-}
 
 } // namespace
 
@@ -177,8 +145,8 @@ private slots:
         connection.StartTransaction();
         const auto ended = qScopeGuard([&] { connection.Rollback(); });
         run(insert, tag);
-        const QStringList databaseLocks = heldLocks(database);
-        const QStringList shmLocks = heldLocks(database + QStringLiteral("-shm"));
+        const QStringList databaseLocks = DatabaseLocks::held(database);
+        const QStringList shmLocks = DatabaseLocks::held(database + QStringLiteral("-shm"));
         QVERIFY(!databaseLocks.isEmpty());
         QVERIFY(!shmLocks.isEmpty());
 
@@ -194,8 +162,8 @@ private slots:
         }
         window.reset();
 
-        QCOMPARE(heldLocks(database), databaseLocks);
-        QCOMPARE(heldLocks(database + QStringLiteral("-shm")), shmLocks);
+        QCOMPARE(DatabaseLocks::held(database), databaseLocks);
+        QCOMPARE(DatabaseLocks::held(database + QStringLiteral("-shm")), shmLocks);
         connection.Commit();
 
         // Another client writes and closes; the program writes again.

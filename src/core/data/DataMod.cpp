@@ -5,7 +5,6 @@
 #include <QDateTime>
 #include <QElapsedTimer>
 #include <QFileInfo>
-#include <QMutex>
 #include <QRandomGenerator>
 #include <QRegularExpression>
 #include <QThread>
@@ -15,6 +14,7 @@
 #include <cmath>
 #include <limits>
 
+#include "platform/FileGate.h"
 #include "platform/PathResolver.h"
 #include "platform/SecretFilter.h"
 
@@ -131,29 +131,7 @@ bool readsOnly(const QString& sql)
     return sql.trimmed().startsWith(QLatin1String("SELECT"), Qt::CaseInsensitive);
 }
 
-// The database files that connections of this process hold open, by their
-// canonical path, with the number of connections on each.
-struct OpenFiles
-{
-    QMutex mutex;
-    QHash<QString, int> count;
-};
-
-OpenFiles& openFiles()
-{
-    static OpenFiles files;
-    return files;
-}
-
 } // namespace
-
-bool DatabaseFileOpen(const QString& file)
-{
-    const QString canonical = QFileInfo(file).canonicalFilePath();
-    OpenFiles& files = openFiles();
-    QMutexLocker lock(&files.mutex);
-    return !canonical.isEmpty() && files.count.contains(canonical);
-}
 
 QString RightTrimmed(QString s)
 {
@@ -384,11 +362,7 @@ void TJUVAConnection::Connect()
         throw errorFrom(db.lastError(), QStringLiteral("Cannot connect to the database"));
     if (m_engine == SqlText::Engine::SQLite) {
         m_openFile = QFileInfo(m_fileName).canonicalFilePath();
-        {
-            OpenFiles& files = openFiles();
-            QMutexLocker lock(&files.mutex);
-            ++files.count[m_openFile];
-        }
+        FileGate::databaseOpened(m_openFile);
         execControl(QStringLiteral("PRAGMA synchronous=NORMAL"));
     } else if (m_engine == SqlText::Engine::MySql) {
         // A lock that another client holds, on rows or on a whole table
@@ -459,10 +433,7 @@ void TJUVAConnection::forgetOpenFile()
 {
     if (m_openFile.isEmpty())
         return;
-    OpenFiles& files = openFiles();
-    QMutexLocker lock(&files.mutex);
-    if (--files.count[m_openFile] <= 0)
-        files.count.remove(m_openFile);
+    FileGate::databaseClosed(m_openFile);
     m_openFile.clear();
 }
 

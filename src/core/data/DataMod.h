@@ -189,7 +189,7 @@ private:
     // Drops the statements queries keep prepared on this connection: they
     // must go before the connection closes or is removed.
     void releaseStatements();
-    // Takes the database file off the files held open (see DatabaseFileOpen).
+    // Takes the database file off the files held open (see FileGate).
     void forgetOpenFile();
 
     QString m_name;
@@ -332,10 +332,6 @@ private:
 
 extern TJUVADataWrapper* DataWrapper;
 
-// True while a connection of this process holds the database file open. Its
-// locks are POSIX locks: whatever removes, replaces or opens the file (or its
-// -wal, -shm, -journal) outside SQLite must not run then.
-bool DatabaseFileOpen(const QString& file);
 // Shared by all queries: GetFieldBlob, GetFieldLength on a blob and
 // SetParamText on a local file fill it; valid until the next such call.
 extern thread_local QByteArray BlobStream;

@@ -1,0 +1,239 @@
+// No way of reading or writing a file for the user touches the program's own
+// database: choosing the database file, its -wal or its -shm is refused with
+// a message, the program keeps its SQLite locks (POSIX locks, dropped by the
+// close of any descriptor on the file) and another client's rows stay.
+#include <QAction>
+#include <QDir>
+#include <QMainWindow>
+#include <QMenu>
+#include <QMenuBar>
+#include <QScopeGuard>
+#include <QSignalSpy>
+#include <QtTest>
+
+#include "changerequests/TfrmDASconf.h"
+#include "changerequests/TfrmDASedit.h"
+#include "core/data/CParm.h"
+#include "core/data/DataMod.h"
+#include "gaf/GafRouteExport.h"
+#include "library/DocumentDetails.h"
+#include "platform/Feed.h"
+#include "platform/FileDialog.h"
+#include "platform/MessageBox.h"
+#include "printing/Level3Pdf.h"
+#include "printing/Printer.h"
+#include "printing/ReportEngine.h"
+#include "printing/ReportExport.h"
+#include "support/DatabaseLocks.h"
+#include "support/JuvaTestMain.h"
+#include "support/TestDatabase.h"
+
+namespace {
+
+// Each way the program reads or writes a file for the user.
+enum class Route {
+    DraftOpen,     // draft editor, File > Open
+    DraftSaveAs,   // draft editor, File > Save As
+    DraftPicture,  // draft editor, Insert > Picture
+    LocalCopy,     // the submitted request's local copy
+    ReportPdf,     // report preview, Save as PDF
+    ReportCsv,     // report preview, Save as CSV
+    PrintToFile,   // the print dialog's file
+    Level3Pdf,     // the viewer's PDF writer, given the name
+    Presentation,  // the route presentation's writer, given the name
+    Feed,          // a feed's file: address
+    DataPicture,   // a picture that a document's data names
+};
+
+using DatabaseLocks::sqlite3;
+
+} // namespace
+
+class TestDatabaseFiles : public QObject
+{
+    Q_OBJECT
+
+private:
+    std::unique_ptr<TestDatabase> m_db;
+    QTemporaryDir m_prints;
+
+    void run(const QString& sql, const QString& tag)
+    {
+        TJUVAQuery& q = DataWrapper->Query(1);
+        q.CloseQuery();
+        q.SetSQLText(sql);
+        q.PrepareSQL();
+        q.SetParamString(1, tag);
+        q.Execute();
+        q.CloseQuery();
+    }
+
+    static QAction* menuAction(TfrmDASedit& editor, const QString& text)
+    {
+        for (QAction* menu : editor.RichPage->menuBar()->actions())
+            for (QAction* a : menu->menu()->actions())
+                if (a->text() == text)
+                    return a;
+        return nullptr;
+    }
+
+    // Runs the route on the chosen file; what the user was told.
+    QString use(Route route, const QString& file)
+    {
+        const Report::RowFeed noRows = [](const Report::RowVisitor&) {};
+        QString told;
+        switch (route) {
+        case Route::DraftOpen:
+        case Route::DraftSaveAs:
+        case Route::DraftPicture: {
+            TfrmDASedit editor;
+            const QString text = route == Route::DraftOpen ? QStringLiteral("&Open...")
+                : route == Route::DraftSaveAs             ? QStringLiteral("Save &As...")
+                                                          : QStringLiteral("&Picture...");
+            QAction* action = menuAction(editor, text);
+            if (!action)
+                return QStringLiteral("no action ") + text;
+            FileDialog::setNextAnswer(file);
+            action->trigger();
+            break;
+        }
+        case Route::LocalCopy: {
+            TfrmDASconf confirmation;
+            FileDialog::setNextAnswer(file);
+            confirmation.FnYesClick();
+            break;
+        }
+        case Route::ReportPdf:
+        case Route::ReportCsv: {
+            const Report::SaveFormat csv{QStringLiteral("CSV"), QStringLiteral("CSV (*.csv)"),
+                                         [noRows](const QString& name) { ReportExport::WriteCsv(name, {}, noRows); }};
+            Printer::setNextPreviewCommand(route == Route::ReportPdf ? QStringLiteral("cmdSavePdf")
+                                                                     : QStringLiteral("cmdSaveCSV"));
+            FileDialog::setNextAnswer(file);
+            Report::Preview(nullptr, QStringLiteral("Report"), Report::Layout(), noRows, {csv});
+            break;
+        }
+        case Route::PrintToFile: {
+            Printer::DialogSettings toFile;
+            toFile.outputFile = file;
+            Printer::setNextDialogSettings(toFile);
+            Printer::setNextDialogAnswer(true);
+            Printer::setNextDialogAnswer(false); // then Cancel
+            if (Printer::Choose(nullptr, Printer::PageSetup()))
+                return QStringLiteral("a printer on ") + file;
+            break;
+        }
+        case Route::Level3Pdf:
+            JCommon::SaveLevel3AsPDF(QStringLiteral("Title"), QStringLiteral("1"), QString(), QString(),
+                                     QStringLiteral("QUA-DOC-PRC-00001"), QString(), QString(), QString(),
+                                     QStringLiteral("P"), m_prints.filePath(QStringLiteral("doc.rtf")), file);
+            break;
+        case Route::Presentation: {
+            GafRouteExport::Written written;
+            GafRouteExport::Write({file, m_prints.filePath(QStringLiteral("route.ppsx"))},
+                                  {m_prints.filePath(QStringLiteral("slide.png"))}, &written, &told);
+            break;
+        }
+        case Route::Feed: {
+            FeedFetcher fetcher;
+            QSignalSpy failed(&fetcher, &FeedFetcher::Failed);
+            fetcher.Fetch(QUrl::fromLocalFile(file));
+            if (!failed.wait(10000))
+                return QStringLiteral("the feed was read");
+            told = failed.first().first().toString();
+            break;
+        }
+        case Route::DataPicture:
+            DocumentDetails::PictureFile(QFileInfo(file).path() + QLatin1Char('/'), QFileInfo(file).fileName(), &told);
+            break;
+        }
+        for (const MessageBox::Shown& shown : MessageBox::takeShown())
+            told += shown.text;
+        return told;
+    }
+
+private slots:
+    void initTestCase()
+    {
+        QVERIFY2(QFileInfo(QStringLiteral("/usr/bin/sqlite3")).isExecutable(), "sqlite3 is not installed");
+        QImage slide(40, 30, QImage::Format_RGB32);
+        slide.fill(Qt::darkCyan);
+        QVERIFY(slide.save(m_prints.filePath(QStringLiteral("slide.png"))));
+        MessageBox::setTestMode(true);
+        FileDialog::setTestMode(true);
+        Printer::setTestMode(m_prints.path());
+    }
+
+    // A database of its own for each case: locks once lost stay lost.
+    void init()
+    {
+        m_db = std::make_unique<TestDatabase>();
+        m_db->installGlobalWrapper();
+        m_db->seedParameters();
+        GlobalParms = new CParm;
+        m_db->exec(QStringLiteral("CREATE TABLE TST_NOTE (Tag VARCHAR(40), Writer VARCHAR(10))"));
+        MessageBox::takeShown();
+    }
+
+    void cleanup()
+    {
+        delete GlobalParms;
+        GlobalParms = nullptr;
+        m_db.reset();
+    }
+
+    void databaseFileRefused_data()
+    {
+        QTest::addColumn<int>("route");
+        QTest::addColumn<QString>("suffix");
+        const QList<QPair<const char*, Route>> routes = {
+            {"draft open", Route::DraftOpen},         {"draft save as", Route::DraftSaveAs},
+            {"insert picture", Route::DraftPicture},  {"local copy", Route::LocalCopy},
+            {"report PDF", Route::ReportPdf},         {"report CSV", Route::ReportCsv},
+            {"print to file", Route::PrintToFile},    {"viewer PDF", Route::Level3Pdf},
+            {"presentation", Route::Presentation},    {"feed", Route::Feed},
+            {"data picture", Route::DataPicture}};
+        for (const auto& [name, route] : routes)
+            for (const char* suffix : {"", "-wal", "-shm"})
+                QTest::addRow("%s, database%s", name, suffix) << int(route) << QString::fromLatin1(suffix);
+    }
+
+    void databaseFileRefused()
+    {
+        QFETCH(int, route);
+        QFETCH(QString, suffix);
+        const QString tag = QString::fromLatin1(QTest::currentDataTag());
+        const QString database = m_db->database();
+        const QString chosen = database + suffix;
+        const QString insert = QStringLiteral("INSERT INTO TST_NOTE (Tag, Writer) VALUES (?, 'program')");
+
+        // A change under way, as the program makes one.
+        TJUVAConnection& connection = DataWrapper->Connection(1);
+        connection.StartTransaction();
+        const auto ended = qScopeGuard([&] { connection.Rollback(); });
+        run(insert, tag);
+        QVERIFY(QFileInfo::exists(chosen));
+        const QStringList databaseLocks = DatabaseLocks::held(database);
+        const QStringList shmLocks = DatabaseLocks::held(database + QStringLiteral("-shm"));
+        QVERIFY(!databaseLocks.isEmpty());
+
+        const QString told = use(Route(route), chosen);
+        QVERIFY2(told.contains(chosen) && told.contains(QStringLiteral("the program's database")), qPrintable(told));
+
+        QCOMPARE(DatabaseLocks::held(database), databaseLocks);
+        QCOMPARE(DatabaseLocks::held(database + QStringLiteral("-shm")), shmLocks);
+        connection.Commit();
+
+        // Another client writes and closes; the program writes again.
+        QCOMPARE(sqlite3(database, QStringLiteral("INSERT INTO TST_NOTE (Tag, Writer) VALUES ('%1', 'other')").arg(tag)),
+                 QString());
+        run(insert, tag);
+        QCOMPARE(sqlite3(database, QStringLiteral("SELECT Writer, COUNT(*) FROM TST_NOTE WHERE Tag = '%1' "
+                                                  "GROUP BY Writer ORDER BY Writer").arg(tag)),
+                 QStringLiteral("other|1\nprogram|2"));
+        QCOMPARE(sqlite3(database, QStringLiteral("PRAGMA integrity_check")), QStringLiteral("ok"));
+    }
+};
+
+JUVA_TEST_MAIN(TestDatabaseFiles)
+#include "tst_databasefiles.moc"

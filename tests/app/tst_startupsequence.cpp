@@ -395,10 +395,11 @@ private slots:
             return false;
         };
         QCOMPARE(m_seq->Run({}), Outcome::Completed);
-        QCOMPARE(m_seq->Steps(), AllSteps);
+        // The sequence ends with the logon step: the session and its windows stay as they were.
+        QCOMPARE(m_seq->Steps(), AllSteps.mid(0, 13));
         QCOMPARE(CurrentUserID, QStringLiteral("ANNA"));
         QVERIFY(LogonDue); // the logon is still due
-        QCOMPARE(m_gafs, QStringList{QStringLiteral("OLDDEPWFL")});
+        QVERIFY(m_gafs.isEmpty());
     }
 
     // The main window closed while the logon dialog or the dashboard was up:

@@ -20,6 +20,7 @@ void restore(QWidget* w, Qt::WindowState first, Qt::WindowState second)
 {
     w->setWindowState(first);
     w->setWindowState(second);
+    w->raise();
     w->activateWindow();
     w->setFocus();
 }

@@ -62,6 +62,9 @@ StartupSequence::Outcome StartupSequence::Run(const QStringList& arguments)
             return logon;
         if (m_host.programEnding())
             return Outcome::Ended;
+        // A re-logon that was cancelled leaves the session and its windows as they were.
+        if (LogonCancelled)
+            return Outcome::Completed;
         OpenCommandLineDocument();
         if (m_host.programEnding())
             return Outcome::Ended;

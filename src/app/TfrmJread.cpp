@@ -24,6 +24,7 @@
 #include "platform/PathResolver.h"
 #include "platform/SystemInfo.h"
 #include "platform/WorkFolder.h"
+#include "platform/WindowOwner.h"
 
 TfrmJread* frmJread = nullptr;
 
@@ -33,6 +34,7 @@ TfrmJread::TfrmJread(QWidget* parent)
     , m_logo(new QLabel)
 {
     setObjectName(QStringLiteral("frmJread"));
+    WindowOwner::StandAlone(*this);
     setWindowTitle(Branding::DesignedCaption());
     m_logo->setObjectName(QStringLiteral("Image1"));
     m_logo->setAlignment(Qt::AlignCenter);

@@ -36,6 +36,7 @@
 #include "platform/WorkFolder.h"
 #include "printing/CommonPrint.h"
 #include "printing/Printer.h"
+#include "platform/WindowOwner.h"
 
 TfrmL3FormsOnline* frmL3FormsOnline = nullptr;
 
@@ -69,7 +70,7 @@ TfrmL3FormsOnline::TfrmL3FormsOnline(QWidget* parent)
 {
     setObjectName(QStringLiteral("frmL3FormsOnline"));
     setWindowTitle(PlainCaption);
-    setWindowFlags(Qt::Window | Qt::WindowMinMaxButtonsHint | Qt::WindowCloseButtonHint);
+    WindowOwner::StandAlone(*this);
     resize(1000, 720);
     auto* layout = new QVBoxLayout(contentArea());
     layout->setContentsMargins(0, 0, 0, 0);

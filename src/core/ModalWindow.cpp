@@ -10,6 +10,7 @@
 #include <algorithm>
 
 #include "core/DoubleClickOrigin.h"
+#include "core/TfrmJSuperBase.h"
 #include "platform/MessageBox.h"
 #include "platform/WindowOwner.h"
 
@@ -75,6 +76,13 @@ public:
         : m_modal(&modal)
         , m_cameFrom(WindowOwner::KeepAbove(modal, modal.parentWidget()))
     {
+        // A window kept on top (the search) that the running window is not
+        // kept above (a window of its own, such as the viewer) steps aside
+        // while it runs.
+        if (m_cameFrom && WindowOwner::IsStandAlone(modal) && WindowOwner::KeptOnTop(*m_cameFrom)) {
+            m_steppedAside = m_cameFrom;
+            TfrmJSuperBase::MinimizeAlone(*m_cameFrom);
+        }
         const QWidgetList windows = QApplication::topLevelWidgets();
         for (QWidget* w : windows) {
             if (w != &modal && w->isVisible() && w->isEnabled())
@@ -98,7 +106,9 @@ public:
             if (w)
                 w->setEnabled(true);
         }
-        if (m_cameFrom && m_cameFrom->isVisible() && m_cameFrom != m_modal) {
+        if (m_cameFrom && m_cameFrom == m_steppedAside && m_cameFrom->isVisible()) {
+            bringBack(*m_cameFrom);
+        } else if (m_cameFrom && m_cameFrom->isVisible() && m_cameFrom != m_modal) {
             m_cameFrom->raise();
             m_cameFrom->activateWindow();
         }
@@ -142,6 +152,7 @@ protected:
 private:
     QPointer<QDialog> m_modal;
     QPointer<QWidget> m_cameFrom;
+    QPointer<QWidget> m_steppedAside;
     QList<QPointer<QWidget>> m_disabled;
     DoubleClickOrigin m_doubleClick;
 };

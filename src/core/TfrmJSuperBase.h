@@ -2,7 +2,9 @@
 
 #include <QDialog>
 
-// Base of every window: minimising any window minimises the whole application.
+// Base of every window: minimising any window minimises the whole
+// application, and bringing any one of those windows back brings back the
+// others with it.
 class TfrmJSuperBase : public QDialog
 {
     Q_OBJECT
@@ -11,10 +13,9 @@ public:
 
     // Minimises this window alone (the program does it, not the user).
     void MinimizeOwnWindow();
+    // Minimises window alone, whatever window it is.
+    static void MinimizeAlone(QWidget& window);
 
 protected:
     void changeEvent(QEvent* event) override;
-
-private:
-    bool m_minimizingSelf = false;
 };

@@ -3,13 +3,15 @@
 #include <QPushButton>
 
 #include "gaf/TFrameCalendar.h"
+#include "platform/WindowOwner.h"
 
 TfrmCalendar* frmCalendar = nullptr;
 
 TfrmCalendar::TfrmCalendar(QWidget* parent)
-    : QWidget(parent, Qt::Tool | Qt::WindowStaysOnTopHint)
+    : QWidget(parent)
     , FrameCalendar1(new TFrameCalendar(this))
 {
+    WindowOwner::StandAlone(*this, Qt::WindowStaysOnTopHint);
     setObjectName(QStringLiteral("frmCalendar"));
     setWindowTitle(QStringLiteral("frmCalendar"));
     resize(435, 275);

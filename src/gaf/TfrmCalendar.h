@@ -4,7 +4,7 @@
 
 class TFrameCalendar;
 
-// "frmCalendar": a small tool window that stays on top of the others, holding
+// "frmCalendar": a small window of its own kept on top of the others, holding
 // a calendar frame whose "StayOnTop" button reads "On Top". Made once and
 // shown without being modal by a calendar frame's "StayOnTop".
 class TfrmCalendar : public QWidget

@@ -54,6 +54,7 @@
 #include "printing/PicturePrintPage.h"
 #include "printing/Printer.h"
 #include "printing/TfrmStretchToFit.h"
+#include "platform/WindowOwner.h"
 
 namespace {
 
@@ -126,6 +127,7 @@ TfrmGAF::TfrmGAF(int index, const QString& flwKey, QWidget* parent)
     , BackgroundImage(nullptr)
 {
     setObjectName(QStringLiteral("frmGAF"));
+    WindowOwner::StandAlone(*this);
     setWindowTitle(QStringLiteral("Level 2 (Graphic Access Filter)"));
     resize(979, 745);
 

@@ -67,6 +67,7 @@
 #include "printing/CommonPrint.h"
 #include "printing/Level3Pdf.h"
 #include "printing/Level3PrintForm.h"
+#include "platform/WindowOwner.h"
 
 namespace {
 
@@ -218,7 +219,7 @@ TfrmLevel3::TfrmLevel3(QWidget* parent)
 {
     setObjectName(QStringLiteral("frmLevel3"));
     setWindowTitle(QStringLiteral("JUVA Level 3 Procedure:"));
-    setWindowFlags(windowFlags() | Qt::WindowMinMaxButtonsHint);
+    WindowOwner::StandAlone(*this);
     setWindowState(Qt::WindowMaximized);
     Level3LinkFollowed = false;
 

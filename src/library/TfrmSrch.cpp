@@ -40,6 +40,7 @@
 #include "platform/SpellChecker.h"
 #include "platform/WorkFolder.h"
 #include "printing/GridPrint.h"
+#include "platform/WindowOwner.h"
 
 TfrmSrch* frmSrch = nullptr;
 
@@ -76,7 +77,8 @@ TfrmSrch::TfrmSrch(QWidget* parent)
 {
     setObjectName(QStringLiteral("frmSrch"));
     setWindowTitle(QStringLiteral("Global Search"));
-    setWindowFlags(Qt::Dialog | Qt::WindowStaysOnTopHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
+    // Kept on top; it steps aside, minimised, while a window opened from it is in use.
+    WindowOwner::StandAlone(*this, Qt::WindowStaysOnTopHint);
     resize(520, 460);
 
     auto* outer = new QVBoxLayout(contentArea());

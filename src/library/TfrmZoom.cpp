@@ -22,6 +22,7 @@
 #include "library/TfrmPrtFil.h"
 #include "library/ZoomTree.h"
 #include "platform/MessageBox.h"
+#include "platform/WindowOwner.h"
 
 TfrmZoom* frmZoom = nullptr;
 
@@ -50,6 +51,7 @@ TfrmZoom::TfrmZoom(QWidget* parent)
     : TfrmJBase(parent)
 {
     setObjectName(QStringLiteral("frmZoom"));
+    WindowOwner::StandAlone(*this);
     setWindowTitle(QStringLiteral("Zoom! "));
     resize(700, 560);
 

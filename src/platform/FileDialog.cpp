@@ -151,6 +151,7 @@ std::unique_ptr<QFileDialog> FileDialog::create(QWidget* parent, Kind kind, cons
     auto dialog = std::make_unique<ProgramFileDialog>(WindowOwner::Of(parent), caption,
                                                       fileGiven ? startInfo.path() : start, filter);
     dialog->setOption(QFileDialog::DontUseNativeDialog);
+    WindowOwner::OverWindowsOnTop(*dialog);
     dialog->setIconProvider(nameOnlyIcons());
     switch (kind) {
     case Kind::Open:

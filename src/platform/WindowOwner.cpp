@@ -6,6 +6,8 @@
 #include <QWidget>
 #include <QWindow>
 
+#include <algorithm>
+
 namespace {
 
 // The windows that were active, the last one last.
@@ -72,8 +74,51 @@ QWidget* WindowOwner::Of(const QWidget* opener, const QWidget* opened)
     return nullptr;
 }
 
+void WindowOwner::StandAlone(QWidget& window, Qt::WindowFlags hints)
+{
+    // Qt's X11 layer marks a window of type Qt::Window as normal and transient
+    // for nothing; a QDialog would be a dialog transient for the program's
+    // hidden group leader, which some desktops give no minimise button and
+    // minimise together with every other window of the program.
+    window.setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowMinMaxButtonsHint
+                          | Qt::WindowCloseButtonHint | hints);
+}
+
+bool WindowOwner::IsStandAlone(const QWidget& window)
+{
+    return window.isWindow() && window.windowType() == Qt::Window;
+}
+
+bool WindowOwner::KeptOnTop(const QWidget& window)
+{
+    return window.isVisible() && !window.isMinimized() && window.windowFlags().testFlag(Qt::WindowStaysOnTopHint);
+}
+
+namespace {
+
+// Marks a dialog kept on top for one showing, above a window kept on top.
+const char* const OnTopForNowProperty = "juvaOnTopForNow";
+
+} // namespace
+
+void WindowOwner::OverWindowsOnTop(QWidget& dialog)
+{
+    if (IsStandAlone(dialog))
+        return;
+    const QWidgetList windows = QApplication::topLevelWidgets();
+    const bool onTopShown = std::any_of(windows.cbegin(), windows.cend(), [&dialog](const QWidget* w) {
+        return w != &dialog && KeptOnTop(*w);
+    });
+    const bool forNow = dialog.property(OnTopForNowProperty).toBool();
+    if (onTopShown == forNow || (onTopShown && dialog.windowFlags().testFlag(Qt::WindowStaysOnTopHint)))
+        return;
+    dialog.setWindowFlag(Qt::WindowStaysOnTopHint, onTopShown);
+    dialog.setProperty(OnTopForNowProperty, onTopShown);
+}
+
 QWidget* WindowOwner::KeepAbove(QWidget& opened, const QWidget* opener)
 {
+    OverWindowsOnTop(opened);
     QWidget* owner = Of(opener, &opened);
     opened.winId();
     QWindow* self = opened.windowHandle();

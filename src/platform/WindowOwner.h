@@ -1,5 +1,7 @@
 #pragma once
 
+#include <Qt>
+
 class QWidget;
 
 // Every window the program opens over another is transient for the window it
@@ -20,5 +22,23 @@ QWidget* Of(const QWidget* opener, const QWidget* opened = nullptr);
 // be shown after this, and answers that window. A window that was transient
 // for `opened` and would close a loop goes over `opened`'s former owner.
 QWidget* KeepAbove(QWidget& opened, const QWidget* opener);
+
+// Makes window a window of its own to the desktop, the way of the main
+// window, the GAF windows and the windows a user keeps beside the others:
+// normal, transient for nothing (whatever Qt window it is kept above),
+// minimise and maximise buttons and a task-bar entry of its own. Every other
+// window is a dialog over the window it was opened from. Called before the
+// window is first shown; hints adds to it (kept on top, for instance).
+void StandAlone(QWidget& window, Qt::WindowFlags hints = {});
+bool IsStandAlone(const QWidget& window);
+
+// Whether the desktop keeps window, shown and not minimised, above the others.
+bool KeptOnTop(const QWidget& window);
+
+// A dialog about to be shown goes above every window of the program kept on
+// top (the calendar kept on top, the search): while one is shown, the dialog
+// is kept on top as well. A dialog kept on top only for an earlier showing
+// is not any more. KeepAbove does this for the windows it places.
+void OverWindowsOnTop(QWidget& dialog);
 
 } // namespace WindowOwner

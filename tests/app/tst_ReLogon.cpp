@@ -199,11 +199,14 @@ private slots:
     {
         openGaf(DocumentControl, -1);
         TfrmGAF* documents = shownGaf(DocumentControl);
+        const QStringList keysBefore = shownKeys();
+        const int flowsBefore = GafFlowList->Count();
         reLogon(QString());
         QCOMPARE(CurrentUserID, QStringLiteral("MBROWN"));
         QCOMPARE(shownGaf(DocumentControl), documents);
-        // The logon GAF opens as after every run of the sequence.
-        QCOMPARE(shownKeys(), (QStringList{MainMenu, DocumentControl}));
+        // The screen stays as it was: no GAF is opened again, none is added.
+        QCOMPARE(shownKeys(), keysBefore);
+        QCOMPARE(GafFlowList->Count(), flowsBefore);
         QCOMPARE(statusBars(), QStringList{QStringLiteral("MBROWN 7")});
     }
 

@@ -6,8 +6,18 @@
 #include <QWindow>
 #include <QtTest>
 
+#include "app/TfrmJread.h"
+#include "changerequests/TfrmL3FormsOnline.h"
 #include "core/Common.h"
+#include "core/TfrmSystemInfo.h"
+#include "gaf/TfrmCalendar.h"
+#include "gaf/TfrmGAF.h"
+#include "library/TfrmLevel3.h"
+#include "library/TfrmSrch.h"
+#include "library/TfrmZoom.h"
+#include "printing/TfrmStretchToFit.h"
 #include "core/ModalWindow.h"
+#include "platform/WindowOwner.h"
 #include "platform/FileDialog.h"
 #include "platform/MessageBox.h"
 #include "printing/Printer.h"
@@ -26,14 +36,16 @@ class TestWindowOwners : public QObject
 private:
     // The name of the window that the next window coming up over `over` is
     // transient for; that window is then closed.
-    static void closeNextAndNoteOwner(QWidget* over, QString* owner)
+    static void closeNextAndNoteOwner(QWidget* over, QString* owner, bool* onTop = nullptr)
     {
         auto* poll = new QTimer;
-        QObject::connect(poll, &QTimer::timeout, poll, [poll, over, owner] {
+        QObject::connect(poll, &QTimer::timeout, poll, [poll, over, owner, onTop] {
             QWidget* up = ModalWindow::Active();
             if (!up || up == over || !up->isVisible())
                 return;
             poll->deleteLater();
+            if (onTop)
+                *onTop = up->windowFlags().testFlag(Qt::WindowStaysOnTopHint);
             const QWindow* keptAbove = up->windowHandle() ? up->windowHandle()->transientParent() : nullptr;
             *owner = QStringLiteral("nothing");
             for (const QWidget* w : QApplication::topLevelWidgets()) {
@@ -46,6 +58,27 @@ private:
                 up->close();
         });
         poll->start(10);
+    }
+
+    static std::unique_ptr<QWidget> make(const QString& window)
+    {
+        if (window == QLatin1String("main window"))
+            return std::make_unique<TfrmJread>();
+        if (window == QLatin1String("GAF window"))
+            return std::make_unique<TfrmGAF>(1, QStringLiteral("MNUMNUMNU"));
+        if (window == QLatin1String("viewer"))
+            return std::make_unique<TfrmLevel3>();
+        if (window == QLatin1String("structure tree"))
+            return std::make_unique<TfrmZoom>();
+        if (window == QLatin1String("search"))
+            return std::make_unique<TfrmSrch>();
+        if (window == QLatin1String("calendar kept on top"))
+            return std::make_unique<TfrmCalendar>();
+        if (window == QLatin1String("forms online list"))
+            return std::make_unique<TfrmL3FormsOnline>();
+        if (window == QLatin1String("system information"))
+            return std::make_unique<TfrmSystemInfo>();
+        return std::make_unique<TfrmStretchToFit>();
     }
 
 private slots:
@@ -108,6 +141,94 @@ private slots:
             });
         }
         QCOMPARE(owner, QStringLiteral("inUse"));
+    }
+
+    // The main window, the GAF windows and the windows a user keeps beside the
+    // others are windows of their own to the desktop: Qt's X11 layer makes a
+    // window of type Qt::Window normal and transient for nothing, with
+    // minimise and maximise buttons. A window that asks for an answer stays a
+    // dialog, which is made transient for the window it is opened from.
+    void windowKinds_data()
+    {
+        QTest::addColumn<QString>("window");
+        QTest::addColumn<bool>("ofItsOwn");
+        QTest::addColumn<bool>("onTop");
+        QTest::newRow("main window") << "main window" << true << false;
+        QTest::newRow("GAF window") << "GAF window" << true << false;
+        QTest::newRow("viewer") << "viewer" << true << false;
+        QTest::newRow("structure tree") << "structure tree" << true << false;
+        QTest::newRow("search") << "search" << true << true;
+        QTest::newRow("calendar kept on top") << "calendar kept on top" << true << true;
+        QTest::newRow("forms online list") << "forms online list" << true << false;
+        QTest::newRow("system information") << "system information" << false << false;
+        QTest::newRow("stretch to fit") << "stretch to fit" << false << false;
+    }
+
+    void windowKinds()
+    {
+        QFETCH(QString, window);
+        QFETCH(bool, ofItsOwn);
+        QFETCH(bool, onTop);
+        const std::unique_ptr<QWidget> w = make(window);
+        QVERIFY(w->isWindow());
+        QCOMPARE(w->windowType(), ofItsOwn ? Qt::Window : Qt::Dialog);
+        QCOMPARE(WindowOwner::IsStandAlone(*w), ofItsOwn);
+        QCOMPARE(w->windowFlags().testFlag(Qt::WindowStaysOnTopHint), onTop);
+        if (ofItsOwn) {
+            QVERIFY(w->windowFlags().testFlag(Qt::WindowMinimizeButtonHint));
+            QVERIFY(w->windowFlags().testFlag(Qt::WindowMaximizeButtonHint));
+        }
+    }
+
+    // While a window kept on top of the others is shown (the calendar kept on
+    // top), every window that asks for an answer comes up above it; once it is
+    // gone, the same window comes up as a plain dialog again.
+    void aboveAWindowKeptOnTop_data()
+    {
+        QTest::addColumn<QString>("opener");
+        for (const char* opener : {"message box", "input box", "file dialog", "print dialog", "modal window"})
+            QTest::newRow(opener) << opener;
+    }
+
+    void aboveAWindowKeptOnTop()
+    {
+        QFETCH(QString, opener);
+        QDialog inUse;
+        inUse.setObjectName(QStringLiteral("inUse"));
+        WindowOwner::StandAlone(inUse);
+        inUse.show();
+        QWidget calendar;
+        WindowOwner::StandAlone(calendar, Qt::WindowStaysOnTopHint);
+        calendar.show();
+        inUse.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&inUse));
+        QDialog modal(&inUse);
+        modal.setObjectName(QStringLiteral("modal"));
+        const auto open = [&] {
+            if (opener == QLatin1String("message box")) {
+                MessageBox::information(&inUse, QStringLiteral("Over the calendar"));
+            } else if (opener == QLatin1String("input box")) {
+                QString value;
+                Common::InputQueryMax(QStringLiteral("Search"), QStringLiteral("Enter Text"), value, 50);
+            } else if (opener == QLatin1String("file dialog")) {
+                FileDialog::getOpenFileName(&inUse, QStringLiteral("Open"), QDir::tempPath());
+            } else if (opener == QLatin1String("print dialog")) {
+                Printer::Choose(&inUse, Printer::PageSetup());
+            } else {
+                ModalWindow::Run(modal);
+            }
+        };
+        for (const bool calendarShown : {true, false}) {
+            calendar.setVisible(calendarShown);
+            inUse.activateWindow();
+            QVERIFY(QTest::qWaitForWindowActive(&inUse));
+            QString owner;
+            bool onTop = !calendarShown;
+            closeNextAndNoteOwner(&inUse, &owner, &onTop);
+            open();
+            QCOMPARE(owner, QStringLiteral("inUse"));
+            QCOMPARE(onTop, calendarShown);
+        }
     }
 };
 

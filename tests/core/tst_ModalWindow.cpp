@@ -6,7 +6,9 @@
 #include <QtTest>
 
 #include "core/ModalWindow.h"
+#include "core/TfrmJSuperBase.h"
 #include "platform/MessageBox.h"
+#include "platform/WindowOwner.h"
 #include "support/JuvaTestMain.h"
 #include "support/ModalScript.h"
 
@@ -395,6 +397,71 @@ private slots:
                                     QStringLiteral("back: main 0 outer 1 gaf 1, on top outer")}));
         QVERIFY(main.isEnabled());
         QTRY_VERIFY(main.isActiveWindow());
+    }
+
+    // A window kept on top (the search) steps aside, minimised alone, while a
+    // window of its own (the viewer) runs from it, and is back in front when
+    // that one ends; a dialog run from it is kept above it and leaves it be.
+    void windowOnTopStepsAside_data()
+    {
+        QTest::addColumn<bool>("ofItsOwn");
+        QTest::newRow("window of its own") << true;
+        QTest::newRow("dialog") << false;
+    }
+
+    void windowOnTopStepsAside()
+    {
+        QFETCH(bool, ofItsOwn);
+        CountingWindow main(QStringLiteral("main"));
+        WindowOwner::StandAlone(main);
+        showActive(main);
+        CountingWindow search(QStringLiteral("search"));
+        WindowOwner::StandAlone(search, Qt::WindowStaysOnTopHint);
+        showActive(search);
+        CountingWindow opened(QStringLiteral("opened"));
+        opened.setParent(&search, Qt::Dialog);
+        if (ofItsOwn)
+            WindowOwner::StandAlone(opened);
+        bool searchAside = false;
+        bool mainAside = true;
+        whenActive(&opened, [&] {
+            searchAside = search.isMinimized();
+            mainAside = main.isMinimized();
+            opened.accept();
+        });
+        ModalWindow::Run(opened);
+        QCOMPARE(searchAside, ofItsOwn);
+        QVERIFY(!mainAside);
+        QVERIFY(!search.isMinimized());
+        QTRY_VERIFY(search.isActiveWindow());
+    }
+
+    // The user minimising one window minimises the whole application; bringing
+    // any of those windows back brings back the others, and the window the
+    // program waits on is in front. A window the program minimised alone
+    // before (the search that stepped aside) stays minimised.
+    void minimisingOneMinimisesTheApplication()
+    {
+        TfrmJSuperBase main;
+        TfrmJSuperBase gaf;
+        TfrmJSuperBase aside;
+        TfrmJSuperBase waitedOn;
+        for (TfrmJSuperBase* w : {&main, &gaf, &aside})
+            showActive(*w);
+        aside.MinimizeOwnWindow();
+        QVERIFY(!main.isMinimized());
+        whenActive(&waitedOn, [&] {
+            const auto accept = qScopeGuard([&] { waitedOn.accept(); });
+            gaf.setWindowState(gaf.windowState() | Qt::WindowMinimized);
+            for (TfrmJSuperBase* w : {&main, &gaf, &aside, &waitedOn})
+                QVERIFY(w->isMinimized());
+            main.setWindowState(main.windowState() & ~Qt::WindowMinimized);
+            QVERIFY(!gaf.isMinimized());
+            QVERIFY(!waitedOn.isMinimized());
+            QVERIFY(aside.isMinimized());
+            QTRY_VERIFY(waitedOn.isActiveWindow());
+        }, 5);
+        QCOMPARE(ModalWindow::Run(waitedOn), int(QDialog::Accepted));
     }
 
     // A window minimised by the desktop while the program waits on it comes

@@ -57,11 +57,14 @@ class ModalCloser : public QObject
 {
 public:
     QString seen;
-    ModalCloser()
+    // Whether `opener` was minimised while the window was up.
+    bool openerAside = false;
+    explicit ModalCloser(const QWidget* opener = nullptr)
     {
-        connect(&m_timer, &QTimer::timeout, this, [this] {
+        connect(&m_timer, &QTimer::timeout, this, [this, opener] {
             if (QWidget* modal = ModalWindow::Active()) {
                 seen = modal->objectName();
+                openerAside = opener && opener->isMinimized();
                 m_timer.stop();
                 modal->close();
             }
@@ -473,11 +476,14 @@ void TestGlobalSearch::browseOpensGafsAndChecksTheirDivision()
     w.dfText->setPlainText(QStringLiteral("torque"));
     w.fnOKClick();
 
-    // A document opens in the viewer.
+    // A document opens in the viewer, a window of its own: the search, kept
+    // on top, steps aside while it is up and comes back when it closes.
     {
-        ModalCloser closer;
+        ModalCloser closer(&w);
         w.pgProcDblClick(0);
         QCOMPARE(closer.seen, QStringLiteral("frmLevel3"));
+        QVERIFY(closer.openerAside);
+        QVERIFY(!w.isMinimized());
     }
     QCOMPARE(CurrentDocKey, QStringLiteral("PRD-ASM-GEN-00001"));
 

@@ -36,7 +36,7 @@
 #include "library/TfrmSrch.h"
 #include "library/TfrmUnrd.h"
 #include "platform/MessageBox.h"
-#include "platform/Printer.h"
+#include "printing/Printer.h"
 #include "printing/TfrmStretchToFit.h"
 #include "support/DemoInstallation.h"
 #include "support/JuvaTestMain.h"
@@ -473,16 +473,16 @@ private slots:
     {
         for (TfrmGAF* gaf : shownGafs())
             gaf->close();
-        auto* main = new TfrmJread;
-        const auto freeMain = qScopeGuard([main] { delete main; });
+        delete m_main;
+        auto* main = m_main = new TfrmJread;
         frmJread = main;
         main->Arguments = {};
         QVERIFY(main->FormCreate());
-        delete m_main;
-        m_main = main;
         main->showMaximized();
         ModalScript script;
-        script.then(QStringLiteral("frmJLogon"), [](QWidget* logon) { answer(*static_cast<TfrmJLogon*>(logon), "JSMITH"); });
+        script.then(QStringLiteral("frmJLogon"), [](QWidget* logon) {
+            answer(*static_cast<TfrmJLogon*>(logon), QStringLiteral("JSMITH"));
+        });
         script.then(QStringLiteral("frmUnrd"), [this, main](QWidget* dashboard) {
             expectInFront(QStringLiteral("the dashboard came up"), dashboard);
             m_wm.close(main);
@@ -508,7 +508,6 @@ private slots:
             return shown.isEmpty() ? QString()
                                    : QStringLiteral("still on the screen: %1").arg(shown.join(QStringLiteral(", ")));
         });
-        m_main = nullptr;
         QVERIFY2(m_failures.isEmpty(), qPrintable(m_failures.join(QStringLiteral("\n"))));
     }
 };

@@ -76,6 +76,11 @@ public:
         : m_modal(&modal)
         , m_cameFrom(WindowOwner::KeepAbove(modal, modal.parentWidget()))
     {
+        // The window in use that made way for this one (GAF windows minimised
+        // for the tree) is the one the user came from: it goes back on top
+        // when this one ends, once the program has brought it back.
+        if (QWidget* active = QApplication::activeWindow(); active && active != &modal && active->isMinimized())
+            m_cameFrom = active;
         // A window kept on top (the search) that the running window is not
         // kept above (a window of its own, such as the viewer) steps aside
         // while it runs.

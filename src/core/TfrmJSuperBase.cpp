@@ -4,12 +4,15 @@
 #include <QEvent>
 #include <QList>
 #include <QPointer>
+#include <QTimer>
 
 #include <utility>
 
 #include "core/ModalWindow.h"
 
 namespace {
+
+constexpr int ConfirmMinimiseMs = 200;
 
 // Set while the program itself minimises or brings back windows.
 bool programChangesStates = false;
@@ -95,8 +98,14 @@ void TfrmJSuperBase::changeEvent(QEvent* event)
         return;
     const bool was = static_cast<QWindowStateChangeEvent*>(event)->oldState() & Qt::WindowMinimized;
     const bool is = windowState() & Qt::WindowMinimized;
-    if (is && !was)
-        minimiseApplication(*this);
+    // A desktop may report a window it is bringing back as minimised once
+    // more: a minimise counts once it has lasted a moment.
+    if (is && !was) {
+        QTimer::singleShot(ConfirmMinimiseMs, this, [this] {
+            if (!programChangesStates && isVisible() && isMinimized())
+                minimiseApplication(*this);
+        });
+    }
     else if (was && !is)
         bringBackApplication(*this);
 }

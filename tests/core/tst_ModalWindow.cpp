@@ -454,7 +454,7 @@ private slots:
             const auto accept = qScopeGuard([&] { waitedOn.accept(); });
             gaf.setWindowState(gaf.windowState() | Qt::WindowMinimized);
             for (TfrmJSuperBase* w : {&main, &gaf, &aside, &waitedOn})
-                QVERIFY(w->isMinimized());
+                QTRY_VERIFY(w->isMinimized());
             main.setWindowState(main.windowState() & ~Qt::WindowMinimized);
             QVERIFY(!gaf.isMinimized());
             QVERIFY(!waitedOn.isMinimized());

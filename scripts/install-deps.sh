@@ -13,6 +13,7 @@ PACKAGES=(
   mariadb-server mariadb-client
   sqlite3 libsqlite3-dev python3 python3-aiosmtpd openssl ca-certificates
   poppler-utils fonts-liberation fonts-urw-base35 breeze-icon-theme libqt6svg6 x11-utils xdg-utils file
+  xvfb openbox metacity xdotool
   libhunspell-dev hunspell-en-us hunspell-en-gb
 )
 

@@ -1,6 +1,8 @@
 #!/usr/bin/env bash
 # Installs what is needed, builds, starts a private MariaDB server and runs
-# every test (on SQLite and on MariaDB) under the offscreen Qt platform.
+# every test (on SQLite and on MariaDB) under the offscreen Qt platform; then
+# the tests of what a window manager decides, under Xvfb with openbox and with
+# metacity (scripts/x11-tests.sh).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -33,4 +35,5 @@ trap 'bash scripts/mariadb-service.sh stop' EXIT
 export QT_QPA_PLATFORM=offscreen
 export JUVA_TEST_MARIADB_HOST=127.0.0.1:$JUVA_MARIADB_PORT
 export JUVA_TEST_MARIADB_USER=JUVAI
-ctest --test-dir build --output-on-failure --parallel "$(nproc)" --timeout 600
+ctest --test-dir build --output-on-failure --parallel "$(nproc)" --timeout 600 -LE x11
+bash scripts/x11-tests.sh build

@@ -1,0 +1,516 @@
+// What a window manager makes of the program's windows on the demo
+// installation, run under a real X server with the window manager that
+// scripts/x11-tests.sh starts. The program starts as it does for a user, is
+// driven through its own windows, and after each step the window the user must
+// use next is on the screen and in front of the program's other windows; the
+// main window and the GAF windows are windows of their own, and every modal
+// window is a dialog of the window it was opened from.
+#include <QtTest>
+
+#include <QApplication>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QScreen>
+#include <QTabWidget>
+#include <QToolButton>
+
+#include "WmView.h"
+#include "app/JreadToolbar.h"
+#include "app/MainWindowCommands.h"
+#include "app/StartupWindows.h"
+#include "app/TfrmJread.h"
+#include "changerequests/TfrmDASedit.h"
+#include "changerequests/TfrmSelectTemplate.h"
+#include "core/CurrentUser.h"
+#include "core/ModalWindow.h"
+#include "core/TAdvGridExt.h"
+#include "core/TJreadMessageHandler.h"
+#include "core/TfrmJLogon.h"
+#include "gaf/TFrameCalendar.h"
+#include "gaf/TFrameEditorBase.h"
+#include "gaf/TfrmCalendar.h"
+#include "gaf/TfrmGAF.h"
+#include "gaf/TfrmHdrDetGAF.h"
+#include "library/TfrmLevel3.h"
+#include "library/TfrmSrch.h"
+#include "library/TfrmUnrd.h"
+#include "platform/MessageBox.h"
+#include "printing/Printer.h"
+#include "printing/TfrmStretchToFit.h"
+#include "support/DemoInstallation.h"
+#include "support/JuvaTestMain.h"
+#include "support/ModalScript.h"
+
+using Path = std::function<void()>;
+Q_DECLARE_METATYPE(Path)
+
+namespace {
+
+const QString MainMenu = QStringLiteral("MNUMNUMNU");
+const QString TeamDesk = QStringLiteral("OPSMNTTDK");
+const QString DocumentControl = QStringLiteral("QUADOCPRC");
+// The GAF that the search for "torque" finds among the Graphical Filters.
+const QString AssemblyGaf = QStringLiteral("OPSPRDASM");
+
+TfrmGAF* shownGaf(const QString& key)
+{
+    for (QWidget* w : QApplication::topLevelWidgets()) {
+        auto* gaf = qobject_cast<TfrmGAF*>(w);
+        if (gaf && gaf->isVisible() && gaf->FlwKey.trimmed() == key)
+            return gaf;
+    }
+    return nullptr;
+}
+
+QList<TfrmGAF*> shownGafs()
+{
+    QList<TfrmGAF*> gafs;
+    for (QWidget* w : QApplication::topLevelWidgets()) {
+        if (auto* gaf = qobject_cast<TfrmGAF*>(w); gaf && gaf->isVisible())
+            gafs.append(gaf);
+    }
+    return gafs;
+}
+
+// The logon dialog answered with user and the demo's password, or cancelled
+// when user is empty.
+void answer(TfrmJLogon& logon, const QString& user)
+{
+    if (user.isEmpty()) {
+        logon.findChild<QPushButton*>(QStringLiteral("btnCancel"))->click();
+        return;
+    }
+    logon.eUser()->setText(user);
+    logon.ePassword()->setText(QStringLiteral("DEMO"));
+    logon.findChild<QPushButton*>(QStringLiteral("btnOK"))->click();
+}
+
+// The row of grid whose column holds text; -1 when none does.
+int rowOf(const TAdvGridExt& grid, int column, const QString& text)
+{
+    for (int row = 0; row < grid.model()->rowCount(); ++row) {
+        if (grid.Cell(row, column).trimmed() == text)
+            return row;
+    }
+    return -1;
+}
+
+} // namespace
+
+class TestWmPaths : public QObject
+{
+    Q_OBJECT
+
+private:
+    QTemporaryDir m_dir;
+    QString m_startFolder;
+    TfrmJread* m_main = nullptr;
+    WmView m_wm;
+    QStringList m_failures;
+    // Ends a path that hangs: its windows are closed and the row fails.
+    QTimer m_watchdog;
+
+    // Waits until check holds; a failure is kept for the row with the step it was seen after.
+    void expect(const QString& step, const std::function<QString()>& check)
+    {
+        const QString failure = WmCheck::waitFor(m_wm, check);
+        if (!failure.isEmpty())
+            m_failures.append(QStringLiteral("after %1: %2").arg(step, failure));
+    }
+    void expectInFront(const QString& step, const QWidget* w)
+    {
+        expect(step, [this, w] { return WmCheck::inFront(m_wm, w); });
+    }
+    // A main window or GAF window: its own window, in front.
+    void expectOwnWindowInFront(const QString& step, const QWidget* w)
+    {
+        expect(step, [this, w] {
+            return WmCheck::all({[this, w] { return WmCheck::inFront(m_wm, w); },
+                                 [this, w] { return WmCheck::normalWindow(m_wm, w); }});
+        });
+    }
+    // A modal window: a dialog of opener, in front.
+    void expectDialogInFront(const QString& step, const QWidget* w, const QWidget* opener)
+    {
+        expect(step, [this, w, opener] {
+            return WmCheck::all({[this, w] { return WmCheck::inFront(m_wm, w); },
+                                 [this, w, opener] { return WmCheck::dialogOf(m_wm, w, opener); }});
+        });
+    }
+    void fail(const QString& what) { m_failures.append(what); }
+
+    // The main window's GAF command, as a hot spot of a GAF sends it.
+    TfrmGAF* openGaf(const QString& key)
+    {
+        QString text = key;
+        m_main->Commands().HandleGafCommand(m_main, GafCommand::Open, nullptr, -1, text);
+        return shownGaf(key);
+    }
+
+    void clickMainToolbar(const QString& name)
+    {
+        QTest::mouseClick(m_main->Commands().Toolbar->button(name), Qt::LeftButton);
+    }
+
+    // The logon dialog and then the dashboard, answered as user (empty: Cancel).
+    void scriptLogon(ModalScript& script, const QString& user)
+    {
+        script.then(QStringLiteral("frmJLogon"), [this, user](QWidget* logon) {
+            expectDialogInFront(QStringLiteral("the logon dialog came up"), logon, m_main);
+            answer(*static_cast<TfrmJLogon*>(logon), user);
+        });
+        if (user.isEmpty())
+            return;
+        script.then(QStringLiteral("frmUnrd"), [this](QWidget* dashboard) {
+            expectInFront(QStringLiteral("the dashboard came up"), dashboard);
+            QTest::mouseClick(frmUnrd->Image3, Qt::LeftButton);
+        });
+    }
+
+    // The search for text on its tab; the row of the grid's column that holds key.
+    int search(const QString& text, TAdvGridExt* grid, int column, const QString& key)
+    {
+        frmSrch->rbFull->setChecked(true);
+        frmSrch->dfText->setPlainText(text);
+        frmSrch->fnOKClick();
+        const int row = rowOf(*grid, column, key);
+        if (row < 0)
+            fail(QStringLiteral("the search for \"%1\" did not find %2").arg(text, key));
+        return row;
+    }
+
+    // The search, opened by opening, finds the Assembly GAF on its Graphical
+    // Filters tab and opens it; the GAF is closed, then the search.
+    void searchToGaf(const std::function<void()>& opening)
+    {
+        ModalScript script;
+        script.then(QStringLiteral("frmSrch"), [this](QWidget* w) {
+            expectInFront(QStringLiteral("Search"), w);
+            const int row = search(QStringLiteral("torque"), frmSrch->pgFlow, 0, AssemblyGaf);
+            if (row >= 0) {
+                frmSrch->PageControl->setCurrentIndex(TfrmSrch::FlowTab);
+                frmSrch->pgFlowClick(row);
+                TfrmGAF* gaf = shownGaf(AssemblyGaf);
+                if (!gaf) {
+                    fail(QStringLiteral("no window of %1 came up").arg(AssemblyGaf));
+                } else {
+                    expectOwnWindowInFront(QStringLiteral("a click on the search's GAF row"), gaf);
+                    gaf->close();
+                    expectInFront(QStringLiteral("closing the GAF opened from the search"), w);
+                }
+            }
+            frmSrch->close();
+        });
+        opening();
+        if (!script.done())
+            fail(QStringLiteral("the search did not come up"));
+    }
+
+private slots:
+    void initTestCase()
+    {
+        QVERIFY2(!m_wm.windowManager().isEmpty(), "no window manager runs on this display");
+        MessageBox::setTestMode(true);
+        Printer::setTestMode(m_dir.filePath(QStringLiteral("prints")));
+        QVERIFY(QDir().mkpath(m_dir.filePath(QStringLiteral("prints"))));
+        QVERIFY(OpenDemoInstallation(m_dir.path()));
+        m_startFolder = QDir::currentPath();
+        QDir::setCurrent(m_dir.path());
+        // The program's start: the main window and the windows made once.
+        m_main = new TfrmJread;
+        frmJread = m_main;
+        m_main->Arguments = {};
+        QVERIFY(m_main->FormCreate());
+        StartupWindows::Create(StartupWindows::BeforeLoading());
+        StartupWindows::Create(StartupWindows::BehindLoading());
+        m_watchdog.setSingleShot(true);
+        m_watchdog.setInterval(60000);
+        connect(&m_watchdog, &QTimer::timeout, this, [this] {
+            fail(QStringLiteral("the path did not end within a minute\n") + m_wm.describe());
+            // Closes whatever waits on the user, until the path's loops have ended.
+            auto* closer = new QTimer(&m_watchdog);
+            connect(closer, &QTimer::timeout, closer, [] {
+                if (QWidget* w = ModalWindow::Active())
+                    w->close();
+            });
+            closer->start(100);
+        });
+    }
+
+    void init()
+    {
+        m_failures.clear();
+        m_watchdog.start();
+    }
+
+    void cleanup()
+    {
+        m_watchdog.stop();
+        qDeleteAll(m_watchdog.findChildren<QTimer*>());
+        MessageBox::setTestMode(true);
+        if (frmCalendar)
+            frmCalendar->hide();
+    }
+
+    void cleanupTestCase()
+    {
+        for (TfrmGAF* gaf : shownGafs())
+            gaf->hide();
+        StartupWindows::DestroyAll();
+        delete m_main;
+        QDir::setCurrent(m_startFolder);
+    }
+
+    void paths_data()
+    {
+        QTest::addColumn<Path>("path");
+
+        QTest::newRow("logon to the main-menu GAF") << Path([this] {
+            ModalScript script;
+            scriptLogon(script, QStringLiteral("JSMITH"));
+            m_main->showMaximized();
+            m_main->FormActivate();
+            if (!script.done())
+                fail(QStringLiteral("the logon did not run"));
+            TfrmGAF* menu = shownGaf(MainMenu);
+            if (!menu)
+                return fail(QStringLiteral("the main-menu GAF did not open"));
+            expectOwnWindowInFront(QStringLiteral("the logon"), menu);
+            expect(QStringLiteral("the logon"), [this] { return WmCheck::normalWindow(m_wm, m_main); });
+        });
+
+        QTest::newRow("GAF's search -> Graphical Filters -> GAF") << Path([this] {
+            TfrmGAF* menu = shownGaf(MainMenu);
+            if (!menu)
+                return fail(QStringLiteral("the main-menu GAF is not up"));
+            searchToGaf([menu] { QTest::mouseClick(menu->Button(QStringLiteral("cmdSrch")), Qt::LeftButton); });
+            expectOwnWindowInFront(QStringLiteral("closing the search"), menu);
+        });
+
+        QTest::newRow("main window's search -> Graphical Filters -> GAF") << Path([this] {
+            searchToGaf([this] { clickMainToolbar(QStringLiteral("cmdSrch")); });
+            expect(QStringLiteral("closing the search"), [this] { return WmCheck::inFront(m_wm, m_main); });
+        });
+
+        QTest::newRow("search -> Documents -> viewer -> Change Request") << Path([this] {
+            ModalScript script;
+            TfrmLevel3* viewer = nullptr;
+            script.then(QStringLiteral("frmSrch"), [this](QWidget* w) {
+                expectInFront(QStringLiteral("Search"), w);
+                const int row = search(QStringLiteral("torque"), frmSrch->pgProc, 1,
+                                       QStringLiteral("Assembly of Pump Housings"));
+                if (row >= 0) {
+                    frmSrch->PageControl->setCurrentIndex(TfrmSrch::ProcTab);
+                    frmSrch->pgProcDblClick(row);
+                    expectInFront(QStringLiteral("closing the viewer"), w);
+                }
+                frmSrch->close();
+            });
+            script.then(QStringLiteral("frmLevel3"), [this, &viewer](QWidget* w) {
+                viewer = static_cast<TfrmLevel3*>(w);
+                expectInFront(QStringLiteral("a double click on the search's document row"), w);
+                viewer->DASButton->click();
+                expectInFront(QStringLiteral("cancelling the draft"), w);
+                w->close();
+            });
+            script.then(QStringLiteral("frmSelectTemplate"), [this, &viewer](QWidget* w) {
+                expectDialogInFront(QStringLiteral("the viewer's Change Request"), w, viewer);
+                QTest::keyClick(w, Qt::Key_Escape);
+            });
+            script.then(QStringLiteral("frmDASedit"), [this, &viewer](QWidget* w) {
+                expectDialogInFront(QStringLiteral("the template list's Cancel"), w, viewer);
+                frmDASedit->FnCancelClick();
+            });
+            clickMainToolbar(QStringLiteral("cmdSrch"));
+            if (!script.done())
+                fail(QStringLiteral("a window of the path did not come up"));
+            expect(QStringLiteral("closing the search"), [this] { return WmCheck::inFront(m_wm, m_main); });
+        });
+
+        QTest::newRow("GAF's Print, Header Details and a message box with the on-top calendar") << Path([this] {
+            TfrmGAF* desk = openGaf(TeamDesk);
+            if (!desk)
+                return fail(QStringLiteral("the Team desk GAF did not open"));
+            expectOwnWindowInFront(QStringLiteral("opening the Team desk"), desk);
+            auto* calendarFrame = desk->findChild<TFrameCalendar*>();
+            if (!calendarFrame)
+                return fail(QStringLiteral("the Team desk has no calendar frame"));
+            QTest::mouseClick(calendarFrame->Button3, Qt::LeftButton);
+            if (!frmCalendar || !frmCalendar->isVisible())
+                return fail(QStringLiteral("the on-top calendar did not come up"));
+            // Moved by the user to the middle of the screen, over the GAF's middle.
+            const QRect screen = frmCalendar->screen()->availableGeometry();
+            frmCalendar->move(screen.center() - frmCalendar->rect().center());
+            expect(QStringLiteral("the calendar's StayOnTop"), [this] {
+                const WmView::Client c = m_wm.client(frmCalendar);
+                return c.shown() && c.frame.contains(frmCalendar->screen()->availableGeometry().center())
+                    ? QString()
+                    : QStringLiteral("the on-top calendar is not shown in the middle (%1)").arg(m_wm.describe(c));
+            });
+
+            ModalScript script;
+            script.then(QStringLiteral("frmStretchToFit"), [this, desk](QWidget* w) {
+                expectDialogInFront(QStringLiteral("the GAF's Print"), w, desk);
+                w->findChild<QPushButton*>(QStringLiteral("btnOK"))->click();
+            });
+            QTest::mouseClick(desk->Button(QStringLiteral("cmdPrint")), Qt::LeftButton);
+            if (!script.done())
+                fail(QStringLiteral("Stretch to Fit did not come up"));
+
+            script.then(QStringLiteral("frmHdrDetGAF"), [this, desk](QWidget* w) {
+                expectDialogInFront(QStringLiteral("the GAF's Header Details"), w, desk);
+                static_cast<QDialog*>(w)->reject();
+            });
+            QTest::mouseClick(desk->Button(QStringLiteral("cmdHdr")), Qt::LeftButton);
+            if (!script.done())
+                fail(QStringLiteral("Header Details did not come up"));
+
+            TFrameEditorBase* notes = nullptr;
+            for (auto* editor : desk->findChildren<TFrameEditorBase*>()) {
+                if (editor->Inputs.FrameTitle == QLatin1String("Shift notes"))
+                    notes = editor;
+            }
+            if (!notes)
+                return fail(QStringLiteral("the Team desk has no Shift notes"));
+            // This box is shown for real: its place is what is checked.
+            MessageBox::setTestMode(false);
+            bool boxCameUp = false;
+            QTimer poll;
+            connect(&poll, &QTimer::timeout, this, [this, &poll, &boxCameUp, desk] {
+                auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+                if (!box || !box->isVisible())
+                    return;
+                poll.stop();
+                boxCameUp = true;
+                expectDialogInFront(QStringLiteral("Shift notes' Delete"), box, desk);
+                QAbstractButton* no = box->button(QMessageBox::No) ? box->button(QMessageBox::No)
+                                                                    : box->button(QMessageBox::Ok);
+                no->click();
+            });
+            poll.start(10);
+            QTest::mouseClick(notes->sbDelete, Qt::LeftButton);
+            MessageBox::setTestMode(true);
+            if (!boxCameUp)
+                fail(QStringLiteral("Shift notes' Delete showed no message box"));
+            desk->close();
+        });
+
+        QTest::newRow("minimise a GAF and bring it back") << Path([this] {
+            TfrmGAF* menu = shownGaf(MainMenu);
+            if (!menu)
+                return fail(QStringLiteral("the main-menu GAF is not up"));
+            expectOwnWindowInFront(QStringLiteral("the start"), menu);
+            m_wm.iconify(menu);
+            expect(QStringLiteral("the GAF's minimise"), [this, menu] { return WmCheck::minimised(m_wm, menu); });
+            m_wm.activate(menu);
+            expectOwnWindowInFront(QStringLiteral("the task bar's click on the GAF"), menu);
+            expect(QStringLiteral("the task bar's click on the GAF"),
+                   [this] { return m_wm.client(m_main).shown() ? QString() : QStringLiteral("the main window is not back"); });
+        });
+
+        QTest::newRow("minimise the main window and bring it back") << Path([this] {
+            m_wm.activate(m_main);
+            expectOwnWindowInFront(QStringLiteral("the task bar's click on the main window"), m_main);
+            m_wm.iconify(m_main);
+            expect(QStringLiteral("the main window's minimise"), [this] { return WmCheck::minimised(m_wm, m_main); });
+            m_wm.activate(m_main);
+            expectOwnWindowInFront(QStringLiteral("the task bar's click on the main window"), m_main);
+        });
+
+        QTest::newRow("re-logon") << Path([this] {
+            ModalScript script;
+            scriptLogon(script, QStringLiteral("MBROWN"));
+            clickMainToolbar(QStringLiteral("cmdLogon"));
+            if (!script.done())
+                fail(QStringLiteral("the re-logon did not run"));
+            TfrmGAF* menu = shownGaf(MainMenu);
+            if (!menu)
+                return fail(QStringLiteral("the main-menu GAF did not open"));
+            expectOwnWindowInFront(QStringLiteral("the re-logon"), menu);
+        });
+
+        QTest::newRow("cancelled re-logon") << Path([this] {
+            TfrmGAF* documents = openGaf(DocumentControl);
+            if (!documents)
+                return fail(QStringLiteral("the Document Control GAF did not open"));
+            expectOwnWindowInFront(QStringLiteral("opening a GAF"), documents);
+            const auto screen = [this] {
+                QStringList shown;
+                for (const WmView::Client& c : m_wm.stacking()) {
+                    if (c.shown())
+                        shown.prepend(c.name);
+                }
+                return shown;
+            };
+            const QStringList before = screen();
+            ModalScript script;
+            scriptLogon(script, QString());
+            clickMainToolbar(QStringLiteral("cmdLogon"));
+            if (!script.done())
+                fail(QStringLiteral("the logon dialog did not come up"));
+            expect(QStringLiteral("the logon's Cancel"), [&] {
+                const QStringList after = screen();
+                return after == before ? QString()
+                                       : QStringLiteral("the windows on the screen (top first) were %1, now %2")
+                                             .arg(before.join(QStringLiteral(", ")), after.join(QStringLiteral(", ")));
+            });
+            expectOwnWindowInFront(QStringLiteral("the logon's Cancel"), documents);
+            documents->close();
+        });
+    }
+
+    void paths()
+    {
+        QFETCH(Path, path);
+        path();
+        QVERIFY2(m_failures.isEmpty(), qPrintable(m_failures.join(QStringLiteral("\n"))));
+    }
+
+    // The window manager's close of the main window while the logon's
+    // dashboard is up ends the program: none of its windows stays on the screen.
+    void closingTheMainWindowDuringTheDashboard()
+    {
+        for (TfrmGAF* gaf : shownGafs())
+            gaf->close();
+        delete m_main;
+        auto* main = m_main = new TfrmJread;
+        frmJread = main;
+        main->Arguments = {};
+        QVERIFY(main->FormCreate());
+        main->showMaximized();
+        ModalScript script;
+        script.then(QStringLiteral("frmJLogon"), [](QWidget* logon) {
+            answer(*static_cast<TfrmJLogon*>(logon), QStringLiteral("JSMITH"));
+        });
+        script.then(QStringLiteral("frmUnrd"), [this, main](QWidget* dashboard) {
+            expectInFront(QStringLiteral("the dashboard came up"), dashboard);
+            m_wm.close(main);
+        });
+        QTimer::singleShot(0, main, &TfrmJread::FormActivate);
+        QTimer giveUp;
+        giveUp.setSingleShot(true);
+        connect(&giveUp, &QTimer::timeout, this, [this] {
+            fail(QStringLiteral("the window manager's close did not end the program\n") + m_wm.describe());
+            QCoreApplication::exit(1);
+        });
+        giveUp.start(20000);
+        const int code = QCoreApplication::exec();
+        giveUp.stop();
+        QVERIFY(script.done());
+        QCOMPARE(code, 0);
+        expect(QStringLiteral("the end of the program"), [this] {
+            QStringList shown;
+            for (const WmView::Client& c : m_wm.stacking()) {
+                if (c.shown())
+                    shown.append(c.name);
+            }
+            return shown.isEmpty() ? QString()
+                                   : QStringLiteral("still on the screen: %1").arg(shown.join(QStringLiteral(", ")));
+        });
+        QVERIFY2(m_failures.isEmpty(), qPrintable(m_failures.join(QStringLiteral("\n"))));
+    }
+};
+
+JUVA_TEST_MAIN(TestWmPaths)
+#include "tst_wmpaths.moc"

@@ -148,9 +148,26 @@ private:
         return shownGaf(key);
     }
 
+    // The main window brought to the front as a user's click on it does,
+    // then the click on its toolbar button.
     void clickMainToolbar(const QString& name)
     {
+        bringMainWindowForward();
         QTest::mouseClick(m_main->Commands().Toolbar->button(name), Qt::LeftButton);
+    }
+    // A click on a button of window: the window manager activates the window
+    // on the press, before the button acts.
+    void clickIn(QWidget* window, QWidget* button)
+    {
+        m_wm.activate(window);
+        if (!QTest::qWaitFor([window] { return QApplication::activeWindow() == window; }, 5000))
+            fail(QStringLiteral("%1 did not become the active window\n%2").arg(window->objectName(), m_wm.describe()));
+        QTest::mouseClick(button, Qt::LeftButton);
+    }
+    void bringMainWindowForward()
+    {
+        m_wm.activate(m_main);
+        expectInFront(QStringLiteral("a click on the main window"), m_main);
     }
 
     // The logon dialog and then the dashboard, answered as user (empty: Cancel).
@@ -354,7 +371,7 @@ private slots:
                 expectDialogInFront(QStringLiteral("the GAF's Print"), w, desk);
                 w->findChild<QPushButton*>(QStringLiteral("btnOK"))->click();
             });
-            QTest::mouseClick(desk->Button(QStringLiteral("cmdPrint")), Qt::LeftButton);
+            clickIn(desk, desk->Button(QStringLiteral("cmdPrint")));
             if (!script.done())
                 fail(QStringLiteral("Stretch to Fit did not come up"));
 
@@ -362,7 +379,7 @@ private slots:
                 expectDialogInFront(QStringLiteral("the GAF's Header Details"), w, desk);
                 static_cast<QDialog*>(w)->reject();
             });
-            QTest::mouseClick(desk->Button(QStringLiteral("cmdHdr")), Qt::LeftButton);
+            clickIn(desk, desk->Button(QStringLiteral("cmdHdr")));
             if (!script.done())
                 fail(QStringLiteral("Header Details did not come up"));
 
@@ -389,7 +406,7 @@ private slots:
                 no->click();
             });
             poll.start(10);
-            QTest::mouseClick(notes->sbDelete, Qt::LeftButton);
+            clickIn(desk, notes->sbDelete);
             MessageBox::setTestMode(true);
             if (!boxCameUp)
                 fail(QStringLiteral("Shift notes' Delete showed no message box"));
@@ -443,6 +460,8 @@ private slots:
                 }
                 return shown;
             };
+            // The user turns to the main window for its Logon button.
+            bringMainWindowForward();
             const QStringList before = screen();
             ModalScript script;
             scriptLogon(script, QString());
@@ -455,7 +474,7 @@ private slots:
                                        : QStringLiteral("the windows on the screen (top first) were %1, now %2")
                                              .arg(before.join(QStringLiteral(", ")), after.join(QStringLiteral(", ")));
             });
-            expectOwnWindowInFront(QStringLiteral("the logon's Cancel"), documents);
+            expectOwnWindowInFront(QStringLiteral("the logon's Cancel"), m_main);
             documents->close();
         });
     }

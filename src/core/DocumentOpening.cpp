@@ -61,6 +61,7 @@ void ShellOpenFile(const QString& FileName)
         code = 2;
         break;
     case ShellOpener::Failure::IsProgram:
+    case ShellOpener::Failure::IsDatabase:
         code = 5;
         break;
     case ShellOpener::Failure::None:

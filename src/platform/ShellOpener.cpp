@@ -8,6 +8,7 @@
 #include <QRegularExpression>
 #include <QTemporaryFile>
 
+#include "platform/FileGate.h"
 #include "platform/MessageBox.h"
 #include "platform/WorkFolder.h"
 
@@ -161,6 +162,9 @@ bool ShellOpener::open(const QString& path, QString* error, Failure* failure)
         return fail(error, failure, Failure::NotFound, QStringLiteral("The file %1 does not exist.").arg(path));
     if (isProgram(path))
         return fail(error, failure, Failure::IsProgram, QStringLiteral("%1 is a program and is not opened.").arg(path));
+    // Another program writing over the database would destroy it under every client.
+    if (QString refusal; !FileGate::allows(path, &refusal))
+        return fail(error, failure, Failure::IsDatabase, refusal);
     State& s = state();
     bool opened = true;
     if (s.recording) {

@@ -8,7 +8,8 @@
 // The opener runs on its own: open() answers once it is started, and when it
 // ends in failure soon after (it cannot be started, or exits with an error, as
 // xdg-open does when the desktop's program for the type cannot run) a message
-// names the file and the reason. An opener that is still running when the
+// names the file and the reason. The program's own database files are never
+// handed to another program (FileGate). An opener that is still running when the
 // failure window has passed has opened the file; its end is not told. The
 // error output of the opener, and of the program it starts, goes to a file
 // "opener-*.log" in the working folder. Tests switch on recording: nothing is
@@ -16,7 +17,7 @@
 class ShellOpener
 {
 public:
-    enum class Failure { None, NotFound, IsProgram, NoAssociation };
+    enum class Failure { None, NotFound, IsProgram, IsDatabase, NoAssociation };
 
     static bool open(const QString& path, QString* error = nullptr, Failure* failure = nullptr);
     static bool isProgram(const QString& path);

@@ -20,6 +20,7 @@
 #include "platform/Feed.h"
 #include "platform/FileDialog.h"
 #include "platform/MessageBox.h"
+#include "platform/ShellOpener.h"
 #include "printing/Level3Pdf.h"
 #include "printing/Printer.h"
 #include "printing/ReportEngine.h"
@@ -43,6 +44,7 @@ enum class Route {
     Presentation,  // the route presentation's writer, given the name
     Feed,          // a feed's file: address
     DataPicture,   // a picture that a document's data names
+    DesktopOpen,   // a file handed to the desktop's program
 };
 
 using DatabaseLocks::sqlite3;
@@ -146,6 +148,14 @@ private:
         case Route::DataPicture:
             DocumentDetails::PictureFile(QFileInfo(file).path() + QLatin1Char('/'), QFileInfo(file).fileName(), &told);
             break;
+        case Route::DesktopOpen: {
+            ShellOpener::setRecording(true);
+            const auto recorded = qScopeGuard([] { ShellOpener::setRecording(false); });
+            ShellOpener::open(file, &told);
+            if (!ShellOpener::takeRecorded().isEmpty())
+                return QStringLiteral("handed to the desktop");
+            break;
+        }
         }
         for (const MessageBox::Shown& shown : MessageBox::takeShown())
             told += shown.text;
@@ -192,7 +202,7 @@ private slots:
             {"report PDF", Route::ReportPdf},         {"report CSV", Route::ReportCsv},
             {"print to file", Route::PrintToFile},    {"viewer PDF", Route::Level3Pdf},
             {"presentation", Route::Presentation},    {"feed", Route::Feed},
-            {"data picture", Route::DataPicture}};
+            {"data picture", Route::DataPicture},     {"desktop opener", Route::DesktopOpen}};
         for (const auto& [name, route] : routes)
             for (const char* suffix : {"", "-wal", "-shm"})
                 QTest::addRow("%s, database%s", name, suffix) << int(route) << QString::fromLatin1(suffix);

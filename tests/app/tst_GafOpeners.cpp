@@ -36,6 +36,7 @@
 #include "support/DemoInstallation.h"
 #include "support/JuvaTestMain.h"
 #include "support/ModalScript.h"
+#include "support/ShownGafs.h"
 
 using Opener = std::function<QDialog*()>;
 // Opens the GAF from the opener, and runs whileOpen while the window that
@@ -64,16 +65,6 @@ void closeNextViewer(QString* title, QWidget* opener)
         viewer->close();
     });
     poll->start(10);
-}
-
-TfrmGAF* shownGaf(const QString& key)
-{
-    for (QWidget* w : QApplication::topLevelWidgets()) {
-        auto* gaf = qobject_cast<TfrmGAF*>(w);
-        if (gaf && gaf->isVisible() && gaf->FlwKey.trimmed() == key)
-            return gaf;
-    }
-    return nullptr;
 }
 
 // A hot spot of the GAF that opens a document.

@@ -28,31 +28,13 @@
 #include "support/DemoInstallation.h"
 #include "support/JuvaTestMain.h"
 #include "support/ModalScript.h"
+#include "support/ShownGafs.h"
 
 namespace {
 
 const QString MainMenu = QStringLiteral("MNUMNUMNU");
 const QString TeamDesk = QStringLiteral("OPSMNTTDK");
 const QString DocumentControl = QStringLiteral("QUADOCPRC");
-
-QList<TfrmGAF*> shownGafs()
-{
-    QList<TfrmGAF*> gafs;
-    for (QWidget* w : QApplication::topLevelWidgets()) {
-        if (auto* gaf = qobject_cast<TfrmGAF*>(w); gaf && gaf->isVisible())
-            gafs.append(gaf);
-    }
-    return gafs;
-}
-
-TfrmGAF* shownGaf(const QString& key)
-{
-    for (TfrmGAF* gaf : shownGafs()) {
-        if (gaf->FlwKey.trimmed() == key)
-            return gaf;
-    }
-    return nullptr;
-}
 
 // The keys of the GAF windows up, in order: a key twice is a GAF with two windows.
 QStringList shownKeys()

@@ -17,6 +17,7 @@
 #include "support/JuvaTestMain.h"
 #include "support/PdfFile.h"
 #include "support/ReportPdf.h"
+#include "support/TestDatabase.h"
 
 // The demo database gives every report rows for ADMIN over the eight weeks up
 // to the day it was made, and each report saves as a PDF.
@@ -188,16 +189,7 @@ private slots:
     // Review Agenda, printed as a user prints it, carries number 3.
     void controlledCopiesAgreeWithTheirCounters()
     {
-        const auto count = [](const QString& sql) {
-            TJUVAQuery& q = DataWrapper->Query(3);
-            q.CloseQuery();
-            q.SetSQLText(sql);
-            q.PrepareSQL();
-            q.Execute();
-            const int n = q.Fetch() ? q.GetFieldInteger(1) : -1;
-            q.CloseQuery();
-            return n;
-        };
+        const auto count = [](const QString& sql) { return TestDatabase::count(DataWrapper->Query(3), sql); };
         QVERIFY(count(QStringLiteral("SELECT COUNT(*) FROM J_PROC_CONTROL")) > 0);
         QCOMPARE(count(QStringLiteral("SELECT COUNT(*) FROM J_PROC_CONTROL C WHERE NOT EXISTS (SELECT 1 FROM "
                                       "J_PROC_V4 P WHERE P.FullKey = C.FullKey AND P.ControlCopy = 'Y')")),

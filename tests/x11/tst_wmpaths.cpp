@@ -41,6 +41,7 @@
 #include "support/DemoInstallation.h"
 #include "support/JuvaTestMain.h"
 #include "support/ModalScript.h"
+#include "support/ShownGafs.h"
 
 using Path = std::function<void()>;
 Q_DECLARE_METATYPE(Path)
@@ -52,26 +53,6 @@ const QString TeamDesk = QStringLiteral("OPSMNTTDK");
 const QString DocumentControl = QStringLiteral("QUADOCPRC");
 // The GAF that the search for "torque" finds among the Graphical Filters.
 const QString AssemblyGaf = QStringLiteral("OPSPRDASM");
-
-TfrmGAF* shownGaf(const QString& key)
-{
-    for (QWidget* w : QApplication::topLevelWidgets()) {
-        auto* gaf = qobject_cast<TfrmGAF*>(w);
-        if (gaf && gaf->isVisible() && gaf->FlwKey.trimmed() == key)
-            return gaf;
-    }
-    return nullptr;
-}
-
-QList<TfrmGAF*> shownGafs()
-{
-    QList<TfrmGAF*> gafs;
-    for (QWidget* w : QApplication::topLevelWidgets()) {
-        if (auto* gaf = qobject_cast<TfrmGAF*>(w); gaf && gaf->isVisible())
-            gafs.append(gaf);
-    }
-    return gafs;
-}
 
 // The logon dialog answered with user and the demo's password, or cancelled
 // when user is empty.

@@ -5,6 +5,7 @@
 #include <QList>
 #include <QPointer>
 #include <QTimer>
+#include <QWindowStateChangeEvent>
 
 #include <utility>
 

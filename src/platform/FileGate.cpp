@@ -90,10 +90,10 @@ void databaseClosed(const QString& file)
 
 bool databaseOpen(const QString& file)
 {
-    const QString key = QFileInfo(file).canonicalFilePath();
+    const QString key = canonical(file);
     Registry& r = registry();
     QMutexLocker lock(&r.mutex);
-    return !key.isEmpty() && r.count.contains(key);
+    return r.count.contains(key);
 }
 
 bool allows(const QString& path, QString* refusal)

@@ -42,9 +42,9 @@ public:
     static std::unique_ptr<QFileDialog> create(QWidget* parent, Kind kind, const QString& caption,
                                                const QString& start, const QString& filter = QString());
 
-    // Gives the file views that Qt builds by itself (the print dialog's file
-    // name completer and its "..." chooser) the same name-only icons and
-    // types, and keeps Qt from platform file dialogs. Called once at start-up.
+    // Gives the file views that Qt builds by itself (such as the print
+    // dialog's file name completer) the same name-only icons and types, and
+    // keeps Qt from platform file dialogs. Called once at start-up.
     static void guardQtFileViews();
 
     static void setTestMode(bool on);

@@ -2,13 +2,13 @@
 
 #include <QDir>
 #include <QHash>
-#include <QPrintDialog>
 #include <QPrinter>
 #include <QPrinterInfo>
 
 #include "core/ModalWindow.h"
 #include "platform/FileGate.h"
 #include "platform/WindowOwner.h"
+#include "printing/PrintDialog.h"
 #include "printing/TfrmPrintPreview.h"
 
 namespace Printer {
@@ -109,7 +109,7 @@ std::unique_ptr<QPrinter> Default(const PageSetup& setup, QString* error)
 std::unique_ptr<QPrinter> Choose(QWidget* parent, const PageSetup& setup)
 {
     // A file of the program's database chosen to print to is refused, and
-    // the dialog asks again.
+    // the dialog stays open (the next queued answer is taken).
     if (testMode()) {
         TestState& t = test();
         for (;;) {
@@ -123,12 +123,11 @@ std::unique_ptr<QPrinter> Choose(QWidget* parent, const PageSetup& setup)
     }
     auto printer = std::make_unique<QPrinter>(QPrinter::HighResolution);
     apply(*printer, setup);
-    QPrintDialog dialog(printer.get(), WindowOwner::Of(parent));
+    // The dialog asks the gate about its file itself, before Qt opens it.
+    PrintDialog dialog(printer.get(), WindowOwner::Of(parent));
     WindowOwner::OverWindowsOnTop(dialog);
-    do {
-        if (dialog.exec() != QDialog::Accepted)
-            return nullptr;
-    } while (!FileGate::allows(parent, printer->outputFileName()));
+    if (dialog.exec() != QDialog::Accepted)
+        return nullptr;
     return printer;
 }
 

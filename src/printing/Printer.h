@@ -50,7 +50,8 @@ inline const QString NoDefaultPrinterMessage =
 
 // The system's default printer; nullptr, with *error set, when there is none.
 std::unique_ptr<QPrinter> Default(const PageSetup& setup, QString* error);
-// The print dialog on the default printer; nullptr when the user cancels.
+// The print dialog (PrintDialog) on the default printer; nullptr when the user
+// cancels. A file of the program's database is refused in the dialog.
 std::unique_ptr<QPrinter> Choose(QWidget* parent, const PageSetup& setup);
 // Another print on the printer that the first copy of a print used (copy 2
 // and on), with everything the print dialog set on it (page, sides, tray...):

@@ -73,7 +73,7 @@ private:
             return window->findChild<QFileSystemModel*>();
         }
         case View::QtFileDialog:
-            // As the print dialog's "..." button opens it.
+            // A chooser that Qt opens by itself.
             window = std::make_unique<QFileDialog>(nullptr, QStringLiteral("Print To File ..."), m_folder);
             window->show();
             return window->findChild<QFileSystemModel*>();

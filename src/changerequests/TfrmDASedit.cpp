@@ -226,6 +226,9 @@ int TfrmDASedit::Edit(const QString& caption)
     if (!Prepare(caption))
         return QDialog::Rejected;
     const int result = ModalWindow::Run(*this);
+    // The working copy goes with the editor, whatever closed it: a draft saved
+    // or a request made has read it before the editor closed.
+    Das::RemoveWorkingFiles();
     if (Common::OpenLevel3Form)
         Common::OpenLevel3Form->show();
     return result;
@@ -592,8 +595,6 @@ void TfrmDASedit::FnCancelClick()
 {
     DasCancelFlag = true;
     reject();
-    // The text thrown away is not kept as a working file either.
-    Das::RemoveWorkingFiles();
 }
 
 void TfrmDASedit::SearchClick()

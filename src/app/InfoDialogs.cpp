@@ -1,12 +1,12 @@
 #include "app/InfoDialogs.h"
 
-#include <QFile>
 #include <QLabel>
 #include <QPixmap>
 #include <QTextDocument>
 
 #include "platform/FileGate.h"
 #include "platform/MessageBox.h"
+#include "platform/NamedFile.h"
 #include "platform/PathResolver.h"
 #include "platform/RichText.h"
 
@@ -34,8 +34,8 @@ bool LoadPicture(QLabel* target, const QString& file, QWidget* parent)
 
 bool LoadRichText(QTextDocument* doc, const QString& file, const QString& errorLine)
 {
-    QFile f(file);
-    if (f.open(QIODevice::ReadOnly) && RichText::read(f.readAll(), doc, nullptr))
+    QByteArray contents;
+    if (NamedFile::read(file, &contents) == NamedFile::Outcome::Done && RichText::read(contents, doc, nullptr))
         return true;
     doc->setPlainText(errorLine);
     return false;

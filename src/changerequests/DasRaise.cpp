@@ -5,7 +5,6 @@
 #include <QLineEdit>
 
 #include "changerequests/CommitteeLookup.h"
-#include "changerequests/DasSubmission.h"
 #include "changerequests/DraftStore.h"
 #include "changerequests/PendingDasRequest.h"
 #include "changerequests/TfrmDAS.h"
@@ -18,6 +17,7 @@
 #include "library/Level3Loader.h"
 #include "library/TfrmLevel3.h"
 #include "platform/MessageBox.h"
+#include "platform/NamedFile.h"
 #include "platform/WorkFolder.h"
 
 namespace DasRaise {
@@ -64,7 +64,7 @@ bool prepareChange(QWidget* parent, const QString& key)
             p.FromReqNo = saved.fromReqNo;
             QString error;
             const QString working = Das::WorkingFile(type);
-            if (!working.isEmpty() && !DasSubmission::WriteFileSafely(working, saved.file, &error)) {
+            if (!working.isEmpty() && !NamedFile::write(working, saved.file, &error)) {
                 MessageBox::error(parent, error);
                 return false;
             }

@@ -1,12 +1,10 @@
 #include "changerequests/DasSubmission.h"
 
 #include <QFile>
-#include <QSaveFile>
 
 #include "changerequests/PendingDasRequest.h"
 #include "core/CurrentUser.h"
 #include "platform/Clock.h"
-#include "platform/FileGate.h"
 
 namespace DasSubmission {
 
@@ -20,18 +18,6 @@ QByteArray ReadWorkingFile(const QString& fileName, QString* error)
         return QByteArray();
     }
     return file.readAll();
-}
-
-bool WriteFileSafely(const QString& fileName, const QByteArray& data, QString* error)
-{
-    if (!FileGate::allows(fileName, error))
-        return false;
-    QSaveFile file(fileName);
-    if (!file.open(QIODevice::WriteOnly) || file.write(data) != data.size() || !file.commit()) {
-        *error = QStringLiteral("The file %1 could not be written: %2").arg(fileName, file.errorString());
-        return false;
-    }
-    return true;
 }
 
 ChangeRequestStore::NewRequest Request(QString* error)

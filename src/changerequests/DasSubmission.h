@@ -20,8 +20,5 @@ DraftStore::Draft Draft(QString* error);
 // Reads a working file: empty when it does not exist, error set when it exists
 // but cannot be read.
 QByteArray ReadWorkingFile(const QString& fileName, QString* error);
-// Writes data as fileName through a file beside it that replaces the old one
-// only when all was written; false with error set otherwise (the old file stays).
-bool WriteFileSafely(const QString& fileName, const QByteArray& data, QString* error);
 
 } // namespace DasSubmission

@@ -17,11 +17,11 @@
 #include <QToolBar>
 #include <QToolButton>
 
-#include "changerequests/DasSubmission.h"
 #include "changerequests/RichTextBar.h"
 #include "platform/FileDialog.h"
 #include "platform/FileGate.h"
 #include "platform/MessageBox.h"
+#include "platform/NamedFile.h"
 #include "platform/RichText.h"
 
 namespace {
@@ -84,7 +84,7 @@ void TfrmDASedit::buildMenusAndToolbars()
         if (name.isEmpty())
             return;
         QString error;
-        if (!DasSubmission::WriteFileSafely(name, RichText::write(RichViewEditDASEdit->document()), &error)) {
+        if (!NamedFile::write(name, RichText::write(RichViewEditDASEdit->document()), &error)) {
             MessageBox::error(this, error);
             return;
         }

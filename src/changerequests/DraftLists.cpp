@@ -4,9 +4,9 @@
 #include <QFile>
 
 #include "changerequests/ChangeRequestStore.h"
-#include "changerequests/DasSubmission.h"
 #include "changerequests/PendingDasRequest.h"
 #include "core/data/DataMod.h"
+#include "platform/NamedFile.h"
 #include "platform/WorkFolder.h"
 
 namespace DraftLists {
@@ -48,12 +48,12 @@ void writePictures(TJUVAQuery& q, const QString& userId, const QString& fullKey,
         if (!IsPlainPictureName(name))
             continue;
         QString error;
-        if (DasSubmission::WriteFileSafely(folder.filePath(name), q.GetFieldBlob(2), &error))
+        if (NamedFile::write(folder.filePath(name), q.GetFieldBlob(2), &error))
             written << name;
     }
     q.CloseQuery();
     QString error;
-    if (!DasSubmission::WriteFileSafely(folder.filePath(QStringLiteral("filelist.xml")), FileListXml(written), &error))
+    if (!NamedFile::write(folder.filePath(QStringLiteral("filelist.xml")), FileListXml(written), &error))
         throw DatabaseError(error);
 }
 
@@ -165,7 +165,7 @@ Opened OpenDraft(TJUVAQuery& q, const QString& userId, const QString& fullKey, i
             opened.missing = ChangeRequestStore::MissingParts(p.TheFileType, !file.isEmpty());
             const QString working = Das::WorkingFile(p.TheFileType);
             if (!file.isEmpty() && !working.isEmpty())
-                DasSubmission::WriteFileSafely(working, file, &opened.error);
+                NamedFile::write(working, file, &opened.error);
         }
         q.CloseQuery();
     } catch (const DatabaseError& e) {

@@ -10,7 +10,6 @@
 #include <QToolButton>
 
 #include "changerequests/ChangeRequestStore.h"
-#include "changerequests/DasSubmission.h"
 #include "changerequests/PendingDasRequest.h"
 #include "changerequests/TfrmDASconf.h"
 #include "changerequests/TfrmDASedit.h"
@@ -22,6 +21,7 @@
 #include "core/data/DataMod.h"
 #include "library/Level3Document.h"
 #include "platform/MessageBox.h"
+#include "platform/NamedFile.h"
 #include "platform/RichText.h"
 
 TfrmDAS* frmDAS = nullptr;
@@ -240,7 +240,7 @@ bool TfrmDAS::CheckReference()
     // The deletion request carries the document's stored file, whatever its type.
     const QString working = Das::WorkingFile(type);
     QString error;
-    if (!working.isEmpty() && !DasSubmission::WriteFileSafely(working, file, &error)) {
+    if (!working.isEmpty() && !NamedFile::write(working, file, &error)) {
         MessageBox::error(this, error);
         return false;
     }

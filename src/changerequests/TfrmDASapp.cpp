@@ -21,7 +21,6 @@
 #include <QVBoxLayout>
 
 #include "changerequests/DasEvaluation.h"
-#include "changerequests/DasSubmission.h"
 #include "changerequests/PendingDasRequest.h"
 #include "changerequests/RichTextBar.h"
 #include "changerequests/SheetTabs.h"
@@ -37,6 +36,7 @@
 #include "library/Level3Document.h"
 #include "platform/Clock.h"
 #include "platform/MessageBox.h"
+#include "platform/NamedFile.h"
 #include "platform/RichText.h"
 #include "platform/WindowsColor.h"
 #include "platform/WorkFolder.h"
@@ -60,7 +60,7 @@ void writeWorkingCopy(const QString& fileName, const QByteArray& data)
         return;
     }
     QString error;
-    if (!DasSubmission::WriteFileSafely(fileName, data, &error))
+    if (!NamedFile::write(fileName, data, &error))
         throw DatabaseError(error);
 }
 

@@ -15,6 +15,7 @@
 #include "core/data/DataMod.h"
 #include "platform/FileDialog.h"
 #include "platform/MessageBox.h"
+#include "platform/NamedFile.h"
 #include "platform/RichText.h"
 
 TfrmDASconf* frmDASconf = nullptr;
@@ -97,7 +98,7 @@ void TfrmDASconf::FnYesClick()
     if (!fileName.isEmpty()) {
         QString error;
         QTextDocument empty;
-        if (!DasSubmission::WriteFileSafely(fileName, RichText::write(m_text ? m_text : &empty), &error))
+        if (!NamedFile::write(fileName, RichText::write(m_text ? m_text : &empty), &error))
             MessageBox::error(this, error);
     }
     accept();

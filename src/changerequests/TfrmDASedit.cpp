@@ -43,8 +43,8 @@
 #include "core/data/DataMod.h"
 #include "library/Level3Actions.h"
 #include "library/Level3Document.h"
-#include "platform/FileGate.h"
 #include "platform/MessageBox.h"
+#include "platform/NamedFile.h"
 #include "platform/PathResolver.h"
 #include "platform/ProcessLauncher.h"
 #include "platform/RichText.h"
@@ -209,8 +209,9 @@ void TfrmDASedit::buildRichPage()
                           m_spell->wordListFile(), {chosen->text()});
             if (m_highlighter)
                 m_highlighter->rehighlight();
-            RichPage->statusBar()->showMessage(m_spell->isEnabled() ? m_spell->language()
-                                                                    : QStringLiteral("Spelling off"));
+            const QString off = m_spell->refusal().isEmpty() ? QStringLiteral("Spelling off")
+                                                             : QStringLiteral("Spelling off: ") + m_spell->refusal();
+            RichPage->statusBar()->showMessage(m_spell->isEnabled() ? m_spell->language() : off);
         }
     });
     buildMenusAndToolbars();
@@ -225,6 +226,9 @@ int TfrmDASedit::Edit(const QString& caption)
     if (!Prepare(caption))
         return QDialog::Rejected;
     const int result = ModalWindow::Run(*this);
+    // The working copy goes with the editor, whatever closed it: a draft saved
+    // or a request made has read it before the editor closed.
+    Das::RemoveWorkingFiles();
     if (Common::OpenLevel3Form)
         Common::OpenLevel3Form->show();
     return result;
@@ -305,15 +309,15 @@ void TfrmDASedit::clearEditor()
 
 bool TfrmDASedit::loadRichFile(const QString& fileName)
 {
-    if (!FileGate::allows(this, fileName))
+    QByteArray contents;
+    QString error;
+    if (NamedFile::read(fileName, &contents, &error) != NamedFile::Outcome::Done) {
+        MessageBox::error(this, error);
         return false;
-    QFile file(fileName);
-    if (!file.open(QIODevice::ReadOnly))
-        return false;
+    }
     QTextDocument* doc = RichViewEditDASEdit->document();
     doc->setUndoRedoEnabled(false);
-    QString error;
-    const bool read = RichText::read(file.readAll(), doc, &error);
+    const bool read = RichText::read(contents, doc, &error);
     if (read)
         Level3Loader::colourLinks(doc, GlobalParms ? GlobalParms->ChgCol3 : 0);
     doc->setUndoRedoEnabled(true);
@@ -358,7 +362,7 @@ void TfrmDASedit::prepareRichChange()
         if (hasPrevious)
             QFile::copy(working, dasFile(QStringLiteral("tempHEPROC.RVF")));
         QString error;
-        if (!DasSubmission::WriteFileSafely(working, chosen, &error)) {
+        if (!NamedFile::write(working, chosen, &error)) {
             MessageBox::error(this, error);
             return;
         }
@@ -397,7 +401,7 @@ void TfrmDASedit::prepareNewDocument()
         return;
     const QString working = Das::WorkingFile(QStringLiteral("RTF"));
     QString error;
-    if (!DasSubmission::WriteFileSafely(working, chosen, &error)) {
+    if (!NamedFile::write(working, chosen, &error)) {
         MessageBox::error(this, error);
         return;
     }
@@ -540,8 +544,8 @@ void TfrmDASedit::fnRetClick()
 bool TfrmDASedit::saveRichWorkingFile()
 {
     QString error;
-    if (!DasSubmission::WriteFileSafely(Das::WorkingFile(QStringLiteral("RTF")),
-                                        RichText::write(RichViewEditDASEdit->document()), &error)) {
+    if (!NamedFile::write(Das::WorkingFile(QStringLiteral("RTF")), RichText::write(RichViewEditDASEdit->document()),
+                          &error)) {
         MessageBox::error(this, error);
         return false;
     }
@@ -591,8 +595,6 @@ void TfrmDASedit::FnCancelClick()
 {
     DasCancelFlag = true;
     reject();
-    // The text thrown away is not kept as a working file either.
-    Das::RemoveWorkingFiles();
 }
 
 void TfrmDASedit::SearchClick()

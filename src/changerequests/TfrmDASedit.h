@@ -43,7 +43,8 @@ public:
     // One opening: prepares the draft (template question, working file,
     // attachments) once and shows the editor modally; activations while it is
     // open (after a print preview, a dialog) reload nothing. caption, when given, stands
-    // for the plain caption. Answers the dialog's result.
+    // for the plain caption. Answers the dialog's result. The working files
+    // of the draft are removed when the editor closes.
     int Edit(const QString& caption = QString());
     // The preparation of an opening, without showing the window; false, after
     // an error box, when the editor cannot open.

@@ -1,6 +1,5 @@
 #include "gaf/TFrameGridEditor.h"
 
-#include <QFile>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QPushButton>
@@ -10,6 +9,7 @@
 #include "gaf/FrameMacros.h"
 #include "platform/DelimitedText.h"
 #include "platform/MessageBox.h"
+#include "platform/NamedFile.h"
 #include "platform/WorkFolder.h"
 
 namespace {
@@ -97,17 +97,14 @@ void TFrameGridEditor::LoadFromFile()
         return;
     const QString failed =
         QStringLiteral("The grid \"%1\" could not be filled from %2:\n").arg(Inputs.FrameTitle.trimmed(), file);
-    QFile in(file);
-    if (!in.open(QIODevice::ReadOnly)) {
-        MessageBox::error(this, failed + in.errorString());
-        return;
-    }
-    if (in.size() > MaxFileBytes) {
-        MessageBox::error(this, failed + QStringLiteral("The file is larger than %1 bytes.").arg(MaxFileBytes));
+    QByteArray contents;
+    QString error;
+    if (NamedFile::read(file, &contents, &error, MaxFileBytes) != NamedFile::Outcome::Done) {
+        MessageBox::error(this, failed + error);
         return;
     }
     try {
-        ImportRows(DelimitedText::Read(in.readAll(), DelimitedText::ListSeparator(), FrameParams::MaxGridCells));
+        ImportRows(DelimitedText::Read(contents, DelimitedText::ListSeparator(), FrameParams::MaxGridCells));
     } catch (const DelimitedText::TooLarge& e) {
         MessageBox::error(this, failed + QString::fromUtf8(e.what()));
     }

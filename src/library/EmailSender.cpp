@@ -12,7 +12,7 @@
 #include "core/data/CIni.h"
 #include "core/data/CParm.h"
 #include "core/data/DataMod.h"
-#include "platform/FileGate.h"
+#include "platform/NamedFile.h"
 #include "platform/PathResolver.h"
 #include "platform/SecretFilter.h"
 
@@ -28,18 +28,17 @@ bool readPasswordFile(const QString& path, QString* password, QString* error)
         *error = QStringLiteral("The mail password file %1 does not exist.").arg(path);
         return false;
     }
+    // The gate first: a file of the program's database is named as such.
+    QByteArray content;
+    if (NamedFile::read(path, &content, error) != NamedFile::Outcome::Done)
+        return false;
     if (info.isSymLink() || info.ownerId() != ::getuid() || (info.permissions() & others)) {
+        content.fill('\0');
         *error = QStringLiteral("The mail password file %1 may be read by others than its owner: it is not used. "
                                 "Allow only its owner to read it (chmod 600).")
                      .arg(path);
         return false;
     }
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) {
-        *error = QStringLiteral("The mail password file %1 cannot be read.").arg(path);
-        return false;
-    }
-    QByteArray content = file.readAll();
     *password = QString::fromUtf8(content).section(QLatin1Char('\n'), 0, 0).remove(QLatin1Char('\r'));
     content.fill('\0');
     SecretFilter::remember(*password);
@@ -69,8 +68,11 @@ bool EmailSender::ServerSettings(Smtp::Server* server, QString* error)
     server->port = GlobalParms ? GlobalParms->MailPort : 25;
     server->startTls = GlobalParms && GlobalParms->MailSSL;
     server->user = GlobalParms ? GlobalParms->ReturnEmail.trimmed() : QString();
-    server->caFile = IniSettings && !IniSettings->MailCAFile.isEmpty() ? PathResolver::toLocal(IniSettings->MailCAFile)
-                                                                       : QString();
+    server->caCertificates.clear();
+    if (IniSettings && !IniSettings->MailCAFile.isEmpty()
+        && NamedFile::read(PathResolver::toLocal(IniSettings->MailCAFile), &server->caCertificates, error)
+            != NamedFile::Outcome::Done)
+        return false;
     const QString passwordFile = IniSettings ? IniSettings->MailPasswordFile.trimmed() : QString();
     if (!passwordFile.isEmpty())
         return readPasswordFile(PathResolver::toLocal(passwordFile), &server->password, error);
@@ -158,17 +160,13 @@ bool EmailSender::SendJuvaEmail(const Outgoing& mail, bool* sent)
             log(path + QStringLiteral(" not found."));
             continue;
         }
-        if (QString refusal; !FileGate::allows(path, &refusal)) {
-            log(refusal);
-            continue;
-        }
         log(QStringLiteral("Adding ") + path + QLatin1Char('.'));
-        QFile file(path);
-        if (!file.open(QIODevice::ReadOnly)) {
-            log(QStringLiteral("Error with ") + path + QLatin1Char('.'));
+        QByteArray data;
+        if (QString reason; NamedFile::read(path, &data, &reason) != NamedFile::Outcome::Done) {
+            log(reason);
             continue;
         }
-        files.append({MailQueue::AttachmentName(path), file.readAll()});
+        files.append({MailQueue::AttachmentName(path), data});
         log(QStringLiteral("Added ") + path + QLatin1Char('.'));
     }
 

@@ -39,7 +39,9 @@ public:
 
     // The SMTP account of the global parameters; the password from JUVA.INI
     // [Mail] PasswordFile (a file only its owner may read), else the global
-    // parameter. False, with *error set, when the password file is refused.
+    // parameter; the extra certificates to trust from [Mail] CAFile. False,
+    // with *error set, when the password file or the certificates are refused
+    // or cannot be read.
     static bool ServerSettings(Smtp::Server* server, QString* error);
     // Whether mails go to the queue instead of SMTP.
     static bool QueueOnly();

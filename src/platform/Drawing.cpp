@@ -1,10 +1,9 @@
 #include "platform/Drawing.h"
 
 #include "platform/DxfReader.h"
-#include "platform/FileGate.h"
+#include "platform/NamedFile.h"
 
 #include <QCoreApplication>
-#include <QFile>
 #include <QFontMetricsF>
 #include <QGraphicsEllipseItem>
 #include <QGraphicsPathItem>
@@ -296,21 +295,20 @@ Drawing::Format Drawing::sniff(const QByteArray& head)
 
 Drawing::Result Drawing::load(const QString& path)
 {
-    if (QString refusal; !FileGate::allows(path, &refusal))
-        return fail(Result::Invalid, refusal);
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return fail(Result::Invalid,
-                    QStringLiteral("The drawing file %1 cannot be opened: %2").arg(path, file.errorString()));
-    if (file.size() > maxFileSize)
+    QByteArray data;
+    QString error;
+    switch (NamedFile::read(path, &data, &error, maxFileSize)) {
+    case NamedFile::Outcome::Done:
+        return load(data);
+    case NamedFile::Outcome::TooLarge:
         return fail(Result::Invalid, QStringLiteral("The drawing file %1 is larger than %2 MB and cannot be shown.")
                                          .arg(path)
                                          .arg(maxFileSize / (1024 * 1024)));
-    const QByteArray data = file.readAll();
-    if (file.error() != QFileDevice::NoError)
-        return fail(Result::Invalid,
-                    QStringLiteral("The drawing file %1 cannot be read: %2").arg(path, file.errorString()));
-    return load(data);
+    case NamedFile::Outcome::Refused:
+    case NamedFile::Outcome::Failed:
+        break;
+    }
+    return fail(Result::Invalid, error);
 }
 
 Drawing::Result Drawing::load(const QByteArray& data)

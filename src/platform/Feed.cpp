@@ -1,7 +1,5 @@
 #include "platform/Feed.h"
 
-#include <QFile>
-#include <QFileInfo>
 #include <QFutureWatcher>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
@@ -14,7 +12,7 @@
 #include <algorithm>
 #include <memory>
 
-#include "platform/FileGate.h"
+#include "platform/NamedFile.h"
 
 namespace Feed {
 
@@ -273,17 +271,19 @@ bool FeedFetcher::Fetch(const QUrl& url)
     if (url.isLocalFile()) {
         const QString path = url.toLocalFile();
         parseAway([path] {
+            QByteArray body;
             QString refusal;
-            if (!FileGate::allows(path, &refusal))
+            switch (NamedFile::read(path, &body, &refusal, Feed::MaxBytes)) {
+            case NamedFile::Outcome::Done:
+                return body;
+            case NamedFile::Outcome::Refused:
                 throw Feed::FeedError(refusal);
-            const QFileInfo info(path);
-            QFile file(info.canonicalFilePath());
-            if (!info.isFile() || !file.open(QIODevice::ReadOnly))
-                throw Feed::FeedError(QStringLiteral("The feed file \"%1\" cannot be read.").arg(path));
-            const QByteArray body = file.read(Feed::MaxBytes + 1);
-            if (body.size() > Feed::MaxBytes)
+            case NamedFile::Outcome::TooLarge:
                 throw Feed::FeedError(TooLarge);
-            return body;
+            case NamedFile::Outcome::Failed:
+                break;
+            }
+            throw Feed::FeedError(QStringLiteral("The feed file \"%1\" cannot be read.").arg(path));
         });
         return true;
     }

@@ -69,17 +69,25 @@ QString completedName(const QString& name, const QString& filter)
 }
 
 // False, after telling the user why, for a name that must not be taken: a
-// save name with wildcards, or a file of the program's database.
-bool acceptable(QWidget* parent, FileDialog::Kind kind, const QString& name)
+// save name typed with wildcards (told as typed, before any extension is
+// added), or a file of the program's database (the name as it is taken).
+bool acceptable(QWidget* parent, FileDialog::Kind kind, const QString& typed, const QString& taken)
 {
     static const QRegularExpression wildcards(QStringLiteral("[*?\\[]"));
-    if (kind == FileDialog::Kind::Save && QFileInfo(name).fileName().contains(wildcards)) {
+    if (kind == FileDialog::Kind::Save && QFileInfo(typed).fileName().contains(wildcards)) {
         MessageBox::error(parent, QStringLiteral("The file name \"%1\" holds a wildcard (*, ? or [). Please type a "
                                                  "name without them.")
-                                      .arg(QFileInfo(name).fileName()));
+                                      .arg(QFileInfo(typed).fileName()));
         return false;
     }
-    return kind == FileDialog::Kind::Directory || FileGate::allows(parent, name);
+    return kind == FileDialog::Kind::Directory || FileGate::allows(parent, taken);
+}
+
+// The name a chooser gives back for the name typed: a save name gets the
+// extension of the filter chosen.
+QString takenName(FileDialog::Kind kind, const QString& typed, const QString& filter)
+{
+    return kind == FileDialog::Kind::Save ? completedName(typed, filter) : typed;
 }
 
 // The next queued answer that is acceptable, as the dialog would return it
@@ -88,13 +96,12 @@ QString testAnswer(QWidget* parent, FileDialog::Kind kind, const QString& filter
 {
     State& s = state();
     while (!s.answers.isEmpty()) {
-        QString answer = s.answers.takeFirst();
+        const QString answer = s.answers.takeFirst();
         if (answer.isEmpty())
             return answer;
-        if (kind == FileDialog::Kind::Save)
-            answer = completedName(answer, filter.section(QStringLiteral(";;"), 0, 0));
-        if (acceptable(parent, kind, answer))
-            return answer;
+        const QString taken = takenName(kind, answer, filter.section(QStringLiteral(";;"), 0, 0));
+        if (acceptable(parent, kind, answer, taken))
+            return taken;
     }
     return QString();
 }
@@ -163,9 +170,8 @@ public:
             QFileDialog::accept();
             return;
         }
-        const QString taken =
-            m_kind == FileDialog::Kind::Save ? completedName(name, selectedNameFilter()) : name;
-        if (!acceptable(this, m_kind, taken))
+        const QString taken = takenName(m_kind, name, selectedNameFilter());
+        if (!acceptable(this, m_kind, name, taken))
             return;
         // The extension goes into the name field, which the dialog reads
         // (selectFile leaves the field alone while it has the focus).

@@ -1,21 +1,22 @@
 #include "platform/IniFile.h"
 
-#include <QFile>
 #include <QStringDecoder>
+
+#include "platform/NamedFile.h"
 
 IniFile::IniFile(const QString& fileName)
 {
     load(fileName);
 }
 
-bool IniFile::load(const QString& fileName)
+bool IniFile::load(const QString& fileName, QString* error)
 {
     m_fileName = fileName;
     m_sections.clear();
-    QFile file(fileName);
-    m_exists = file.open(QIODevice::ReadOnly);
+    QByteArray contents;
+    m_exists = NamedFile::read(fileName, &contents, error) == NamedFile::Outcome::Done;
     if (m_exists)
-        parse(file.readAll());
+        parse(contents);
     return m_exists;
 }
 

@@ -15,7 +15,10 @@ public:
     IniFile() = default;
     explicit IniFile(const QString& fileName);
 
-    bool load(const QString& fileName);
+    // False, with nothing read and the reason in *error, when the file is
+    // missing or cannot be read (NamedFile: never a file of the program's
+    // database).
+    bool load(const QString& fileName, QString* error = nullptr);
     void parse(const QByteArray& contents);
 
     bool exists() const { return m_exists; }

@@ -1,6 +1,5 @@
 #include "platform/Presentation.h"
 
-#include "platform/FileGate.h"
 #include "platform/ZipArchive.h"
 
 #include <QBuffer>
@@ -168,8 +167,6 @@ bool Presentation::write(const QString& fileName, const QStringList& pictureFile
 bool Presentation::write(const QString& fileName, const QStringList& pictureFiles, Format format, Unreadable mode,
                          QStringList* skipped, QString* error)
 {
-    if (!FileGate::allows(fileName, error))
-        return false;
     QList<QByteArray> pictures;
     for (const QString& file : pictureFiles) {
         QByteArray png;

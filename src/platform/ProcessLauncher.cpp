@@ -1,6 +1,9 @@
 #include "platform/ProcessLauncher.h"
 
+#include <QDir>
 #include <QProcess>
+
+#include "platform/FileGate.h"
 
 namespace {
 struct State
@@ -26,6 +29,14 @@ void setError(QString* error, const QString& text)
 bool ProcessLauncher::startDetached(const QString& program, const QStringList& arguments,
                                     const QString& workingDirectory, QString* error)
 {
+    // A started program is given no file of the program's database to work on.
+    const QDir folder(workingDirectory.isEmpty() ? QDir::currentPath() : workingDirectory);
+    for (const QString& word : QStringList{program} + arguments) {
+        if (QString refusal; !word.isEmpty() && !FileGate::allows(folder.filePath(word), &refusal)) {
+            setError(error, refusal);
+            return false;
+        }
+    }
     State& s = state();
     if (s.recording) {
         s.launches.append({program, arguments, workingDirectory});

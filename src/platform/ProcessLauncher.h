@@ -19,7 +19,9 @@ public:
 
     // Starts the program and returns at once. It runs apart from this program
     // and may outlive it; its input and outputs are this program's own, never a
-    // pipe of ours that closes while it runs.
+    // pipe of ours that closes while it runs. A program or an argument that
+    // names a file of the program's database (FileGate; relative names taken
+    // in workingDirectory) is refused: nothing is started.
     static bool startDetached(const QString& program, const QStringList& arguments,
                               const QString& workingDirectory = QString(), QString* error = nullptr);
 

@@ -7,6 +7,9 @@
 #include <QProcess>
 #include <QRegularExpression>
 #include <QTemporaryFile>
+#include <QTimer>
+
+#include <memory>
 
 #include "platform/FileGate.h"
 #include "platform/MessageBox.h"
@@ -36,6 +39,8 @@ bool fail(QString* error, ShellOpener::Failure* failure, ShellOpener::Failure ki
 }
 
 const QString Opener = QStringLiteral("xdg-open");
+// Keeps the end of what it reads (coreutils, always there).
+const QString LogKeeper = QStringLiteral("/usr/bin/tail");
 
 int& failureWindowMs()
 {
@@ -43,19 +48,17 @@ int& failureWindowMs()
     return ms;
 }
 
-// What went wrong, from the opener's last word on its error output (without
-// the "script: line:" place a shell puts before it), else from its exit status.
-// Only the end of the output is read, however much was written.
-QString failureReason(const QString& errorFile, int exitCode, QProcess::ExitStatus status)
+// What the opener and the program it starts write: the last LogBytes are kept.
+constexpr int LogBytes = 4096;
+// How long a failed opener's log is waited for once the opener has ended (a
+// program it left running may hold the log open).
+constexpr int LogWaitMs = 1000;
+
+// What went wrong, from the opener's last word on its output (without the
+// "script: line:" place a shell puts before it), else from its exit status.
+QString failureReason(const QByteArray& log, int exitCode, QProcess::ExitStatus status)
 {
-    QFile file(errorFile);
-    QByteArray tail;
-    if (!errorFile.isEmpty() && file.open(QIODevice::ReadOnly)) {
-        constexpr qint64 TailBytes = 4096;
-        file.seek(qMax<qint64>(0, file.size() - TailBytes));
-        tail = file.read(TailBytes);
-    }
-    const QStringList lines = QString::fromLocal8Bit(tail).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    const QStringList lines = QString::fromLocal8Bit(log).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
     if (!lines.isEmpty()) {
         static const QRegularExpression place(QStringLiteral("^\\S+: \\d+: "));
         return lines.last().trimmed().remove(place);
@@ -79,9 +82,9 @@ void reportFailure(const QString& path, const QString& reason)
     MessageBox::error(QApplication::activeWindow(), ShellOpener::OpenFailedText(path, reason));
 }
 
-// A new file in the working folder for the error output of one opener and of
-// the program it starts; empty when there is no working folder.
-QString newErrorFile()
+// A new file in the working folder for the log of one opener; empty when
+// there is no working folder.
+QString newLogFile()
 {
     if (WorkFolder::path().isEmpty())
         return QString();
@@ -90,46 +93,97 @@ QString newErrorFile()
     return file.open() ? file.fileName() : QString();
 }
 
+// One opening: the opener, the keeper of its log, and its failure once told.
+struct Opening
+{
+    QString path;
+    QString logFile;
+    QElapsedTimer started;
+    bool logEnded = false;
+    bool failed = false; // within the failure window
+    int exitCode = 0;
+    QProcess::ExitStatus exitStatus = QProcess::NormalExit;
+    bool told = false;
+
+    QByteArray log() const
+    {
+        QFile file(logFile);
+        return !logFile.isEmpty() && file.open(QIODevice::ReadOnly) ? file.read(LogBytes) : QByteArray();
+    }
+
+    void tell(const QString& reason)
+    {
+        if (told)
+            return;
+        told = true;
+        if (!logFile.isEmpty())
+            QFile::remove(logFile);
+        reportFailure(path, reason);
+    }
+};
+
 // Starts the opener without waiting for it: the program it starts may run as
-// long as the user keeps it open, and outlive this program. Its error output
-// goes to a file of its own, never to a pipe of ours, so a program that the
-// opener leaves running (gio, kde-open and forking programs return at once)
-// writes to it as long as it likes. The opener's outcome counts while the
+// long as the user keeps it open, and outlive this program. The output and
+// error output of both go through a pipe to "tail -c 4096", which keeps their
+// last 4 KiB and writes them to the log file when the last of them has let go
+// of the pipe: the log has a bound however long and much a program writes,
+// and the pipe's reader lives as long as any writer (it is never killed by
+// this program, whose end leaves it running), so a started program never
+// writes to a pipe that has closed. The opener's outcome counts while the
 // user waits for the file to appear: a failure within the failure window is
-// told with the opener's last line, and its file goes; an opener that runs
+// told with the last line of the log, and its log goes; an opener that runs
 // longer (xdg-open in generic mode waits for the program it started) has
 // opened the file, and its end, however late and in whatever state, is no
 // failure to tell.
 void startOpener(const QString& path)
 {
+    auto opening = std::make_shared<Opening>();
+    opening->path = path;
+    opening->logFile = newLogFile();
+    auto* keeper = new QProcess;
+    keeper->setProgram(LogKeeper);
+    keeper->setArguments({QStringLiteral("-c"), QString::number(LogBytes)});
+    keeper->setStandardOutputFile(opening->logFile.isEmpty() ? QProcess::nullDevice() : opening->logFile);
+    keeper->setStandardErrorFile(QProcess::nullDevice());
     auto* process = new QProcess;
     process->setProgram(Opener);
     process->setArguments({path});
     process->setStandardInputFile(QProcess::nullDevice());
-    process->setStandardOutputFile(QProcess::nullDevice());
-    const QString errorFile = newErrorFile();
-    process->setStandardErrorFile(errorFile.isEmpty() ? QProcess::nullDevice() : errorFile);
-    QElapsedTimer started;
-    started.start();
+    process->setProcessChannelMode(QProcess::MergedChannels);
+    process->setStandardOutputProcess(keeper);
+
+    QObject::connect(keeper, &QProcess::finished, keeper, [keeper, opening] {
+        keeper->deleteLater();
+        opening->logEnded = true;
+        if (opening->failed)
+            opening->tell(failureReason(opening->log(), opening->exitCode, opening->exitStatus));
+    });
     QObject::connect(process, &QProcess::finished, process,
-                     [process, path, errorFile, started](int exitCode, QProcess::ExitStatus status) {
+                     [process, opening](int exitCode, QProcess::ExitStatus status) {
                          process->deleteLater();
-                         if (started.elapsed() > failureWindowMs()
+                         if (opening->started.elapsed() > failureWindowMs()
                              || (status == QProcess::NormalExit && exitCode == 0))
                              return;
-                         const QString reason = failureReason(errorFile, exitCode, status);
-                         if (!errorFile.isEmpty())
-                             QFile::remove(errorFile);
-                         reportFailure(path, reason);
+                         opening->failed = true;
+                         opening->exitCode = exitCode;
+                         opening->exitStatus = status;
+                         if (opening->logEnded) {
+                             opening->tell(failureReason(opening->log(), exitCode, status));
+                             return;
+                         }
+                         // A program left running holds the log: told without its last line.
+                         QTimer::singleShot(LogWaitMs, [opening] {
+                             opening->tell(failureReason(QByteArray(), opening->exitCode, opening->exitStatus));
+                         });
                      });
-    QObject::connect(process, &QProcess::errorOccurred, process, [process, path, errorFile](QProcess::ProcessError error) {
+    QObject::connect(process, &QProcess::errorOccurred, process, [process, opening](QProcess::ProcessError error) {
         if (error != QProcess::FailedToStart)
             return;
         process->deleteLater();
-        if (!errorFile.isEmpty())
-            QFile::remove(errorFile);
-        reportFailure(path, QStringLiteral("%1 could not be started (%2)").arg(Opener, process->errorString()));
+        opening->tell(QStringLiteral("%1 could not be started (%2)").arg(Opener, process->errorString()));
     });
+    opening->started.start();
+    keeper->start();
     process->start();
 }
 

@@ -11,9 +11,10 @@
 // names the file and the reason. The program's own database files are never
 // handed to another program (FileGate). An opener that is still running when the
 // failure window has passed has opened the file; its end is not told. The
-// error output of the opener, and of the program it starts, goes to a file
-// "opener-*.log" in the working folder. Tests switch on recording: nothing is
-// opened and the paths are kept.
+// output and error output of the opener, and of the program it starts, go
+// through a pipe to "tail -c 4096", which lives as long as any of them writes
+// and keeps the last 4 KiB for a file "opener-*.log" in the working folder.
+// Tests switch on recording: nothing is opened and the paths are kept.
 class ShellOpener
 {
 public:

@@ -198,7 +198,6 @@ Result Send(const Server& server, const Message& message)
     const QByteArray to = '<' + message.to.toUtf8() + '>';
     const QByteArray user = server.user.toUtf8();
     QByteArray password = server.password.toUtf8();
-    const QByteArray caFile = server.caFile.toUtf8();
     curl_slist* recipients = curl_slist_append(nullptr, to.constData());
 
     curl_easy_setopt(curl, CURLOPT_URL, url.constData());
@@ -219,8 +218,11 @@ Result Send(const Server& server, const Message& message)
         curl_easy_setopt(curl, CURLOPT_SSLVERSION, long(CURL_SSLVERSION_TLSv1_2));
         curl_easy_setopt(curl, CURLOPT_SSL_VERIFYPEER, 1L);
         curl_easy_setopt(curl, CURLOPT_SSL_VERIFYHOST, 2L);
-        if (!caFile.isEmpty())
-            curl_easy_setopt(curl, CURLOPT_CAINFO, caFile.constData());
+        // The certificates as bytes: libcurl is never given a file name to open.
+        curl_blob certificates{const_cast<char*>(server.caCertificates.constData()),
+                               size_t(server.caCertificates.size()), CURL_BLOB_COPY};
+        if (!server.caCertificates.isEmpty())
+            curl_easy_setopt(curl, CURLOPT_CAINFO_BLOB, &certificates);
         if (!user.isEmpty()) {
             curl_easy_setopt(curl, CURLOPT_USERNAME, user.constData());
             curl_easy_setopt(curl, CURLOPT_PASSWORD, password.constData());

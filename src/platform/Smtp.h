@@ -7,8 +7,8 @@
 
 // Sending one mail over SMTP (libcurl). With STARTTLS the connection is
 // upgraded after connecting, at TLS 1.2 or later, the server's certificate
-// and host name verified against the system's store (and an extra CA file
-// when one is named); there is no switch to turn that off. The account logs in
+// and host name verified against the system's store (and the extra
+// certificates given); there is no switch to turn that off. The account logs in
 // (LOGIN) only inside TLS: without it no password ever leaves the program.
 // Send blocks: callers run it on a thread of its own.
 namespace Smtp {
@@ -36,7 +36,7 @@ struct Server
     bool startTls = false;
     QString user;
     QString password; // used only with startTls
-    QString caFile;   // extra certificates to trust; empty: the system's only
+    QByteArray caCertificates; // extra certificates to trust (PEM); empty: the system's only
     int connectTimeoutSeconds = 30;
     // A transfer that moves nothing for this long fails.
     int stallTimeoutSeconds = 60;

@@ -5,11 +5,13 @@
 #include <QFileInfo>
 #include <QMenu>
 #include <QRegularExpression>
-#include <QSaveFile>
 #include <QTextCursor>
 #include <QTextEdit>
 
 #include <hunspell.hxx>
+
+#include "platform/FileGate.h"
+#include "platform/NamedFile.h"
 
 SpellChecker::SpellChecker() = default;
 SpellChecker::~SpellChecker() = default;
@@ -29,6 +31,7 @@ bool SpellChecker::open(const QStringList& folders, const QString& wordListFile,
 {
     m_hunspell.reset();
     m_language.clear();
+    m_refusal.clear();
     m_ignored.clear();
     m_wordListFile = wordListFile;
     for (const QString& language : languages) {
@@ -37,6 +40,9 @@ bool SpellChecker::open(const QStringList& folders, const QString& wordListFile,
             const QString aff = dir.filePath(language + QStringLiteral(".aff"));
             const QString dic = dir.filePath(language + QStringLiteral(".dic"));
             if (!QFileInfo(aff).isFile() || !QFileInfo(dic).isFile())
+                continue;
+            // hunspell opens its dictionary by name: only names the gate lets through.
+            if (!FileGate::allows(aff, &m_refusal) || !FileGate::allows(dic, &m_refusal))
                 continue;
             m_hunspell = std::make_unique<Hunspell>(QFile::encodeName(aff).constData(), QFile::encodeName(dic).constData());
             m_utf8 = QString::fromStdString(m_hunspell->get_dict_encoding()).compare(QStringLiteral("UTF-8"),
@@ -49,9 +55,9 @@ bool SpellChecker::open(const QStringList& folders, const QString& wordListFile,
     }
     if (!m_hunspell)
         return false;
-    QFile words(wordListFile);
-    if (!wordListFile.isEmpty() && words.open(QIODevice::ReadOnly | QIODevice::Text)) {
-        for (const QByteArray& line : words.readAll().split('\n')) {
+    QByteArray words;
+    if (!wordListFile.isEmpty() && NamedFile::read(wordListFile, &words) == NamedFile::Outcome::Done) {
+        for (const QByteArray& line : words.split('\n')) {
             const QString word = QString::fromUtf8(line).trimmed();
             if (!word.isEmpty())
                 m_hunspell->add(encode(word).toStdString());
@@ -98,11 +104,7 @@ bool SpellChecker::addToDictionary(const QString& word)
     if (m_wordListFile.isEmpty())
         return true;
     QDir().mkpath(QFileInfo(m_wordListFile).absolutePath());
-    QFile file(m_wordListFile);
-    if (!file.open(QIODevice::Append | QIODevice::Text))
-        return false;
-    file.write(word.toUtf8() + '\n');
-    return true;
+    return NamedFile::append(m_wordListFile, word.toUtf8() + '\n');
 }
 
 void SpellChecker::ignoreAll(const QString& word)

@@ -31,9 +31,13 @@ public:
     static QStringList folders(const QString& dictionaryPath, const QString& workFolder);
     // Opens the first of languages ("en_GB") that has a .dic and .aff in one of
     // folders, then reads wordListFile. False (checker off) when none is found.
+    // hunspell opens the dictionary by name: a dictionary that is a file of
+    // the program's database (FileGate) is passed over.
     bool open(const QStringList& folders, const QString& wordListFile,
               const QStringList& languages = {QStringLiteral("en_GB"), QStringLiteral("en_US")});
     bool isEnabled() const { return bool(m_hunspell); }
+    // Why the last dictionary passed over was not opened; empty when none was.
+    QString refusal() const { return m_refusal; }
     QString language() const { return m_language; }
     QString wordListFile() const { return m_wordListFile; }
 
@@ -51,6 +55,7 @@ private:
     std::unique_ptr<Hunspell> m_hunspell;
     QString m_language;
     QString m_wordListFile;
+    QString m_refusal;
     bool m_utf8 = true;
     QSet<QString> m_ignored;
 };

@@ -1,6 +1,6 @@
 #include "platform/Spreadsheet.h"
 
-#include "platform/FileGate.h"
+#include "platform/NamedFile.h"
 #include "platform/ShellOpener.h"
 #include "platform/SpreadsheetReaders.h"
 
@@ -228,15 +228,9 @@ Spreadsheet::Format Spreadsheet::detect(const QByteArray& head)
 
 bool Spreadsheet::read(const QString& fileName, SpreadsheetBook* book, QString* error)
 {
-    if (QString refusal; !FileGate::allows(fileName, &refusal)) {
-        setError(error, refusal);
+    QFile file;
+    if (NamedFile::open(file, fileName, error) != NamedFile::Outcome::Done)
         return false;
-    }
-    QFile file(fileName);
-    if (!file.open(QIODevice::ReadOnly)) {
-        setError(error, QStringLiteral("The file %1 cannot be opened: %2").arg(fileName, file.errorString()));
-        return false;
-    }
     if (file.size() > MaxFileSize) {
         setError(error, QStringLiteral("The file %1 is too large to show.").arg(fileName));
         return false;

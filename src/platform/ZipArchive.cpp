@@ -1,11 +1,12 @@
 #include "platform/ZipArchive.h"
 
 #include <QBuffer>
-#include <QSaveFile>
 
 #include <quazip/quazip.h>
 #include <quazip/quazipfile.h>
 #include <quazip/quazipnewinfo.h>
+
+#include "platform/NamedFile.h"
 
 namespace {
 void setError(QString* error, const QString& text)
@@ -47,10 +48,5 @@ bool ZipArchive::write(const QString& fileName, const QList<Entry>& entries, QSt
     const QByteArray archive = pack(entries, error);
     if (archive.isEmpty())
         return false;
-    QSaveFile file(fileName);
-    if (!file.open(QIODevice::WriteOnly) || file.write(archive) != archive.size() || !file.commit()) {
-        setError(error, QStringLiteral("The file %1 cannot be written: %2").arg(fileName, file.errorString()));
-        return false;
-    }
-    return true;
+    return NamedFile::write(fileName, archive, error);
 }

@@ -15,7 +15,8 @@ struct Entry
 };
 
 QByteArray pack(const QList<Entry>& entries, QString* error = nullptr);
-// Writes the archive in one step: the file is either complete or untouched.
+// Writes the archive in one step (NamedFile::write): the file is either
+// complete or untouched.
 bool write(const QString& fileName, const QList<Entry>& entries, QString* error = nullptr);
 
 } // namespace ZipArchive

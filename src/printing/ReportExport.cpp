@@ -1,14 +1,13 @@
 #include "printing/ReportExport.h"
 
 #include <QBuffer>
-#include <QSaveFile>
 #include <QTextCursor>
 #include <QTextDocument>
 #include <QXmlStreamWriter>
 
 #include <stdexcept>
 
-#include "platform/FileGate.h"
+#include "platform/NamedFile.h"
 #include "platform/RichText.h"
 #include "platform/XlsxWriter.h"
 #include "printing/Reports.h"
@@ -20,13 +19,8 @@ using ReportLayouts::Column;
 
 void save(const QString& fileName, const QByteArray& data)
 {
-    QString refusal;
-    if (!FileGate::allows(fileName, &refusal))
-        throw std::runtime_error(refusal.toStdString());
-    QSaveFile file(fileName);
-    if (!file.open(QIODevice::WriteOnly) || file.write(data) != data.size() || !file.commit())
-        throw std::runtime_error(
-            QStringLiteral("The file %1 could not be written: %2").arg(fileName, file.errorString()).toStdString());
+    if (QString error; !NamedFile::write(fileName, data, &error))
+        throw std::runtime_error(error.toStdString());
 }
 
 QStringList captions(const QList<Column>& columns)

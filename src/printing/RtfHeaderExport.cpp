@@ -1,6 +1,4 @@
-#include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 #include <QTextBlock>
 #include <QTextCursor>
 #include <QTextDocument>
@@ -11,6 +9,7 @@
 #include "core/data/CParm.h"
 #include "platform/Clock.h"
 #include "platform/MessageBox.h"
+#include "platform/NamedFile.h"
 #include "platform/PathResolver.h"
 #include "platform/RichText.h"
 #include "printing/CommonPrint.h"
@@ -20,12 +19,9 @@ namespace Common {
 namespace {
 bool readRichText(const QString& fileName, QTextDocument* doc, QString* error)
 {
-    QFile file(fileName);
-    if (!file.open(QIODevice::ReadOnly)) {
-        *error = QStringLiteral("The document %1 cannot be read.").arg(fileName);
-        return false;
-    }
-    return RichText::read(file.readAll(), doc, error);
+    QByteArray contents;
+    return NamedFile::read(fileName, &contents, error) == NamedFile::Outcome::Done
+        && RichText::read(contents, doc, error);
 }
 
 void replaceFirst(QTextDocument& doc, const QString& placeholder, const QString& value)
@@ -119,9 +115,8 @@ QString WriteRTFWithHeader(QTextDocument& document, const QString& targetFile, c
         start.insertBlock();
     }
 
-    QSaveFile target(targetFile);
-    if (!target.open(QIODevice::WriteOnly) || target.write(RichText::write(&document)) < 0 || !target.commit())
-        return QStringLiteral("The file %1 could not be written.").arg(targetFile);
+    if (!NamedFile::write(targetFile, RichText::write(&document), &error))
+        return error;
     return QString();
 }
 

@@ -1,7 +1,9 @@
 // No way of reading or writing a file for the user touches the program's own
-// database: choosing the database file, its -wal or its -shm is refused with
-// a message, the program keeps its SQLite locks (POSIX locks, dropped by the
-// close of any descriptor on the file) and another client's rows stay.
+// database: choosing the database file, its -wal, its -shm or a link to it,
+// or naming one in a setting, is refused with a message, the program keeps
+// its SQLite locks (POSIX locks, dropped by the close of any descriptor on
+// the file) and another client's rows stay. The readers that take names from
+// settings and documents read an ordinary file as before.
 #include <QAction>
 #include <QDir>
 #include <QMainWindow>
@@ -13,14 +15,24 @@
 
 #include "changerequests/TfrmDASconf.h"
 #include "changerequests/TfrmDASedit.h"
+#include "core/data/CIni.h"
 #include "core/data/CParm.h"
 #include "core/data/DataMod.h"
 #include "gaf/GafRouteExport.h"
 #include "library/DocumentDetails.h"
+#include "library/EmailSender.h"
+#include "platform/Drawing.h"
 #include "platform/Feed.h"
 #include "platform/FileDialog.h"
+#include "platform/IniFile.h"
 #include "platform/MessageBox.h"
+#include "platform/ProcessLauncher.h"
+#include "platform/RichText.h"
 #include "platform/ShellOpener.h"
+#include "platform/SpellChecker.h"
+#include "platform/Spreadsheet.h"
+#include "platform/XlsxWriter.h"
+#include "printing/CommonPrint.h"
 #include "printing/Level3Pdf.h"
 #include "printing/Printer.h"
 #include "printing/ReportEngine.h"
@@ -45,7 +57,26 @@ enum class Route {
     Feed,          // a feed's file: address
     DataPicture,   // a picture that a document's data names
     DesktopOpen,   // a file handed to the desktop's program
+    Drawing,       // a drawing the viewer shows
+    Spreadsheet,   // a spreadsheet the viewer shows
+    IniFile,       // an INI file (JUVA.INI, JUVASVR.INI)
+    Dictionary,    // a spelling dictionary of the configured folder (hunspell opens it)
+    MailCertificates, // [Mail] CAFile, the certificates libcurl is given
+    MailPassword,  // [Mail] PasswordFile
+    HeaderTemplate, // Header.rtf of the template folder, put before exported texts
+    ProgramArgument, // a file named to a program the program starts
 };
+
+// The readers of names from settings, documents and rows.
+const QList<QPair<const char*, Route>> NamedReaders = {
+    {"drawing", Route::Drawing},
+    {"spreadsheet", Route::Spreadsheet},
+    {"INI file", Route::IniFile},
+    {"dictionary", Route::Dictionary},
+    {"mail certificates", Route::MailCertificates},
+    {"mail password", Route::MailPassword},
+    {"header template", Route::HeaderTemplate},
+    {"program argument", Route::ProgramArgument}};
 
 using DatabaseLocks::sqlite3;
 
@@ -70,6 +101,12 @@ private:
         q.CloseQuery();
     }
 
+    static bool writeFile(const QString& file, const QByteArray& data)
+    {
+        QFile f(file);
+        return f.open(QIODevice::WriteOnly | QIODevice::Truncate) && f.write(data) == data.size();
+    }
+
     static QAction* menuAction(TfrmDASedit& editor, const QString& text)
     {
         for (QAction* menu : editor.RichPage->menuBar()->actions())
@@ -79,8 +116,9 @@ private:
         return nullptr;
     }
 
-    // Runs the route on the chosen file; what the user was told.
-    QString use(Route route, const QString& file)
+    // Runs the route on the chosen file; what the user was told. A route that
+    // reaches the file through a name of its own sets *named to it.
+    QString use(Route route, const QString& file, QString* named = nullptr)
     {
         const Report::RowFeed noRows = [](const Report::RowVisitor&) {};
         QString told;
@@ -156,6 +194,78 @@ private:
                 return QStringLiteral("handed to the desktop");
             break;
         }
+        case Route::Drawing: {
+            ::Drawing drawing;
+            if (drawing.load(file) != ::Drawing::Result::Loaded)
+                told = drawing.errorText();
+            break;
+        }
+        case Route::Spreadsheet: {
+            SpreadsheetBook book;
+            ::Spreadsheet::read(file, &book, &told);
+            break;
+        }
+        case Route::IniFile: {
+            ::IniFile ini;
+            if (ini.load(file, &told) && ini.value(QStringLiteral("Mail"), QStringLiteral("Host")).isEmpty())
+                return QStringLiteral("the INI file was read wrongly");
+            break;
+        }
+        case Route::Dictionary: {
+            // hunspell takes names: the folder's affix file leads to the file chosen.
+            const QString folder = m_prints.filePath(QStringLiteral("dictionary"));
+            QDir(folder).removeRecursively();
+            QDir().mkpath(folder);
+            const QString affixes = folder + QStringLiteral("/xx_XX.aff");
+            if (!QFile::link(file, affixes) || !writeFile(folder + QStringLiteral("/xx_XX.dic"), "1\nword\n"))
+                return QStringLiteral("no dictionary");
+            if (named)
+                *named = affixes;
+            SpellChecker checker;
+            if (!checker.open({folder}, QString(), {QStringLiteral("xx_XX")}))
+                told = checker.refusal().isEmpty() ? QStringLiteral("spelling off") : checker.refusal();
+            break;
+        }
+        case Route::MailCertificates:
+        case Route::MailPassword: {
+            CIni ini;
+            (route == Route::MailCertificates ? ini.MailCAFile : ini.MailPasswordFile) = file;
+            IniSettings = &ini;
+            const auto restored = qScopeGuard([] { IniSettings = nullptr; });
+            Smtp::Server server;
+            if (EmailSender::ServerSettings(&server, &told)
+                && (route == Route::MailCertificates ? server.caCertificates.isEmpty() : server.password.isEmpty()))
+                return QStringLiteral("the file was not used");
+            break;
+        }
+        case Route::HeaderTemplate: {
+            const QString folder = m_prints.filePath(QStringLiteral("templates"));
+            QDir(folder).removeRecursively();
+            QDir().mkpath(folder);
+            if (!QFile::link(file, folder + QStringLiteral("/Header.rtf")))
+                return QStringLiteral("no template");
+            if (named)
+                *named = folder + QStringLiteral("/Header.rtf");
+            CIni ini;
+            ini.BlankTemplate = folder + QLatin1Char('/');
+            IniSettings = &ini;
+            const auto restored = qScopeGuard([] { IniSettings = nullptr; });
+            QTextDocument text;
+            text.setPlainText(QStringLiteral("Exported text"));
+            const QString error = Common::WriteRTFWithHeader(text, m_prints.filePath(QStringLiteral("exported.rtf")),
+                                                             QStringLiteral("Doc"), QString(), QString(), QString(),
+                                                             QString(), &told);
+            told += error;
+            break;
+        }
+        case Route::ProgramArgument: {
+            ProcessLauncher::setRecording(true);
+            const auto recorded = qScopeGuard([] { ProcessLauncher::setRecording(false); });
+            const bool started = ProcessLauncher::startDetached(QStringLiteral("/usr/bin/true"), {file}, QString(), &told);
+            if (started != !ProcessLauncher::takeRecorded().isEmpty())
+                return QStringLiteral("started and recorded disagree");
+            break;
+        }
         }
         for (const MessageBox::Shown& shown : MessageBox::takeShown())
             told += shown.text;
@@ -203,9 +313,11 @@ private slots:
             {"print to file", Route::PrintToFile},    {"viewer PDF", Route::Level3Pdf},
             {"presentation", Route::Presentation},    {"feed", Route::Feed},
             {"data picture", Route::DataPicture},     {"desktop opener", Route::DesktopOpen}};
-        for (const auto& [name, route] : routes)
+        for (const auto& [name, route] : routes + NamedReaders) {
             for (const char* suffix : {"", "-wal", "-shm"})
                 QTest::addRow("%s, database%s", name, suffix) << int(route) << QString::fromLatin1(suffix);
+            QTest::addRow("%s, a link to the database", name) << int(route) << QStringLiteral("link");
+        }
     }
 
     void databaseFileRefused()
@@ -214,7 +326,13 @@ private slots:
         QFETCH(QString, suffix);
         const QString tag = QString::fromLatin1(QTest::currentDataTag());
         const QString database = m_db->database();
-        const QString chosen = database + suffix;
+        QString chosen = database + suffix;
+        if (suffix == QLatin1String("link")) {
+            // Beside the database, so that a reader that keeps to one folder follows it.
+            chosen = QFileInfo(database).dir().filePath(QStringLiteral("linked.dat"));
+            QFile::remove(chosen);
+            QVERIFY(QFile::link(database, chosen));
+        }
         const QString insert = QStringLiteral("INSERT INTO TST_NOTE (Tag, Writer) VALUES (?, 'program')");
 
         // A change under way, as the program makes one.
@@ -227,8 +345,11 @@ private slots:
         const QStringList shmLocks = DatabaseLocks::held(database + QStringLiteral("-shm"));
         QVERIFY(!databaseLocks.isEmpty());
 
-        const QString told = use(Route(route), chosen);
-        QVERIFY2(told.contains(chosen) && told.contains(QStringLiteral("the program's database")), qPrintable(told));
+        QString named = chosen;
+        const QString told = use(Route(route), chosen, &named);
+        // The file is named as given, or as the database it leads to.
+        QVERIFY2((told.contains(named) || told.contains(database)) && told.contains(QStringLiteral("the program's database")),
+                 qPrintable(told));
 
         QCOMPARE(DatabaseLocks::held(database), databaseLocks);
         QCOMPARE(DatabaseLocks::held(database + QStringLiteral("-shm")), shmLocks);
@@ -242,6 +363,41 @@ private slots:
                                                   "GROUP BY Writer ORDER BY Writer").arg(tag)),
                  QStringLiteral("other|1\nprogram|2"));
         QCOMPARE(sqlite3(database, QStringLiteral("PRAGMA integrity_check")), QStringLiteral("ok"));
+    }
+
+    void ordinaryFileRead_data()
+    {
+        QTest::addColumn<int>("route");
+        QTest::addColumn<QByteArray>("contents");
+        QTextDocument header;
+        header.setPlainText(QStringLiteral("Header of <DocName>"));
+        XlsxWriter book;
+        book.setText(book.addSheet(QStringLiteral("Sheet1")), 0, 0, QStringLiteral("cell"));
+        const QByteArray drawing = "0\nSECTION\n2\nENTITIES\n0\nLINE\n8\n0\n10\n0\n20\n0\n11\n1\n21\n1\n"
+                                   "0\nENDSEC\n0\nEOF\n";
+        const QMap<Route, QByteArray> contents = {
+            {Route::Drawing, drawing},
+            {Route::Spreadsheet, book.toByteArray()},
+            {Route::IniFile, "[Mail]\nHost=mail.example.test\n"},
+            {Route::Dictionary, "SET UTF-8\n"},
+            {Route::MailCertificates, "-----BEGIN CERTIFICATE-----\n"},
+            {Route::MailPassword, "secret\n"},
+            {Route::HeaderTemplate, RichText::write(&header)},
+            {Route::ProgramArgument, "notes\n"}};
+        for (const auto& [name, route] : NamedReaders)
+            QTest::newRow(name) << int(route) << contents.value(route);
+    }
+
+    // The same readers given an ordinary file (only its owner may read it, as
+    // the mail password file must be) read it.
+    void ordinaryFileRead()
+    {
+        QFETCH(int, route);
+        QFETCH(QByteArray, contents);
+        const QString file = m_prints.filePath(QStringLiteral("ordinary.dat"));
+        QVERIFY(writeFile(file, contents));
+        QVERIFY(QFile::setPermissions(file, QFile::ReadOwner | QFile::WriteOwner));
+        QCOMPARE(use(Route(route), file), QString());
     }
 };
 

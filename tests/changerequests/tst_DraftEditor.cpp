@@ -572,6 +572,60 @@ private slots:
         QCOMPARE(count(QStringLiteral("SELECT DasNum FROM J_PARM")), 0);
     }
 
+    void workingCopyGoesWithTheEditor_data()
+    {
+        QTest::addColumn<QString>("closing");
+        QTest::addColumn<QString>("stored"); // the table that keeps the typed text, "" for none
+        QTest::newRow("save as draft") << "draft" << "J_DasDraft_V4";
+        QTest::newRow("submit") << "submit" << "J_DAS_V4";
+        QTest::newRow("cancel (throw away)") << "cancel" << "";
+        QTest::newRow("File > Exit") << "exit" << "";
+        QTest::newRow("close box") << "close" << "";
+    }
+
+    // The draft's working copy (DAS/HEPROC.RVF) goes when the editor closes,
+    // however it closes; a save made on the way has what the user typed.
+    void workingCopyGoesWithTheEditor()
+    {
+        QFETCH(QString, closing);
+        QFETCH(QString, stored);
+        changeOf(Doc);
+        writeWorking(QStringLiteral("RTF"), rtf(QStringLiteral("Earlier text")));
+        bool workingWhileOpen = false;
+        ModalScript script;
+        script.then(QStringLiteral("frmSelectTemplate"), [](QWidget* w) { chooseTemplate(w, -1); })
+            .then(QStringLiteral("frmDASedit"), [&](QWidget*) {
+                workingWhileOpen = QFile::exists(Das::WorkingFile(QStringLiteral("RTF")));
+                editor()->setPlainText(QStringLiteral("Typed words"));
+                if (closing == QLatin1String("cancel"))
+                    frmDASedit->FnCancel->click();
+                else if (closing == QLatin1String("exit"))
+                    frmDASedit->reject(); // what File > Exit does
+                else if (closing == QLatin1String("close"))
+                    frmDASedit->close();
+                else
+                    frmDASedit->FnOK->click();
+            });
+        if (closing == QLatin1String("draft") || closing == QLatin1String("submit"))
+            script.then(QStringLiteral("frmDASrsn"), [&](QWidget*) {
+                frmDASrsn->dfReason->setText(QStringLiteral("Why"));
+                (closing == QLatin1String("draft") ? frmDASrsn->btnSave : frmDASrsn->fnOK)->click();
+            });
+        if (closing == QLatin1String("submit"))
+            script.then(QStringLiteral("frmDASconf"), [](QWidget*) { frmDASconf->FnNo->click(); });
+        frmDASedit->Edit();
+        QVERIFY(script.done());
+        QVERIFY(workingWhileOpen);
+        QVERIFY(!QFile::exists(Das::WorkingFile(QStringLiteral("RTF"))));
+        if (stored.isEmpty())
+            return;
+        QSqlQuery q(DataWrapper->Connection(1).database());
+        QVERIFY(q.exec(QStringLiteral("SELECT TheFileData FROM %1").arg(stored)) && q.next());
+        QTextDocument saved;
+        QVERIFY(RichText::read(q.value(0).toByteArray(), &saved, nullptr));
+        QCOMPARE(saved.toPlainText(), QStringLiteral("Typed words"));
+    }
+
     void saveDraftAndCancelQuestion()
     {
         changeOf(Doc);

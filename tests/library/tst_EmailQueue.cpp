@@ -19,6 +19,7 @@
 #include "library/TfrmJSendEmail.h"
 #include "library/TfrmTo.h"
 #include "platform/MessageBox.h"
+#include "support/DatabaseLocks.h"
 #include "support/JuvaTestMain.h"
 #include "support/SmtpTestServer.h"
 #include "support/TestDatabase.h"
@@ -125,6 +126,7 @@ private slots:
     void refusedRecipientIsNotQueued();
     void badRecipientSendsNothing();
     void passwordFileMustBeOwnerOnly();
+    void databaseAttachmentIsLeftOut();
     void slowServerKeepsTheEventLoopRunning();
     void clientsQueueAtOnce();
     void recipientPrompt();
@@ -494,6 +496,33 @@ void TestEmailQueue::passwordFileMustBeOwnerOnly()
     QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner);
     QVERIFY(EmailSender::ServerSettings(&server, &error));
     QCOMPARE(server.password, u"from-file"_s);
+}
+
+// A file of the program's database named as an attachment is left out with
+// the gate's words in the log, and opening nothing keeps the program's locks;
+// the other attachments go.
+void TestEmailQueue::databaseAttachmentIsLeftOut()
+{
+    if (m_db->isMySQL())
+        QSKIP("The database is a file on SQLite only.");
+    setParameters({{u"UseJEmailService"_s, u"Y"_s}});
+    const QString database = m_db->database();
+    const QString shm = database + u"-shm"_s;
+    const QStringList locks = DatabaseLocks::held(shm);
+    QVERIFY(!locks.isEmpty() && locks.first() != u"no file"_s);
+    const QString kept = attachment(u"kept.rtf"_s, "{\\rtf1 kept}");
+    QVERIFY(m_window->SendEmail(u"Jane"_s, u"jane@example.test"_s, u"reader@example.test"_s, u"Subject"_s, u"Body"_s,
+                                {database, shm, kept}));
+    QCOMPARE(DatabaseLocks::held(shm), locks);
+    QCOMPARE(count(u"SELECT COUNT(*) FROM M_EMAILATTACHMENT"_s), 1);
+    QCOMPARE(count(u"SELECT COUNT(*) FROM M_EMAILATTACHMENT WHERE emailAttachmentName = 'kept.rtf'"_s), 1);
+    const QStringList log = m_window->Sender().Log();
+    for (const QString& refused : {database, shm})
+        QVERIFY2(std::any_of(log.cbegin(), log.cend(),
+                             [&](const QString& line) {
+                                 return line.startsWith(refused + u" is"_s) && line.contains(u"the program's database"_s);
+                             }),
+                 qPrintable(log.join(QLatin1Char('\n'))));
 }
 
 void TestEmailQueue::slowServerKeepsTheEventLoopRunning()

@@ -409,7 +409,7 @@ private slots:
         QCOMPARE(drawing.scene()->items().size(), 9);
 
         QCOMPARE(drawing.load(dir.filePath(QStringLiteral("missing.dxf"))), Drawing::Result::Invalid);
-        QVERIFY(drawing.errorText().startsWith(QStringLiteral("The drawing file %1 cannot be opened")
+        QVERIFY(drawing.errorText().startsWith(QStringLiteral("The file %1 cannot be opened")
                                                    .arg(dir.filePath(QStringLiteral("missing.dxf")))));
     }
 

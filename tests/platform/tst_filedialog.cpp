@@ -82,7 +82,10 @@ private slots:
         QTest::addColumn<QString>("message");
 
         const QString pdf = QStringLiteral("PDF (*.pdf)");
-        const QString wildcard = QStringLiteral("holds a wildcard (*, ? or [)");
+        // The name is quoted as typed, before any extension is added.
+        const auto wildcard = [](const char* typed) {
+            return QStringLiteral("The file name \"%1\" holds a wildcard (*, ? or [).").arg(QLatin1String(typed));
+        };
         QTest::newRow("no extension") << pdf << "report1" << "report1.pdf" << "";
         QTest::newRow("the filter's extension") << pdf << "report1.pdf" << "report1.pdf" << "";
         QTest::newRow("in capitals") << pdf << "REPORT1.PDF" << "REPORT1.PDF" << "";
@@ -92,10 +95,10 @@ private slots:
         QTest::newRow("the first filter") << "CSV (*.csv);;Excel (*.xlsx)" << "data" << "data.csv" << "";
         QTest::newRow("every file") << "All files (*)" << "notes" << "notes" << "";
         QTest::newRow("no filter") << "" << "notes" << "notes" << "";
-        QTest::newRow("a star") << pdf << "*" << "" << wildcard;
-        QTest::newRow("a star and the extension") << pdf << "*.pdf" << "" << wildcard;
-        QTest::newRow("a question mark") << pdf << "report?" << "" << wildcard;
-        QTest::newRow("a bracket") << pdf << "[draft].pdf" << "" << wildcard;
+        QTest::newRow("a star") << pdf << "*" << "" << wildcard("*");
+        QTest::newRow("a star and the extension") << pdf << "*.pdf" << "" << wildcard("*.pdf");
+        QTest::newRow("a question mark") << pdf << "report?" << "" << wildcard("report?");
+        QTest::newRow("a bracket") << pdf << "[draft].pdf" << "" << wildcard("[draft].pdf");
     }
 
     // Through the test hook: the name a caller gets, and writes.

@@ -1,7 +1,7 @@
 // What the platform layer tells the user: a file that the desktop's opener
 // fails to open is named with the reason, however the opener failed, and a
-// program that the opener leaves running lives on; a message box is wide
-// enough for its caption.
+// program that the opener leaves running lives on, its output kept to the
+// last 4 KiB; a message box is wide enough for its caption.
 #include <QtTest>
 
 #include <QMessageBox>
@@ -96,11 +96,12 @@ private slots:
         QTRY_VERIFY_WITH_TIMEOUT(QFileInfo::exists(marker), 10000);
         QTRY_COMPARE(errorOutput(), QStringLiteral("viewer: a late warning\n"));
         QVERIFY(MessageBox::takeShown().isEmpty());
+        QTRY_COMPARE(children(QStringLiteral("tail")), 0);
     }
 
-    // xdg-open in generic mode waits for the program it started: its output
-    // goes to the file as it comes, and its end long after the start, even in
-    // failure, is not told as a file that could not be opened.
+    // xdg-open in generic mode waits for the program it started: the end of
+    // its output is kept, and its end long after the start, even in failure,
+    // is not told as a file that could not be opened.
     void openerThatWaitsForItsProgram()
     {
         ShellOpener::setFailureWindow(300);
@@ -111,11 +112,37 @@ private slots:
                        .arg(marker));
         QVERIFY(ShellOpener::open(m_file));
         QTRY_VERIFY_WITH_TIMEOUT(QFileInfo::exists(marker), 10000);
-        QTest::qWait(500);
+        QTRY_VERIFY(errorOutput().endsWith(QStringLiteral("viewer: closed with an error\n")));
+        QTRY_COMPARE(children(QStringLiteral("xdg-open")), 0);
         QVERIFY(MessageBox::takeShown().isEmpty());
-        const QStringList lines = errorOutput().split(QLatin1Char('\n'), Qt::SkipEmptyParts);
-        QCOMPARE(lines.size(), 3001);
-        QCOMPARE(lines.last(), QStringLiteral("viewer: closed with an error"));
+        QCOMPARE(errorOutput().size(), 4096);
+        QVERIFY(errorOutput().contains(QStringLiteral("viewer: line 2999\n")));
+    }
+
+    // A program left running that writes without end (20 MB here) fills no
+    // file: the log keeps its last 4 KiB. Its output goes to a pipe whose
+    // reader is no part of this program, so no end of this program can close
+    // it under the program, and the program runs on to its own end.
+    void logOfARunningProgramHasABound()
+    {
+        const QString marker = m_dir.filePath(QStringLiteral("wrote.txt"));
+        const QString pipe = m_dir.filePath(QStringLiteral("pipe.txt"));
+        QFile::remove(marker);
+        fakeOpener(QStringLiteral("(i=0; while [ $i -lt 200 ]; do head -c 100000 /dev/zero | tr '\\0' x >&2; "
+                                  "i=$((i+1)); done; readlink /proc/self/fd/2 > '%1'; echo 'viewer: done' >&2; "
+                                  "echo > '%2') &\nexit 0")
+                       .arg(pipe, marker));
+        QVERIFY(ShellOpener::open(m_file));
+        QTRY_VERIFY_WITH_TIMEOUT(QFileInfo::exists(marker), 30000);
+        QTRY_VERIFY(errorOutput().endsWith(QStringLiteral("viewer: done\n")));
+        QCOMPARE(errorOutput().size(), 4096);
+        QFile written(pipe);
+        QVERIFY(written.open(QIODevice::ReadOnly));
+        const QString target = QString::fromLocal8Bit(written.readAll()).trimmed();
+        QVERIFY2(target.startsWith(QStringLiteral("pipe:")), qPrintable(target));
+        QVERIFY2(!descriptorTargets().contains(target), qPrintable(target));
+        QVERIFY(MessageBox::takeShown().isEmpty());
+        QTRY_COMPARE(children(QStringLiteral("tail")), 0);
     }
 
     // No opener on the machine: the message says that it could not be started.
@@ -127,6 +154,8 @@ private slots:
         QVERIFY2(MessageBox::lastText().startsWith(
                      ShellOpener::OpenFailedText(m_file, QStringLiteral("xdg-open could not be started")).chopped(1)),
                  qPrintable(MessageBox::lastText()));
+        // The keeper of the log ends with the pipe nobody writes to.
+        QTRY_COMPARE(children(QStringLiteral("tail")), 0);
     }
 
     // A short message keeps the program's caption whole in its title bar.
@@ -155,6 +184,37 @@ private:
     static QStringList errorFiles()
     {
         return QDir(WorkFolder::path()).entryList({QStringLiteral("opener-*.log")}, QDir::Files);
+    }
+
+    // Where this program's descriptors lead.
+    static QStringList descriptorTargets()
+    {
+        QStringList targets;
+        const QDir fds(QStringLiteral("/proc/self/fd"));
+        for (const QString& fd : fds.entryList(QDir::AllEntries | QDir::System | QDir::NoDotAndDotDot))
+            targets << QFile::symLinkTarget(fds.filePath(fd)).section(QLatin1Char('/'), -1);
+        return targets;
+    }
+
+    // The processes of that name this program started that it has not yet
+    // seen end: the opener ("xdg-open") or the keeper of its log ("tail").
+    static int children(const QString& name)
+    {
+        int found = 0;
+        const QString parent = QString::number(QCoreApplication::applicationPid());
+        for (const QString& pid : QDir(QStringLiteral("/proc")).entryList(QDir::Dirs)) {
+            QFile stat(QStringLiteral("/proc/%1/stat").arg(pid));
+            if (!stat.open(QIODevice::ReadOnly))
+                continue;
+            // "pid (name) state parent ..."
+            const QString line = QString::fromLocal8Bit(stat.readAll());
+            const qsizetype open = line.indexOf(QLatin1Char('('));
+            const qsizetype close = line.lastIndexOf(QLatin1Char(')'));
+            if (line.mid(open + 1, close - open - 1) == name
+                && line.mid(close + 2).section(QLatin1Char(' '), 1, 1) == parent)
+                ++found;
+        }
+        return found;
     }
 
     // What the one opener of a test wrote to its error output.

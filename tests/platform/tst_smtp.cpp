@@ -20,7 +20,11 @@ Smtp::Server serverAt(int port, bool startTls = false, const QString& password =
     s.startTls = startTls;
     s.user = u"acct"_s;
     s.password = password;
-    s.caFile = caFile;
+    if (!caFile.isEmpty()) {
+        QFile certificates(caFile);
+        if (certificates.open(QIODevice::ReadOnly))
+            s.caCertificates = certificates.readAll();
+    }
     return s;
 }
 

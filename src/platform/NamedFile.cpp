@@ -1,0 +1,81 @@
+#include "platform/NamedFile.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <QLocale>
+#include <QSaveFile>
+
+#include "platform/FileGate.h"
+
+namespace NamedFile {
+
+namespace {
+
+Outcome failed(QString* error, Outcome outcome, const QString& text)
+{
+    if (error)
+        *error = text;
+    return outcome;
+}
+
+} // namespace
+
+Outcome open(QFile& file, const QString& path, QString* error)
+{
+    QString refusal;
+    if (!FileGate::allows(path, &refusal))
+        return failed(error, Outcome::Refused, refusal);
+    const QFileInfo info(path);
+    if (info.exists() && !info.isFile())
+        return failed(error, Outcome::Failed, QStringLiteral("%1 is not a file.").arg(path));
+    file.setFileName(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return failed(error, Outcome::Failed,
+                      QStringLiteral("The file %1 cannot be opened: %2.").arg(path, file.errorString()));
+    return Outcome::Done;
+}
+
+Outcome read(const QString& path, QByteArray* contents, QString* error, qint64 maxBytes)
+{
+    contents->clear();
+    QFile file;
+    if (const Outcome opened = open(file, path, error); opened != Outcome::Done)
+        return opened;
+    // The file may grow while it is read: the limit counts what was read.
+    QByteArray data = maxBytes == NoLimit ? file.readAll() : file.read(maxBytes + 1);
+    if (file.error() != QFileDevice::NoError)
+        return failed(error, Outcome::Failed,
+                      QStringLiteral("The file %1 cannot be read: %2.").arg(path, file.errorString()));
+    if (maxBytes != NoLimit && data.size() > maxBytes)
+        return failed(error, Outcome::TooLarge,
+                      QStringLiteral("The file %1 is larger than %2 and is not read.")
+                          .arg(path, QLocale::c().formattedDataSize(maxBytes, 0)));
+    *contents = std::move(data);
+    return Outcome::Done;
+}
+
+bool write(const QString& path, const QByteArray& contents, QString* error)
+{
+    if (!FileGate::allows(path, error))
+        return false;
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly) || file.write(contents) != contents.size() || !file.commit()) {
+        failed(error, Outcome::Failed, QStringLiteral("The file %1 could not be written: %2.").arg(path, file.errorString()));
+        return false;
+    }
+    return true;
+}
+
+bool append(const QString& path, const QByteArray& contents, QString* error)
+{
+    if (!FileGate::allows(path, error))
+        return false;
+    QFile file(path);
+    if (!file.open(QIODevice::Append) || file.write(contents) != contents.size() || !file.flush()) {
+        failed(error, Outcome::Failed, QStringLiteral("The file %1 could not be written: %2.").arg(path, file.errorString()));
+        return false;
+    }
+    return true;
+}
+
+} // namespace NamedFile

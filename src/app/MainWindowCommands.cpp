@@ -70,6 +70,7 @@
 #include "library/UnreadLists.h"
 #include "platform/Clock.h"
 #include "platform/MessageBox.h"
+#include "platform/Picture.h"
 #include "platform/WorkFolder.h"
 #include "printing/MacroPrint.h"
 #include "printing/TfrmMprnt.h"
@@ -423,7 +424,7 @@ void MainWindowCommands::showThumbnail()
     const CurrentGafThumbnail& t = m_gafs.Thumbnail();
     pCurrentGAF->setText(t.Caption);
     pCurrentGAF->setToolTip(t.Hint);
-    iCurrentGAF->setPixmap(t.PictureFile.isEmpty() ? QPixmap() : QPixmap(t.PictureFile));
+    iCurrentGAF->setPixmap(t.PictureFile.isEmpty() ? QPixmap() : QPixmap::fromImage(Picture::read(t.PictureFile)));
 }
 
 bool MainWindowCommands::eventFilter(QObject* watched, QEvent* event)

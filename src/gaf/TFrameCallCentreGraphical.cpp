@@ -16,6 +16,7 @@
 #include "gaf/TfrmUserSetup.h"
 #include "platform/Clock.h"
 #include "platform/MessageBox.h"
+#include "platform/RichTextDocument.h"
 
 namespace {
 
@@ -67,6 +68,7 @@ TFrameCallCentreGraphical::TFrameCallCentreGraphical(QWidget* panel)
     QuestionPanel->setObjectName(QStringLiteral("QuestionPanel"));
     QuestionPanel->setGeometry(body);
     QuestionBox = new QTextEdit(QuestionPanel);
+    RichTextDocument::of(QuestionBox);
     QuestionBox->setObjectName(QStringLiteral("QuestionBox"));
     QuestionBox->setReadOnly(true);
     QuestionBox->setGeometry(8, 8, 560, 182);

@@ -69,6 +69,26 @@ QString resolved(const QString& path)
     return folder.isEmpty() ? QDir::cleanPath(info.absoluteFilePath()) : QDir(folder).filePath(info.fileName());
 }
 
+// Why the file cannot be read whole (empty when it can), its bytes in *data.
+QString readWhole(const QString& path, qint64 maxBytes, QByteArray* data)
+{
+    const QString shown = QDir::toNativeSeparators(path);
+    const QFileInfo info(path);
+    if (!info.exists())
+        return QStringLiteral("The file %1 does not exist.").arg(shown);
+    if (!info.isFile())
+        return QStringLiteral("%1 is not a file.").arg(shown);
+    const QString tooLarge = QStringLiteral("The file %1 is too large to be read.").arg(shown);
+    if (info.size() > maxBytes)
+        return tooLarge;
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return QStringLiteral("The file %1 cannot be read: %2").arg(shown, file.errorString());
+    // The file may have grown since it was looked at.
+    *data = file.read(maxBytes + 1);
+    return data->size() > maxBytes ? tooLarge : QString();
+}
+
 } // namespace
 
 void databaseOpened(const QString& file)
@@ -136,6 +156,20 @@ bool allows(QWidget* parent, const QString& path)
     if (allows(path, &refusal))
         return true;
     MessageBox::error(parent, refusal);
+    return false;
+}
+
+bool read(const QString& path, qint64 maxBytes, QByteArray* data, QString* error)
+{
+    data->clear();
+    QString reason;
+    if (allows(path, &reason))
+        reason = readWhole(path, maxBytes, data);
+    if (reason.isEmpty())
+        return true;
+    data->clear();
+    if (error)
+        *error = reason;
     return false;
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QByteArray>
 #include <QString>
 
 class QWidget;
@@ -30,5 +31,13 @@ bool databaseOpen(const QString& file);
 bool allows(const QString& path, QString* refusal = nullptr);
 // The same, showing the refusal as an error box over parent.
 bool allows(QWidget* parent, const QString& path);
+
+// The one way to read a file that was named from outside when a library would
+// otherwise open it by name (pictures, animations, style sheets): the gate is
+// asked first, then the file is opened once and read whole, so that whatever
+// decodes it works on the bytes. False, with the reason for the user in
+// *error, when the gate refuses the file, it cannot be read, it is not a
+// regular file or it holds more than maxBytes.
+bool read(const QString& path, qint64 maxBytes, QByteArray* data, QString* error = nullptr);
 
 } // namespace FileGate

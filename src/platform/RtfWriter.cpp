@@ -1,5 +1,6 @@
 #include "platform/RichText.h"
 
+#include "platform/RichTextDocument.h"
 #include "platform/RtfFormats.h"
 
 #include <QBuffer>
@@ -328,7 +329,9 @@ void Writer::writeImage(const QTextImageFormat& format)
     QImage image = resource.value<QImage>();
     if (image.isNull() && resource.typeId() == QMetaType::QByteArray)
         image = QImage::fromData(resource.toByteArray());
-    if (image.isNull())
+    // A picture that could not be loaded shows as the placeholder; it is not
+    // written as if it were the document's.
+    if (image.isNull() || RichTextDocument::isPlaceholder(image))
         return;
     QByteArray png;
     QBuffer buffer(&png);

@@ -13,12 +13,13 @@
 #include "platform/MessageBox.h"
 #include "platform/PathResolver.h"
 #include "platform/RichText.h"
+#include "platform/RichTextDocument.h"
 #include "printing/CommonPrint.h"
 
 namespace Common {
 
 namespace {
-bool readRichText(const QString& fileName, QTextDocument* doc, QString* error)
+bool readRichText(const QString& fileName, RichTextDocument* doc, QString* error)
 {
     QFile file(fileName);
     if (!file.open(QIODevice::ReadOnly)) {
@@ -71,7 +72,7 @@ bool ExportRTFWithHeader(const QString& sourceFile, const QString& targetFile, c
                          const QString& description1, const QString& description2, const QString& revDate,
                          const QString& revNo)
 {
-    QTextDocument document;
+    RichTextDocument document;
     QString error;
     if (!readRichText(sourceFile, &document, &error)) {
         MessageBox::error(nullptr, error);
@@ -94,7 +95,7 @@ QString WriteRTFWithHeader(QTextDocument& document, const QString& targetFile, c
     QString error;
 
     const QString templateFile = PathResolver::toLocal(IniSettings->BlankTemplate + QStringLiteral("Header.rtf"));
-    QTextDocument header;
+    RichTextDocument header;
     bool withHeader = false;
     if (!QFileInfo(templateFile).isFile()) {
         *warning = QStringLiteral("Header NOT FOUND!!!!!: ") + templateFile;

@@ -3,14 +3,17 @@
 // a message, the program keeps its SQLite locks (POSIX locks, dropped by the
 // close of any descriptor on the file) and another client's rows stay.
 #include <QAction>
+#include <QLabel>
 #include <QDir>
 #include <QMainWindow>
 #include <QMenu>
 #include <QMenuBar>
+#include <QMovie>
 #include <QScopeGuard>
 #include <QSignalSpy>
 #include <QtTest>
 
+#include "app/InfoDialogs.h"
 #include "changerequests/TfrmDASconf.h"
 #include "changerequests/TfrmDASedit.h"
 #include "core/data/CParm.h"
@@ -20,6 +23,7 @@
 #include "platform/Feed.h"
 #include "platform/FileDialog.h"
 #include "platform/MessageBox.h"
+#include "platform/Picture.h"
 #include "platform/ShellOpener.h"
 #include "printing/Level3Pdf.h"
 #include "printing/Printer.h"
@@ -44,6 +48,9 @@ enum class Route {
     Presentation,  // the route presentation's writer, given the name
     Feed,          // a feed's file: address
     DataPicture,   // a picture that a document's data names
+    Picture,       // a picture read as the GAF background, icons and printed pictures are
+    Animation,     // the GAF's animated picture
+    Logo,          // the About box's logo
     DesktopOpen,   // a file handed to the desktop's program
 };
 
@@ -148,6 +155,21 @@ private:
         case Route::DataPicture:
             DocumentDetails::PictureFile(QFileInfo(file).path() + QLatin1Char('/'), QFileInfo(file).fileName(), &told);
             break;
+        case Route::Picture:
+            if (!Picture::read(file, &told).isNull())
+                return QStringLiteral("the picture was read");
+            break;
+        case Route::Animation: {
+            const std::unique_ptr<QMovie> movie(Picture::movie(file, "gif", nullptr, &told));
+            if (movie)
+                return QStringLiteral("the animation was read");
+            break;
+        }
+        case Route::Logo: {
+            QLabel logo;
+            InfoDialogs::LoadPicture(&logo, file, nullptr);
+            break;
+        }
         case Route::DesktopOpen: {
             ShellOpener::setRecording(true);
             const auto recorded = qScopeGuard([] { ShellOpener::setRecording(false); });
@@ -202,7 +224,9 @@ private slots:
             {"report PDF", Route::ReportPdf},         {"report CSV", Route::ReportCsv},
             {"print to file", Route::PrintToFile},    {"viewer PDF", Route::Level3Pdf},
             {"presentation", Route::Presentation},    {"feed", Route::Feed},
-            {"data picture", Route::DataPicture},     {"desktop opener", Route::DesktopOpen}};
+            {"data picture", Route::DataPicture},     {"desktop opener", Route::DesktopOpen},
+            {"picture", Route::Picture},              {"animation", Route::Animation},
+            {"logo", Route::Logo}};
         for (const auto& [name, route] : routes)
             for (const char* suffix : {"", "-wal", "-shm"})
                 QTest::addRow("%s, database%s", name, suffix) << int(route) << QString::fromLatin1(suffix);

@@ -90,6 +90,41 @@ private slots:
         QVERIFY(!FileGate::databaseOpen(second));
         QVERIFY(FileGate::allows(second + QStringLiteral("-wal")));
     }
+
+    // A file named from outside is read whole, once, and only when the gate
+    // lets it through.
+    void read_data()
+    {
+        QTest::addColumn<QString>("chosen");
+        QTest::addColumn<qint64>("maxBytes");
+        QTest::addColumn<QByteArray>("data");
+        QTest::addColumn<QString>("told");
+
+        QTest::newRow("a document") << "notes.rtf" << qint64(4) << QByteArray("data") << "";
+        QTest::newRow("the database") << "juva.db" << qint64(100) << QByteArray() << "is the program's database.";
+        QTest::newRow("a link to it") << "other/link.db" << qint64(100) << QByteArray()
+                                      << "is the program's database.";
+        QTest::newRow("its -wal") << "juva.db-wal" << qint64(100) << QByteArray() << "is part of the program's database";
+        QTest::newRow("a missing file") << "gone.png" << qint64(100) << QByteArray() << "does not exist.";
+        QTest::newRow("a folder") << "other" << qint64(100) << QByteArray() << "is not a file.";
+        QTest::newRow("larger than asked") << "notes.rtf" << qint64(3) << QByteArray() << "is too large to be read.";
+    }
+
+    void read()
+    {
+        QFETCH(QString, chosen);
+        QFETCH(qint64, maxBytes);
+        QFETCH(QByteArray, data);
+        QFETCH(QString, told);
+        QByteArray read;
+        QString error;
+        QCOMPARE(FileGate::read(path(chosen), maxBytes, &read, &error), told.isEmpty());
+        QCOMPARE(read, data);
+        if (told.isEmpty())
+            QVERIFY(error.isEmpty());
+        else
+            QVERIFY2(error.contains(told) && error.contains(QDir::toNativeSeparators(path(chosen))), qPrintable(error));
+    }
 };
 
 QTEST_GUILESS_MAIN(TestFileGate)

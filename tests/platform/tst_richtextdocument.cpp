@@ -307,11 +307,12 @@ private slots:
         // The ordinary picture and style sheet beside the name still show;
         // a picture or background of the database shows the placeholder.
         QVERIFY(pixelsOf(painted, OrdinaryColour) >= 16 * 16);
-        // (Qt paints the page's own background on the screen only.)
+        // (Qt paints the page's own background on the screen only; most of
+        // the placeholder is its light fill.)
         if (Reference(reference) == Reference::StyleSheet)
             QCOMPARE(markColour, MarkColour);
         else if (Reference(reference) != Reference::Background || Surface(surface) == Surface::View)
-            QVERIFY(pixelsOf(painted, m_placeholderFill) > 0);
+            QVERIFY(pixelsOf(painted, m_placeholderFill) >= 400);
         connection.Commit();
 
         // Another client writes and closes; the program writes again.

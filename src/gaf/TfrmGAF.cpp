@@ -203,6 +203,7 @@ void TfrmGAF::buildToolbar()
     auto* box = new QHBoxLayout(GAFDetailsBox);
     box->setContentsMargins(6, 0, 6, 0);
     LabelGAFRef = new QLabel(GAFDetailsBox);
+    LabelGAFRef->setTextFormat(Qt::PlainText);
     LabelGAFRef->setObjectName(QStringLiteral("LabelGAFRef"));
     box->addWidget(LabelGAFRef);
 }
@@ -461,6 +462,7 @@ QWidget* TfrmGAF::buildFrame(const TGAFFlowData& object, int kind, const QPoint&
                 static_cast<QWidget*>(child)->hide();
         }
         auto* shown = new QLabel(message, panel);
+        shown->setTextFormat(Qt::PlainText);
         shown->setObjectName(QStringLiteral("FrameError"));
         shown->setWordWrap(true);
         shown->setGeometry(panel->contentsRect());

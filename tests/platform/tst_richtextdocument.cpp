@@ -1,5 +1,5 @@
 // Rich text takes the pictures, backgrounds and style sheets it names only
-// through the file gate. A text that names the program's own database (its
+// through the file gate, and tool tips are shown as the text they are. A text that names the program's own database (its
 // file, -wal or -shm, a link to it, a name relative to the working folder)
 // shows a placeholder there, and the program keeps its SQLite locks (POSIX
 // locks, dropped by the close of any descriptor on the file) while the text is
@@ -10,12 +10,18 @@
 #include <QPrinter>
 #include <QScopeGuard>
 #include <QTextBlock>
+#include <QTableView>
 #include <QTextEdit>
+#include <QToolTip>
 #include <QtTest>
 
 #include "core/data/DataMod.h"
+#include "platform/PlainToolTips.h"
 #include "platform/RichText.h"
 #include "platform/RichTextDocument.h"
+#include "platform/Spreadsheet.h"
+#include "platform/SpreadsheetModel.h"
+#include "platform/XlsxWriter.h"
 #include "support/DatabaseLocks.h"
 #include "support/JuvaTestMain.h"
 #include "support/TestDatabase.h"
@@ -33,6 +39,7 @@ enum class Surface { View, Print };
 
 // The ordinary picture beside the database's name, and the colour it shows in.
 const QRgb OrdinaryColour = qRgb(0x10, 0x40, 0xc0);
+const QString Insert = QStringLiteral("INSERT INTO TST_NOTE (Tag, Writer) VALUES (?, 'program')");
 // What the ordinary style sheet gives the marked paragraph.
 const QColor MarkColour(0xc0, 0x10, 0x40);
 
@@ -109,6 +116,45 @@ private:
         q.SetParamString(1, tag);
         q.Execute();
         q.CloseQuery();
+    }
+
+    // The locks the program holds on its database and on its -shm.
+    QStringList heldLocks() const
+    {
+        return DatabaseLocks::held(m_db->database()) + DatabaseLocks::held(m_db->database() + QStringLiteral("-shm"));
+    }
+
+    // A database of its own for each case (locks once lost stay lost), with a
+    // change under way on it, as the program makes one; *locks are the locks
+    // the program then holds.
+    void startChange(const QString& tag, QStringList* locks)
+    {
+        m_db = std::make_unique<TestDatabase>();
+        m_db->installGlobalWrapper();
+        m_db->exec(QStringLiteral("CREATE TABLE TST_NOTE (Tag VARCHAR(40), Writer VARCHAR(10))"));
+        QFile::remove(file(QStringLiteral("logo.png")));
+        QVERIFY(QFile::link(m_db->database(), file(QStringLiteral("logo.png"))));
+        DataWrapper->Connection(1).StartTransaction();
+        run(Insert, tag);
+        QVERIFY(QFileInfo::exists(m_db->database() + QStringLiteral("-wal")));
+        *locks = heldLocks();
+        QVERIFY(!DatabaseLocks::held(m_db->database()).isEmpty());
+    }
+
+    // The change is committed; another client writes and closes, the program
+    // writes again, and every row is there.
+    void rowsKept(const QString& tag)
+    {
+        const QString database = m_db->database();
+        DataWrapper->Connection(1).Commit();
+        QCOMPARE(sqlite3(database, QStringLiteral("INSERT INTO TST_NOTE (Tag, Writer) VALUES ('%1', 'other')").arg(tag)),
+                 QString());
+        run(Insert, tag);
+        QCOMPARE(sqlite3(database, QStringLiteral("SELECT Writer, COUNT(*) FROM TST_NOTE WHERE Tag = '%1' "
+                                                  "GROUP BY Writer ORDER BY Writer").arg(tag)),
+                 QStringLiteral("other|1\nprogram|2"));
+        QCOMPARE(sqlite3(database, QStringLiteral("PRAGMA integrity_check")), QStringLiteral("ok"));
+        m_db.reset();
     }
 
     // The database as the text names it.
@@ -272,29 +318,12 @@ private slots:
         QFETCH(int, name);
         QFETCH(int, surface);
         const QString tag = QString::fromLatin1(QTest::currentDataTag());
-
-        // A database of its own for each case: locks once lost stay lost.
-        m_db = std::make_unique<TestDatabase>();
-        m_db->installGlobalWrapper();
-        const auto dropped = qScopeGuard([this] { m_db.reset(); });
-        m_db->exec(QStringLiteral("CREATE TABLE TST_NOTE (Tag VARCHAR(40), Writer VARCHAR(10))"));
-        const QString database = m_db->database();
-        QFile::remove(file(QStringLiteral("logo.png")));
-        QVERIFY(QFile::link(database, file(QStringLiteral("logo.png"))));
         const QString working = QDir::currentPath();
-        QDir::setCurrent(QFileInfo(database).absolutePath());
         const auto back = qScopeGuard([&working] { QDir::setCurrent(working); });
-        const QString insert = QStringLiteral("INSERT INTO TST_NOTE (Tag, Writer) VALUES (?, 'program')");
-
-        // A change under way, as the program makes one.
-        TJUVAConnection& connection = DataWrapper->Connection(1);
-        connection.StartTransaction();
-        const auto ended = qScopeGuard([&] { connection.Rollback(); });
-        run(insert, tag);
-        QVERIFY(QFileInfo::exists(database + QStringLiteral("-wal")));
-        const QStringList databaseLocks = DatabaseLocks::held(database);
-        const QStringList shmLocks = DatabaseLocks::held(database + QStringLiteral("-shm"));
-        QVERIFY(!databaseLocks.isEmpty());
+        QStringList locks;
+        startChange(tag, &locks);
+        QVERIFY(!QTest::currentTestFailed());
+        QDir::setCurrent(QFileInfo(m_db->database()).absolutePath());
 
         const QByteArray text = html(Reference(reference), named(Name(name)), file(QStringLiteral("ordinary.png")),
                                      file(QStringLiteral("ordinary.css")))
@@ -302,29 +331,71 @@ private slots:
         QColor markColour;
         const QImage painted = showOrPrint(Surface(surface), text, &markColour);
 
-        QCOMPARE(DatabaseLocks::held(database), databaseLocks);
-        QCOMPARE(DatabaseLocks::held(database + QStringLiteral("-shm")), shmLocks);
+        QCOMPARE(heldLocks(), locks);
         // The ordinary picture and style sheet beside the name still show;
         // a picture or background of the database shows the placeholder.
-        QVERIFY(pixelsOf(painted, OrdinaryColour) >= 16 * 16);
         // (Qt paints the page's own background on the screen only; most of
         // the placeholder is its light fill.)
+        QVERIFY(pixelsOf(painted, OrdinaryColour) >= 16 * 16);
         if (Reference(reference) == Reference::StyleSheet)
             QCOMPARE(markColour, MarkColour);
         else if (Reference(reference) != Reference::Background || Surface(surface) == Surface::View)
             QVERIFY(pixelsOf(painted, m_placeholderFill) >= 400);
-        connection.Commit();
+        rowsKept(tag);
+    }
 
-        // Another client writes and closes; the program writes again.
-        QCOMPARE(sqlite3(database, QStringLiteral("INSERT INTO TST_NOTE (Tag, Writer) VALUES ('%1', 'other')").arg(tag)),
-                 QString());
-        run(insert, tag);
-        QCOMPARE(sqlite3(database, QStringLiteral("SELECT Writer, COUNT(*) FROM TST_NOTE WHERE Tag = '%1' "
-                                                  "GROUP BY Writer ORDER BY Writer").arg(tag)),
-                 QStringLiteral("other|1\nprogram|2"));
-        QCOMPARE(sqlite3(database, QStringLiteral("PRAGMA integrity_check")), QStringLiteral("ok"));
+    // A tool tip is shown as the text it is: one that names the database as
+    // a picture loads nothing.
+    void toolTipNamingDatabase_data()
+    {
+        QTest::addColumn<bool>("ofCell");
+        QTest::addColumn<QString>("suffix");
+        for (const char* suffix : {"", "-shm"}) {
+            QTest::addRow("widget tip, database%s", suffix) << false << QString::fromLatin1(suffix);
+            QTest::addRow("sheet cell tip, database%s", suffix) << true << QString::fromLatin1(suffix);
+        }
+    }
+
+    void toolTipNamingDatabase()
+    {
+        QFETCH(bool, ofCell);
+        QFETCH(QString, suffix);
+        const QString tag = QString::fromLatin1(QTest::currentDataTag());
+        QStringList locks;
+        startChange(tag, &locks);
+        QVERIFY(!QTest::currentTestFailed());
+        const QString tip = QStringLiteral("<img src=\"%1\"> Hint").arg(m_db->database() + suffix);
+
+        QTableView view;
+        SpreadsheetModel model;
+        if (ofCell) {
+            XlsxWriter writer;
+            writer.setText(writer.addSheet(QStringLiteral("Sheet1")), 0, 0, tip);
+            SpreadsheetBook book;
+            QVERIFY(Spreadsheet::read(writer.toByteArray(), &book));
+            model.setSheet(book.sheets.first());
+            view.setModel(&model);
+        } else {
+            view.setToolTip(tip);
+        }
+        view.resize(400, 200);
+        view.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&view));
+        QWidget* target = ofCell ? view.viewport() : static_cast<QWidget*>(&view);
+        const QPoint at = ofCell ? view.visualRect(model.index(0, 0)).center() : QPoint(5, 5);
+        QHelpEvent event(QEvent::ToolTip, at, target->mapToGlobal(at));
+        QApplication::sendEvent(target, &event);
+
+        QTRY_VERIFY(QToolTip::isVisible());
+        const QString shown = QToolTip::text();
+        QToolTip::hideText();
+        QCOMPARE(heldLocks(), locks);
+        QCOMPARE(shown, PlainToolTips::shown(tip));
+        QVERIFY(shown.contains(QStringLiteral("&lt;img")));
+        rowsKept(tag);
     }
 };
+
 
 JUVA_TEST_MAIN(TestRichTextDocument)
 #include "tst_richtextdocument.moc"

@@ -103,11 +103,6 @@ QImage RichTextDocument::placeholder()
     return picture;
 }
 
-bool RichTextDocument::isPlaceholder(const QImage& image)
-{
-    return image.cacheKey() == placeholder().cacheKey();
-}
-
 void RichTextDocument::loadPictures() const
 {
     for (const QTextFormat& format : allFormats()) {

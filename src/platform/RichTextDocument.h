@@ -40,9 +40,8 @@ public:
     // none; the text for StyleSheetResource, or nothing.
     static QVariant load(int type, const QUrl& name);
 
-    // The picture shown where a picture cannot be shown, and whether image is it.
+    // The picture shown where a picture cannot be shown.
     static QImage placeholder();
-    static bool isPlaceholder(const QImage& image);
 
     // Loads every picture the text names now, so that a copy made before the
     // text is laid out carries them.

@@ -1,6 +1,5 @@
 #include "platform/RichText.h"
 
-#include "platform/RichTextDocument.h"
 #include "platform/RtfFormats.h"
 
 #include <QBuffer>
@@ -46,9 +45,11 @@ QString familyOf(const QTextCharFormat& format)
     return format.hasProperty(QTextFormat::FontFamily) ? format.stringProperty(QTextFormat::FontFamily) : QString();
 }
 
+// A brush's colour; none for no brush or a picture (HTML's background
+// pictures), which RTF cannot hold.
 QColor colorOf(const QBrush& brush)
 {
-    return brush.style() == Qt::NoBrush ? QColor() : brush.color();
+    return brush.style() == Qt::NoBrush || brush.style() == Qt::TexturePattern ? QColor() : brush.color();
 }
 
 // All blocks of a frame, those of nested frames included, in document order.
@@ -329,9 +330,7 @@ void Writer::writeImage(const QTextImageFormat& format)
     QImage image = resource.value<QImage>();
     if (image.isNull() && resource.typeId() == QMetaType::QByteArray)
         image = QImage::fromData(resource.toByteArray());
-    // A picture that could not be loaded shows as the placeholder; it is not
-    // written as if it were the document's.
-    if (image.isNull() || RichTextDocument::isPlaceholder(image))
+    if (image.isNull())
         return;
     QByteArray png;
     QBuffer buffer(&png);

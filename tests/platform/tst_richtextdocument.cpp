@@ -63,6 +63,11 @@ QString html(Reference reference, const QString& named, const QString& picture, 
     return QString();
 }
 
+bool isPlaceholder(const QVariant& loaded)
+{
+    return loaded.value<QImage>().cacheKey() == RichTextDocument::placeholder().cacheKey();
+}
+
 // A small picture as a data: address.
 QString pngAddress()
 {
@@ -260,9 +265,9 @@ private slots:
         if (loads == QLatin1String("picture")) {
             QCOMPARE(loaded.typeId(), QMetaType::QImage);
             QVERIFY(!loaded.value<QImage>().isNull());
-            QVERIFY(!RichTextDocument::isPlaceholder(loaded.value<QImage>()));
+            QVERIFY(!isPlaceholder(loaded));
         } else if (loads == QLatin1String("placeholder")) {
-            QVERIFY(RichTextDocument::isPlaceholder(loaded.value<QImage>()));
+            QVERIFY(isPlaceholder(loaded));
         } else if (loads == QLatin1String("text")) {
             QCOMPARE(loaded.typeId(), QMetaType::QString);
             QVERIFY(!loaded.toString().isEmpty());
@@ -271,24 +276,32 @@ private slots:
         }
     }
 
-    // A picture that could not be loaded is not written as the document's:
-    // the ordinary one is.
-    void placeholderNotWritten()
+    // Written as RTF, a picture that could not be read stays as the
+    // placeholder, an ordinary one as itself, and a background picture gives
+    // no colour (RTF cannot hold it).
+    void writtenAsRtf()
     {
         RichTextDocument doc;
-        QVERIFY(RichText::read(QStringLiteral("<html><body><p><img src=\"%1\"><img src=\"%2\"></p></body></html>")
+        QVERIFY(RichText::read(QStringLiteral("<html><body><p><img src=\"%1\"><img src=\"%2\"></p>"
+                                              "<p style=\"background-image: url(%2)\">Text</p></body></html>")
                                    .arg(file(QStringLiteral("gone.png")), file(QStringLiteral("ordinary.png")))
                                    .toUtf8(),
                                &doc, nullptr));
         RichTextDocument back;
         QVERIFY(RichText::read(RichText::write(&doc), &back, nullptr));
-        QStringList pictures;
+        QList<QRgb> pictures;
         for (const QTextFormat& format : back.allFormats())
             if (format.isImageFormat())
-                pictures << format.toImageFormat().name();
-        QCOMPARE(pictures.size(), 1);
-        QCOMPARE(back.resource(QTextDocument::ImageResource, QUrl(pictures.first())).value<QImage>().pixel(0, 0),
-                 OrdinaryColour);
+                pictures << back.resource(QTextDocument::ImageResource, QUrl(format.toImageFormat().name()))
+                                .value<QImage>()
+                                .pixel(8, 2);
+        std::sort(pictures.begin(), pictures.end());
+        QList<QRgb> expected{m_placeholderFill, OrdinaryColour};
+        std::sort(expected.begin(), expected.end());
+        QCOMPARE(pictures, expected);
+        for (QTextBlock block = back.begin(); block.isValid(); block = block.next())
+            for (auto it = block.begin(); !it.atEnd(); ++it)
+                QCOMPARE(it.fragment().charFormat().background().style(), Qt::NoBrush);
     }
 
     void databaseNamed_data()

@@ -66,8 +66,8 @@ void TfrmWN::FormActivate()
     const QString folder = IniSettings ? IniSettings->DataPath : QString();
     RichEdit1->clear();
     RichEdit2->clear();
-    InfoDialogs::LoadRichText(RichTextDocument::of(RichEdit1), InfoDialogs::FileIn(folder, QStringLiteral("WNfeat.RTF")),
-                              InfoDialogs::FeaturesError);
-    InfoDialogs::LoadRichText(RichTextDocument::of(RichEdit2), InfoDialogs::FileIn(folder, QStringLiteral("WNbugs.RTF")),
-                              InfoDialogs::BugFixesError);
+    InfoDialogs::LoadRichText(RichTextDocument::of(RichEdit1),
+                              InfoDialogs::FileIn(folder, QStringLiteral("WNfeat.RTF")), InfoDialogs::FeaturesError);
+    InfoDialogs::LoadRichText(RichTextDocument::of(RichEdit2),
+                              InfoDialogs::FileIn(folder, QStringLiteral("WNbugs.RTF")), InfoDialogs::BugFixesError);
 }

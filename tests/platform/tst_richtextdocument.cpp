@@ -1,9 +1,10 @@
 // Rich text takes the pictures, backgrounds and style sheets it names only
-// through the file gate, and tool tips are shown as the text they are. A text that names the program's own database (its
-// file, -wal or -shm, a link to it, a name relative to the working folder)
-// shows a placeholder there, and the program keeps its SQLite locks (POSIX
-// locks, dropped by the close of any descriptor on the file) while the text is
-// read, shown, painted and printed; another client's rows stay.
+// through the file gate, and tool tips are shown as the text they are. A text
+// that names the program's own database (its file, -wal or -shm, a link to
+// it, a name relative to the working folder) shows a placeholder there, and
+// the program keeps its SQLite locks (POSIX locks, dropped by the close of any
+// descriptor on the file) while the text is read, shown, painted and printed;
+// another client's rows stay.
 #include <QBuffer>
 #include <QDir>
 #include <QPainter>

@@ -2,15 +2,20 @@
 
 #include <QLabel>
 #include <QPixmap>
-#include <QTextDocument>
 
-#include "platform/FileGate.h"
 #include "platform/MessageBox.h"
 #include "platform/NamedFile.h"
 #include "platform/PathResolver.h"
+#include "platform/Picture.h"
 #include "platform/RichText.h"
+#include "platform/RichTextDocument.h"
 
 namespace InfoDialogs {
+
+namespace {
+// An information page is a short text: a larger file is none.
+constexpr qint64 MaxPageBytes = 16 * 1024 * 1024;
+} // namespace
 
 QString FileIn(const QString& folder, const QString& name)
 {
@@ -21,21 +26,21 @@ QString FileIn(const QString& folder, const QString& name)
 
 bool LoadPicture(QLabel* target, const QString& file, QWidget* parent)
 {
-    if (!FileGate::allows(parent, file))
-        return false;
-    QPixmap picture;
-    if (!picture.load(file)) {
-        MessageBox::error(parent, QStringLiteral("The picture file %1 cannot be loaded.").arg(file));
+    QString error;
+    const QImage picture = Picture::read(file, &error);
+    if (picture.isNull()) {
+        MessageBox::error(parent, error);
         return false;
     }
-    target->setPixmap(picture);
+    target->setPixmap(QPixmap::fromImage(picture));
     return true;
 }
 
-bool LoadRichText(QTextDocument* doc, const QString& file, const QString& errorLine)
+bool LoadRichText(RichTextDocument* doc, const QString& file, const QString& errorLine)
 {
     QByteArray contents;
-    if (NamedFile::read(file, &contents) == NamedFile::Outcome::Done && RichText::read(contents, doc, nullptr))
+    if (NamedFile::read(file, &contents, nullptr, MaxPageBytes) == NamedFile::Outcome::Done
+        && RichText::read(contents, doc, nullptr))
         return true;
     doc->setPlainText(errorLine);
     return false;

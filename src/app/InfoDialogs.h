@@ -3,8 +3,8 @@
 #include <QString>
 
 class QLabel;
-class QTextDocument;
 class QWidget;
+class RichTextDocument;
 
 // What the information dialogs (Company Information, About, What's New) do
 // with files: find them in the configured folders and load them.
@@ -14,13 +14,14 @@ namespace InfoDialogs {
 // without regard to case; empty when the name is empty.
 QString FileIn(const QString& folder, const QString& name);
 
-// Shows the picture in file on target. A file that cannot be loaded is
-// reported in an error box over parent, and target keeps what it showed.
+// Shows the picture in file on target (Picture::read). A file that cannot be
+// loaded is reported in an error box over parent, and target keeps what it
+// showed.
 bool LoadPicture(QLabel* target, const QString& file, QWidget* parent);
 
-// Loads the rich-text file into doc. On failure doc holds the single line
-// errorLine and the answer is false.
-bool LoadRichText(QTextDocument* doc, const QString& file, const QString& errorLine);
+// Loads the rich-text file into doc (NamedFile::read). On failure doc holds
+// the single line errorLine and the answer is false.
+bool LoadRichText(RichTextDocument* doc, const QString& file, const QString& errorLine);
 
 // The About box's caption: the designed one, or with branding on the brand's.
 QString AboutCaption(bool brandingOn, const QString& brandName);

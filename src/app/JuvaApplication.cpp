@@ -8,11 +8,13 @@
 #include "core/data/DataMod.h"
 #include "platform/FileDialog.h"
 #include "platform/MessageBox.h"
+#include "platform/PlainToolTips.h"
 
 JuvaApplication::JuvaApplication(int& argc, char** argv)
     : QApplication(argc, argv)
 {
     FileDialog::guardQtFileViews();
+    PlainToolTips::install(*this);
 }
 
 bool JuvaApplication::notify(QObject* receiver, QEvent* event)

@@ -70,6 +70,7 @@
 #include "library/UnreadLists.h"
 #include "platform/Clock.h"
 #include "platform/MessageBox.h"
+#include "platform/Picture.h"
 #include "platform/WorkFolder.h"
 #include "printing/MacroPrint.h"
 #include "printing/TfrmMprnt.h"
@@ -405,6 +406,7 @@ void MainWindowCommands::buildThumbnail()
     gbCurrentGAF->setObjectName(QStringLiteral("gbCurrentGAF"));
     auto* layout = new QVBoxLayout(gbCurrentGAF);
     pCurrentGAF = new QLabel(gbCurrentGAF);
+    pCurrentGAF->setTextFormat(Qt::PlainText);
     pCurrentGAF->setObjectName(QStringLiteral("pCurrentGAF"));
     pCurrentGAF->setAlignment(Qt::AlignCenter);
     iCurrentGAF = new QLabel(gbCurrentGAF);
@@ -423,7 +425,7 @@ void MainWindowCommands::showThumbnail()
     const CurrentGafThumbnail& t = m_gafs.Thumbnail();
     pCurrentGAF->setText(t.Caption);
     pCurrentGAF->setToolTip(t.Hint);
-    iCurrentGAF->setPixmap(t.PictureFile.isEmpty() ? QPixmap() : QPixmap(t.PictureFile));
+    iCurrentGAF->setPixmap(t.PictureFile.isEmpty() ? QPixmap() : QPixmap::fromImage(Picture::read(t.PictureFile)));
 }
 
 bool MainWindowCommands::eventFilter(QObject* watched, QEvent* event)

@@ -1,7 +1,6 @@
 #include "app/TStartupForm.h"
 
 #include <QApplication>
-#include <QFileInfo>
 #include <QLabel>
 #include <QProgressBar>
 #include <QScreen>
@@ -10,8 +9,8 @@
 
 #include "app/StartupWindows.h"
 #include "core/data/CIni.h"
-#include "platform/FileGate.h"
 #include "platform/PathResolver.h"
+#include "platform/Picture.h"
 
 TStartupForm::TStartupForm(QWidget* parent)
     : TfrmJBase(parent)
@@ -36,8 +35,7 @@ TStartupForm::TStartupForm(QWidget* parent)
 
     if (IniSettings) {
         const QString badge = PathResolver::toLocal(IniSettings->Badgepath + QStringLiteral("JREADBADGE.JPG"));
-        if (QFileInfo(badge).isFile() && FileGate::allows(badge))
-            m_image->setPixmap(QPixmap(badge));
+        m_image->setPixmap(QPixmap::fromImage(Picture::read(badge)));
     }
     setCursor(Qt::WaitCursor);
     adjustSize();

@@ -22,6 +22,7 @@
 #include "core/data/DataMod.h"
 #include "platform/MessageBox.h"
 #include "platform/PathResolver.h"
+#include "platform/Picture.h"
 #include "platform/SystemInfo.h"
 #include "platform/WorkFolder.h"
 #include "platform/WindowOwner.h"
@@ -161,7 +162,7 @@ void TfrmJread::setCaption(const QString& caption)
 
 void TfrmJread::showBrandLogo(const QString& fileName)
 {
-    m_logo->setPixmap(QPixmap(fileName));
+    m_logo->setPixmap(QPixmap::fromImage(Picture::read(fileName)));
 }
 
 void TfrmJread::applyToolbar(const ToolbarState& state)

@@ -8,6 +8,7 @@
 
 #include "app/InfoDialogs.h"
 #include "core/data/CIni.h"
+#include "platform/RichTextDocument.h"
 
 TfrmWN* frmWN = nullptr;
 
@@ -32,6 +33,7 @@ TfrmWN::TfrmWN(QWidget* parent)
     RichEdit1->setObjectName(QStringLiteral("RichEdit1"));
     RichEdit2->setObjectName(QStringLiteral("RichEdit2"));
     for (QTextEdit* box : {RichEdit1, RichEdit2}) {
+        RichTextDocument::of(box);
         box->setReadOnly(true);
         box->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     }
@@ -64,8 +66,8 @@ void TfrmWN::FormActivate()
     const QString folder = IniSettings ? IniSettings->DataPath : QString();
     RichEdit1->clear();
     RichEdit2->clear();
-    InfoDialogs::LoadRichText(RichEdit1->document(), InfoDialogs::FileIn(folder, QStringLiteral("WNfeat.RTF")),
-                              InfoDialogs::FeaturesError);
-    InfoDialogs::LoadRichText(RichEdit2->document(), InfoDialogs::FileIn(folder, QStringLiteral("WNbugs.RTF")),
-                              InfoDialogs::BugFixesError);
+    InfoDialogs::LoadRichText(RichTextDocument::of(RichEdit1),
+                              InfoDialogs::FileIn(folder, QStringLiteral("WNfeat.RTF")), InfoDialogs::FeaturesError);
+    InfoDialogs::LoadRichText(RichTextDocument::of(RichEdit2),
+                              InfoDialogs::FileIn(folder, QStringLiteral("WNbugs.RTF")), InfoDialogs::BugFixesError);
 }

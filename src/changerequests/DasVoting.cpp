@@ -10,6 +10,7 @@
 #include "core/AuditTrail.h"
 #include "core/data/DataMod.h"
 #include "platform/RichText.h"
+#include "platform/RichTextDocument.h"
 
 namespace {
 
@@ -216,7 +217,7 @@ bool DasVoting::allVotesApproved(int reqNo)
 
 QByteArray DasVoting::RejectedText(const QByteArray& stored, const QString& userId, const QString& comment)
 {
-    QTextDocument doc;
+    RichTextDocument doc;
     if (!stored.isEmpty())
         RichText::read(stored, &doc, nullptr);
     QTextCursor cursor(&doc);

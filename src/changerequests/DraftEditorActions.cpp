@@ -5,7 +5,6 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QFontDialog>
-#include <QImageReader>
 #include <QInputDialog>
 #include <QMainWindow>
 #include <QMenuBar>
@@ -19,9 +18,9 @@
 
 #include "changerequests/RichTextBar.h"
 #include "platform/FileDialog.h"
-#include "platform/FileGate.h"
 #include "platform/MessageBox.h"
 #include "platform/NamedFile.h"
+#include "platform/Picture.h"
 #include "platform/RichText.h"
 
 namespace {
@@ -187,11 +186,12 @@ void TfrmDASedit::buildMenusAndToolbars()
     stock(insert, mainBar, QStringLiteral("&Picture..."), "insert-image", this, [this] {
         const QString name = FileDialog::getOpenFileName(this, QStringLiteral("Insert Picture"), QString(),
                                                          QStringLiteral("Gif Image (*.gif *.GIF);;PNG (*.png *.PNG)"));
-        if (name.isEmpty() || !FileGate::allows(this, name))
+        if (name.isEmpty())
             return;
-        const QImage image = QImageReader(name).read();
+        QString error;
+        const QImage image = Picture::read(name, &error);
         if (image.isNull()) {
-            MessageBox::error(this, QStringLiteral("The picture %1 cannot be read.").arg(name));
+            MessageBox::error(this, error);
             return;
         }
         static int pictures = 0;

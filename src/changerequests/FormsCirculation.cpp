@@ -16,6 +16,7 @@
 #include "platform/FileGate.h"
 #include "platform/PathResolver.h"
 #include "platform/RichText.h"
+#include "platform/RichTextDocument.h"
 #include "printing/CommonPrint.h"
 
 const QString FormsCirculation::ProblemReading = QStringLiteral("Problem reading FormsOnline");
@@ -326,7 +327,7 @@ FormsCirculation::Answered FormsCirculation::Answer(int formsId, const QString& 
             Document doc;
             readDocument(q, c.fullKey, &doc);
             const QString folder = archiveFolder(c.archiveFilePath, fallbackFolder);
-            QTextDocument archive;
+            RichTextDocument archive;
             QString error;
             if (!c.text.isEmpty() && !RichText::read(c.text, &archive, &error))
                 throw FormsError(QStringLiteral("The filled-in form cannot be read: ") + error);

@@ -23,6 +23,7 @@
 #include "platform/MessageBox.h"
 #include "platform/NamedFile.h"
 #include "platform/RichText.h"
+#include "platform/RichTextDocument.h"
 
 TfrmDAS* frmDAS = nullptr;
 
@@ -245,7 +246,7 @@ bool TfrmDAS::CheckReference()
         return false;
     }
     if (type == QLatin1String("RTF") && frmDASedit) {
-        QTextDocument* doc = frmDASedit->RichViewEditDASEdit->document();
+        RichTextDocument* doc = RichTextDocument::of(frmDASedit->RichViewEditDASEdit);
         if (RichText::read(file, doc, nullptr))
             Level3Loader::colourLinks(doc, GlobalParms ? GlobalParms->ChgCol3 : 0);
     }

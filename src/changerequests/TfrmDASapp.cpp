@@ -38,6 +38,7 @@
 #include "platform/MessageBox.h"
 #include "platform/NamedFile.h"
 #include "platform/RichText.h"
+#include "platform/RichTextDocument.h"
 #include "platform/WindowsColor.h"
 #include "platform/WorkFolder.h"
 
@@ -146,6 +147,7 @@ TfrmDASapp::TfrmDASapp(QWidget* parent)
     RichPage->setObjectName(QStringLiteral("RichPage"));
     RichPage->setWindowFlags(Qt::Widget);
     RichViewEditDASApp = new QTextEdit;
+    RichTextDocument::of(RichViewEditDASApp);
     RichViewEditDASApp->setObjectName(QStringLiteral("RichViewEditDASApp"));
     RichViewEditDASApp->installEventFilter(this);
     RichViewEditDASApp->viewport()->installEventFilter(this);
@@ -294,7 +296,7 @@ void TfrmDASapp::showRichText(const QByteArray& data)
 {
     PageControl->setTabVisible(0, true);
     PageControl->setCurrentIndex(0);
-    QTextDocument* doc = RichViewEditDASApp->document();
+    RichTextDocument* doc = RichTextDocument::of(RichViewEditDASApp);
     doc->clear();
     QString error;
     if (!data.isEmpty() && !RichText::read(data, doc, &error))

@@ -48,6 +48,7 @@
 #include "platform/PathResolver.h"
 #include "platform/ProcessLauncher.h"
 #include "platform/RichText.h"
+#include "platform/RichTextDocument.h"
 #include "platform/SpellChecker.h"
 #include "platform/WindowsColor.h"
 #include "platform/WorkFolder.h"
@@ -169,6 +170,7 @@ void TfrmDASedit::buildRichPage()
     RichPage->setObjectName(QStringLiteral("RichPage"));
     RichPage->setWindowFlags(Qt::Widget);
     RichViewEditDASEdit = new QTextEdit;
+    RichTextDocument::of(RichViewEditDASEdit);
     RichViewEditDASEdit->setObjectName(QStringLiteral("RichViewEditDASEdit"));
     RichViewEditDASEdit->setAcceptRichText(true);
     RichViewEditDASEdit->installEventFilter(this);
@@ -315,7 +317,7 @@ bool TfrmDASedit::loadRichFile(const QString& fileName)
         MessageBox::error(this, error);
         return false;
     }
-    QTextDocument* doc = RichViewEditDASEdit->document();
+    RichTextDocument* doc = RichTextDocument::of(RichViewEditDASEdit);
     doc->setUndoRedoEnabled(false);
     const bool read = RichText::read(contents, doc, &error);
     if (read)
@@ -355,7 +357,7 @@ void TfrmDASedit::prepareRichChange()
     const QFileInfo info(working);
     if (!chosen.isEmpty()) {
         // The template first, then the working text after it as one editing step.
-        QTextDocument previous;
+        RichTextDocument previous;
         QFile old(working);
         const bool hasPrevious = info.exists() && info.size() > 0 && old.open(QIODevice::ReadOnly)
             && RichText::read(old.readAll(), &previous, nullptr);

@@ -32,6 +32,7 @@
 #include "library/Level3Loader.h"
 #include "platform/MessageBox.h"
 #include "platform/RichText.h"
+#include "platform/RichTextDocument.h"
 #include "platform/WindowsColor.h"
 #include "platform/WorkFolder.h"
 #include "printing/CommonPrint.h"
@@ -105,6 +106,7 @@ TfrmL3FormsOnline::TfrmL3FormsOnline(QWidget* parent)
     ruler->setText(QStringLiteral("|····1····|····2····|····3····|····4····|····5····|····6····|····7····|····8····|"));
     pageLayout->addWidget(ruler);
     RichViewEditDASApp = new QTextEdit(page);
+    RichTextDocument::of(RichViewEditDASApp);
     RichViewEditDASApp->setObjectName(QStringLiteral("RichViewEditDASApp"));
     RichViewEditDASApp->setAcceptRichText(true);
     RichViewEditDASApp->setContextMenuPolicy(Qt::CustomContextMenu);
@@ -231,7 +233,7 @@ void TfrmL3FormsOnline::LoadForm()
             if (!file.open(QIODevice::WriteOnly) || file.write(form.text) < 0 || !file.commit())
                 throw FormsError(QStringLiteral("The file %1 could not be written.").arg(working));
             QString error;
-            QTextDocument* doc = RichViewEditDASApp->document();
+            RichTextDocument* doc = RichTextDocument::of(RichViewEditDASApp);
             if (!RichText::read(form.text, doc, &error))
                 throw FormsError(error);
             Level3Loader::colourLinks(doc, GlobalParms ? GlobalParms->ChgCol3 : 0);

@@ -7,6 +7,7 @@
 #include <QVBoxLayout>
 
 #include "core/TfrmJBase.h"
+#include "platform/RichTextDocument.h"
 
 // The program's resources live in a static library: their registration is
 // pulled in explicitly.
@@ -40,6 +41,7 @@ public:
     {
         setObjectName(QStringLiteral("frmHelpTopic"));
         resize(520, 380);
+        RichTextDocument::of(m_text);
         m_text->setObjectName(QStringLiteral("TopicText"));
         auto* layout = new QVBoxLayout(contentArea());
         layout->addWidget(m_text);

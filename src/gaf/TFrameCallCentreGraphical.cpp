@@ -16,6 +16,7 @@
 #include "gaf/TfrmUserSetup.h"
 #include "platform/Clock.h"
 #include "platform/MessageBox.h"
+#include "platform/RichTextDocument.h"
 
 namespace {
 
@@ -55,6 +56,7 @@ TFrameCallCentreGraphical::TFrameCallCentreGraphical(QWidget* panel)
     setGeometry(0, 0, 650, 220);
 
     HeadingPanel = new QLabel(this);
+    HeadingPanel->setTextFormat(Qt::PlainText);
     HeadingPanel->setObjectName(QStringLiteral("HeadingPanel"));
     HeadingPanel->setGeometry(0, 0, 650, 22);
     HeadingPanel->setAlignment(Qt::AlignCenter);
@@ -67,6 +69,7 @@ TFrameCallCentreGraphical::TFrameCallCentreGraphical(QWidget* panel)
     QuestionPanel->setObjectName(QStringLiteral("QuestionPanel"));
     QuestionPanel->setGeometry(body);
     QuestionBox = new QTextEdit(QuestionPanel);
+    RichTextDocument::of(QuestionBox);
     QuestionBox->setObjectName(QStringLiteral("QuestionBox"));
     QuestionBox->setReadOnly(true);
     QuestionBox->setGeometry(8, 8, 560, 182);
@@ -110,6 +113,7 @@ TFrameCallCentreGraphical::TFrameCallCentreGraphical(QWidget* panel)
     auto* nextCaption = new QLabel(QStringLiteral("Next Question:"), AnswerPanel);
     nextCaption->setGeometry(478, 80, 100, 16);
     NextQuestionText = new QLabel(AnswerPanel);
+    NextQuestionText->setTextFormat(Qt::PlainText);
     NextQuestionText->setObjectName(QStringLiteral("NextQuestionText"));
     NextQuestionText->setWordWrap(true);
     NextQuestionText->setAlignment(Qt::AlignLeft | Qt::AlignTop);

@@ -39,6 +39,7 @@ TFrameCallCentreHistory::TFrameCallCentreHistory(QWidget* panel)
 {
     setObjectName(QStringLiteral("FrameCallCentreHistory"));
     HeadingPanel = new QLabel(this);
+    HeadingPanel->setTextFormat(Qt::PlainText);
     HeadingPanel->setObjectName(QStringLiteral("HeadingPanel"));
     HeadingPanel->setAlignment(Qt::AlignCenter);
     HeadingPanel->setMinimumHeight(20);

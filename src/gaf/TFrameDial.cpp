@@ -21,6 +21,7 @@ TFrameDial::TFrameDial(QWidget* panel)
 {
     setObjectName(QStringLiteral("FrameDial"));
     lblTitle->setObjectName(QStringLiteral("lblTitle"));
+    lblTitle->setTextFormat(Qt::PlainText);
     lblFrom->setObjectName(QStringLiteral("lblFrom"));
     QFont italic = lblFrom->font();
     italic.setItalic(true);

@@ -35,6 +35,7 @@ TFrameEditorBase::TFrameEditorBase(QWidget* panel, EditorRecords::Table table)
     auto* heading = new QHBoxLayout(HeadingPanel);
     heading->setContentsMargins(4, 2, 4, 2);
     HeadingLabel = new QLabel(HeadingPanel);
+    HeadingLabel->setTextFormat(Qt::PlainText);
     HeadingLabel->setObjectName(QStringLiteral("HeadingLabel"));
     QFont bold = HeadingLabel->font();
     bold.setBold(true);

@@ -9,6 +9,7 @@
 #include "core/data/DataMod.h"
 #include "gaf/FrameParams.h"
 #include "gaf/GifPicture.h"
+#include "platform/Picture.h"
 
 TFrameGIF::TFrameGIF(QWidget* panel)
     : TGafFrame(panel)
@@ -44,9 +45,10 @@ bool TFrameGIF::Setup()
         throw GifPicture::PictureError(
             QStringLiteral("The picture \"%1\" is neither in the GAF's folder nor stored for the GAF.").arg(PictureName));
 
-    Movie = new QMovie(PictureFile, "gif", this);
-    if (!Movie->isValid())
-        throw GifPicture::PictureError(QStringLiteral("\"%1\" is not a GIF picture.").arg(PictureFile));
+    QString error;
+    Movie = Picture::movie(PictureFile, "gif", this, &error);
+    if (!Movie)
+        throw GifPicture::PictureError(error);
     Loop = settings.GifLoop;
     Animator->setScaledContents(settings.GifStretch);
     Animator->setAutoFillBackground(!settings.GifTransparent);

@@ -7,6 +7,7 @@
 #include "core/ModalWindow.h"
 #include "core/NotAvailable.h"
 #include "gaf/TfrmUserSetup.h"
+#include "platform/Picture.h"
 
 TFrameUserSetup::TFrameUserSetup(QWidget* panel)
     : TGafFrame(panel)
@@ -25,10 +26,10 @@ TFrameUserSetup::TFrameUserSetup(QWidget* panel)
 
 bool TFrameUserSetup::Setup()
 {
-    const QPixmap icon(Inputs.IconFile);
+    const QImage icon = Picture::read(Inputs.IconFile);
     if (icon.isNull())
         return false;
-    Image1->setPixmap(icon);
+    Image1->setPixmap(QPixmap::fromImage(icon));
     return true;
 }
 

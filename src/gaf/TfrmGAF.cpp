@@ -51,6 +51,7 @@
 #include "platform/Clock.h"
 #include "platform/MessageBox.h"
 #include "platform/PathResolver.h"
+#include "platform/Picture.h"
 #include "platform/WindowsColor.h"
 #include "printing/PicturePrintPage.h"
 #include "printing/Printer.h"
@@ -202,6 +203,7 @@ void TfrmGAF::buildToolbar()
     auto* box = new QHBoxLayout(GAFDetailsBox);
     box->setContentsMargins(6, 0, 6, 0);
     LabelGAFRef = new QLabel(GAFDetailsBox);
+    LabelGAFRef->setTextFormat(Qt::PlainText);
     LabelGAFRef->setObjectName(QStringLiteral("LabelGAFRef"));
     box->addWidget(LabelGAFRef);
 }
@@ -340,7 +342,7 @@ void TfrmGAF::loadBackground()
     QString expected;
     BackgroundFile = GafScreen::BackgroundFile(IniSettings ? IniSettings->FLOWpath : QString(), Header->TheImage,
                                                &expected);
-    const QPixmap picture = BackgroundFile.isEmpty() ? QPixmap() : QPixmap(BackgroundFile);
+    const QPixmap picture = BackgroundFile.isEmpty() ? QPixmap() : QPixmap::fromImage(Picture::read(BackgroundFile));
     if (picture.isNull()) {
         QApplication::restoreOverrideCursor();
         MessageBox::information(this, GafScreen::MissingBackgroundMessage(expected));
@@ -374,9 +376,10 @@ void TfrmGAF::buildObject(const TGAFFlowData& object)
     if (kind >= GafKind::IconGaf && kind <= GafKind::IconPicture) {
         const QString file = GafScreen::IconFile(bitmapFolder(), r, Header->LibUser,
                                                  GlobalParms ? GlobalParms->ProjectFlowBMP.trimmed() : QString());
-        const QPixmap picture(file);
+        QString error;
+        const QPixmap picture = QPixmap::fromImage(Picture::read(file, &error));
         if (picture.isNull())
-            throw GafBuildError(QStringLiteral("The icon picture %1 cannot be read.").arg(file));
+            throw GafBuildError(error);
         auto* icon = new QLabel(Canvas);
         icon->setPixmap(picture);
         icon->setGeometry(QRect(at, picture.size()));
@@ -459,6 +462,7 @@ QWidget* TfrmGAF::buildFrame(const TGAFFlowData& object, int kind, const QPoint&
                 static_cast<QWidget*>(child)->hide();
         }
         auto* shown = new QLabel(message, panel);
+        shown->setTextFormat(Qt::PlainText);
         shown->setObjectName(QStringLiteral("FrameError"));
         shown->setWordWrap(true);
         shown->setGeometry(panel->contentsRect());

@@ -2,7 +2,6 @@
 
 #include <QCheckBox>
 #include <QHBoxLayout>
-#include <QImageReader>
 #include <QLabel>
 #include <QScrollArea>
 #include <QToolButton>
@@ -12,6 +11,7 @@
 #include "gaf/GafScreen.h"
 #include "platform/Clock.h"
 #include "platform/MessageBox.h"
+#include "platform/Picture.h"
 #include "printing/PicturePrintPage.h"
 
 TfrmLkImg* frmLkImg = nullptr;
@@ -37,6 +37,7 @@ TfrmLkImg::TfrmLkImg(QWidget* parent)
     cmdExit->setToolTip(QStringLiteral("Exit"));
     cmdExit->setIcon(QIcon::fromTheme(QStringLiteral("application-exit")));
     dfTitle = new QLabel(contentArea());
+    dfTitle->setTextFormat(Qt::PlainText);
     dfTitle->setObjectName(QStringLiteral("dfTitle"));
     dfTitle->setStyleSheet(QStringLiteral("color: navy; font-weight: bold;"));
     CheckStretch = new QCheckBox(QStringLiteral("Stretch"), contentArea());
@@ -90,10 +91,10 @@ bool TfrmLkImg::LoadPicture()
                                     .arg(expected.isEmpty() ? PictureFile : expected));
         return false;
     }
-    QImageReader reader(file);
-    m_picture = reader.read();
+    QString error;
+    m_picture = Picture::read(file, &error);
     if (m_picture.isNull()) {
-        MessageBox::error(this, QStringLiteral("The picture %1 cannot be read: %2").arg(file, reader.errorString()));
+        MessageBox::error(this, error);
         return false;
     }
     Image1->setPixmap(QPixmap::fromImage(m_picture));

@@ -6,6 +6,7 @@
 #include "core/data/DataMod.h"
 #include "platform/FileGate.h"
 #include "platform/PathResolver.h"
+#include "platform/Picture.h"
 
 namespace DocumentDetails {
 
@@ -187,7 +188,7 @@ QString PictureFile(const QString& pictureFolder, const QString& imFile, QString
     }
     if (!FileGate::allows(file, refusal))
         return QString();
-    if (QFileInfo(file).size() > MaxPictureBytes) {
+    if (QFileInfo(file).size() > Picture::MaxFileBytes) {
         *refusal = QStringLiteral("The picture file %1 is too large to be shown.").arg(imFile);
         return QString();
     }

@@ -64,12 +64,9 @@ std::optional<Image> NamedImage(TJUVAQuery& query, const QString& key, const QSt
 std::optional<Image> PreviousImage(TJUVAQuery& query, const QString& key, int seqNo);
 std::optional<Image> NextImage(TJUVAQuery& query, const QString& key, int seqNo);
 
-// Pictures larger than this are not loaded.
-constexpr qint64 MaxPictureBytes = 64 * 1024 * 1024;
-
 // The local file of a stored picture name: it must lie under pictureFolder
 // once links and ".." are resolved, exist and be no larger than
-// MaxPictureBytes. Empty, with *refusal set, otherwise (a name stored with a
+// Picture::MaxFileBytes. Empty, with *refusal set, otherwise (a name stored with a
 // full path is named as stored).
 QString PictureFile(const QString& pictureFolder, const QString& imFile, QString* refusal);
 

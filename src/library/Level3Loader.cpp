@@ -15,6 +15,7 @@
 #include "core/data/DataMod.h"
 #include "platform/Clock.h"
 #include "platform/RichText.h"
+#include "platform/RichTextDocument.h"
 #include "platform/WindowsColor.h"
 
 namespace {
@@ -507,7 +508,7 @@ bool Level3Loader::readRichText(Result* result, const QByteArray& file) const
         result->richTextToRead = file;
         return true;
     }
-    auto doc = std::make_unique<QTextDocument>();
+    auto doc = std::make_unique<RichTextDocument>();
     QString error;
     if (!RichText::read(file, doc.get(), &error)) {
         result->message = unreadableText(error);

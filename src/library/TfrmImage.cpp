@@ -3,7 +3,6 @@
 #include <QCheckBox>
 #include <QEvent>
 #include <QHBoxLayout>
-#include <QImageReader>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -17,6 +16,7 @@
 #include "library/Level3Document.h"
 #include "platform/Clock.h"
 #include "platform/MessageBox.h"
+#include "platform/Picture.h"
 #include "printing/PicturePrintPage.h"
 
 TfrmImage* frmImage = nullptr;
@@ -138,13 +138,8 @@ void TfrmImage::loadPicture(const QString& imFile)
     QString refusal;
     const QString file = DocumentDetails::PictureFile(pictureFolder(), imFile, &refusal);
     QImage picture;
-    if (!file.isEmpty()) {
-        QImageReader reader(file);
-        reader.setAllocationLimit(int(DocumentDetails::MaxPictureBytes / (1024 * 1024)) * 4);
-        picture = reader.read();
-        if (picture.isNull())
-            refusal = QStringLiteral("The picture file %1 cannot be read: %2").arg(imFile, reader.errorString());
-    }
+    if (!file.isEmpty())
+        picture = Picture::read(file, &refusal);
     m_picture = picture;
     showPicture();
     if (!refusal.isEmpty())

@@ -60,6 +60,7 @@
 #include "platform/PathResolver.h"
 #include "platform/ProcessLauncher.h"
 #include "platform/RichText.h"
+#include "platform/RichTextDocument.h"
 #include "platform/RichTextReading.h"
 #include "platform/Spreadsheet.h"
 #include "platform/SpreadsheetModel.h"
@@ -328,6 +329,7 @@ void TfrmLevel3::buildPages(QVBoxLayout* layout)
     rtf->setObjectName(QStringLiteral("TabRTF"));
     auto* rtfLayout = new QVBoxLayout(rtf);
     RichViewEditL3 = new Level3TextEdit(rtf);
+    RichTextDocument::of(RichViewEditL3);
     RichViewEditL3->setObjectName(QStringLiteral("RichViewEditL3"));
     RichViewEditL3->setLineWrapMode(QTextEdit::FixedPixelWidth);
     RichViewEditL3->setLineWrapColumnOrWidth(784);

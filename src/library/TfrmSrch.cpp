@@ -37,6 +37,7 @@
 #include "library/TfrmImage.h"
 #include "library/TfrmLevel3.h"
 #include "platform/MessageBox.h"
+#include "platform/RichTextDocument.h"
 #include "platform/SpellChecker.h"
 #include "platform/WorkFolder.h"
 #include "printing/GridPrint.h"
@@ -93,6 +94,7 @@ TfrmSrch::TfrmSrch(QWidget* parent)
     fl->addWidget(new QLabel(QStringLiteral("Search For:"), filter));
     auto* textRow = new QHBoxLayout;
     dfText = new QTextEdit(filter);
+    RichTextDocument::of(dfText);
     dfText->setObjectName(QStringLiteral("dfText"));
     dfText->setAcceptRichText(false);
     dfText->setLineWrapMode(QTextEdit::NoWrap);

@@ -1,10 +1,10 @@
 #include "platform/Presentation.h"
 
+#include "platform/Picture.h"
 #include "platform/ZipArchive.h"
 
 #include <QBuffer>
 #include <QImage>
-#include <QImageReader>
 
 namespace {
 
@@ -142,12 +142,9 @@ QByteArray contentTypes(int slides, Presentation::Format format)
 
 bool readPicture(const QString& fileName, QByteArray* png, QString* error)
 {
-    QImageReader reader(fileName);
-    const QImage image = reader.read();
-    if (image.isNull()) {
-        *error = QStringLiteral("The picture %1 cannot be read: %2").arg(fileName, reader.errorString());
+    const QImage image = Picture::read(fileName, error);
+    if (image.isNull())
         return false;
-    }
     QBuffer buffer(png);
     buffer.open(QIODevice::WriteOnly);
     if (!image.save(&buffer, "PNG")) {

@@ -1,5 +1,6 @@
 #include "platform/RichText.h"
 
+#include "platform/RichTextDocument.h"
 #include "platform/RtfReader.h"
 
 #include <QRegularExpression>
@@ -71,12 +72,12 @@ bool isHtml(const QByteArray& data)
     return element.match(QString::fromLatin1(v.first(qMin<qsizetype>(v.size(), 4096)))).hasMatch();
 }
 
-bool read(const QByteArray& data, QTextDocument* doc, QString* error)
+bool read(const QByteArray& data, RichTextDocument* doc, QString* error)
 {
     return read(data, doc, error, ReadProgress());
 }
 
-bool read(const QByteArray& data, QTextDocument* doc, QString* error, const ReadProgress& progress)
+bool read(const QByteArray& data, RichTextDocument* doc, QString* error, const ReadProgress& progress)
 {
     if (isRtf(data))
         return RtfReader::read(data, doc, error, progress);
@@ -85,6 +86,7 @@ bool read(const QByteArray& data, QTextDocument* doc, QString* error, const Read
         if (!decoder.isValid())
             decoder = QStringDecoder(QStringDecoder::Utf8);
         doc->setHtml(indentsInPixels(decoder.decode(data)));
+        doc->loadPictures();
         return true;
     }
     doc->clear();

@@ -6,6 +6,7 @@
 #include <functional>
 
 class QTextDocument;
+class RichTextDocument;
 
 // Rich text for QTextDocument. RTF is the stored rich-text format; HTML is
 // recognised and accepted too.
@@ -21,10 +22,12 @@ namespace RichText {
 
 // Reads RTF, or HTML (content that starts, after blanks and a byte-order mark,
 // with "<" and holds an HTML element such as <html>, <body> or <p>), into doc.
+// The pictures, backgrounds and style sheets that HTML names are loaded
+// through the document (RichTextDocument) as it is read.
 // On failure doc is cleared and error (when given) gets a message for the user:
 // "The document is in an unsupported format." for anything else, "The document
 // is damaged or truncated." for RTF that ends early or cannot be read.
-bool read(const QByteArray& data, QTextDocument* doc, QString* error);
+bool read(const QByteArray& data, RichTextDocument* doc, QString* error);
 
 // What a read on a worker thread is asked and tells on its way (RTF only;
 // HTML is read in one go).
@@ -38,7 +41,7 @@ struct ReadProgress
     qsizetype firstPartCharacters = 0;
     std::function<void(const QTextDocument& soFar)> firstPartRead;
 };
-bool read(const QByteArray& data, QTextDocument* doc, QString* error, const ReadProgress& progress);
+bool read(const QByteArray& data, RichTextDocument* doc, QString* error, const ReadProgress& progress);
 
 // The document as RTF.
 QByteArray write(const QTextDocument* doc);

@@ -7,6 +7,7 @@
 #include <utility>
 
 #include "platform/RichText.h"
+#include "platform/RichTextDocument.h"
 
 // What the worker and the reading share. The worker posts to the owner only
 // while holding the mutex, and the owner clears itself under the same mutex
@@ -48,6 +49,7 @@ RichTextReading::RichTextReading(const QByteArray& data, qsizetype firstPartChar
             progress.stopRequested = [&channel] { return channel->ownerGone(); };
             if (wantsFirstPart) {
                 progress.firstPartCharacters = firstPartCharacters;
+                // A copy of the RTF read so far: its pictures are its own resources.
                 progress.firstPartRead = [&](const QTextDocument& soFar) {
                     std::unique_ptr<QTextDocument> part(soFar.clone());
                     if (prepare)
@@ -55,7 +57,7 @@ RichTextReading::RichTextReading(const QByteArray& data, qsizetype firstPartChar
                     deliver(channel, std::move(part), false, QString());
                 };
             }
-            auto doc = std::make_unique<QTextDocument>();
+            auto doc = std::make_unique<RichTextDocument>();
             QString error;
             if (RichText::read(data, doc.get(), &error, progress)) {
                 if (prepare)

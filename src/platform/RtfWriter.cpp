@@ -45,9 +45,11 @@ QString familyOf(const QTextCharFormat& format)
     return format.hasProperty(QTextFormat::FontFamily) ? format.stringProperty(QTextFormat::FontFamily) : QString();
 }
 
+// A brush's colour; none for no brush or a picture (HTML's background
+// pictures), which RTF cannot hold.
 QColor colorOf(const QBrush& brush)
 {
-    return brush.style() == Qt::NoBrush ? QColor() : brush.color();
+    return brush.style() == Qt::NoBrush || brush.style() == Qt::TexturePattern ? QColor() : brush.color();
 }
 
 // All blocks of a frame, those of nested frames included, in document order.

@@ -2,6 +2,8 @@
 
 #include <QTableView>
 
+#include "platform/PlainToolTips.h"
+
 SpreadsheetModel::SpreadsheetModel(QObject* parent) : QAbstractTableModel(parent) {}
 
 void SpreadsheetModel::setSheet(const SpreadsheetSheet& sheet)
@@ -44,7 +46,9 @@ QVariant SpreadsheetModel::data(const QModelIndex& index, int role) const
     if (!index.isValid() || (role != Qt::DisplayRole && role != Qt::ToolTipRole))
         return QVariant();
     const QString text = m_sheet.cell(index.row(), index.column());
-    return text.isEmpty() ? QVariant() : QVariant(text);
+    if (text.isEmpty())
+        return QVariant();
+    return role == Qt::ToolTipRole ? PlainToolTips::shown(text) : text;
 }
 
 QVariant SpreadsheetModel::headerData(int section, Qt::Orientation orientation, int role) const

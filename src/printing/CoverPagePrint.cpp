@@ -9,6 +9,7 @@
 
 #include "platform/MessageBox.h"
 #include "platform/RichText.h"
+#include "platform/RichTextDocument.h"
 #include "platform/Spreadsheet.h"
 #include "printing/CommonPrint.h"
 #include "printing/PrintCoverPage.h"
@@ -48,7 +49,7 @@ Printer::PageSetup CoverPageSetup(const Printer::PageSetup& documentSetup)
 QString PrintWithCoverPage(PrintJob& job, const QByteArray& data, const CoverTexts& texts,
                            const Printer::PageSetup& documentSetup)
 {
-    QTextDocument document;
+    RichTextDocument document;
     SpreadsheetBook book;
     QString error;
     const bool empty = data.isEmpty();

@@ -4,6 +4,7 @@
 #include <QTextDocument>
 
 #include "core/TfrmJBase.h"
+#include "platform/RichTextDocument.h"
 #include "printing/PrintL3Header.h"
 #include "printing/Printer.h"
 
@@ -83,5 +84,5 @@ private:
     QString m_orientation;
     int m_pending = -1;
     PrintL3Header m_header;
-    QTextDocument m_document;
+    RichTextDocument m_document;
 };

@@ -1,6 +1,5 @@
 #include "printing/MacroPrint.h"
 
-#include <QImageReader>
 #include <QPainter>
 #include <QPrinter>
 
@@ -12,6 +11,7 @@
 #include "library/Level3Document.h"
 #include "library/ZoomTree.h"
 #include "platform/Clock.h"
+#include "platform/Picture.h"
 #include "printing/CommonPrint.h"
 #include "printing/ControlledCopies.h"
 #include "printing/Level3PrintForm.h"
@@ -298,11 +298,8 @@ void Run::Images(const QString& fullKey)
         QString refusal;
         const QString file = DocumentDetails::PictureFile(folder, image.file, &refusal);
         QImage picture;
-        if (!file.isEmpty()) {
-            QImageReader reader(file);
-            if (!reader.read(&picture))
-                refusal = QStringLiteral("The picture file %1 cannot be read.").arg(image.file);
-        }
+        if (!file.isEmpty())
+            picture = Picture::read(file, &refusal);
         if (!refusal.isEmpty()) {
             skip(fullKey + QStringLiteral(" image \"%1\"").arg(image.name), refusal);
             continue;

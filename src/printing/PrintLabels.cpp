@@ -1,13 +1,11 @@
 #include "printing/PrintLabels.h"
 
-#include <QFileInfo>
-
 #include "core/JCommon.h"
 #include "core/data/CIni.h"
 #include "core/data/CParm.h"
 #include "platform/Clock.h"
-#include "platform/FileGate.h"
 #include "platform/PathResolver.h"
+#include "platform/Picture.h"
 
 namespace {
 
@@ -58,8 +56,7 @@ void PrintLabels::fill(const Values& values, int titleLimit, QString CIni::*logo
     }
     if (p.PRINT_LOGO && !p.CompanyLogo.isEmpty() && IniSettings) {
         const QString logoFile = PathResolver::toLocal(IniSettings->*logoFolder + p.CompanyLogo);
-        if (QFileInfo(logoFile).isFile() && FileGate::allows(logoFile))
-            logo.load(logoFile);
+        logo = Picture::read(logoFile);
     }
 }
 

@@ -12,12 +12,13 @@
 #include "platform/NamedFile.h"
 #include "platform/PathResolver.h"
 #include "platform/RichText.h"
+#include "platform/RichTextDocument.h"
 #include "printing/CommonPrint.h"
 
 namespace Common {
 
 namespace {
-bool readRichText(const QString& fileName, QTextDocument* doc, QString* error)
+bool readRichText(const QString& fileName, RichTextDocument* doc, QString* error)
 {
     QByteArray contents;
     return NamedFile::read(fileName, &contents, error) == NamedFile::Outcome::Done
@@ -67,7 +68,7 @@ bool ExportRTFWithHeader(const QString& sourceFile, const QString& targetFile, c
                          const QString& description1, const QString& description2, const QString& revDate,
                          const QString& revNo)
 {
-    QTextDocument document;
+    RichTextDocument document;
     QString error;
     if (!readRichText(sourceFile, &document, &error)) {
         MessageBox::error(nullptr, error);
@@ -90,7 +91,7 @@ QString WriteRTFWithHeader(QTextDocument& document, const QString& targetFile, c
     QString error;
 
     const QString templateFile = PathResolver::toLocal(IniSettings->BlankTemplate + QStringLiteral("Header.rtf"));
-    QTextDocument header;
+    RichTextDocument header;
     bool withHeader = false;
     if (!QFileInfo(templateFile).isFile()) {
         *warning = QStringLiteral("Header NOT FOUND!!!!!: ") + templateFile;

@@ -12,6 +12,7 @@
 #include "gaf/GafScreen.h"
 #include "gaf/TGAFFlowData.h"
 #include "platform/Clock.h"
+#include "platform/Picture.h"
 #include "platform/WindowsColor.h"
 
 namespace {
@@ -176,7 +177,7 @@ bool TfrmGafPrint::PrintFlow(const QString& flwKey)
     const auto load = [&missing](const QString& folderPath, const QString& name) {
         QString expected;
         const QString file = GafScreen::FolderFile(folderPath, name, &expected);
-        QImage picture = file.isEmpty() ? QImage() : QImage(file);
+        QImage picture = file.isEmpty() ? QImage() : Picture::read(file);
         if (picture.isNull())
             missing << expected;
         return picture;

@@ -5,14 +5,17 @@
 // the file) and another client's rows stay. The readers that take names from
 // settings and documents read an ordinary file as before.
 #include <QAction>
+#include <QLabel>
 #include <QDir>
 #include <QMainWindow>
 #include <QMenu>
 #include <QMenuBar>
+#include <QMovie>
 #include <QScopeGuard>
 #include <QSignalSpy>
 #include <QtTest>
 
+#include "app/InfoDialogs.h"
 #include "changerequests/TfrmDASconf.h"
 #include "changerequests/TfrmDASedit.h"
 #include "core/data/CIni.h"
@@ -26,6 +29,7 @@
 #include "platform/FileDialog.h"
 #include "platform/IniFile.h"
 #include "platform/MessageBox.h"
+#include "platform/Picture.h"
 #include "platform/ProcessLauncher.h"
 #include "platform/RichText.h"
 #include "platform/ShellOpener.h"
@@ -56,6 +60,9 @@ enum class Route {
     Presentation,  // the route presentation's writer, given the name
     Feed,          // a feed's file: address
     DataPicture,   // a picture that a document's data names
+    Picture,       // a picture read as the GAF background, icons and printed pictures are
+    Animation,     // the GAF's animated picture
+    Logo,          // the About box's logo
     DesktopOpen,   // a file handed to the desktop's program
     Drawing,       // a drawing the viewer shows
     Spreadsheet,   // a spreadsheet the viewer shows
@@ -186,6 +193,21 @@ private:
         case Route::DataPicture:
             DocumentDetails::PictureFile(QFileInfo(file).path() + QLatin1Char('/'), QFileInfo(file).fileName(), &told);
             break;
+        case Route::Picture:
+            if (!Picture::read(file, &told).isNull())
+                return QStringLiteral("the picture was read");
+            break;
+        case Route::Animation: {
+            const std::unique_ptr<QMovie> movie(Picture::movie(file, "gif", nullptr, &told));
+            if (movie)
+                return QStringLiteral("the animation was read");
+            break;
+        }
+        case Route::Logo: {
+            QLabel logo;
+            InfoDialogs::LoadPicture(&logo, file, nullptr);
+            break;
+        }
         case Route::DesktopOpen: {
             ShellOpener::setRecording(true);
             const auto recorded = qScopeGuard([] { ShellOpener::setRecording(false); });
@@ -312,7 +334,9 @@ private slots:
             {"report PDF", Route::ReportPdf},         {"report CSV", Route::ReportCsv},
             {"print to file", Route::PrintToFile},    {"viewer PDF", Route::Level3Pdf},
             {"presentation", Route::Presentation},    {"feed", Route::Feed},
-            {"data picture", Route::DataPicture},     {"desktop opener", Route::DesktopOpen}};
+            {"data picture", Route::DataPicture},     {"desktop opener", Route::DesktopOpen},
+            {"picture", Route::Picture},              {"animation", Route::Animation},
+            {"logo", Route::Logo}};
         for (const auto& [name, route] : routes + NamedReaders) {
             for (const char* suffix : {"", "-wal", "-shm"})
                 QTest::addRow("%s, database%s", name, suffix) << int(route) << QString::fromLatin1(suffix);

@@ -13,6 +13,7 @@
 #include "changerequests/DasVoting.h"
 #include "core/data/DataMod.h"
 #include "platform/RichText.h"
+#include "platform/RichTextDocument.h"
 #include "support/JuvaTestMain.h"
 #include "support/TestDatabase.h"
 
@@ -23,14 +24,14 @@ const QString Doc = QStringLiteral("QUA-DOC-PRC-00001");
 
 QByteArray rtf(const QString& text)
 {
-    QTextDocument d;
+    RichTextDocument d;
     d.setPlainText(text);
     return RichText::write(&d);
 }
 
 QString plain(const QByteArray& data)
 {
-    QTextDocument d;
+    RichTextDocument d;
     RichText::read(data, &d, nullptr);
     return d.toPlainText();
 }

@@ -35,6 +35,7 @@
 #include "platform/MessageBox.h"
 #include "platform/ProcessLauncher.h"
 #include "platform/RichText.h"
+#include "platform/RichTextDocument.h"
 #include "platform/ShellOpener.h"
 #include "platform/WindowsColor.h"
 #include "platform/WorkFolder.h"
@@ -49,7 +50,7 @@ const QString Doc = QStringLiteral("QUA-DOC-PRC-00001");
 
 QByteArray rtf(const QString& text)
 {
-    QTextDocument d;
+    RichTextDocument d;
     d.setPlainText(text);
     return RichText::write(&d);
 }
@@ -326,7 +327,7 @@ private slots:
     void templateMergeKeepsPictures()
     {
         auto withPicture = [](const QString& text, Qt::GlobalColor colour) {
-            QTextDocument d;
+            RichTextDocument d;
             QImage image(8, 8, QImage::Format_RGB32);
             image.fill(colour);
             d.addResource(QTextDocument::ImageResource, QUrl(QStringLiteral("pic.png")), image);
@@ -533,14 +534,14 @@ private slots:
         // Yes saved the draft's text as RTF.
         QFile copy(m_temp.filePath(QStringLiteral("my-copy.RTF")));
         QVERIFY(copy.open(QIODevice::ReadOnly));
-        QTextDocument saved;
+        RichTextDocument saved;
         QVERIFY(RichText::read(copy.readAll(), &saved, nullptr));
         QCOMPARE(saved.toPlainText(), QStringLiteral("Changed text"));
         QVERIFY(MessageBox::takeShown().first().text == QStringLiteral("Please enter a reason for your change!"));
         QCOMPARE(text(QStringLiteral("SELECT Reason FROM J_DAS_V4")), QStringLiteral("Clarify section 2"));
         QCOMPARE(text(QStringLiteral("SELECT TheComment FROM J_DAS_V4")), QStringLiteral("Please review"));
         QCOMPARE(count(QStringLiteral("SELECT COUNT(*) FROM J_DASCHK_V4 WHERE ReqNo = 1")), 2);
-        QTextDocument stored;
+        RichTextDocument stored;
         QSqlQuery q(DataWrapper->Connection(1).database());
         QVERIFY(q.exec(QStringLiteral("SELECT TheFileData FROM J_DAS_V4")) && q.next());
         QVERIFY(RichText::read(q.value(0).toByteArray(), &stored, nullptr));

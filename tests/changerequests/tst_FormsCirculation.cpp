@@ -14,6 +14,7 @@
 #include "core/data/DataMod.h"
 #include "platform/Clock.h"
 #include "platform/RichText.h"
+#include "platform/RichTextDocument.h"
 #include "support/JuvaTestMain.h"
 #include "support/TestDatabase.h"
 
@@ -25,7 +26,7 @@ const QString Stamp = QStringLiteral("240415093000");
 
 QByteArray rtf(const QString& html)
 {
-    QTextDocument doc;
+    RichTextDocument doc;
     doc.setHtml(html);
     return RichText::write(&doc);
 }
@@ -37,7 +38,7 @@ QString plainText(const QString& file)
     QFile f(file);
     if (!f.open(QIODevice::ReadOnly))
         return QString();
-    QTextDocument doc;
+    RichTextDocument doc;
     RichText::read(f.readAll(), &doc, nullptr);
     return doc.toPlainText();
 }

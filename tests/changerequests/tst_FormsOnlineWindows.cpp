@@ -26,6 +26,7 @@
 #include "platform/Clock.h"
 #include "platform/MessageBox.h"
 #include "platform/RichText.h"
+#include "platform/RichTextDocument.h"
 #include "platform/WindowsColor.h"
 #include "platform/WorkFolder.h"
 #include "support/JuvaTestMain.h"
@@ -36,7 +37,7 @@ namespace {
 
 QByteArray rtf(const QString& html)
 {
-    QTextDocument doc;
+    RichTextDocument doc;
     doc.setHtml(html);
     return RichText::write(&doc);
 }
@@ -217,7 +218,7 @@ private slots:
         UnreadLists::ListJoins().startFormsCampaign(2);
         QVERIFY(checked);
         QCOMPARE(value(QStringLiteral("SELECT Status FROM J_PROC_FORMS")).toInt(), 1);
-        QTextDocument stored;
+        RichTextDocument stored;
         QVERIFY(RichText::read(value(QStringLiteral("SELECT TheFileBLOB FROM J_PROC_FORMS")).toByteArray(), &stored,
                                nullptr));
         QCOMPARE(stored.toPlainText(), QStringLiteral("Blank form filled"));

@@ -4,6 +4,7 @@
 // holds the same characters in the same fonts and character sets.
 
 #include "platform/RichText.h"
+#include "platform/RichTextDocument.h"
 #include "platform/RtfFormats.h"
 
 #include <QStringList>
@@ -37,11 +38,11 @@ inline QStringList characters(const QTextDocument& doc)
 // otherwise what changed first.
 inline QString difference(const QByteArray& data)
 {
-    QTextDocument doc;
+    RichTextDocument doc;
     QString error;
     if (!RichText::isRtf(data) || !RichText::read(data, &doc, &error))
         return {};
-    QTextDocument back;
+    RichTextDocument back;
     if (!RichText::read(RichText::write(&doc), &back, &error))
         return QStringLiteral("the written document cannot be read: ") + error;
     const QStringList before = characters(doc);

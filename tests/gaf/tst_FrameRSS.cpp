@@ -72,6 +72,9 @@ void tst_FrameRSS::setupReadsItsTexts()
     QCOMPARE(f->lblTitle->text(), QStringLiteral("Title:"));
     QCOMPARE(f->lTitle->text(), QStringLiteral("Company news"));
     QCOMPARE(f->lItem->text(), QStringLiteral("Fetching information from feed..."));
+    // A feed's titles are shown as they are, never read as markup.
+    QCOMPARE(f->lTitle->textFormat(), Qt::PlainText);
+    QCOMPARE(f->lItem->textFormat(), Qt::PlainText);
     QCOMPARE(f->FeedURL, QStringLiteral("http://127.0.0.1:1/news.xml"));
     QVERIFY(f->TimerInitialize->isActive() && f->TimerInitialize->isSingleShot());
     QCOMPARE(f->TimerInitialize->interval(), 5000);

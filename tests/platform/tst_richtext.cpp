@@ -22,7 +22,7 @@ namespace {
 
 const QString Damaged = QStringLiteral("The document is damaged or truncated.");
 
-QTextDocument* readRtf(const QByteArray& rtf, QTextDocument* doc)
+RichTextDocument* readRtf(const QByteArray& rtf, RichTextDocument* doc)
 {
     QString error;
     if (!RichText::read(rtf, doc, &error))
@@ -33,7 +33,7 @@ QTextDocument* readRtf(const QByteArray& rtf, QTextDocument* doc)
 // Writes doc and reads the RTF back into a new document.
 std::unique_ptr<QTextDocument> roundTrip(const QTextDocument& doc)
 {
-    auto back = std::make_unique<QTextDocument>();
+    auto back = std::make_unique<RichTextDocument>();
     QString error;
     const QByteArray rtf = RichText::write(&doc);
     if (!RichText::read(rtf, back.get(), &error))
@@ -177,7 +177,7 @@ private slots:
 
 void TestRichText::roundTripCharacterFormats()
 {
-    QTextDocument doc;
+    RichTextDocument doc;
     doc.setDefaultFont(QFont(QStringLiteral("Liberation Sans")));
     QTextCursor c(&doc);
     const auto add = [&c](const QString& text, const std::function<void(QTextCharFormat&)>& set) {
@@ -229,7 +229,7 @@ void TestRichText::roundTripCharacterFormats()
 
 void TestRichText::roundTripParagraphFormats()
 {
-    QTextDocument doc;
+    RichTextDocument doc;
     QTextCursor c(&doc);
     QTextBlockFormat centred;
     centred.setAlignment(Qt::AlignHCenter);
@@ -292,7 +292,7 @@ void TestRichText::roundTripParagraphs_data()
 void TestRichText::roundTripParagraphs()
 {
     QFETCH(QStringList, blocks);
-    QTextDocument doc;
+    RichTextDocument doc;
     QTextCursor c(&doc);
     for (qsizetype i = 0; i < blocks.size(); ++i) {
         if (i > 0)
@@ -320,7 +320,7 @@ void TestRichText::roundTripLinksAndAnchors_data()
 void TestRichText::roundTripLinksAndAnchors()
 {
     QFETCH(QString, href);
-    QTextDocument doc;
+    RichTextDocument doc;
     QTextCursor c(&doc);
     c.insertText(QStringLiteral("See "));
     QTextCharFormat link;
@@ -354,7 +354,7 @@ void TestRichText::roundTripBookmarkWithoutText()
 {
     // A bookmark that encloses nothing (as word processors write a point
     // bookmark) names the character that follows it.
-    QTextDocument doc;
+    RichTextDocument doc;
     readRtf("{\\rtf1 Before {\\*\\bkmkstart Point}{\\*\\bkmkend Point}After}", &doc);
     QCOMPARE(doc.toPlainText(), QStringLiteral("Before After"));
     QCOMPARE(formatOf(doc, QStringLiteral("A")).anchorNames(), QStringList{QStringLiteral("Point")});
@@ -365,7 +365,7 @@ void TestRichText::roundTripBookmarkWithoutText()
 
 void TestRichText::roundTripPicture()
 {
-    QTextDocument doc;
+    RichTextDocument doc;
     const QImage image = testImage();
     doc.addResource(QTextDocument::ImageResource, QUrl(QStringLiteral("HEPROC_files/logo.png")), image);
     QTextCursor c(&doc);
@@ -390,7 +390,7 @@ void TestRichText::roundTripPicture()
 
 void TestRichText::roundTripTable()
 {
-    QTextDocument doc;
+    RichTextDocument doc;
     QTextCursor c(&doc);
     c.insertText(QStringLiteral("Before"));
     QTextTableFormat tf;
@@ -443,7 +443,7 @@ void TestRichText::roundTripUnicode()
 {
     const QString text = QStringLiteral("Gr\u00fc\u00dfe \u2013 \u65e5\u672c\u8a9e \u0416 \U0001F600 {x} a\\b "
                                         "\u00a0nbsp soft\u00adhyphen no\u2011break \u20ac");
-    QTextDocument doc;
+    RichTextDocument doc;
     QTextCursor(&doc).insertText(text);
     const QByteArray rtf = RichText::write(&doc);
     for (const char c : rtf)
@@ -457,7 +457,7 @@ void TestRichText::roundTripUnicode()
 void TestRichText::roundTripSymbolFontText()
 {
     for (const QString& family : {QStringLiteral("Wingdings"), QStringLiteral("Symbol")}) {
-        QTextDocument doc;
+        RichTextDocument doc;
         QTextCharFormat symbols;
         symbols.setFontFamilies({family});
         QTextCursor cursor(&doc);
@@ -467,7 +467,7 @@ void TestRichText::roundTripSymbolFontText()
         QCOMPARE(back->toRawText(), doc.toRawText());
     }
     // The same with the symbol font as the document's default font.
-    QTextDocument doc;
+    RichTextDocument doc;
     doc.setDefaultFont(QFont(QStringLiteral("Wingdings")));
     QTextCursor(&doc).insertText(QStringLiteral("o"));
     QCOMPARE(roundTrip(doc)->toRawText(), QStringLiteral("o"));
@@ -492,7 +492,7 @@ void TestRichText::wordProcessorDocument()
         "\\pard{\\pntext\\f2\\'B7\\tab}{\\*\\pn\\pnlvlblt\\pnf2\\pnindent0{\\pntxtb\\'B7}}\\fi-360\\li720 Bullet item\\par\r\n"
         "\\pard\\qr Caf\\'e9 \\u8364?uro\\par\r\n"
         "\\pard Last\\par\r\n}\r\n";
-    QTextDocument doc;
+    RichTextDocument doc;
     QString error;
     QVERIFY2(RichText::read(rtf, &doc, &error), qPrintable(error));
     QCOMPARE(outline(doc),
@@ -544,7 +544,7 @@ void TestRichText::wordProcessorTable()
         "\\trowd\\trgaph108\\cellx2000\\cellx5000\n"
         "\\pard\\intbl Key\\cell\\pard\\intbl\\qc 1\\par 2\\cell\\row\n"
         "\\pard Outro\\par}";
-    QTextDocument doc;
+    RichTextDocument doc;
     readRtf(rtf, &doc);
     QCOMPARE(outline(doc), (QStringList{QStringLiteral("Intro"), QStringLiteral("T"), QStringLiteral("Outro")}));
     QTextTable* table = firstTable(doc);
@@ -576,7 +576,7 @@ void TestRichText::picturesFromWordProcessors()
                              "B{\\pict\\pngblip\\picscalex50\\picscaley50\\picwgoal600\\pichgoal450 "
                            + pngHex(image)
                            + "}C{\\pict\\wmetafile8 010009000003}D}";
-    QTextDocument doc;
+    RichTextDocument doc;
     readRtf(rtf, &doc);
     QCOMPARE(doc.toPlainText(), QStringLiteral("A\uFFFCB\uFFFCCD"));
     const QTextImageFormat first = formatAt(doc, 1).toImageFormat();
@@ -617,7 +617,7 @@ void TestRichText::characterEncodings()
 {
     QFETCH(QByteArray, rtf);
     QFETCH(QString, text);
-    QTextDocument doc;
+    RichTextDocument doc;
     readRtf(rtf, &doc);
     QCOMPARE(doc.toRawText(), text);
 }
@@ -632,7 +632,7 @@ void TestRichText::skippedDestinations()
         "{\\object\\objemb{\\*\\objclass Excel}{\\*\\objdata 0105000002}{\\result shown}}"
         "{\\*\\bkmkstart}{\\field{\\*\\fldinst PAGE}{\\fldrslt 7}}"
         "{\\xe {\\v index}}{\\bin2 {}}end}";
-    QTextDocument doc;
+    RichTextDocument doc;
     readRtf(rtf, &doc);
     QCOMPARE(doc.toPlainText(), QStringLiteral("Bodyshown7end\nnote"));
     QVERIFY(!formatOf(doc, QStringLiteral("7")).isAnchor());
@@ -658,7 +658,7 @@ void TestRichText::hyperlinkInstructions()
 {
     QFETCH(QByteArray, instruction);
     QFETCH(QString, href);
-    QTextDocument doc;
+    RichTextDocument doc;
     readRtf("{\\rtf1 {\\field{\\*\\fldinst " + instruction + "}{\\fldrslt text}}}", &doc);
     QCOMPARE(doc.toPlainText(), QStringLiteral("text"));
     QCOMPARE(formatAt(doc, 0).anchorHref(), href);
@@ -693,7 +693,7 @@ void TestRichText::sniffing()
 
 void TestRichText::readsHtml()
 {
-    QTextDocument doc;
+    RichTextDocument doc;
     QString error;
     QVERIFY(RichText::read("<html><head><meta charset=\"utf-8\"></head><body><p>Gr\xC3\xBC\xC3\x9F"
                            "e <b>bold</b> <a href=\"***LIN***x.doc\">link</a></p></body></html>",
@@ -716,7 +716,7 @@ void TestRichText::unsupportedFormat_data()
 void TestRichText::unsupportedFormat()
 {
     QFETCH(QByteArray, data);
-    QTextDocument doc;
+    RichTextDocument doc;
     QTextCursor(&doc).insertText(QStringLiteral("old content"));
     QString error;
     QVERIFY(!RichText::read(data, &doc, &error));
@@ -742,7 +742,7 @@ void TestRichText::damagedInput_data()
 void TestRichText::damagedInput()
 {
     QFETCH(QByteArray, data);
-    QTextDocument doc;
+    RichTextDocument doc;
     QTextCursor(&doc).insertText(QStringLiteral("old content"));
     QString error;
     QVERIFY(!RichText::read(data, &doc, &error));
@@ -754,7 +754,7 @@ void TestRichText::damagedInput()
 void TestRichText::truncatedWrittenDocument()
 {
     // Any cut of a written document is refused, never shown half.
-    QTextDocument doc;
+    RichTextDocument doc;
     QTextCursor c(&doc);
     c.insertText(QStringLiteral("Heading"));
     c.insertBlock();
@@ -768,7 +768,7 @@ void TestRichText::truncatedWrittenDocument()
     image.setName(QStringLiteral("p.png"));
     c.insertImage(image);
     const QByteArray rtf = RichText::write(&doc).trimmed();
-    QTextDocument back;
+    RichTextDocument back;
     QVERIFY(RichText::read(rtf, &back, nullptr));
     for (qsizetype cut = qsizetype(strlen("{\\rtf")); cut < rtf.size(); ++cut) {
         QString error;
@@ -783,7 +783,7 @@ void TestRichText::deepNesting()
 {
     const int depth = 900;
     const QByteArray rtf = "{\\rtf1 " + QByteArray(depth, '{') + "\\b deep" + QByteArray(depth, '}') + " flat}";
-    QTextDocument doc;
+    RichTextDocument doc;
     QString error;
     QVERIFY2(RichText::read(rtf, &doc, &error), qPrintable(error));
     QCOMPARE(doc.toPlainText(), QStringLiteral("deep flat"));
@@ -823,7 +823,7 @@ void TestRichText::hostileButBalancedInput()
 {
     QFETCH(QByteArray, data);
     QFETCH(QString, text);
-    QTextDocument doc;
+    RichTextDocument doc;
     QString error;
     QVERIFY2(RichText::read(data, &doc, &error), qPrintable(error));
     QCOMPARE(doc.toPlainText(), text);
@@ -841,7 +841,7 @@ void TestRichText::tableLimits()
     for (int i = 1; i <= 100; ++i)
         rtf += QByteArray::number(i) + "\\cell ";
     rtf += "\\row}";
-    QTextDocument doc;
+    RichTextDocument doc;
     readRtf(rtf, &doc);
     QTextTable* table = firstTable(doc);
     QVERIFY(table);
@@ -892,7 +892,7 @@ void TestRichText::fontSizes()
     QFETCH(QByteArray, rtf);
     QFETCH(double, points);
     QFETCH(bool, bold);
-    QTextDocument doc;
+    RichTextDocument doc;
     readRtf(rtf, &doc);
     const QTextCharFormat format = formatOf(doc, QStringLiteral("Body"));
     QCOMPARE(format.fontPointSize(), points);
@@ -920,7 +920,7 @@ void TestRichText::tabStops()
 {
     QFETCH(QByteArray, paragraph);
     QFETCH(QList<double>, stops);
-    QTextDocument doc;
+    RichTextDocument doc;
     readRtf(rtfDocument(paragraph), &doc);
     QList<double> positions;
     for (const QTextOption::Tab& tab : doc.begin().blockFormat().tabPositions())
@@ -952,7 +952,7 @@ void TestRichText::lineSpacing()
     QFETCH(QByteArray, paragraph);
     QFETCH(int, type);
     QFETCH(double, height);
-    QTextDocument doc;
+    RichTextDocument doc;
     readRtf(rtfDocument(paragraph), &doc);
     const std::unique_ptr<QTextDocument> back = roundTrip(doc);
     for (const QTextDocument* d : {static_cast<const QTextDocument*>(&doc), static_cast<const QTextDocument*>(back.get())}) {
@@ -988,7 +988,7 @@ void TestRichText::symbolBullets()
 {
     QFETCH(QByteArray, paragraph);
     QFETCH(QString, text);
-    QTextDocument doc;
+    RichTextDocument doc;
     readRtf(rtfDocument(paragraph), &doc);
     QCOMPARE(doc.toPlainText(), text);
 }
@@ -1010,7 +1010,7 @@ void TestRichText::htmlIndents()
     QFETCH(QByteArray, html);
     QFETCH(double, left);
     QFETCH(double, first);
-    QTextDocument doc;
+    RichTextDocument doc;
     QString error;
     QVERIFY2(RichText::read("<html><body>" + html + "</body></html>", &doc, &error), qPrintable(error));
     const QTextBlock block = blockWith(doc, QStringLiteral("Body"));
@@ -1024,7 +1024,7 @@ void TestRichText::htmlIndents()
 // and headings when they are written as RTF and read again.
 void TestRichText::roundTripListsAndHeadings()
 {
-    QTextDocument doc;
+    RichTextDocument doc;
     doc.setHtml(QStringLiteral("<h1>Title</h1><p>Body</p><ul><li>One</li><li>Two</li></ul>"
                                "<ol><li>First</li><li>Second</li></ol><ol type=\"a\"><li>Alpha</li></ol>"));
     const double body = doc.defaultFont().pointSizeF();
@@ -1061,7 +1061,7 @@ void TestRichText::officeProcedureLayout()
         R"(a second line under the first one when the page is as narrow as this one is made.\par)"
         R"(\trowd\cellx2000\cellx4000\pard\intbl One\cell Two\cell\row)"
         R"(\pard After\par)");
-    QTextDocument doc;
+    RichTextDocument doc;
     readRtf(rtf, &doc);
     doc.setDocumentMargin(0);
     doc.setTextWidth(300);
@@ -1168,7 +1168,7 @@ void TestRichText::officeTables()
     QFETCH(QByteArray, rows);
     QFETCH(QList<double>, widths);
     QFETCH(QStringList, cells);
-    QTextDocument doc;
+    RichTextDocument doc;
     readRtf(rtfDocument(Colours + R"(\pard Before\par)" + rows + R"(\pard After\par)"), &doc);
     QCOMPARE(outline(doc), (QStringList{QStringLiteral("Before"), QStringLiteral("T"), QStringLiteral("After")}));
     QTextTable* table = firstTable(doc);
@@ -1201,7 +1201,7 @@ void TestRichText::capitals()
 {
     QFETCH(QByteArray, paragraph);
     QFETCH(int, capitalization);
-    QTextDocument doc;
+    RichTextDocument doc;
     readRtf(rtfDocument(paragraph), &doc);
     QCOMPARE(doc.begin().text().left(7), QStringLiteral("Heading"));
     QCOMPARE(int(formatOf(doc, QStringLiteral("Heading")).fontCapitalization()), capitalization);
@@ -1230,10 +1230,10 @@ void TestRichText::tabLeaders()
 {
     QFETCH(QByteArray, paragraph);
     QFETCH(int, underline);
-    QTextDocument doc;
+    RichTextDocument doc;
     readRtf(rtfDocument(paragraph), &doc);
     const std::unique_ptr<QTextDocument> back = roundTrip(doc);
-    for (QTextDocument* d : {&doc, back.get()}) {
+    for (QTextDocument* d : {static_cast<QTextDocument*>(&doc), back.get()}) {
         const QTextBlock block = d->begin();
         const int tab = int(block.text().lastIndexOf(QLatin1Char('\t')));
         QCOMPARE(int(formatAt(*d, block.position() + tab).underlineStyle()), underline);
@@ -1294,7 +1294,7 @@ void TestRichText::footnotes()
     QFETCH(QByteArray, body);
     QFETCH(QString, text);
     QFETCH(QString, mark);
-    QTextDocument doc;
+    RichTextDocument doc;
     readRtf(rtfDocument(body), &doc);
     QCOMPARE(doc.toPlainText(), text);
     // The last footnote's mark: where it is cited and where its text starts.
@@ -1327,7 +1327,7 @@ void TestRichText::mappedSymbolsInTextFont()
     QFETCH(QByteArray, paragraph);
     QFETCH(QString, text);
     QFETCH(QString, family);
-    QTextDocument doc;
+    RichTextDocument doc;
     readRtf(rtfDocument(paragraph), &doc);
     QCOMPARE(doc.toPlainText().left(text.size()), text);
     for (int i = 0; i < text.size(); ++i) {
@@ -1356,7 +1356,7 @@ void TestRichText::hangingIndentFromTextEdge()
     QFETCH(QByteArray, paragraph);
     QFETCH(int, margin);
     QFETCH(double, indent);
-    QTextDocument doc;
+    RichTextDocument doc;
     readRtf(rtfDocument(R"(\pard Plain\par)" + paragraph), &doc);
     if (margin >= 0)
         doc.setDocumentMargin(margin);
@@ -1388,7 +1388,7 @@ void TestRichText::roundTripCorpus()
     QFile file(path);
     QVERIFY(file.open(QIODevice::ReadOnly));
     const QByteArray data = file.readAll();
-    QTextDocument doc;
+    RichTextDocument doc;
     QString error;
     QVERIFY2(RichText::read(data, &doc, &error), qPrintable(error));
     const QString difference = RtfRoundTrip::difference(data);
@@ -1396,4 +1396,5 @@ void TestRichText::roundTripCorpus()
 }
 
 QTEST_MAIN(TestRichText)
+#include "platform/RichTextDocument.h"
 #include "tst_richtext.moc"

@@ -1,4 +1,5 @@
 #include "platform/RichText.h"
+#include "platform/RichTextDocument.h"
 #include "platform/RichTextReading.h"
 
 #include <QTest>
@@ -78,7 +79,7 @@ void TestRichTextReading::deliversTheFirstPartThenTheWhole()
     QFETCH(int, paragraphs);
     QFETCH(bool, firstPart);
     const QByteArray rtf = longRtf(paragraphs);
-    QTextDocument expected;
+    RichTextDocument expected;
     QVERIFY(RichText::read(rtf, &expected, nullptr));
 
     Deliveries got;
@@ -135,7 +136,7 @@ void TestRichTextReading::aFreedReadingDeliversNothing()
 
 void TestRichTextReading::aStopRequestEndsTheRead()
 {
-    QTextDocument doc;
+    RichTextDocument doc;
     QString error;
     int asked = 0;
     RichText::ReadProgress progress;

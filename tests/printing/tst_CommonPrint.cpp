@@ -12,6 +12,7 @@
 #include "platform/Clock.h"
 #include "platform/MessageBox.h"
 #include "platform/RichText.h"
+#include "platform/RichTextDocument.h"
 #include "platform/ZipArchive.h"
 #include "printing/CommonPrint.h"
 #include "printing/Level3Pdf.h"
@@ -40,7 +41,7 @@ QByteArray oneSheetWorkbook(const QByteArray& sheet)
 }
 void writeRtf(const QString& path, const QString& html)
 {
-    QTextDocument doc;
+    RichTextDocument doc;
     doc.setHtml(html);
     QFile f(path);
     QVERIFY(f.open(QIODevice::WriteOnly));
@@ -52,7 +53,7 @@ QString readRtfText(const QString& path)
     QFile f(path);
     if (!f.open(QIODevice::ReadOnly))
         return QString();
-    QTextDocument doc;
+    RichTextDocument doc;
     return RichText::read(f.readAll(), &doc, nullptr) ? doc.toPlainText() : QString();
 }
 
@@ -221,7 +222,7 @@ private slots:
     // paper, and the document on the screen keeps its own layout.
     void printRichTextKeepsIndents()
     {
-        QTextDocument document;
+        RichTextDocument document;
         QString error;
         QVERIFY2(RichText::read(QByteArrayLiteral("{\\rtf1\\ansi\\pard Margin line.\\par"
                                                  "\\pard\\li1134 Indented paragraph.\\par}"),
@@ -315,7 +316,7 @@ private slots:
     // be read prints nothing, and the job goes on.
     void documentsBehindCoversInOneJob()
     {
-        QTextDocument rich;
+        RichTextDocument rich;
         rich.setHtml(longDocument());
         QFile sheet(QStringLiteral(JUVA_SOURCE_DIR "/tests/platform/data/legacy.xls"));
         QVERIFY(sheet.open(QIODevice::ReadOnly));

@@ -21,6 +21,7 @@
 #include "platform/FileDialog.h"
 #include "platform/MessageBox.h"
 #include "platform/RichText.h"
+#include "platform/RichTextDocument.h"
 #include "platform/Spreadsheet.h"
 #include "printing/Printer.h"
 #include "printing/ReportDialogs.h"
@@ -953,7 +954,7 @@ private slots:
         ReportExport::WriteRtf(rtf, columns, job->rows);
         QFile rich(rtf);
         QVERIFY(rich.open(QIODevice::ReadOnly));
-        QTextDocument doc;
+        RichTextDocument doc;
         QString error;
         QVERIFY(RichText::read(rich.readAll(), &doc, &error));
         QVERIFY(doc.toPlainText().contains(QLatin1String("Board minutes")));

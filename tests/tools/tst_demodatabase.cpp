@@ -47,6 +47,7 @@
 #include "library/ZoomTree.h"
 #include "core/data/ScratchRun.h"
 #include "platform/MessageBox.h"
+#include "platform/RichTextDocument.h"
 #include "printing/MacroPrint.h"
 #include "printing/Printer.h"
 #include "printing/TfrmMprnt.h"
@@ -131,7 +132,7 @@ void TestDemoDatabase::createsAReadableInstallation()
         ++types[type];
         QString error;
         if (type == QLatin1String("RTF")) {
-            QTextDocument doc;
+            RichTextDocument doc;
             QVERIFY2(RichText::read(data, &doc, &error), qPrintable(key + QLatin1Char(' ') + error));
             QVERIFY(!doc.toPlainText().isEmpty());
         } else if (type == QLatin1String("XLS")) {
@@ -156,7 +157,7 @@ void TestDemoDatabase::createsAReadableInstallation()
     for (const char* name : {"WNfeat.RTF", "WNbugs.RTF"}) {
         QFile f(data + QLatin1Char('/') + QLatin1String(name));
         QVERIFY2(f.open(QIODevice::ReadOnly), name);
-        QTextDocument doc;
+        RichTextDocument doc;
         QVERIFY2(RichText::read(f.readAll(), &doc, nullptr), name);
         QVERIFY(!doc.toPlainText().isEmpty());
     }
@@ -202,7 +203,7 @@ void TestDemoDatabase::viewerActionsHaveTheirDocuments()
     q.SetParamString(1, key);
     q.Execute();
     QVERIFY(q.Fetch());
-    QTextDocument doc;
+    RichTextDocument doc;
     QVERIFY(RichText::read(q.GetFieldBlob(1), &doc, nullptr));
     QStringList tags;
     for (QTextBlock b = doc.begin(); b.isValid(); b = b.next())
@@ -831,7 +832,7 @@ void TestDemoDatabase::formsOnlineCirculates()
     const FormsCirculation::Form form = jane.Load(janes.first().id, true);
     QVERIFY(form.autoReset);
     QVERIFY(form.archiveFilePath.isEmpty());
-    QTextDocument text;
+    RichTextDocument text;
     QVERIFY(RichText::read(form.text, &text, nullptr));
     QVERIFY(text.toHtml().contains(QStringLiteral("***LIN***Control of Records")));
     QVERIFY(!jane.Answer(janes.first().id, QStringLiteral("Line supervisors informed."), archive).completed);
@@ -845,7 +846,7 @@ void TestDemoDatabase::formsOnlineCirculates()
     QCOMPARE(QFileInfo(done.archiveFile).absolutePath(), QFileInfo(archive).absoluteFilePath());
     QFile file(done.archiveFile);
     QVERIFY(file.open(QIODevice::ReadOnly));
-    QTextDocument archived;
+    RichTextDocument archived;
     QVERIFY(RichText::read(file.readAll(), &archived, nullptr));
     QVERIFY(archived.toPlainText().startsWith(QStringLiteral("Example Manufacturing Ltd")));
     QVERIFY(archived.toPlainText().contains(QStringLiteral("[Jane Smith ")));
@@ -1055,7 +1056,7 @@ struct Demo
 
 QStringList anchorsOf(const QByteArray& rtf)
 {
-    QTextDocument doc;
+    RichTextDocument doc;
     if (!RichText::read(rtf, &doc, nullptr))
         return {};
     QStringList tags;
@@ -1292,7 +1293,7 @@ void TestDemoDatabase::returnedDraftsAndCampaignParticipants()
     while (q.Fetch()) {
         const QString type = q.GetFieldString(2).trimmed();
         QCOMPARE(type, QStringLiteral("RTF"));
-        QTextDocument doc;
+        RichTextDocument doc;
         QVERIFY(RichText::read(q.GetFieldBlob(3), &doc, nullptr));
         QVERIFY(!doc.toPlainText().trimmed().isEmpty());
         returned.insert(q.GetFieldInteger(1));

@@ -622,7 +622,7 @@ private slots:
             return;
         QSqlQuery q(DataWrapper->Connection(1).database());
         QVERIFY(q.exec(QStringLiteral("SELECT TheFileData FROM %1").arg(stored)) && q.next());
-        QTextDocument saved;
+        RichTextDocument saved;
         QVERIFY(RichText::read(q.value(0).toByteArray(), &saved, nullptr));
         QCOMPARE(saved.toPlainText(), QStringLiteral("Typed words"));
     }

@@ -20,7 +20,6 @@
 #include "changerequests/TfrmDASedit.h"
 #include "core/data/CIni.h"
 #include "core/data/CParm.h"
-#include "core/data/DataMod.h"
 #include "gaf/GafRouteExport.h"
 #include "library/DocumentDetails.h"
 #include "library/EmailSender.h"
@@ -41,8 +40,8 @@
 #include "printing/Printer.h"
 #include "printing/ReportEngine.h"
 #include "printing/ReportExport.h"
-#include "support/DatabaseLocks.h"
 #include "support/JuvaTestMain.h"
+#include "support/LockWitness.h"
 #include "support/TestDatabase.h"
 
 namespace {
@@ -85,8 +84,6 @@ const QList<QPair<const char*, Route>> NamedReaders = {
     {"header template", Route::HeaderTemplate},
     {"program argument", Route::ProgramArgument}};
 
-using DatabaseLocks::sqlite3;
-
 } // namespace
 
 class TestDatabaseFiles : public QObject
@@ -96,17 +93,6 @@ class TestDatabaseFiles : public QObject
 private:
     std::unique_ptr<TestDatabase> m_db;
     QTemporaryDir m_prints;
-
-    void run(const QString& sql, const QString& tag)
-    {
-        TJUVAQuery& q = DataWrapper->Query(1);
-        q.CloseQuery();
-        q.SetSQLText(sql);
-        q.PrepareSQL();
-        q.SetParamString(1, tag);
-        q.Execute();
-        q.CloseQuery();
-    }
 
     static bool writeFile(const QString& file, const QByteArray& data)
     {
@@ -313,7 +299,6 @@ private slots:
         m_db->installGlobalWrapper();
         m_db->seedParameters();
         GlobalParms = new CParm;
-        m_db->exec(QStringLiteral("CREATE TABLE TST_NOTE (Tag VARCHAR(40), Writer VARCHAR(10))"));
         MessageBox::takeShown();
     }
 
@@ -348,7 +333,6 @@ private slots:
     {
         QFETCH(int, route);
         QFETCH(QString, suffix);
-        const QString tag = QString::fromLatin1(QTest::currentDataTag());
         const QString database = m_db->database();
         QString chosen = database + suffix;
         if (suffix == QLatin1String("link")) {
@@ -357,36 +341,18 @@ private slots:
             QFile::remove(chosen);
             QVERIFY(QFile::link(database, chosen));
         }
-        const QString insert = QStringLiteral("INSERT INTO TST_NOTE (Tag, Writer) VALUES (?, 'program')");
 
-        // A change under way, as the program makes one.
-        TJUVAConnection& connection = DataWrapper->Connection(1);
-        connection.StartTransaction();
-        const auto ended = qScopeGuard([&] { connection.Rollback(); });
-        run(insert, tag);
+        // A change under way, as the program makes one; another client writes meanwhile.
+        LockWitness witness(*m_db, QString::fromLatin1(QTest::currentDataTag()));
         QVERIFY(QFileInfo::exists(chosen));
-        const QStringList databaseLocks = DatabaseLocks::held(database);
-        const QStringList shmLocks = DatabaseLocks::held(database + QStringLiteral("-shm"));
-        QVERIFY(!databaseLocks.isEmpty());
 
         QString named = chosen;
         const QString told = use(Route(route), chosen, &named);
         // The file is named as given, or as the database it leads to.
         QVERIFY2((told.contains(named) || told.contains(database)) && told.contains(QStringLiteral("the program's database")),
                  qPrintable(told));
-
-        QCOMPARE(DatabaseLocks::held(database), databaseLocks);
-        QCOMPARE(DatabaseLocks::held(database + QStringLiteral("-shm")), shmLocks);
-        connection.Commit();
-
-        // Another client writes and closes; the program writes again.
-        QCOMPARE(sqlite3(database, QStringLiteral("INSERT INTO TST_NOTE (Tag, Writer) VALUES ('%1', 'other')").arg(tag)),
-                 QString());
-        run(insert, tag);
-        QCOMPARE(sqlite3(database, QStringLiteral("SELECT Writer, COUNT(*) FROM TST_NOTE WHERE Tag = '%1' "
-                                                  "GROUP BY Writer ORDER BY Writer").arg(tag)),
-                 QStringLiteral("other|1\nprogram|2"));
-        QCOMPARE(sqlite3(database, QStringLiteral("PRAGMA integrity_check")), QStringLiteral("ok"));
+        const QString wrong = witness.finish();
+        QVERIFY2(wrong.isEmpty(), qPrintable(wrong));
     }
 
     void ordinaryFileRead_data()

@@ -23,15 +23,13 @@
 #include "platform/RichTextDocument.h"
 #include "platform/ShellOpener.h"
 #include "platform/WorkFolder.h"
-#include "support/DatabaseLocks.h"
 #include "support/JuvaTestMain.h"
+#include "support/LockWitness.h"
 
 using WindowFactory = std::function<QWidget*()>;
 Q_DECLARE_METATYPE(WindowFactory)
 
 namespace {
-
-using DatabaseLocks::sqlite3;
 
 template <typename Window>
 WindowFactory make()
@@ -63,17 +61,6 @@ class TestRichTextViews : public QObject
 private:
     QTemporaryDir m_temp;
     std::unique_ptr<TestDatabase> m_db;
-
-    void run(const QString& sql, const QString& tag)
-    {
-        TJUVAQuery& q = DataWrapper->Query(1);
-        q.CloseQuery();
-        q.SetSQLText(sql);
-        q.PrepareSQL();
-        q.SetParamString(1, tag);
-        q.Execute();
-        q.CloseQuery();
-    }
 
     // Shows the text as it arrives; the view it is in (owned by window).
     QTextEdit* show(Arrival arrival, const QString& html, std::unique_ptr<QWidget>& window)
@@ -174,42 +161,26 @@ private slots:
     {
         QFETCH(int, arrival);
         QFETCH(QString, suffix);
-        const QString tag = QString::fromLatin1(QTest::currentDataTag());
-        const QString database = m_db->database();
-        const QString insert = QStringLiteral("INSERT INTO TST_NOTE (Tag, Writer) VALUES (?, 'program')");
-        m_db->exec(QStringLiteral("CREATE TABLE TST_NOTE (Tag VARCHAR(40), Writer VARCHAR(10))"));
 
-        // The locks of a program that has written and waits: the viewer
-        // writes its audit row as it shows the document.
-        run(insert, tag);
-        const QStringList databaseLocks = DatabaseLocks::held(database);
-        const QStringList shmLocks = DatabaseLocks::held(database + QStringLiteral("-shm"));
-        QVERIFY(!databaseLocks.isEmpty());
-        QVERIFY(!shmLocks.isEmpty());
+        // The locks of a program that has written and waits (the viewer
+        // writes its audit row as it shows the document); another client
+        // writes meanwhile.
+        LockWitness witness(*m_db, QString::fromLatin1(QTest::currentDataTag()), LockWitness::Change::Committed);
 
         const QString html = QStringLiteral("<html><body><p>Procedure <img src=\"%1\"> <img src=\"%2\"></p></body></html>")
-                                 .arg(database + suffix, m_temp.filePath(QStringLiteral("ordinary.png")));
+                                 .arg(m_db->database() + suffix, m_temp.filePath(QStringLiteral("ordinary.png")));
         std::unique_ptr<QWidget> window;
         QTextEdit* view = show(Arrival(arrival), html, window);
         QVERIFY(view->toPlainText().contains(QStringLiteral("Procedure")));
         const QImage shown = view->viewport()->grab().toImage();
+        window.reset();
 
-        QCOMPARE(DatabaseLocks::held(database), databaseLocks);
-        QCOMPARE(DatabaseLocks::held(database + QStringLiteral("-shm")), shmLocks);
+        const QString wrong = witness.finish();
+        QVERIFY2(wrong.isEmpty(), qPrintable(wrong));
         QVERIFY(pixelsOf(shown, OrdinaryColour) >= 16 * 16);
         // Most of the placeholder is its light fill (Qt's own "no picture"
         // icon has a few such pixels).
         QVERIFY(pixelsOf(shown, RichTextDocument::placeholder().pixel(16, 2)) >= 400);
-        window.reset();
-
-        // Another client writes and closes; the program writes again.
-        QCOMPARE(sqlite3(database, QStringLiteral("INSERT INTO TST_NOTE (Tag, Writer) VALUES ('%1', 'other')").arg(tag)),
-                 QString());
-        run(insert, tag);
-        QCOMPARE(sqlite3(database, QStringLiteral("SELECT Writer, COUNT(*) FROM TST_NOTE WHERE Tag = '%1' "
-                                                  "GROUP BY Writer ORDER BY Writer").arg(tag)),
-                 QStringLiteral("other|1\nprogram|2"));
-        QCOMPARE(sqlite3(database, QStringLiteral("PRAGMA integrity_check")), QStringLiteral("ok"));
     }
 };
 

@@ -10,18 +10,14 @@
 #include <QLineEdit>
 #include <QPrintDialog>
 #include <QPrinter>
-#include <QScopeGuard>
 #include <QtTest>
 
-#include "core/data/DataMod.h"
 #include "platform/FileDialog.h"
-#include "support/DatabaseLocks.h"
 #include "support/JuvaTestMain.h"
+#include "support/LockWitness.h"
 #include "support/TestDatabase.h"
 
 namespace {
-
-using DatabaseLocks::sqlite3;
 
 // How a chooser of the program, or a file view that Qt builds by itself, is
 // opened on a folder; answers the model that lists it.
@@ -37,18 +33,6 @@ private:
     std::unique_ptr<TestDatabase> m_db;
     std::unique_ptr<QPrinter> m_printer;
     QString m_folder;
-
-    void run(const QString& sql, const QString& tag = QString())
-    {
-        TJUVAQuery& q = DataWrapper->Query(1);
-        q.CloseQuery();
-        q.SetSQLText(sql);
-        q.PrepareSQL();
-        if (!tag.isEmpty())
-            q.SetParamString(1, tag);
-        q.Execute();
-        q.CloseQuery();
-    }
 
     // The rows a view shows for the folder: every entry, or only the
     // folders for a chooser of folders.
@@ -110,15 +94,6 @@ private slots:
         m_db->installGlobalWrapper();
         m_folder = QFileInfo(m_db->database()).absolutePath();
         QVERIFY(QDir(m_folder).mkdir(QStringLiteral("Reports")));
-        TJUVAQuery& q = DataWrapper->Query(1);
-        q.CloseQuery();
-        q.SetSQLText(QStringLiteral("PRAGMA journal_mode"));
-        q.PrepareSQL();
-        q.Execute();
-        QVERIFY(q.Fetch());
-        QCOMPARE(q.GetFieldString(1), QStringLiteral("wal"));
-        q.CloseQuery();
-        run(QStringLiteral("CREATE TABLE TST_NOTE (Tag VARCHAR(40), Writer VARCHAR(10))"));
     }
 
     void cleanup() { m_db.reset(); }
@@ -136,19 +111,8 @@ private slots:
     void viewKeepsDatabaseLocks()
     {
         QFETCH(int, view);
-        const QString tag = QString::fromLatin1(QTest::currentDataTag());
-        const QString database = m_db->database();
-        const QString insert = QStringLiteral("INSERT INTO TST_NOTE (Tag, Writer) VALUES (?, 'program')");
-
-        // A change under way, as the program makes one.
-        TJUVAConnection& connection = DataWrapper->Connection(1);
-        connection.StartTransaction();
-        const auto ended = qScopeGuard([&] { connection.Rollback(); });
-        run(insert, tag);
-        const QStringList databaseLocks = DatabaseLocks::held(database);
-        const QStringList shmLocks = DatabaseLocks::held(database + QStringLiteral("-shm"));
-        QVERIFY(!databaseLocks.isEmpty());
-        QVERIFY(!shmLocks.isEmpty());
+        // A change under way, as the program makes one; another client writes meanwhile.
+        LockWitness witness(*m_db, QString::fromLatin1(QTest::currentDataTag()));
 
         std::unique_ptr<QWidget> window;
         QFileSystemModel* model = open(View(view), window);
@@ -162,20 +126,8 @@ private slots:
         }
         window.reset();
 
-        QCOMPARE(DatabaseLocks::held(database), databaseLocks);
-        QCOMPARE(DatabaseLocks::held(database + QStringLiteral("-shm")), shmLocks);
-        connection.Commit();
-
-        // Another client writes and closes; the program writes again.
-        QCOMPARE(sqlite3(database, QStringLiteral("INSERT INTO TST_NOTE (Tag, Writer) VALUES ('%1', 'other')").arg(tag)),
-                 QString());
-        QVERIFY(QFileInfo::exists(database + QStringLiteral("-wal")));
-        run(insert, tag);
-
-        QCOMPARE(sqlite3(database, QStringLiteral("SELECT Writer, COUNT(*) FROM TST_NOTE WHERE Tag = '%1' "
-                                                  "GROUP BY Writer ORDER BY Writer").arg(tag)),
-                 QStringLiteral("other|1\nprogram|2"));
-        QCOMPARE(sqlite3(database, QStringLiteral("PRAGMA integrity_check")), QStringLiteral("ok"));
+        const QString wrong = witness.finish();
+        QVERIFY2(wrong.isEmpty(), qPrintable(wrong));
     }
 };
 

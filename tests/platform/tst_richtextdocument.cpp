@@ -16,20 +16,17 @@
 #include <QToolTip>
 #include <QtTest>
 
-#include "core/data/DataMod.h"
 #include "platform/PlainToolTips.h"
 #include "platform/RichText.h"
 #include "platform/RichTextDocument.h"
 #include "platform/Spreadsheet.h"
 #include "platform/SpreadsheetModel.h"
 #include "platform/XlsxWriter.h"
-#include "support/DatabaseLocks.h"
 #include "support/JuvaTestMain.h"
+#include "support/LockWitness.h"
 #include "support/TestDatabase.h"
 
 namespace {
-
-using DatabaseLocks::sqlite3;
 
 // How the text names a file.
 enum class Reference { Picture, Background, CssBackground, StyleSheet };
@@ -40,7 +37,6 @@ enum class Surface { View, Print };
 
 // The ordinary picture beside the database's name, and the colour it shows in.
 const QRgb OrdinaryColour = qRgb(0x10, 0x40, 0xc0);
-const QString Insert = QStringLiteral("INSERT INTO TST_NOTE (Tag, Writer) VALUES (?, 'program')");
 // What the ordinary style sheet gives the marked paragraph.
 const QColor MarkColour(0xc0, 0x10, 0x40);
 
@@ -113,54 +109,14 @@ private:
 
     QString file(const QString& name) const { return m_files.filePath(name); }
 
-    void run(const QString& sql, const QString& tag)
-    {
-        TJUVAQuery& q = DataWrapper->Query(1);
-        q.CloseQuery();
-        q.SetSQLText(sql);
-        q.PrepareSQL();
-        q.SetParamString(1, tag);
-        q.Execute();
-        q.CloseQuery();
-    }
-
-    // The locks the program holds on its database and on its -shm.
-    QStringList heldLocks() const
-    {
-        return DatabaseLocks::held(m_db->database()) + DatabaseLocks::held(m_db->database() + QStringLiteral("-shm"));
-    }
-
-    // A database of its own for each case (locks once lost stay lost), with a
-    // change under way on it, as the program makes one; *locks are the locks
-    // the program then holds.
-    void startChange(const QString& tag, QStringList* locks)
+    // A database of its own for each case (locks once lost stay lost), and a
+    // link to it named as a picture.
+    void newDatabase()
     {
         m_db = std::make_unique<TestDatabase>();
         m_db->installGlobalWrapper();
-        m_db->exec(QStringLiteral("CREATE TABLE TST_NOTE (Tag VARCHAR(40), Writer VARCHAR(10))"));
         QFile::remove(file(QStringLiteral("logo.png")));
         QVERIFY(QFile::link(m_db->database(), file(QStringLiteral("logo.png"))));
-        DataWrapper->Connection(1).StartTransaction();
-        run(Insert, tag);
-        QVERIFY(QFileInfo::exists(m_db->database() + QStringLiteral("-wal")));
-        *locks = heldLocks();
-        QVERIFY(!DatabaseLocks::held(m_db->database()).isEmpty());
-    }
-
-    // The change is committed; another client writes and closes, the program
-    // writes again, and every row is there.
-    void rowsKept(const QString& tag)
-    {
-        const QString database = m_db->database();
-        DataWrapper->Connection(1).Commit();
-        QCOMPARE(sqlite3(database, QStringLiteral("INSERT INTO TST_NOTE (Tag, Writer) VALUES ('%1', 'other')").arg(tag)),
-                 QString());
-        run(Insert, tag);
-        QCOMPARE(sqlite3(database, QStringLiteral("SELECT Writer, COUNT(*) FROM TST_NOTE WHERE Tag = '%1' "
-                                                  "GROUP BY Writer ORDER BY Writer").arg(tag)),
-                 QStringLiteral("other|1\nprogram|2"));
-        QCOMPARE(sqlite3(database, QStringLiteral("PRAGMA integrity_check")), QStringLiteral("ok"));
-        m_db.reset();
     }
 
     // The database as the text names it.
@@ -229,6 +185,8 @@ private slots:
         text.close();
         m_placeholderFill = RichTextDocument::placeholder().pixel(16, 2);
     }
+
+    void cleanup() { m_db.reset(); }
 
     // What a name loads: pictures decoded from the file's bytes, data:
     // addresses and the program's resources as before, nothing from the
@@ -334,9 +292,10 @@ private slots:
         const QString tag = QString::fromLatin1(QTest::currentDataTag());
         const QString working = QDir::currentPath();
         const auto back = qScopeGuard([&working] { QDir::setCurrent(working); });
-        QStringList locks;
-        startChange(tag, &locks);
+        newDatabase();
         QVERIFY(!QTest::currentTestFailed());
+        // A change under way, as the program makes one; another client writes meanwhile.
+        LockWitness witness(*m_db, tag);
         QDir::setCurrent(QFileInfo(m_db->database()).absolutePath());
 
         const QByteArray text = html(Reference(reference), named(Name(name)), file(QStringLiteral("ordinary.png")),
@@ -345,7 +304,8 @@ private slots:
         QColor markColour;
         const QImage painted = showOrPrint(Surface(surface), text, &markColour);
 
-        QCOMPARE(heldLocks(), locks);
+        const QString wrong = witness.finish();
+        QVERIFY2(wrong.isEmpty(), qPrintable(wrong));
         // The ordinary picture and style sheet beside the name still show;
         // a picture or background of the database shows the placeholder.
         // (Qt paints the page's own background on the screen only; most of
@@ -355,7 +315,6 @@ private slots:
             QCOMPARE(markColour, MarkColour);
         else if (Reference(reference) != Reference::Background || Surface(surface) == Surface::View)
             QVERIFY(pixelsOf(painted, m_placeholderFill) >= 400);
-        rowsKept(tag);
     }
 
     // A tool tip is shown as the text it is: one that names the database as
@@ -374,10 +333,9 @@ private slots:
     {
         QFETCH(bool, ofCell);
         QFETCH(QString, suffix);
-        const QString tag = QString::fromLatin1(QTest::currentDataTag());
-        QStringList locks;
-        startChange(tag, &locks);
+        newDatabase();
         QVERIFY(!QTest::currentTestFailed());
+        LockWitness witness(*m_db, QString::fromLatin1(QTest::currentDataTag()));
         const QString tip = QStringLiteral("<img src=\"%1\"> Hint").arg(m_db->database() + suffix);
 
         QTableView view;
@@ -403,10 +361,10 @@ private slots:
         QTRY_VERIFY(QToolTip::isVisible());
         const QString shown = QToolTip::text();
         QToolTip::hideText();
-        QCOMPARE(heldLocks(), locks);
+        const QString wrong = witness.finish();
+        QVERIFY2(wrong.isEmpty(), qPrintable(wrong));
         QCOMPARE(shown, PlainToolTips::shown(tip));
         QVERIFY(shown.contains(QStringLiteral("&lt;img")));
-        rowsKept(tag);
     }
 };
 

@@ -10,30 +10,17 @@
 #include <QLineEdit>
 #include <QPainter>
 #include <QPrinter>
-#include <QProcess>
 #include <QPushButton>
-#include <QScopeGuard>
 #include <QToolButton>
 #include <QtTest>
 
-#include "core/data/DataMod.h"
 #include "platform/FileDialog.h"
 #include "platform/MessageBox.h"
 #include "printing/PrintDialog.h"
-#include "support/DatabaseLocks.h"
 #include "support/JuvaTestMain.h"
+#include "support/LockWitness.h"
 #include "support/PdfFile.h"
 #include "support/TestDatabase.h"
-
-namespace {
-
-using DatabaseLocks::sqlite3;
-
-// Rows another client writes, each in a transaction of its own, while the
-// dialog is in use.
-constexpr int OtherRows = 20;
-
-} // namespace
 
 class TestPrintDialog : public QObject
 {
@@ -43,17 +30,6 @@ private:
     std::unique_ptr<TestDatabase> m_db;
     QTemporaryDir m_prints;
     QByteArray m_home;
-
-    void run(const QString& sql, const QString& tag)
-    {
-        TJUVAQuery& q = DataWrapper->Query(1);
-        q.CloseQuery();
-        q.SetSQLText(sql);
-        q.PrepareSQL();
-        q.SetParamString(1, tag);
-        q.Execute();
-        q.CloseQuery();
-    }
 
     static QLineEdit* fileField(QDialog& dialog) { return dialog.findChild<QLineEdit*>(QStringLiteral("filename")); }
 
@@ -87,15 +63,6 @@ private slots:
     {
         m_db = std::make_unique<TestDatabase>();
         m_db->installGlobalWrapper();
-        TJUVAQuery& q = DataWrapper->Query(1);
-        q.CloseQuery();
-        q.SetSQLText(QStringLiteral("PRAGMA journal_mode"));
-        q.PrepareSQL();
-        q.Execute();
-        QVERIFY(q.Fetch());
-        QCOMPARE(q.GetFieldString(1), QStringLiteral("wal"));
-        q.CloseQuery();
-        m_db->exec(QStringLiteral("CREATE TABLE TST_NOTE (Tag VARCHAR(40), Writer VARCHAR(10))"));
         MessageBox::takeShown();
     }
 
@@ -131,27 +98,9 @@ private slots:
         if (homeThere)
             qputenv("HOME", QFile::encodeName(folder.path()));
         const QString name = homeThere ? typed : folder.filePath(typed);
-        const QString insert = QStringLiteral("INSERT INTO TST_NOTE (Tag, Writer) VALUES (?, 'program')");
 
-        // A change under way, as the program makes one.
-        TJUVAConnection& connection = DataWrapper->Connection(1);
-        connection.StartTransaction();
-        const auto ended = qScopeGuard([&] { connection.Rollback(); });
-        run(insert, tag);
-        const QStringList databaseLocks = DatabaseLocks::held(database);
-        const QStringList shmLocks = DatabaseLocks::held(database + QStringLiteral("-shm"));
-        QVERIFY(!databaseLocks.isEmpty());
-        QVERIFY(!shmLocks.isEmpty());
-
-        // Another client writes meanwhile, each row as soon as it may.
-        QProcess other;
-        other.start(QStringLiteral("/usr/bin/sqlite3"), {database});
-        QVERIFY(other.waitForStarted());
-        QByteArray script = ".timeout 60000\n";
-        for (int row = 0; row < OtherRows; ++row)
-            script += QStringLiteral("INSERT INTO TST_NOTE (Tag, Writer) VALUES ('%1', 'other');\n").arg(tag).toUtf8();
-        other.write(script);
-        other.closeWriteChannel();
+        // A change under way, as the program makes one; another client writes meanwhile.
+        LockWitness witness(*m_db, tag);
 
         QPrinter printer(QPrinter::HighResolution);
         PrintDialog dialog(&printer);
@@ -170,10 +119,8 @@ private slots:
                  qPrintable(shown[0].text));
         QVERIFY(dialog.isVisible());
         QCOMPARE(dialog.result(), int(QDialog::Rejected));
-
-        QCOMPARE(DatabaseLocks::held(database), databaseLocks);
-        QCOMPARE(DatabaseLocks::held(database + QStringLiteral("-shm")), shmLocks);
-        connection.Commit();
+        const QString wrong = witness.finish();
+        QVERIFY2(wrong.isEmpty(), qPrintable(wrong));
 
         // The dialog prints where the user then types.
         const QString pdf = m_prints.filePath(tag + QStringLiteral(".pdf"));
@@ -181,16 +128,6 @@ private slots:
         QCOMPARE(dialog.result(), int(QDialog::Accepted));
         QCOMPARE(printer.outputFileName(), pdf);
         QVERIFY(MessageBox::takeShown().isEmpty());
-
-        // The program writes again once the other client is done and gone.
-        QVERIFY(other.waitForFinished(60000));
-        QCOMPARE(other.exitCode(), 0);
-        QCOMPARE(other.readAllStandardError(), QByteArray());
-        run(insert, tag);
-        QCOMPARE(sqlite3(database, QStringLiteral("SELECT Writer, COUNT(*) FROM TST_NOTE WHERE Tag = '%1' "
-                                                  "GROUP BY Writer ORDER BY Writer").arg(tag)),
-                 QStringLiteral("other|%1\nprogram|2").arg(OtherRows));
-        QCOMPARE(sqlite3(database, QStringLiteral("PRAGMA integrity_check")), QStringLiteral("ok"));
     }
 
     // A file of the user's own is printed to as Qt's dialog prints: a name

@@ -38,7 +38,7 @@ QString hex(xcb_window_t id)
 
 bool WmView::Client::shown() const
 {
-    return viewable && wmState == 1 && !netState.contains(QStringLiteral("HIDDEN"));
+    return viewable && wmState == 1;
 }
 
 WmView::WmView()
@@ -525,7 +525,8 @@ QString maximised(const WmView& wm, const QWidget* window)
         return QStringLiteral("%1 is not maximised: %2").arg(c.name, wm.describe(c));
     const QRect work = wm.workArea();
     if (!c.frame.contains(work))
-        return QStringLiteral("%1 is maximised but its frame is %2x%3 at %4,%5, the screen's area for windows %6x%7 at %8,%9")
+        return QStringLiteral("%1 is maximised but its frame is %2x%3 at %4,%5, "
+                              "the screen's area for windows %6x%7 at %8,%9")
             .arg(c.name)
             .arg(c.frame.width())
             .arg(c.frame.height())

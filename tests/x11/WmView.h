@@ -39,12 +39,14 @@ public:
         QRect frame;     // the same with the window manager's frame
         int titleBar = 0; // the frame's height above the client
 
-        // Mapped, Normal and not hidden: the user sees it unless it is covered.
+        // Mapped and Normal: the user sees it unless it is covered (a HIDDEN
+        // left in _NET_WM_STATE does not take a mapped window off the screen).
         bool shown() const;
         bool stayOnTop() const { return netState.contains(QStringLiteral("ABOVE")); }
         bool maximised() const
         {
-            return netState.contains(QStringLiteral("MAXIMIZED_VERT")) && netState.contains(QStringLiteral("MAXIMIZED_HORZ"));
+            return netState.contains(QStringLiteral("MAXIMIZED_VERT"))
+                && netState.contains(QStringLiteral("MAXIMIZED_HORZ"));
         }
     };
 
@@ -129,7 +131,7 @@ QString hasFocus(const WmView& wm, const QWidget* window);
 QString normalWindow(const WmView& wm, const QWidget* window);
 // A modal window: type DIALOG, transient for opener's window.
 QString dialogOf(const WmView& wm, const QWidget* window, const QWidget* opener);
-// No window of the program is on the screen: each is Iconic, hidden or withdrawn.
+// No window of the program is on the screen: each is Iconic or withdrawn.
 QString everyWindowMinimised(const WmView& wm);
 // Maximised to the window manager, filling the screen's area for windows, and
 // laid out by the program over the whole window.

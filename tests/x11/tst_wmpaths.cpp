@@ -63,7 +63,8 @@ enum class Turn { TaskBar, TitleBar };
 
 QString turnName(Turn how)
 {
-    return how == Turn::TaskBar ? QStringLiteral("the task bar's click on") : QStringLiteral("a click on the title bar of");
+    return how == Turn::TaskBar ? QStringLiteral("the task bar's click on")
+                                : QStringLiteral("a click on the title bar of");
 }
 
 // Counts the windows of one GAF that the program shows.
@@ -285,8 +286,9 @@ private:
                 for (const WmView::Client& c : m_wm.ourWindows()) {
                     QWidget* w = widgetOf(c.id);
                     if (c.shown() != shown.contains(w))
-                        wrong.append(c.shown() ? QStringLiteral("%1 is back on the screen but was not before").arg(c.name)
-                                               : QStringLiteral("%1 is not back").arg(c.name));
+                        wrong.append(c.shown()
+                                         ? QStringLiteral("%1 is back on the screen but was not before").arg(c.name)
+                                         : QStringLiteral("%1 is not back").arg(c.name));
                 }
                 return wrong.join(QStringLiteral(", "));
             });

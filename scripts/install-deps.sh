@@ -13,7 +13,7 @@ PACKAGES=(
   mariadb-server mariadb-client
   sqlite3 libsqlite3-dev python3 python3-aiosmtpd openssl ca-certificates
   poppler-utils fonts-liberation fonts-urw-base35 breeze-icon-theme libqt6svg6 x11-utils xdg-utils file
-  xvfb openbox metacity xdotool
+  xvfb openbox metacity xfwm4 icewm kwin-x11 kwin-style-breeze dbus-daemon dbus-bin xdotool libxcb-xtest0-dev
   libhunspell-dev hunspell-en-us hunspell-en-gb
 )
 

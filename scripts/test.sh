@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # Installs what is needed, builds, starts a private MariaDB server and runs
 # every test (on SQLite and on MariaDB) under the offscreen Qt platform; then
-# the tests of what a window manager decides, under Xvfb with openbox and with
-# metacity (scripts/x11-tests.sh).
+# the tests of what a window manager decides, under Xvfb with openbox, metacity,
+# xfwm4, icewm and kwin_x11 (scripts/x11-tests.sh).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 

@@ -1,10 +1,14 @@
 #include "WmView.h"
 
 #include <QApplication>
+#include <QGuiApplication>
 #include <QDeadlineTimer>
 #include <QTest>
 #include <QWidget>
 
+#include <xcb/xtest.h>
+
+#include <algorithm>
 #include <cstdlib>
 #include <memory>
 
@@ -20,6 +24,10 @@ Reply<T> reply(T* r)
 }
 
 constexpr quint32 IconicState = 3;
+// How deep a window manager nests the client in its frame (kwin: frame, wrapper, client).
+constexpr int FrameDepth = 4;
+// What the X server answers for the focus when no window has it.
+constexpr xcb_window_t PointerRoot = 1;
 
 QString hex(xcb_window_t id)
 {
@@ -30,7 +38,7 @@ QString hex(xcb_window_t id)
 
 bool WmView::Client::shown() const
 {
-    return viewable && wmState == 1 && !netState.contains(QStringLiteral("HIDDEN"));
+    return viewable && wmState == 1;
 }
 
 WmView::WmView()
@@ -52,17 +60,28 @@ WmView::~WmView()
 
 xcb_atom_t WmView::atom(const char* name) const
 {
+    const auto known = m_atoms.constFind(name);
+    if (known != m_atoms.cend())
+        return *known;
     const auto r = reply(xcb_intern_atom_reply(
         m_connection, xcb_intern_atom(m_connection, 0, uint16_t(qstrlen(name)), name), nullptr));
-    return r ? r->atom : xcb_atom_t(XCB_ATOM_NONE);
+    const xcb_atom_t a = r ? r->atom : xcb_atom_t(XCB_ATOM_NONE);
+    m_atoms.insert(name, a);
+    return a;
 }
 
 QString WmView::atomName(xcb_atom_t a) const
 {
+    const auto known = m_atomNames.constFind(a);
+    if (known != m_atomNames.cend())
+        return *known;
     const auto r = reply(xcb_get_atom_name_reply(m_connection, xcb_get_atom_name(m_connection, a), nullptr));
     if (!r)
         return QString();
-    return QString::fromLatin1(xcb_get_atom_name_name(r.get()), xcb_get_atom_name_name_length(r.get()));
+    const QString name =
+        QString::fromLatin1(xcb_get_atom_name_name(r.get()), xcb_get_atom_name_name_length(r.get()));
+    m_atomNames.insert(a, name);
+    return name;
 }
 
 QList<quint32> WmView::property(xcb_window_t w, xcb_atom_t prop) const
@@ -77,6 +96,31 @@ QList<quint32> WmView::property(xcb_window_t w, xcb_atom_t prop) const
     for (int i = 0; i < n; ++i)
         values.append(data[i]);
     return values;
+}
+
+QList<xcb_window_t> WmView::children(xcb_window_t w) const
+{
+    const auto r = reply(xcb_query_tree_reply(m_connection, xcb_query_tree(m_connection, w), nullptr));
+    QList<xcb_window_t> list;
+    if (!r)
+        return list;
+    const xcb_window_t* ids = xcb_query_tree_children(r.get());
+    for (int i = 0; i < xcb_query_tree_children_length(r.get()); ++i)
+        list.append(ids[i]);
+    return list;
+}
+
+xcb_window_t WmView::clientIn(xcb_window_t w, int depth) const
+{
+    if (!property(w, atom("WM_STATE")).isEmpty())
+        return w;
+    if (depth >= FrameDepth)
+        return XCB_WINDOW_NONE;
+    for (xcb_window_t child : children(w)) {
+        if (const xcb_window_t found = clientIn(child, depth + 1); found != XCB_WINDOW_NONE)
+            return found;
+    }
+    return XCB_WINDOW_NONE;
 }
 
 QString WmView::windowManager() const
@@ -97,18 +141,45 @@ QString WmView::windowManager() const
 QList<WmView::Client> WmView::stacking() const
 {
     QList<Client> clients;
-    for (quint32 id : property(m_root, atom("_NET_CLIENT_LIST_STACKING")))
-        clients.append(client(id));
+    // The root's children come bottom first.
+    for (xcb_window_t top : children(m_root)) {
+        const xcb_window_t id = clientIn(top, 0);
+        if (id == XCB_WINDOW_NONE)
+            continue;
+        Client c = client(id);
+        c.topLevel = top;
+        clients.append(c);
+    }
     return clients;
+}
+
+QList<WmView::Client> WmView::ourWindows() const
+{
+    QList<Client> ours;
+    for (const Client& c : stacking()) {
+        if (c.ours)
+            ours.append(c);
+    }
+    return ours;
 }
 
 QString WmView::nameOf(xcb_window_t id) const
 {
     if (id == XCB_WINDOW_NONE)
         return QStringLiteral("nothing");
-    for (const QWidget* w : QApplication::topLevelWidgets()) {
-        if (w->internalWinId() == id)
-            return w->objectName().isEmpty() ? QString::fromLatin1(w->metaObject()->className()) : w->objectName();
+    if (id == PointerRoot)
+        return QStringLiteral("the window under the pointer");
+    const QWidgetList windows = QApplication::topLevelWidgets();
+    for (const QWidget* w : windows) {
+        if (w->internalWinId() != id)
+            continue;
+        const QString name =
+            w->objectName().isEmpty() ? QString::fromLatin1(w->metaObject()->className()) : w->objectName();
+        // Windows of one kind (the GAF windows) are told apart by their titles.
+        const bool shared = std::any_of(windows.cbegin(), windows.cend(), [w](const QWidget* other) {
+            return other != w && other->objectName() == w->objectName() && other->internalWinId() != 0;
+        });
+        return shared ? QStringLiteral("%1 \"%2\"").arg(name, w->windowTitle()) : name;
     }
     if (id == m_root)
         return QStringLiteral("the root window");
@@ -125,7 +196,10 @@ WmView::Client WmView::client(xcb_window_t id) const
 {
     Client c;
     c.id = id;
+    c.topLevel = id;
     c.name = nameOf(id);
+    const QList<quint32> pid = property(id, atom("_NET_WM_PID"));
+    c.ours = !pid.isEmpty() && qint64(pid.first()) == QCoreApplication::applicationPid();
     const QList<quint32> state = property(id, atom("WM_STATE"));
     if (!state.isEmpty())
         c.wmState = int(state.first());
@@ -149,10 +223,13 @@ WmView::Client WmView::client(xcb_window_t id) const
     const auto onRoot = reply(xcb_translate_coordinates_reply(
         m_connection, xcb_translate_coordinates(m_connection, id, m_root, 0, 0), nullptr));
     if (geometry && onRoot) {
-        c.frame = QRect(onRoot->dst_x, onRoot->dst_y, geometry->width, geometry->height);
+        c.area = QRect(onRoot->dst_x, onRoot->dst_y, geometry->width, geometry->height);
+        c.frame = c.area;
         const QList<quint32> extents = property(id, atom("_NET_FRAME_EXTENTS"));
-        if (extents.size() == 4)
+        if (extents.size() == 4) {
             c.frame.adjust(-int(extents[0]), -int(extents[2]), int(extents[1]), int(extents[3]));
+            c.titleBar = int(extents[2]);
+        }
     }
     return c;
 }
@@ -160,6 +237,35 @@ WmView::Client WmView::client(xcb_window_t id) const
 WmView::Client WmView::client(const QWidget* window) const
 {
     return client(xcb_window_t(window->internalWinId()));
+}
+
+xcb_window_t WmView::inputFocus() const
+{
+    const auto r = reply(xcb_get_input_focus_reply(m_connection, xcb_get_input_focus(m_connection), nullptr));
+    return r ? r->focus : xcb_window_t(XCB_WINDOW_NONE);
+}
+
+bool WmView::inside(xcb_window_t w, xcb_window_t window) const
+{
+    for (int depth = 0; w != XCB_WINDOW_NONE && w != PointerRoot && w != m_root && depth < 64; ++depth) {
+        if (w == window)
+            return true;
+        const auto r = reply(xcb_query_tree_reply(m_connection, xcb_query_tree(m_connection, w), nullptr));
+        w = r ? r->parent : xcb_window_t(XCB_WINDOW_NONE);
+    }
+    return false;
+}
+
+QRect WmView::workArea() const
+{
+    const QList<quint32> desktop = property(m_root, atom("_NET_CURRENT_DESKTOP"));
+    const qsizetype at = 4 * (desktop.isEmpty() ? 0 : qsizetype(desktop.first()));
+    const QList<quint32> areas = property(m_root, atom("_NET_WORKAREA"));
+    if (areas.size() >= at + 4)
+        return QRect(int(areas[at]), int(areas[at + 1]), int(areas[at + 2]), int(areas[at + 3]));
+    const auto geometry =
+        reply(xcb_get_geometry_reply(m_connection, xcb_get_geometry(m_connection, m_root), nullptr));
+    return geometry ? QRect(0, 0, geometry->width, geometry->height) : QRect();
 }
 
 QString WmView::describe(const Client& c) const
@@ -183,11 +289,35 @@ QString WmView::describe() const
     const QList<Client> clients = stacking();
     for (auto it = clients.crbegin(); it != clients.crend(); ++it)
         lines.append(QStringLiteral("  ") + describe(*it));
-    return QStringLiteral("%1 stacks (top first):\n%2").arg(windowManager(), lines.join(QLatin1Char('\n')));
+    // The focus is named by the client it is in.
+    const xcb_window_t focus = inputFocus();
+    QString focusName = nameOf(focus);
+    for (const Client& c : clients) {
+        if (inside(focus, c.id))
+            focusName = c.name;
+    }
+    return QStringLiteral("%1 stacks (top first):\n%2\n  the keyboard's focus is in %3")
+        .arg(windowManager(), lines.join(QLatin1Char('\n')), focusName);
+}
+
+void WmView::programCatchesUp() const
+{
+    // Twice: what the program does with what the first pass brought in may
+    // bring in more.
+    auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
+    for (int pass = 0; pass < 2; ++pass) {
+        QCoreApplication::processEvents();
+        if (x11) {
+            xcb_connection_t* program = x11->connection();
+            std::free(xcb_get_input_focus_reply(program, xcb_get_input_focus(program), nullptr));
+        }
+    }
+    QCoreApplication::processEvents();
 }
 
 void WmView::sendToRoot(xcb_window_t w, xcb_atom_t type, const QList<quint32>& data)
 {
+    programCatchesUp();
     xcb_client_message_event_t event{};
     event.response_type = XCB_CLIENT_MESSAGE;
     event.format = 32;
@@ -218,14 +348,97 @@ void WmView::close(const QWidget* window)
     sendToRoot(xcb_window_t(window->internalWinId()), atom("_NET_CLOSE_WINDOW"), {XCB_CURRENT_TIME, 2});
 }
 
+void WmView::fakeInput(quint8 type, quint8 detail, const QPoint& at)
+{
+    programCatchesUp();
+    xcb_test_fake_input(m_connection, type, detail, XCB_CURRENT_TIME, m_root, int16_t(at.x()), int16_t(at.y()),
+                        XCB_NONE);
+    xcb_flush(m_connection);
+}
+
+void WmView::click(const QPoint& onScreen)
+{
+    fakeInput(XCB_MOTION_NOTIFY, 0, onScreen);
+    fakeInput(XCB_BUTTON_PRESS, 1);
+    fakeInput(XCB_BUTTON_RELEASE, 1);
+    m_lastClick.start();
+}
+
+bool WmView::clickTitleBar(const QWidget* window)
+{
+    const xcb_window_t id = xcb_window_t(window->internalWinId());
+    const QList<Client> clients = stacking();
+    qsizetype index = clients.size();
+    for (qsizetype i = 0; i < clients.size(); ++i) {
+        if (clients[i].id == id)
+            index = i;
+    }
+    if (index == clients.size() || !clients[index].shown() || clients[index].titleBar <= 0)
+        return false;
+    const Client& target = clients[index];
+    // Along the middle half of the title bar (its buttons are at the ends),
+    // from the middle out: the first point that no window above covers.
+    const int y = target.area.top() - (target.titleBar + 1) / 2;
+    const int middle = target.frame.center().x();
+    for (int offset = 0; offset <= target.frame.width() / 4; offset += 8) {
+        for (const int x : {middle - offset, middle + offset}) {
+            const QPoint point(x, y);
+            bool covered = false;
+            for (qsizetype i = index + 1; i < clients.size() && !covered; ++i)
+                covered = clients[i].shown() && clients[i].frame.contains(point);
+            if (covered)
+                continue;
+            constexpr qint64 BeyondDoubleClickMs = 1000;
+            if (m_lastClick.isValid() && m_lastClick.elapsed() < BeyondDoubleClickMs)
+                QTest::qWait(int(BeyondDoubleClickMs - m_lastClick.elapsed()));
+            click(point);
+            return true;
+        }
+    }
+    return false;
+}
+
+void WmView::doubleClick(const QPoint& onScreen)
+{
+    fakeInput(XCB_MOTION_NOTIFY, 0, onScreen);
+    fakeInput(XCB_BUTTON_PRESS, 1);
+    fakeInput(XCB_BUTTON_RELEASE, 1);
+    // A user's hand: the program sees the first click before the second comes.
+    QTest::qWait(100);
+    fakeInput(XCB_BUTTON_PRESS, 1);
+    fakeInput(XCB_BUTTON_RELEASE, 1);
+    m_lastClick.start();
+}
+
+void WmView::pressKey(quint32 keysym)
+{
+    const xcb_setup_t* setup = xcb_get_setup(m_connection);
+    const int count = setup->max_keycode - setup->min_keycode + 1;
+    const auto map = reply(xcb_get_keyboard_mapping_reply(
+        m_connection, xcb_get_keyboard_mapping(m_connection, setup->min_keycode, quint8(count)), nullptr));
+    if (!map)
+        qFatal("The X server told no keyboard mapping");
+    const xcb_keysym_t* syms = xcb_get_keyboard_mapping_keysyms(map.get());
+    const int perKey = map->keysyms_per_keycode;
+    for (int i = 0; i < count * perKey; ++i) {
+        if (syms[i] == keysym) {
+            const quint8 keycode = quint8(setup->min_keycode + i / perKey);
+            fakeInput(XCB_KEY_PRESS, keycode);
+            fakeInput(XCB_KEY_RELEASE, keycode);
+            return;
+        }
+    }
+    qFatal("No key of the X server's keyboard gives keysym 0x%x", keysym);
+}
+
 namespace WmCheck {
 
 QString inFront(const WmView& wm, const QWidget* window)
 {
     const xcb_window_t id = xcb_window_t(window->internalWinId());
     const QList<WmView::Client> clients = wm.stacking();
-    int index = -1;
-    for (int i = 0; i < clients.size(); ++i) {
+    qsizetype index = -1;
+    for (qsizetype i = 0; i < clients.size(); ++i) {
         if (clients[i].id == id)
             index = i;
     }
@@ -236,9 +449,9 @@ QString inFront(const WmView& wm, const QWidget* window)
     if (!target.shown())
         return QStringLiteral("%1 is not on the screen (%2)").arg(name, wm.describe(target));
     QStringList above;
-    for (int i = index + 1; i < clients.size(); ++i) {
+    for (qsizetype i = index + 1; i < clients.size(); ++i) {
         const WmView::Client& c = clients[i];
-        if (!c.shown())
+        if (!c.ours || !c.shown())
             continue;
         if (c.frame.intersects(target.frame))
             above.append(c.name + QStringLiteral(" covers it"));
@@ -248,6 +461,21 @@ QString inFront(const WmView& wm, const QWidget* window)
     if (!above.isEmpty())
         return QStringLiteral("%1 is not in front: %2").arg(name, above.join(QStringLiteral(", ")));
     return QString();
+}
+
+QString hasFocus(const WmView& wm, const QWidget* window)
+{
+    const xcb_window_t id = xcb_window_t(window->internalWinId());
+    const xcb_window_t focus = wm.inputFocus();
+    if (id != XCB_WINDOW_NONE && wm.inside(focus, id))
+        return QString();
+    QString holder = wm.nameOf(focus);
+    for (const WmView::Client& c : wm.stacking()) {
+        if (wm.inside(focus, c.id))
+            holder = c.name;
+    }
+    return QStringLiteral("%1 does not get what is typed: the keyboard's focus is in %2")
+        .arg(wm.nameOf(id), holder);
 }
 
 QString normalWindow(const WmView& wm, const QWidget* window)
@@ -277,12 +505,45 @@ QString dialogOf(const WmView& wm, const QWidget* window, const QWidget* opener)
         .arg(c.name, wm.nameOf(xcb_window_t(opener->internalWinId())), wrong.join(QStringLiteral(", ")));
 }
 
-QString minimised(const WmView& wm, const QWidget* window)
+QString everyWindowMinimised(const WmView& wm)
+{
+    QStringList shown;
+    for (const WmView::Client& c : wm.ourWindows()) {
+        if (c.shown())
+            shown.append(c.name);
+    }
+    if (shown.isEmpty())
+        return QString();
+    return QStringLiteral("not every window of the program is minimised: %1 still on the screen")
+        .arg(shown.join(QStringLiteral(", ")));
+}
+
+QString maximised(const WmView& wm, const QWidget* window)
 {
     const WmView::Client c = wm.client(window);
-    if (c.wmState == IconicState || c.netState.contains(QStringLiteral("HIDDEN")))
-        return QString();
-    return QStringLiteral("%1 is not minimised").arg(c.name);
+    if (!c.maximised())
+        return QStringLiteral("%1 is not maximised: %2").arg(c.name, wm.describe(c));
+    const QRect work = wm.workArea();
+    if (!c.frame.contains(work))
+        return QStringLiteral("%1 is maximised but its frame is %2x%3 at %4,%5, "
+                              "the screen's area for windows %6x%7 at %8,%9")
+            .arg(c.name)
+            .arg(c.frame.width())
+            .arg(c.frame.height())
+            .arg(c.frame.x())
+            .arg(c.frame.y())
+            .arg(work.width())
+            .arg(work.height())
+            .arg(work.x())
+            .arg(work.y());
+    if (window->size() != c.area.size())
+        return QStringLiteral("%1's window is %2x%3 but the program laid it out in %4x%5")
+            .arg(c.name)
+            .arg(c.area.width())
+            .arg(c.area.height())
+            .arg(window->width())
+            .arg(window->height());
+    return QString();
 }
 
 QString all(const QList<std::function<QString()>>& checks)
@@ -296,18 +557,91 @@ QString all(const QList<std::function<QString()>>& checks)
     return failures.join(QStringLiteral("; "));
 }
 
-QString waitFor(const WmView& wm, const std::function<QString()>& check, int timeoutMs)
+namespace {
+
+QString withStacking(const WmView& wm, const QString& failure)
 {
-    const QDeadlineTimer deadline(timeoutMs);
-    QString failure = check();
-    while (!failure.isEmpty() && !deadline.hasExpired()) {
-        QTest::qWait(20);
-        failure = check();
-    }
-    if (failure.isEmpty())
-        return QString();
     return QStringLiteral("[%1] %2\n%3").arg(qEnvironmentVariable("JUVA_TEST_WM", wm.windowManager()), failure,
                                               wm.describe());
+}
+
+// Runs a check again and again, and keeps what it answered each time that
+// changed, so that a failure tells what happened on the way (a window that
+// went off the screen and came back).
+class Poll
+{
+public:
+    explicit Poll(const std::function<QString()>& check)
+        : m_check(check)
+    {
+        m_clock.start();
+    }
+
+    QString next()
+    {
+        QString failure = m_check();
+        if (m_seen.isEmpty() || failure != m_last) {
+            m_seen.append(QStringLiteral("  at %1 ms: %2")
+                              .arg(QString::number(m_clock.elapsed()),
+                                   failure.isEmpty() ? QStringLiteral("as it should be") : failure));
+            m_last = failure;
+        }
+        return failure;
+    }
+
+    // What was seen, when it changed at all.
+    QString history() const
+    {
+        constexpr qsizetype Kept = 12;
+        if (m_seen.size() < 2)
+            return QString();
+        const QStringList shown = m_seen.size() > Kept ? m_seen.mid(m_seen.size() - Kept) : m_seen;
+        return QStringLiteral("\nseen on the way%1:\n%2")
+            .arg(m_seen.size() > Kept ? QStringLiteral(" (the last %1 changes)").arg(Kept) : QString(),
+                 shown.join(QLatin1Char('\n')));
+    }
+
+private:
+    std::function<QString()> m_check;
+    QElapsedTimer m_clock;
+    QStringList m_seen;
+    QString m_last;
+};
+
+QString waitWith(Poll& poll, int timeoutMs)
+{
+    const QDeadlineTimer deadline(timeoutMs);
+    QString failure = poll.next();
+    while (!failure.isEmpty() && !deadline.hasExpired()) {
+        QTest::qWait(20);
+        failure = poll.next();
+    }
+    return failure;
+}
+
+} // namespace
+
+QString waitFor(const WmView& wm, const std::function<QString()>& check, int timeoutMs)
+{
+    Poll poll(check);
+    const QString failure = waitWith(poll, timeoutMs);
+    return failure.isEmpty() ? QString() : withStacking(wm, failure + poll.history());
+}
+
+QString waitForLasting(const WmView& wm, const std::function<QString()>& check, int holdMs, int timeoutMs)
+{
+    Poll poll(check);
+    if (const QString failure = waitWith(poll, timeoutMs); !failure.isEmpty())
+        return withStacking(wm, failure + poll.history());
+    QElapsedTimer held;
+    held.start();
+    while (held.elapsed() < holdMs) {
+        QTest::qWait(20);
+        if (const QString failure = poll.next(); !failure.isEmpty())
+            return withStacking(wm, QStringLiteral("it held, but %1 ms later no more: %2%3")
+                                        .arg(QString::number(held.elapsed()), failure, poll.history()));
+    }
+    return QString();
 }
 
 } // namespace WmCheck

@@ -4,16 +4,22 @@
 // driven through its own windows, and after each step the window the user must
 // use next is on the screen and in front of the program's other windows; the
 // main window and the GAF windows are windows of their own, and every modal
-// window is a dialog of the window it was opened from.
+// window is a dialog of the window it was opened from, in front of the
+// program's other windows and with the keyboard whatever window the user turns
+// to; minimising a window minimises the program, which stays so until the user
+// brings a window back.
 #include <QtTest>
 
 #include <QApplication>
 #include <QLineEdit>
 #include <QMessageBox>
+#include <QPointer>
 #include <QPushButton>
 #include <QScreen>
 #include <QTabWidget>
 #include <QToolButton>
+
+#include <optional>
 
 #include "WmView.h"
 #include "app/JreadToolbar.h"
@@ -47,6 +53,55 @@ using Path = std::function<void()>;
 Q_DECLARE_METATYPE(Path)
 
 namespace {
+
+// The X keysym of the Escape key.
+constexpr quint32 EscapeKey = 0xff1b;
+
+// How the user turns to a window that is not the one in front: its task-bar
+// entry, or a click on its title bar.
+enum class Turn { TaskBar, TitleBar };
+
+QString turnName(Turn how)
+{
+    return how == Turn::TaskBar ? QStringLiteral("the task bar's click on")
+                                : QStringLiteral("a click on the title bar of");
+}
+
+// Counts the windows of one GAF that the program shows.
+class GafWindowsShown : public QObject
+{
+public:
+    explicit GafWindowsShown(const QString& key)
+        : m_key(key)
+    {
+        qApp->installEventFilter(this);
+    }
+    int count() const { return m_count; }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() == QEvent::Show && !event->spontaneous()) {
+            if (auto* gaf = qobject_cast<TfrmGAF*>(watched); gaf && gaf->FlwKey.trimmed() == m_key)
+                ++m_count;
+        }
+        return false;
+    }
+
+private:
+    QString m_key;
+    int m_count = 0;
+};
+
+// The program's top-level widget of an X window.
+QWidget* widgetOf(xcb_window_t id)
+{
+    for (QWidget* w : QApplication::topLevelWidgets()) {
+        if (xcb_window_t(w->internalWinId()) == id)
+            return w;
+    }
+    return nullptr;
+}
 
 const QString MainMenu = QStringLiteral("MNUMNUMNU");
 const QString TeamDesk = QStringLiteral("OPSMNTTDK");
@@ -99,9 +154,24 @@ private:
         if (!failure.isEmpty())
             m_failures.append(QStringLiteral("after %1: %2").arg(step, failure));
     }
+    // Waits until check holds, and then it must go on holding for a lasting moment.
+    void expectLasting(const QString& step, const std::function<QString()>& check)
+    {
+        const QString failure = WmCheck::waitForLasting(m_wm, check);
+        if (!failure.isEmpty())
+            m_failures.append(QStringLiteral("after %1: %2").arg(step, failure));
+    }
     void expectInFront(const QString& step, const QWidget* w)
     {
         expect(step, [this, w] { return WmCheck::inFront(m_wm, w); });
+    }
+    // In front, and what the user types goes there.
+    void expectInFrontWithKeyboard(const QString& step, const QWidget* w)
+    {
+        expect(step, [this, w] {
+            return WmCheck::all({[this, w] { return WmCheck::inFront(m_wm, w); },
+                                 [this, w] { return WmCheck::hasFocus(m_wm, w); }});
+        });
     }
     // A main window or GAF window: its own window, in front.
     void expectOwnWindowInFront(const QString& step, const QWidget* w)
@@ -111,15 +181,124 @@ private:
                                  [this, w] { return WmCheck::normalWindow(m_wm, w); }});
         });
     }
-    // A modal window: a dialog of opener, in front.
+    // The window the user works in next: its own window, in front, with the keyboard.
+    void expectInUse(const QString& step, const QWidget* w)
+    {
+        expect(step, [this, w] {
+            return WmCheck::all({[this, w] { return WmCheck::inFront(m_wm, w); },
+                                 [this, w] { return WmCheck::hasFocus(m_wm, w); },
+                                 [this, w] { return WmCheck::normalWindow(m_wm, w); }});
+        });
+    }
+    // A modal window: a dialog of opener, in front, with the keyboard.
     void expectDialogInFront(const QString& step, const QWidget* w, const QWidget* opener)
     {
         expect(step, [this, w, opener] {
             return WmCheck::all({[this, w] { return WmCheck::inFront(m_wm, w); },
+                                 [this, w] { return WmCheck::hasFocus(m_wm, w); },
                                  [this, w, opener] { return WmCheck::dialogOf(m_wm, w, opener); }});
         });
     }
     void fail(const QString& what) { m_failures.append(what); }
+    // Each failure in full (QtTest cuts a failure's text short), then the
+    // first line of each as the row's failure.
+    void verifyNoFailures()
+    {
+        QStringList summary;
+        for (const QString& failure : std::as_const(m_failures)) {
+            qWarning().noquote() << failure;
+            summary.append(failure.section(QLatin1Char('\n'), 0, 0));
+        }
+        QVERIFY2(m_failures.isEmpty(), qPrintable(summary.join(QStringLiteral("\n"))));
+    }
+
+    // With window (a modal one) open, the user turns to another window the
+    // way how says: window stays in front with the keyboard. Where it does
+    // not, the user goes back to it (its task-bar entry) for the rest of the
+    // path.
+    void turnWhileOpen(QWidget* window, const QWidget* to, Turn how)
+    {
+        if (how == Turn::TaskBar) {
+            m_wm.activate(to);
+            // The window manager brings a minimised window back on the click.
+            WmCheck::waitFor(m_wm, [this, to] {
+                return m_wm.client(to).shown() ? QString() : QStringLiteral("%1 is not back").arg(to->objectName());
+            });
+        } else if (!m_wm.clickTitleBar(to)) {
+            qInfo("The title bar of %s is covered: the user cannot click it.", qPrintable(to->objectName()));
+            return;
+        }
+        const QString failure = WmCheck::waitForLasting(m_wm, [this, window] {
+            return WmCheck::all({[this, window] { return WmCheck::inFront(m_wm, window); },
+                                 [this, window] { return WmCheck::hasFocus(m_wm, window); }});
+        });
+        if (failure.isEmpty())
+            return;
+        fail(QStringLiteral("after %1 %2 with %3 open: %4")
+                 .arg(turnName(how), to->objectName(), window->objectName(), failure));
+        m_wm.activate(window);
+        WmCheck::waitFor(m_wm, [this, window] { return WmCheck::hasFocus(m_wm, window); });
+    }
+
+    // The user, with window in front, presses Escape on the keyboard: it
+    // reaches window, which closes. Where it does not, window is closed for
+    // the rest of the path.
+    void pressEscapeIn(QWidget* window, const QString& step)
+    {
+        const QString focus = WmCheck::waitFor(m_wm, [this, window] { return WmCheck::hasFocus(m_wm, window); });
+        if (focus.isEmpty())
+            m_wm.pressKey(EscapeKey);
+        if (!focus.isEmpty() || !QTest::qWaitFor([window] { return !window->isVisible(); }, 5000)) {
+            fail(QStringLiteral("after %1: Escape on the keyboard did not close %2: %3")
+                     .arg(step, window->objectName(), focus.isEmpty() ? m_wm.describe() : focus));
+            QTest::keyClick(window, Qt::Key_Escape);
+        }
+    }
+
+    // The user minimises window with its title bar's button: every window of
+    // the program goes off the screen and stays off. Then the task bar's click
+    // on back brings back the windows that were on the screen, and no other,
+    // the window the program waits on (else back) in front with the keyboard,
+    // the maximised ones still maximised.
+    void minimiseAndBringBack(QWidget* window, QWidget* back)
+    {
+        QList<QPointer<QWidget>> shown;
+        QList<QPointer<QWidget>> maximised;
+        for (const WmView::Client& c : m_wm.ourWindows()) {
+            QWidget* w = widgetOf(c.id);
+            if (!w || !c.shown())
+                continue;
+            shown.append(w);
+            if (c.maximised())
+                maximised.append(w);
+        }
+        m_wm.iconify(window);
+        expectLasting(QStringLiteral("the minimise of %1").arg(window->objectName()),
+                      [this] { return WmCheck::everyWindowMinimised(m_wm); });
+        m_wm.activate(back);
+        QWidget* front = ModalWindow::Active();
+        if (!shown.contains(front))
+            front = back;
+        expectLasting(QStringLiteral("the task bar's click on %1").arg(back->objectName()), [&] {
+            QList<std::function<QString()>> checks;
+            checks.append([&] {
+                QStringList wrong;
+                for (const WmView::Client& c : m_wm.ourWindows()) {
+                    QWidget* w = widgetOf(c.id);
+                    if (c.shown() != shown.contains(w))
+                        wrong.append(c.shown()
+                                         ? QStringLiteral("%1 is back on the screen but was not before").arg(c.name)
+                                         : QStringLiteral("%1 is not back").arg(c.name));
+                }
+                return wrong.join(QStringLiteral(", "));
+            });
+            checks.append([&] { return WmCheck::inFront(m_wm, front); });
+            checks.append([&] { return WmCheck::hasFocus(m_wm, front); });
+            for (const QPointer<QWidget>& w : std::as_const(maximised))
+                checks.append([&, w] { return w ? WmCheck::maximised(m_wm, w) : QString(); });
+            return WmCheck::all(checks);
+        });
+    }
 
     // The main window's GAF command, as a hot spot of a GAF sends it.
     TfrmGAF* openGaf(const QString& key)
@@ -179,11 +358,13 @@ private:
     }
 
     // The search, opened by opening, finds the Assembly GAF on its Graphical
-    // Filters tab and opens it; the GAF is closed, then the search.
-    void searchToGaf(const std::function<void()>& opening)
+    // Filters tab and opens it; withGaf acts on the GAF; the GAF is closed,
+    // then the search.
+    void searchToGaf(const std::function<void()>& opening,
+                     const std::function<void(QWidget* search, TfrmGAF* gaf)>& withGaf = {})
     {
         ModalScript script;
-        script.then(QStringLiteral("frmSrch"), [this](QWidget* w) {
+        script.then(QStringLiteral("frmSrch"), [this, withGaf](QWidget* w) {
             expectInFront(QStringLiteral("Search"), w);
             const int row = search(QStringLiteral("torque"), frmSrch->pgFlow, 0, AssemblyGaf);
             if (row >= 0) {
@@ -193,7 +374,9 @@ private:
                 if (!gaf) {
                     fail(QStringLiteral("no window of %1 came up").arg(AssemblyGaf));
                 } else {
-                    expectOwnWindowInFront(QStringLiteral("a click on the search's GAF row"), gaf);
+                    expectInUse(QStringLiteral("a click on the search's GAF row"), gaf);
+                    if (withGaf)
+                        withGaf(w, gaf);
                     gaf->close();
                     expectInFront(QStringLiteral("closing the GAF opened from the search"), w);
                 }
@@ -203,6 +386,92 @@ private:
         opening();
         if (!script.done())
             fail(QStringLiteral("the search did not come up"));
+    }
+
+    // The search for "torque" opens "Assembly of Pump Housings" from its
+    // Documents tab, and the viewer its Change Request; Select Template is
+    // left with Escape and the draft editor that follows is cancelled. With
+    // how, the user turns to the search while each of them is open: they stay
+    // in front with the keyboard. The viewer has the keyboard again after the
+    // draft.
+    void changeRequestFromSearch(std::optional<Turn> how)
+    {
+        ModalScript script;
+        TfrmLevel3* viewer = nullptr;
+        const auto turnToSearch = [this, how](QWidget* dialog) {
+            if (how)
+                turnWhileOpen(dialog, frmSrch, *how);
+        };
+        script.then(QStringLiteral("frmSrch"), [this](QWidget* w) {
+            expectInFront(QStringLiteral("Search"), w);
+            const int row =
+                search(QStringLiteral("torque"), frmSrch->pgProc, 1, QStringLiteral("Assembly of Pump Housings"));
+            if (row >= 0) {
+                frmSrch->PageControl->setCurrentIndex(TfrmSrch::ProcTab);
+                frmSrch->pgProcDblClick(row);
+                expectInFront(QStringLiteral("closing the viewer"), w);
+            }
+            frmSrch->close();
+        });
+        script.then(QStringLiteral("frmLevel3"), [this, how, &viewer](QWidget* w) {
+            viewer = static_cast<TfrmLevel3*>(w);
+            expectInFront(QStringLiteral("a double click on the search's document row"), w);
+            if (how == Turn::TitleBar) {
+                // The search, which made way for the viewer, back beside it.
+                m_wm.activate(frmSrch);
+                expect(QStringLiteral("the task bar's click on the search"), [this] {
+                    return m_wm.client(frmSrch).shown() ? QString() : QStringLiteral("the search is not back");
+                });
+            }
+            clickIn(w, viewer->DASButton);
+            expectInFrontWithKeyboard(QStringLiteral("cancelling the draft"), w);
+            w->close();
+        });
+        script.then(QStringLiteral("frmSelectTemplate"), [this, &viewer, turnToSearch](QWidget* w) {
+            expectDialogInFront(QStringLiteral("the viewer's Change Request"), w, viewer);
+            turnToSearch(w);
+            pressEscapeIn(w, QStringLiteral("Select Template came up"));
+        });
+        script.then(QStringLiteral("frmDASedit"), [this, &viewer, turnToSearch](QWidget* w) {
+            expectDialogInFront(QStringLiteral("the template list's Cancel"), w, viewer);
+            turnToSearch(w);
+            frmDASedit->FnCancelClick();
+        });
+        clickMainToolbar(QStringLiteral("cmdSrch"));
+        if (!script.done())
+            fail(QStringLiteral("a window of the path did not come up"));
+        expect(QStringLiteral("closing the search"), [this] { return WmCheck::inFront(m_wm, m_main); });
+    }
+
+    // The Team desk GAF with its calendar kept on top, moved by the user to
+    // the middle of the screen; nullptr when either does not come up.
+    TfrmGAF* teamDeskWithCalendar()
+    {
+        TfrmGAF* desk = openGaf(TeamDesk);
+        if (!desk) {
+            fail(QStringLiteral("the Team desk GAF did not open"));
+            return nullptr;
+        }
+        expectInUse(QStringLiteral("opening the Team desk"), desk);
+        auto* calendarFrame = desk->findChild<TFrameCalendar*>();
+        if (!calendarFrame) {
+            fail(QStringLiteral("the Team desk has no calendar frame"));
+            return nullptr;
+        }
+        QTest::mouseClick(calendarFrame->Button3, Qt::LeftButton);
+        if (!frmCalendar || !frmCalendar->isVisible()) {
+            fail(QStringLiteral("the on-top calendar did not come up"));
+            return nullptr;
+        }
+        const QRect screen = frmCalendar->screen()->availableGeometry();
+        frmCalendar->move(screen.center() - frmCalendar->rect().center());
+        expect(QStringLiteral("the calendar's StayOnTop"), [this] {
+            const WmView::Client c = m_wm.client(frmCalendar);
+            return c.shown() && c.frame.contains(frmCalendar->screen()->availableGeometry().center())
+                ? QString()
+                : QStringLiteral("the on-top calendar is not shown in the middle (%1)").arg(m_wm.describe(c));
+        });
+        return desk;
     }
 
 private slots:
@@ -274,7 +543,7 @@ private slots:
             TfrmGAF* menu = shownGaf(MainMenu);
             if (!menu)
                 return fail(QStringLiteral("the main-menu GAF did not open"));
-            expectOwnWindowInFront(QStringLiteral("the logon"), menu);
+            expectInUse(QStringLiteral("the logon"), menu);
             expect(QStringLiteral("the logon"), [this] { return WmCheck::normalWindow(m_wm, m_main); });
         });
 
@@ -291,62 +560,17 @@ private slots:
             expect(QStringLiteral("closing the search"), [this] { return WmCheck::inFront(m_wm, m_main); });
         });
 
-        QTest::newRow("search -> Documents -> viewer -> Change Request") << Path([this] {
-            ModalScript script;
-            TfrmLevel3* viewer = nullptr;
-            script.then(QStringLiteral("frmSrch"), [this](QWidget* w) {
-                expectInFront(QStringLiteral("Search"), w);
-                const int row = search(QStringLiteral("torque"), frmSrch->pgProc, 1,
-                                       QStringLiteral("Assembly of Pump Housings"));
-                if (row >= 0) {
-                    frmSrch->PageControl->setCurrentIndex(TfrmSrch::ProcTab);
-                    frmSrch->pgProcDblClick(row);
-                    expectInFront(QStringLiteral("closing the viewer"), w);
-                }
-                frmSrch->close();
-            });
-            script.then(QStringLiteral("frmLevel3"), [this, &viewer](QWidget* w) {
-                viewer = static_cast<TfrmLevel3*>(w);
-                expectInFront(QStringLiteral("a double click on the search's document row"), w);
-                viewer->DASButton->click();
-                expectInFront(QStringLiteral("cancelling the draft"), w);
-                w->close();
-            });
-            script.then(QStringLiteral("frmSelectTemplate"), [this, &viewer](QWidget* w) {
-                expectDialogInFront(QStringLiteral("the viewer's Change Request"), w, viewer);
-                QTest::keyClick(w, Qt::Key_Escape);
-            });
-            script.then(QStringLiteral("frmDASedit"), [this, &viewer](QWidget* w) {
-                expectDialogInFront(QStringLiteral("the template list's Cancel"), w, viewer);
-                frmDASedit->FnCancelClick();
-            });
-            clickMainToolbar(QStringLiteral("cmdSrch"));
-            if (!script.done())
-                fail(QStringLiteral("a window of the path did not come up"));
-            expect(QStringLiteral("closing the search"), [this] { return WmCheck::inFront(m_wm, m_main); });
-        });
+        QTest::newRow("search -> Documents -> viewer -> Change Request")
+            << Path([this] { changeRequestFromSearch(std::nullopt); });
+        for (const Turn how : {Turn::TaskBar, Turn::TitleBar}) {
+            QTest::addRow("viewer's Change Request, then %s the search", qPrintable(turnName(how)))
+                << Path([this, how] { changeRequestFromSearch(how); });
+        }
 
         QTest::newRow("GAF's Print, Header Details and a message box with the on-top calendar") << Path([this] {
-            TfrmGAF* desk = openGaf(TeamDesk);
+            TfrmGAF* desk = teamDeskWithCalendar();
             if (!desk)
-                return fail(QStringLiteral("the Team desk GAF did not open"));
-            expectOwnWindowInFront(QStringLiteral("opening the Team desk"), desk);
-            auto* calendarFrame = desk->findChild<TFrameCalendar*>();
-            if (!calendarFrame)
-                return fail(QStringLiteral("the Team desk has no calendar frame"));
-            QTest::mouseClick(calendarFrame->Button3, Qt::LeftButton);
-            if (!frmCalendar || !frmCalendar->isVisible())
-                return fail(QStringLiteral("the on-top calendar did not come up"));
-            // Moved by the user to the middle of the screen, over the GAF's middle.
-            const QRect screen = frmCalendar->screen()->availableGeometry();
-            frmCalendar->move(screen.center() - frmCalendar->rect().center());
-            expect(QStringLiteral("the calendar's StayOnTop"), [this] {
-                const WmView::Client c = m_wm.client(frmCalendar);
-                return c.shown() && c.frame.contains(frmCalendar->screen()->availableGeometry().center())
-                    ? QString()
-                    : QStringLiteral("the on-top calendar is not shown in the middle (%1)").arg(m_wm.describe(c));
-            });
-
+                return;
             ModalScript script;
             script.then(QStringLiteral("frmStretchToFit"), [this, desk](QWidget* w) {
                 expectDialogInFront(QStringLiteral("the GAF's Print"), w, desk);
@@ -394,26 +618,92 @@ private slots:
             desk->close();
         });
 
+        for (const Turn how : {Turn::TaskBar, Turn::TitleBar}) {
+            QTest::addRow("GAF's Print with the on-top calendar, then %s the calendar", qPrintable(turnName(how)))
+                << Path([this, how] {
+                       TfrmGAF* desk = teamDeskWithCalendar();
+                       if (!desk)
+                           return;
+                       ModalScript script;
+                       script.then(QStringLiteral("frmStretchToFit"), [this, desk, how](QWidget* w) {
+                           expectDialogInFront(QStringLiteral("the GAF's Print"), w, desk);
+                           turnWhileOpen(w, frmCalendar, how);
+                           pressEscapeIn(w, QStringLiteral("turning to the calendar"));
+                       });
+                       clickIn(desk, desk->Button(QStringLiteral("cmdPrint")));
+                       if (!script.done())
+                           fail(QStringLiteral("Stretch to Fit did not come up"));
+                       desk->close();
+                   });
+        }
+
         QTest::newRow("minimise a GAF and bring it back") << Path([this] {
             TfrmGAF* menu = shownGaf(MainMenu);
             if (!menu)
                 return fail(QStringLiteral("the main-menu GAF is not up"));
             expectOwnWindowInFront(QStringLiteral("the start"), menu);
-            m_wm.iconify(menu);
-            expect(QStringLiteral("the GAF's minimise"), [this, menu] { return WmCheck::minimised(m_wm, menu); });
-            m_wm.activate(menu);
-            expectOwnWindowInFront(QStringLiteral("the task bar's click on the GAF"), menu);
-            expect(QStringLiteral("the task bar's click on the GAF"),
-                   [this] { return m_wm.client(m_main).shown() ? QString() : QStringLiteral("the main window is not back"); });
+            minimiseAndBringBack(menu, menu);
         });
 
         QTest::newRow("minimise the main window and bring it back") << Path([this] {
             m_wm.activate(m_main);
-            expectOwnWindowInFront(QStringLiteral("the task bar's click on the main window"), m_main);
-            m_wm.iconify(m_main);
-            expect(QStringLiteral("the main window's minimise"), [this] { return WmCheck::minimised(m_wm, m_main); });
-            m_wm.activate(m_main);
-            expectOwnWindowInFront(QStringLiteral("the task bar's click on the main window"), m_main);
+            expectInUse(QStringLiteral("the task bar's click on the main window"), m_main);
+            minimiseAndBringBack(m_main, m_main);
+        });
+
+        QTest::newRow("GAF from the search: minimise the GAF and bring it back") << Path([this] {
+            searchToGaf([this] { clickMainToolbar(QStringLiteral("cmdSrch")); },
+                        [this](QWidget*, TfrmGAF* gaf) { minimiseAndBringBack(gaf, gaf); });
+        });
+
+        QTest::newRow("GAF from the search: minimise the search and bring back the GAF") << Path([this] {
+            searchToGaf([this] { clickMainToolbar(QStringLiteral("cmdSrch")); },
+                        [this](QWidget* search, TfrmGAF* gaf) {
+                            m_wm.activate(search);
+                            expectInFront(QStringLiteral("the task bar's click on the search"), search);
+                            minimiseAndBringBack(search, gaf);
+                        });
+        });
+
+        QTest::newRow("double click on a Graphical Filters row") << Path([this] {
+            ModalScript script;
+            script.then(QStringLiteral("frmSrch"), [this](QWidget* w) {
+                expectInFront(QStringLiteral("Search"), w);
+                const int row = search(QStringLiteral("torque"), frmSrch->pgFlow, 0, AssemblyGaf);
+                if (row >= 0) {
+                    frmSrch->PageControl->setCurrentIndex(TfrmSrch::FlowTab);
+                    TAdvGridExt* grid = frmSrch->pgFlow;
+                    const QModelIndex cell = grid->model()->index(row, 0);
+                    grid->scrollTo(cell);
+                    expectInFrontWithKeyboard(QStringLiteral("the Graphical Filters tab"), w);
+                    const GafWindowsShown shown(AssemblyGaf);
+                    MessageBox::takeShown();
+                    m_wm.doubleClick(grid->viewport()->mapToGlobal(grid->visualRect(cell).center()));
+                    expectLasting(QStringLiteral("a double click on the search's GAF row"), [this, &shown] {
+                        TfrmGAF* gaf = shownGaf(AssemblyGaf);
+                        if (!gaf)
+                            return QStringLiteral("no window of %1 is up").arg(AssemblyGaf);
+                        if (shown.count() != 1)
+                            return QStringLiteral("%1 windows of %2 came up").arg(shown.count()).arg(AssemblyGaf);
+                        return WmCheck::all({[this, gaf] { return WmCheck::inFront(m_wm, gaf); },
+                                             [this, gaf] { return WmCheck::hasFocus(m_wm, gaf); },
+                                             [this, gaf] { return WmCheck::normalWindow(m_wm, gaf); }});
+                    });
+                    for (const MessageBox::Shown& box : MessageBox::takeShown())
+                        fail(QStringLiteral("the double click showed the message \"%1\"").arg(box.text));
+                    if (shownGaf(AssemblyGaf)) {
+                        for (TfrmGAF* gaf : shownGafs()) {
+                            if (gaf->FlwKey.trimmed() == AssemblyGaf)
+                                gaf->close();
+                        }
+                        expectInFront(QStringLiteral("closing the GAF opened from the search"), w);
+                    }
+                }
+                frmSrch->close();
+            });
+            clickMainToolbar(QStringLiteral("cmdSrch"));
+            if (!script.done())
+                fail(QStringLiteral("the search did not come up"));
         });
 
         QTest::newRow("re-logon") << Path([this] {
@@ -425,17 +715,17 @@ private slots:
             TfrmGAF* menu = shownGaf(MainMenu);
             if (!menu)
                 return fail(QStringLiteral("the main-menu GAF did not open"));
-            expectOwnWindowInFront(QStringLiteral("the re-logon"), menu);
+            expectInUse(QStringLiteral("the re-logon"), menu);
         });
 
         QTest::newRow("cancelled re-logon") << Path([this] {
             TfrmGAF* documents = openGaf(DocumentControl);
             if (!documents)
                 return fail(QStringLiteral("the Document Control GAF did not open"));
-            expectOwnWindowInFront(QStringLiteral("opening a GAF"), documents);
+            expectInUse(QStringLiteral("opening a GAF"), documents);
             const auto screen = [this] {
                 QStringList shown;
-                for (const WmView::Client& c : m_wm.stacking()) {
+                for (const WmView::Client& c : m_wm.ourWindows()) {
                     if (c.shown())
                         shown.prepend(c.name);
                 }
@@ -455,7 +745,7 @@ private slots:
                                        : QStringLiteral("the windows on the screen (top first) were %1, now %2")
                                              .arg(before.join(QStringLiteral(", ")), after.join(QStringLiteral(", ")));
             });
-            expectOwnWindowInFront(QStringLiteral("the logon's Cancel"), m_main);
+            expectInUse(QStringLiteral("the logon's Cancel"), m_main);
             documents->close();
         });
     }
@@ -464,7 +754,7 @@ private slots:
     {
         QFETCH(Path, path);
         path();
-        QVERIFY2(m_failures.isEmpty(), qPrintable(m_failures.join(QStringLiteral("\n"))));
+        verifyNoFailures();
     }
 
     // The window manager's close of the main window while the logon's
@@ -501,14 +791,14 @@ private slots:
         QCOMPARE(code, 0);
         expect(QStringLiteral("the end of the program"), [this] {
             QStringList shown;
-            for (const WmView::Client& c : m_wm.stacking()) {
+            for (const WmView::Client& c : m_wm.ourWindows()) {
                 if (c.shown())
                     shown.append(c.name);
             }
             return shown.isEmpty() ? QString()
                                    : QStringLiteral("still on the screen: %1").arg(shown.join(QStringLiteral(", ")));
         });
-        QVERIFY2(m_failures.isEmpty(), qPrintable(m_failures.join(QStringLiteral("\n"))));
+        verifyNoFailures();
     }
 };
 

@@ -10,7 +10,6 @@
 #include <algorithm>
 
 #include "core/DoubleClickOrigin.h"
-#include "core/TfrmJSuperBase.h"
 #include "platform/MessageBox.h"
 #include "platform/WindowOwner.h"
 
@@ -66,28 +65,22 @@ QList<const WaitingWindows*>& runs()
 
 // The windows that wait while one window runs: disabled from construction to
 // destruction, then the window the user came from goes back on top. The
-// running window is transient for the window it was opened from. A
-// disabled widget still shows its input to event filters; input for a
-// waiting window goes nowhere.
+// running window is transient for the window it was opened from, and the
+// windows kept on top give that state up meanwhile. A disabled widget still
+// shows its input to event filters; input for a waiting window goes nowhere.
 class WaitingWindows : public QObject
 {
 public:
     explicit WaitingWindows(QDialog& modal)
         : m_modal(&modal)
         , m_cameFrom(WindowOwner::KeepAbove(modal, modal.parentWidget()))
+        , m_onTopGivenUp(modal)
     {
         // The window in use that made way for this one (GAF windows minimised
         // for the tree) is the one the user came from: it goes back on top
         // when this one ends, once the program has brought it back.
         if (QWidget* active = QApplication::activeWindow(); active && active != &modal && active->isMinimized())
             m_cameFrom = active;
-        // A window kept on top (the search) that the running window is not
-        // kept above (a window of its own, such as the viewer) steps aside
-        // while it runs.
-        if (m_cameFrom && WindowOwner::IsStandAlone(modal) && WindowOwner::KeptOnTop(*m_cameFrom)) {
-            m_steppedAside = m_cameFrom;
-            TfrmJSuperBase::MinimizeAlone(*m_cameFrom);
-        }
         const QWidgetList windows = QApplication::topLevelWidgets();
         for (QWidget* w : windows) {
             if (w != &modal && w->isVisible() && w->isEnabled())
@@ -111,9 +104,7 @@ public:
             if (w)
                 w->setEnabled(true);
         }
-        if (m_cameFrom && m_cameFrom == m_steppedAside && m_cameFrom->isVisible()) {
-            bringBack(*m_cameFrom);
-        } else if (m_cameFrom && m_cameFrom->isVisible() && m_cameFrom != m_modal) {
+        if (m_cameFrom && m_cameFrom->isVisible() && m_cameFrom != m_modal) {
             m_cameFrom->raise();
             m_cameFrom->activateWindow();
         }
@@ -157,7 +148,7 @@ protected:
 private:
     QPointer<QDialog> m_modal;
     QPointer<QWidget> m_cameFrom;
-    QPointer<QWidget> m_steppedAside;
+    WindowOwner::OnTopGivenUp m_onTopGivenUp;
     QList<QPointer<QWidget>> m_disabled;
     DoubleClickOrigin m_doubleClick;
 };

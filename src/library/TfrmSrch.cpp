@@ -77,7 +77,7 @@ TfrmSrch::TfrmSrch(QWidget* parent)
 {
     setObjectName(QStringLiteral("frmSrch"));
     setWindowTitle(QStringLiteral("Global Search"));
-    // Kept on top; it steps aside, minimised, while a window opened from it is in use.
+    // Kept on top of the others; it gives that state up while a window the user must answer is open.
     WindowOwner::StandAlone(*this, Qt::WindowStaysOnTopHint);
     resize(520, 460);
 

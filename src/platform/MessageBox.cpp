@@ -115,7 +115,7 @@ MessageBox::Button MessageBox::show(QWidget* parent, Kind kind, const QString& t
         }
         QMessageBox box(icon, caption, text, toQt(buttons), owner);
         makeRoomForCaption(box, caption);
-        WindowOwner::OverWindowsOnTop(box);
+        const WindowOwner::OnTopGivenUp onTopGivenUp(box);
         // A disabled owner (a window that waits on a modal one) does not disable its box.
         box.setEnabled(true);
         answer = fromQt(box.exec());

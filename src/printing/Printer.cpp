@@ -124,7 +124,7 @@ std::unique_ptr<QPrinter> Choose(QWidget* parent, const PageSetup& setup)
     auto printer = std::make_unique<QPrinter>(QPrinter::HighResolution);
     apply(*printer, setup);
     QPrintDialog dialog(printer.get(), WindowOwner::Of(parent));
-    WindowOwner::OverWindowsOnTop(dialog);
+    const WindowOwner::OnTopGivenUp onTopGivenUp(dialog);
     do {
         if (dialog.exec() != QDialog::Accepted)
             return nullptr;

@@ -399,47 +399,63 @@ private slots:
         QTRY_VERIFY(main.isActiveWindow());
     }
 
-    // A window kept on top (the search) steps aside, minimised alone, while a
-    // window of its own (the viewer) runs from it, and is back in front when
-    // that one ends; a dialog run from it is kept above it and leaves it be.
-    void windowOnTopStepsAside_data()
+    // While a window runs, the windows kept on top of the others (the search,
+    // the calendar kept on top) give that state up, so that raising one never
+    // covers the running window, and take it back when it ends; a window kept
+    // on top that runs holds it, as does one opened while another runs. None
+    // is minimised for it.
+    void windowsOnTopGiveWay_data()
     {
-        QTest::addColumn<bool>("ofItsOwn");
-        QTest::newRow("window of its own") << true;
-        QTest::newRow("dialog") << false;
+        QTest::addColumn<QString>("running");
+        QTest::newRow("a dialog of the window kept on top") << "dialog";
+        QTest::newRow("a window of its own opened from it") << "window of its own";
+        QTest::newRow("the window kept on top itself") << "search";
     }
 
-    void windowOnTopStepsAside()
+    void windowsOnTopGiveWay()
     {
-        QFETCH(bool, ofItsOwn);
+        QFETCH(QString, running);
         CountingWindow main(QStringLiteral("main"));
         WindowOwner::StandAlone(main);
         showActive(main);
+        CountingWindow calendar(QStringLiteral("calendar"));
+        WindowOwner::StandAlone(calendar, Qt::WindowStaysOnTopHint);
+        showActive(calendar);
         CountingWindow search(QStringLiteral("search"));
         WindowOwner::StandAlone(search, Qt::WindowStaysOnTopHint);
-        showActive(search);
         CountingWindow opened(QStringLiteral("opened"));
         opened.setParent(&search, Qt::Dialog);
-        if (ofItsOwn)
+        if (running == QLatin1String("window of its own"))
             WindowOwner::StandAlone(opened);
-        bool searchAside = false;
-        bool mainAside = true;
-        whenActive(&opened, [&] {
-            searchAside = search.isMinimized();
-            mainAside = main.isMinimized();
-            opened.accept();
+        if (running != QLatin1String("search"))
+            showActive(search);
+        QDialog& modal = running == QLatin1String("search") ? static_cast<QDialog&>(search) : opened;
+        CountingWindow later(QStringLiteral("later"));
+        WindowOwner::StandAlone(later, Qt::WindowStaysOnTopHint);
+        QStringList holding;
+        whenActive(&modal, [&] {
+            const auto accept = qScopeGuard([&] { modal.accept(); });
+            later.show();
+            for (const CountingWindow* w : {&calendar, &search, &later}) {
+                if (WindowOwner::HoldsOnTop(*w))
+                    holding.append(w->objectName());
+                QVERIFY(!w->isMinimized());
+            }
         });
-        ModalWindow::Run(opened);
-        QCOMPARE(searchAside, ofItsOwn);
-        QVERIFY(!mainAside);
-        QVERIFY(!search.isMinimized());
-        QTRY_VERIFY(search.isActiveWindow());
+        ModalWindow::Run(modal);
+        const QStringList expected = running == QLatin1String("search")
+            ? QStringList{QStringLiteral("search"), QStringLiteral("later")}
+            : QStringList{QStringLiteral("later")};
+        QCOMPARE(holding, expected);
+        QVERIFY(WindowOwner::HoldsOnTop(calendar));
+        QVERIFY(WindowOwner::HoldsOnTop(search));
+        QVERIFY(!WindowOwner::HoldsOnTop(main));
     }
 
     // The user minimising one window minimises the whole application; bringing
     // any of those windows back brings back the others, and the window the
     // program waits on is in front. A window the program minimised alone
-    // before (the search that stepped aside) stays minimised.
+    // before (the search that made way for a GAF) stays minimised.
     void minimisingOneMinimisesTheApplication()
     {
         TfrmJSuperBase main;

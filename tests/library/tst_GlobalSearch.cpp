@@ -23,6 +23,7 @@
 #include "library/Level3Document.h"
 #include "library/TfrmSrch.h"
 #include "platform/MessageBox.h"
+#include "platform/WindowOwner.h"
 #include "printing/Printer.h"
 #include "support/JuvaTestMain.h"
 #include "support/PdfFile.h"
@@ -57,14 +58,14 @@ class ModalCloser : public QObject
 {
 public:
     QString seen;
-    // Whether `opener` was minimised while the window was up.
-    bool openerAside = false;
+    // Whether `opener` held its on-top state while the window was up.
+    bool openerOnTop = false;
     explicit ModalCloser(const QWidget* opener = nullptr)
     {
         connect(&m_timer, &QTimer::timeout, this, [this, opener] {
             if (QWidget* modal = ModalWindow::Active()) {
                 seen = modal->objectName();
-                openerAside = opener && opener->isMinimized();
+                openerOnTop = opener && WindowOwner::HoldsOnTop(*opener);
                 m_timer.stop();
                 modal->close();
             }
@@ -477,12 +478,14 @@ void TestGlobalSearch::browseOpensGafsAndChecksTheirDivision()
     w.fnOKClick();
 
     // A document opens in the viewer, a window of its own: the search, kept
-    // on top, steps aside while it is up and comes back when it closes.
+    // on top, gives that state up while the viewer is up and takes it back
+    // when it closes.
     {
         ModalCloser closer(&w);
         w.pgProcDblClick(0);
         QCOMPARE(closer.seen, QStringLiteral("frmLevel3"));
-        QVERIFY(closer.openerAside);
+        QVERIFY(!closer.openerOnTop);
+        QVERIFY(WindowOwner::HoldsOnTop(w));
         QVERIFY(!w.isMinimized());
     }
     QCOMPARE(CurrentDocKey, QStringLiteral("PRD-ASM-GEN-00001"));

@@ -6,6 +6,7 @@
 #include <QEventLoop>
 #include <QList>
 #include <QPointer>
+#include <QTimer>
 
 #include <algorithm>
 
@@ -63,11 +64,16 @@ QList<const WaitingWindows*>& runs()
     return all;
 }
 
+// Whether w waits on a window that runs.
+bool waitsOnAny(const QWidget* w);
+
 // The windows that wait while one window runs: disabled from construction to
 // destruction, then the window the user came from goes back on top. The
 // running window is transient for the window it was opened from, and the
-// windows kept on top give that state up meanwhile. A disabled widget still
-// shows its input to event filters; input for a waiting window goes nowhere.
+// windows kept on top give that state up meanwhile. A waiting window that the
+// user activates (its task-bar entry, a click on its title bar) brings the
+// window the program waits on in front. A disabled widget still shows its
+// input to event filters; input for a waiting window goes nowhere.
 class WaitingWindows : public QObject
 {
 public:
@@ -126,9 +132,15 @@ public:
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override
     {
-        if (!watched->isWidgetType() || !isInput(event->type()))
+        if (!watched->isWidgetType())
             return false;
         QWidget* window = static_cast<QWidget*>(watched)->window();
+        // The innermost run answers for the windows of every run.
+        if (event->type() == QEvent::WindowActivate && watched == window && runs().constLast() == this
+            && waitsOnAny(window))
+            QTimer::singleShot(0, this, &WaitingWindows::bringForward);
+        if (!isInput(event->type()))
+            return false;
         if (window == m_modal && m_doubleClick.begunElsewhere(event))
             return true;
         const bool waiting = waits(window);
@@ -145,6 +157,19 @@ protected:
             bringBack(*running().constLast());
     }
 
+    // A waiting window that took the focus (the user activated it, or the
+    // desktop gave it the focus when another window closed) leaves it to the
+    // window the program waits on, in front of it; a window that the program
+    // minimised to make way for another (the search for a GAF) stays so.
+    static void bringForward()
+    {
+        QWidget* front = ModalWindow::Active();
+        if (!front || front->isMinimized())
+            return;
+        front->raise();
+        front->activateWindow();
+    }
+
 private:
     QPointer<QDialog> m_modal;
     QPointer<QWidget> m_cameFrom;
@@ -152,6 +177,11 @@ private:
     QList<QPointer<QWidget>> m_disabled;
     DoubleClickOrigin m_doubleClick;
 };
+
+bool waitsOnAny(const QWidget* w)
+{
+    return std::any_of(runs().cbegin(), runs().cend(), [w](const WaitingWindows* run) { return run->waits(w); });
+}
 
 // Ends the loop when the window is hidden by the program (not when the
 // desktop minimises it).
@@ -227,10 +257,7 @@ int ModalWindow::Run(QDialog& window)
 
 bool ModalWindow::BringBackWaitedOn(const QWidget& window)
 {
-    const bool waits = std::any_of(runs().cbegin(), runs().cend(), [&window](const WaitingWindows* run) {
-        return run->waits(&window);
-    });
-    QWidget* front = waits ? ModalWindow::Active() : nullptr;
+    QWidget* front = waitsOnAny(&window) ? ModalWindow::Active() : nullptr;
     if (!front || front == &window)
         return false;
     bringBack(*front);

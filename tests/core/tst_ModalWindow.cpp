@@ -53,6 +53,11 @@ void sendMouse(QWidget* w, QEvent::Type type, quint64 ms)
     QCoreApplication::sendEvent(w, &event);
 }
 
+QString activeName()
+{
+    return QApplication::activeWindow() ? QApplication::activeWindow()->objectName() : QString();
+}
+
 void showActive(QWidget& w)
 {
     w.show();
@@ -450,6 +455,83 @@ private slots:
         QVERIFY(WindowOwner::HoldsOnTop(calendar));
         QVERIFY(WindowOwner::HoldsOnTop(search));
         QVERIFY(!WindowOwner::HoldsOnTop(main));
+    }
+
+    // A waiting window that the user activates (its task-bar entry, a click
+    // on its title bar), or that the desktop activates when a window closes,
+    // brings the window the program waits on in front with the keyboard, also
+    // a window waiting on an outer run; a running window that the program
+    // minimised to make way for another (the search for a GAF) stays so.
+    void activatedWaitingWindowBringsTheRunningOneForward_data()
+    {
+        QTest::addColumn<QString>("activated");
+        QTest::addColumn<bool>("runningMinimised");
+        QTest::addColumn<QString>("active");
+        QTest::newRow("the window it was opened from") << "outer" << false << "inner";
+        QTest::newRow("a window waiting on an outer run") << "main" << false << "inner";
+        QTest::newRow("the running window made way") << "main" << true << "main";
+    }
+
+    void activatedWaitingWindowBringsTheRunningOneForward()
+    {
+        QFETCH(QString, activated);
+        QFETCH(bool, runningMinimised);
+        QFETCH(QString, active);
+        CountingWindow main(QStringLiteral("main"));
+        showActive(main);
+        CountingWindow outer(QStringLiteral("outer"));
+        CountingWindow inner(QStringLiteral("inner"));
+        QString activeAfter;
+        bool innerMinimised = false;
+        whenActive(&outer, [&] {
+            whenActive(&inner, [&] {
+                const auto reject = qScopeGuard([&] { inner.reject(); });
+                if (runningMinimised) {
+                    inner.showMinimized();
+                    QTRY_VERIFY(inner.isMinimized());
+                }
+                (activated == QLatin1String("main") ? main : outer).activateWindow();
+                QTRY_COMPARE(activeName(), active);
+                // What answers the activation has had its turn.
+                bool answered = false;
+                QTimer::singleShot(0, [&answered] { answered = true; });
+                QTRY_VERIFY(answered);
+                activeAfter = activeName();
+                innerMinimised = inner.isMinimized();
+            }, 5);
+            ModalWindow::Run(inner);
+            outer.accept();
+        }, 5);
+        ModalWindow::Run(outer);
+        QCOMPARE(activeAfter, active);
+        QCOMPARE(innerMinimised, runningMinimised);
+        QCOMPARE(main.clicks + outer.clicks, 0);
+    }
+
+    // When a window ends and the desktop gives the focus to a window that
+    // waits on an outer run (the search behind the viewer, once the draft
+    // editor is cancelled), the outer running window takes it back.
+    void focusBackAfterAnInnerWindowEnds()
+    {
+        CountingWindow search(QStringLiteral("search"));
+        WindowOwner::StandAlone(search, Qt::WindowStaysOnTopHint);
+        showActive(search);
+        CountingWindow viewer(QStringLiteral("viewer"));
+        WindowOwner::StandAlone(viewer);
+        viewer.setParent(&search, viewer.windowFlags());
+        CountingWindow editor(QStringLiteral("editor"));
+        editor.setParent(&viewer, Qt::Dialog);
+        bool viewerBack = false;
+        whenActive(&viewer, [&] {
+            const auto accept = qScopeGuard([&] { viewer.accept(); });
+            whenActive(&editor, [&] { editor.reject(); }, 5);
+            ModalWindow::Run(editor);
+            search.activateWindow();
+            viewerBack = QTest::qWaitFor([&] { return viewer.isActiveWindow(); });
+        }, 5);
+        ModalWindow::Run(viewer);
+        QVERIFY(viewerBack);
+        QTRY_VERIFY(search.isActiveWindow());
     }
 
     // The user minimising one window minimises the whole application; bringing

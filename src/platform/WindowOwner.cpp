@@ -70,12 +70,18 @@ QWidget* WindowOwner::Of(const QWidget* opener, const QWidget* opened)
 {
     if (opener && canOwn(opener->window(), opened))
         return opener->window();
-    if (QWidget* active = QApplication::activeWindow(); canOwn(active, opened))
-        return active;
-    const QList<QPointer<QWindow>>& windows = activated();
-    for (qsizetype i = windows.size() - 1; i >= 0; --i) {
-        if (QWidget* w = widgetOf(windows.at(i)); canOwn(w, opened))
-            return w;
+    // A window that waits on another (disabled) is in use only when no other is shown.
+    for (const bool waitingToo : {false, true}) {
+        const auto inUse = [opened, waitingToo](const QWidget* w) {
+            return canOwn(w, opened) && (waitingToo || w->isEnabled());
+        };
+        if (QWidget* active = QApplication::activeWindow(); inUse(active))
+            return active;
+        const QList<QPointer<QWindow>>& windows = activated();
+        for (qsizetype i = windows.size() - 1; i >= 0; --i) {
+            if (QWidget* w = widgetOf(windows.at(i)); inUse(w))
+                return w;
+        }
     }
     return nullptr;
 }

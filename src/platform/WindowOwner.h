@@ -17,7 +17,8 @@ namespace WindowOwner {
 // window while it is shown (not hidden, not minimised); else the window in
 // use: the active window, or the window last active that is still shown (the
 // desktop may not have told yet which window took over from one just
-// closed). Never `opened` itself; nullptr when no window is shown.
+// closed), a window that waits on another (disabled) only when no other is.
+// Never `opened` itself; nullptr when no window is shown.
 QWidget* Of(const QWidget* opener, const QWidget* opened = nullptr);
 
 // Makes the top-level window `opened` transient for Of(opener, &opened), to

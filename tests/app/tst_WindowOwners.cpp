@@ -146,6 +146,29 @@ private slots:
         QCOMPARE(owner, QStringLiteral("inUse"));
     }
 
+    // A window that waits on another (disabled) is not the window in use
+    // while another is shown: a window opened as the desktop gives the focus
+    // to a waiting one (the draft editor, as the search behind the viewer
+    // takes the focus from the template list just closed) goes over the
+    // window in use; over a waiting one only when no other is shown.
+    void waitingWindowIsNotInUse()
+    {
+        QDialog viewer;
+        viewer.setObjectName(QStringLiteral("viewer"));
+        viewer.show();
+        viewer.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&viewer));
+        QDialog search;
+        search.setObjectName(QStringLiteral("search"));
+        search.show();
+        search.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&search));
+        search.setEnabled(false);
+        QCOMPARE(WindowOwner::Of(nullptr), &viewer);
+        viewer.setEnabled(false);
+        QCOMPARE(WindowOwner::Of(nullptr), &search);
+    }
+
     // The main window, the GAF windows and the windows a user keeps beside the
     // others are windows of their own to the desktop: Qt's X11 layer makes a
     // window of type Qt::Window normal and transient for nothing, with

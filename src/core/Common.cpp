@@ -183,7 +183,7 @@ int LoadUncMappings()
 bool InputQueryMax(const QString& caption, const QString& prompt, QString& value, int maxLength)
 {
     InputQueryBox box(caption, prompt, value, maxLength, WindowOwner::Of(nullptr));
-    WindowOwner::OverWindowsOnTop(box);
+    const WindowOwner::OnTopGivenUp onTopGivenUp(box);
     // A window that waits on a modal one does not disable its box.
     box.setEnabled(true);
     if (box.exec() != QDialog::Accepted)

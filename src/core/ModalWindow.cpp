@@ -6,11 +6,11 @@
 #include <QEventLoop>
 #include <QList>
 #include <QPointer>
+#include <QTimer>
 
 #include <algorithm>
 
 #include "core/DoubleClickOrigin.h"
-#include "core/TfrmJSuperBase.h"
 #include "platform/MessageBox.h"
 #include "platform/WindowOwner.h"
 
@@ -64,30 +64,29 @@ QList<const WaitingWindows*>& runs()
     return all;
 }
 
+// Whether w waits on a window that runs.
+bool waitsOnAny(const QWidget* w);
+
 // The windows that wait while one window runs: disabled from construction to
 // destruction, then the window the user came from goes back on top. The
-// running window is transient for the window it was opened from. A
-// disabled widget still shows its input to event filters; input for a
-// waiting window goes nowhere.
+// running window is transient for the window it was opened from, and the
+// windows kept on top give that state up meanwhile. A waiting window that the
+// user activates (its task-bar entry, a click on its title bar) brings the
+// window the program waits on in front. A disabled widget still shows its
+// input to event filters; input for a waiting window goes nowhere.
 class WaitingWindows : public QObject
 {
 public:
     explicit WaitingWindows(QDialog& modal)
         : m_modal(&modal)
         , m_cameFrom(WindowOwner::KeepAbove(modal, modal.parentWidget()))
+        , m_onTopGivenUp(modal)
     {
         // The window in use that made way for this one (GAF windows minimised
         // for the tree) is the one the user came from: it goes back on top
         // when this one ends, once the program has brought it back.
         if (QWidget* active = QApplication::activeWindow(); active && active != &modal && active->isMinimized())
             m_cameFrom = active;
-        // A window kept on top (the search) that the running window is not
-        // kept above (a window of its own, such as the viewer) steps aside
-        // while it runs.
-        if (m_cameFrom && WindowOwner::IsStandAlone(modal) && WindowOwner::KeptOnTop(*m_cameFrom)) {
-            m_steppedAside = m_cameFrom;
-            TfrmJSuperBase::MinimizeAlone(*m_cameFrom);
-        }
         const QWidgetList windows = QApplication::topLevelWidgets();
         for (QWidget* w : windows) {
             if (w != &modal && w->isVisible() && w->isEnabled())
@@ -111,9 +110,7 @@ public:
             if (w)
                 w->setEnabled(true);
         }
-        if (m_cameFrom && m_cameFrom == m_steppedAside && m_cameFrom->isVisible()) {
-            bringBack(*m_cameFrom);
-        } else if (m_cameFrom && m_cameFrom->isVisible() && m_cameFrom != m_modal) {
+        if (m_cameFrom && m_cameFrom->isVisible() && m_cameFrom != m_modal) {
             m_cameFrom->raise();
             m_cameFrom->activateWindow();
         }
@@ -135,9 +132,15 @@ public:
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override
     {
-        if (!watched->isWidgetType() || !isInput(event->type()))
+        if (!watched->isWidgetType())
             return false;
         QWidget* window = static_cast<QWidget*>(watched)->window();
+        // The innermost run answers for the windows of every run.
+        if (event->type() == QEvent::WindowActivate && watched == window && runs().constLast() == this
+            && waitsOnAny(window))
+            QTimer::singleShot(0, this, &WaitingWindows::bringForward);
+        if (!isInput(event->type()))
+            return false;
         if (window == m_modal && m_doubleClick.begunElsewhere(event))
             return true;
         const bool waiting = waits(window);
@@ -154,13 +157,31 @@ protected:
             bringBack(*running().constLast());
     }
 
+    // A waiting window that took the focus (the user activated it, or the
+    // desktop gave it the focus when another window closed) leaves it to the
+    // window the program waits on, in front of it; a window that the program
+    // minimised to make way for another (the search for a GAF) stays so.
+    static void bringForward()
+    {
+        QWidget* front = ModalWindow::Active();
+        if (!front || front->isMinimized())
+            return;
+        front->raise();
+        front->activateWindow();
+    }
+
 private:
     QPointer<QDialog> m_modal;
     QPointer<QWidget> m_cameFrom;
-    QPointer<QWidget> m_steppedAside;
+    WindowOwner::OnTopGivenUp m_onTopGivenUp;
     QList<QPointer<QWidget>> m_disabled;
     DoubleClickOrigin m_doubleClick;
 };
+
+bool waitsOnAny(const QWidget* w)
+{
+    return std::any_of(runs().cbegin(), runs().cend(), [w](const WaitingWindows* run) { return run->waits(w); });
+}
 
 // Ends the loop when the window is hidden by the program (not when the
 // desktop minimises it).
@@ -236,10 +257,7 @@ int ModalWindow::Run(QDialog& window)
 
 bool ModalWindow::BringBackWaitedOn(const QWidget& window)
 {
-    const bool waits = std::any_of(runs().cbegin(), runs().cend(), [&window](const WaitingWindows* run) {
-        return run->waits(&window);
-    });
-    QWidget* front = waits ? ModalWindow::Active() : nullptr;
+    QWidget* front = waitsOnAny(&window) ? ModalWindow::Active() : nullptr;
     if (!front || front == &window)
         return false;
     bringBack(*front);

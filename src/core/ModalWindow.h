@@ -14,7 +14,10 @@ class QWidget;
 // window of its own. Whatever ends the run (accept or reject, the close box,
 // Esc, hiding or destroying the window, an exception, the end of the program)
 // the waiting windows are enabled again and the window the user came from is
-// put back on top. Qt's own exec() stays for message boxes and file dialogs.
+// put back on top. While it runs, the windows kept on top of the others give
+// that state up (platform/WindowOwner), and a waiting window that the user
+// activates brings the running window in front of it with the keyboard. Qt's
+// own exec() stays for message boxes and file dialogs.
 namespace ModalWindow {
 
 // Shows window and returns when it is done, with its result (Rejected when the

@@ -78,7 +78,7 @@ TfrmSrch::TfrmSrch(QWidget* parent)
 {
     setObjectName(QStringLiteral("frmSrch"));
     setWindowTitle(QStringLiteral("Global Search"));
-    // Kept on top; it steps aside, minimised, while a window opened from it is in use.
+    // Kept on top of the others; it gives that state up while a window the user must answer is open.
     WindowOwner::StandAlone(*this, Qt::WindowStaysOnTopHint);
     resize(520, 460);
 
@@ -191,8 +191,8 @@ TfrmSrch::TfrmSrch(QWidget* parent)
     connect(fnCancel, &QPushButton::clicked, this, &TfrmSrch::fnCancelClick);
     connect(fnExit, &QPushButton::clicked, this, &TfrmSrch::fnExitClick);
     connect(fnHelp, &QPushButton::clicked, this, [] { HelpTopics::ShowContext(3); });
+    // A double click opens the GAF once, with its first click.
     connect(pgFlow, &QTableView::clicked, this, [this](const QModelIndex& i) { pgFlowClick(i.row()); });
-    connect(pgFlow, &QTableView::doubleClicked, this, [this](const QModelIndex& i) { pgFlowClick(i.row()); });
     connect(pgProc, &QTableView::doubleClicked, this, [this](const QModelIndex& i) { pgProcDblClick(i.row()); });
     connect(pgImage, &QTableView::doubleClicked, this, [this](const QModelIndex& i) { pgImageDblClick(i.row()); });
     connect(BitBtn2, &QPushButton::clicked, this, [this] { PrintResults(FlowTab); });

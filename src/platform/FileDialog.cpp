@@ -222,6 +222,7 @@ private:
 
 QString chosen(QFileDialog& dialog)
 {
+    const WindowOwner::OnTopGivenUp onTopGivenUp(dialog);
     return dialog.exec() == QDialog::Accepted ? dialog.selectedFiles().value(0) : QString();
 }
 } // namespace
@@ -237,7 +238,6 @@ std::unique_ptr<QFileDialog> FileDialog::create(QWidget* parent, Kind kind, cons
     auto dialog = std::make_unique<ProgramFileDialog>(WindowOwner::Of(parent), kind, caption,
                                                       fileGiven ? startInfo.path() : start, filter);
     dialog->setOption(QFileDialog::DontUseNativeDialog);
-    WindowOwner::OverWindowsOnTop(*dialog);
     dialog->setIconProvider(nameOnlyIcons());
     switch (kind) {
     case Kind::Open:

@@ -117,7 +117,7 @@ MessageBox::Button MessageBox::show(QWidget* parent, Kind kind, const QString& t
         // Messages quote names and texts from data: never read as markup.
         box.setTextFormat(Qt::PlainText);
         makeRoomForCaption(box, caption);
-        WindowOwner::OverWindowsOnTop(box);
+        const WindowOwner::OnTopGivenUp onTopGivenUp(box);
         // A disabled owner (a window that waits on a modal one) does not disable its box.
         box.setEnabled(true);
         answer = fromQt(box.exec());

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QList>
+#include <QPointer>
 #include <Qt>
 
 class QWidget;
@@ -15,7 +17,8 @@ namespace WindowOwner {
 // window while it is shown (not hidden, not minimised); else the window in
 // use: the active window, or the window last active that is still shown (the
 // desktop may not have told yet which window took over from one just
-// closed). Never `opened` itself; nullptr when no window is shown.
+// closed), a window that waits on another (disabled) only when no other is.
+// Never `opened` itself; nullptr when no window is shown.
 QWidget* Of(const QWidget* opener, const QWidget* opened = nullptr);
 
 // Makes the top-level window `opened` transient for Of(opener, &opened), to
@@ -30,15 +33,25 @@ QWidget* KeepAbove(QWidget& opened, const QWidget* opener);
 // window is a dialog over the window it was opened from. Called before the
 // window is first shown; hints adds to it (kept on top, for instance).
 void StandAlone(QWidget& window, Qt::WindowFlags hints = {});
-bool IsStandAlone(const QWidget& window);
 
-// Whether the desktop keeps window, shown and not minimised, above the others.
-bool KeptOnTop(const QWidget& window);
+// While one lives, a window the user must answer is open (a modal window, a
+// message box, an input box, a file or print dialog): every other window
+// kept on top of the others (the search, the calendar kept on top) gives that
+// state up, so that raising it never covers the window to answer, and takes
+// it back when this ends. They nest as the windows' loops do.
+class OnTopGivenUp
+{
+public:
+    explicit OnTopGivenUp(const QWidget& answering);
+    ~OnTopGivenUp();
+    OnTopGivenUp(const OnTopGivenUp&) = delete;
+    OnTopGivenUp& operator=(const OnTopGivenUp&) = delete;
 
-// A dialog about to be shown goes above every window of the program kept on
-// top (the calendar kept on top, the search): while one is shown, the dialog
-// is kept on top as well. A dialog kept on top only for an earlier showing
-// is not any more. KeepAbove does this for the windows it places.
-void OverWindowsOnTop(QWidget& dialog);
+private:
+    QList<QPointer<QWidget>> m_windows;
+};
+
+// Whether window is kept on top of the others and holds that state now.
+bool HoldsOnTop(const QWidget& window);
 
 } // namespace WindowOwner

@@ -125,7 +125,7 @@ std::unique_ptr<QPrinter> Choose(QWidget* parent, const PageSetup& setup)
     apply(*printer, setup);
     // The dialog asks the gate about its file itself, before Qt opens it.
     PrintDialog dialog(printer.get(), WindowOwner::Of(parent));
-    WindowOwner::OverWindowsOnTop(dialog);
+    const WindowOwner::OnTopGivenUp onTopGivenUp(dialog);
     if (dialog.exec() != QDialog::Accepted)
         return nullptr;
     return printer;

@@ -36,16 +36,19 @@ class TestWindowOwners : public QObject
 private:
     // The name of the window that the next window coming up over `over` is
     // transient for; that window is then closed.
-    static void closeNextAndNoteOwner(QWidget* over, QString* owner, bool* onTop = nullptr)
+    static void closeNextAndNoteOwner(QWidget* over, QString* owner, bool* onTop = nullptr,
+                                      const QWidget* keptOnTop = nullptr, bool* keptOnTopHeld = nullptr)
     {
         auto* poll = new QTimer;
-        QObject::connect(poll, &QTimer::timeout, poll, [poll, over, owner, onTop] {
+        QObject::connect(poll, &QTimer::timeout, poll, [poll, over, owner, onTop, keptOnTop, keptOnTopHeld] {
             QWidget* up = ModalWindow::Active();
             if (!up || up == over || !up->isVisible())
                 return;
             poll->deleteLater();
             if (onTop)
                 *onTop = up->windowFlags().testFlag(Qt::WindowStaysOnTopHint);
+            if (keptOnTop)
+                *keptOnTopHeld = WindowOwner::HoldsOnTop(*keptOnTop);
             const QWindow* keptAbove = up->windowHandle() ? up->windowHandle()->transientParent() : nullptr;
             *owner = QStringLiteral("nothing");
             for (const QWidget* w : QApplication::topLevelWidgets()) {
@@ -143,6 +146,29 @@ private slots:
         QCOMPARE(owner, QStringLiteral("inUse"));
     }
 
+    // A window that waits on another (disabled) is not the window in use
+    // while another is shown: a window opened as the desktop gives the focus
+    // to a waiting one (the draft editor, as the search behind the viewer
+    // takes the focus from the template list just closed) goes over the
+    // window in use; over a waiting one only when no other is shown.
+    void waitingWindowIsNotInUse()
+    {
+        QDialog viewer;
+        viewer.setObjectName(QStringLiteral("viewer"));
+        viewer.show();
+        viewer.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&viewer));
+        QDialog search;
+        search.setObjectName(QStringLiteral("search"));
+        search.show();
+        search.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&search));
+        search.setEnabled(false);
+        QCOMPARE(WindowOwner::Of(nullptr), &viewer);
+        viewer.setEnabled(false);
+        QCOMPARE(WindowOwner::Of(nullptr), &search);
+    }
+
     // The main window, the GAF windows and the windows a user keeps beside the
     // others are windows of their own to the desktop: Qt's X11 layer makes a
     // window of type Qt::Window normal and transient for nothing, with
@@ -172,7 +198,6 @@ private slots:
         const std::unique_ptr<QWidget> w = make(window);
         QVERIFY(w->isWindow());
         QCOMPARE(w->windowType(), ofItsOwn ? Qt::Window : Qt::Dialog);
-        QCOMPARE(WindowOwner::IsStandAlone(*w), ofItsOwn);
         QCOMPARE(w->windowFlags().testFlag(Qt::WindowStaysOnTopHint), onTop);
         if (ofItsOwn) {
             QVERIFY(w->windowFlags().testFlag(Qt::WindowMinimizeButtonHint));
@@ -180,17 +205,18 @@ private slots:
         }
     }
 
-    // While a window kept on top of the others is shown (the calendar kept on
-    // top), every window that asks for an answer comes up above it; once it is
-    // gone, the same window comes up as a plain dialog again.
-    void aboveAWindowKeptOnTop_data()
+    // While a window that asks for an answer is up, a window kept on top of
+    // the others (the calendar kept on top) gives that state up, so that
+    // raising it never covers the window to answer, and takes it back when the
+    // answer is given; the window that asks is never kept on top itself.
+    void windowKeptOnTopGivesWay_data()
     {
         QTest::addColumn<QString>("opener");
         for (const char* opener : {"message box", "input box", "file dialog", "print dialog", "modal window"})
             QTest::newRow(opener) << opener;
     }
 
-    void aboveAWindowKeptOnTop()
+    void windowKeptOnTopGivesWay()
     {
         QFETCH(QString, opener);
         QDialog inUse;
@@ -204,31 +230,26 @@ private slots:
         QVERIFY(QTest::qWaitForWindowActive(&inUse));
         QDialog modal(&inUse);
         modal.setObjectName(QStringLiteral("modal"));
-        const auto open = [&] {
-            if (opener == QLatin1String("message box")) {
-                MessageBox::information(&inUse, QStringLiteral("Over the calendar"));
-            } else if (opener == QLatin1String("input box")) {
-                QString value;
-                Common::InputQueryMax(QStringLiteral("Search"), QStringLiteral("Enter Text"), value, 50);
-            } else if (opener == QLatin1String("file dialog")) {
-                FileDialog::getOpenFileName(&inUse, QStringLiteral("Open"), QDir::tempPath());
-            } else if (opener == QLatin1String("print dialog")) {
-                Printer::Choose(&inUse, Printer::PageSetup());
-            } else {
-                ModalWindow::Run(modal);
-            }
-        };
-        for (const bool calendarShown : {true, false}) {
-            calendar.setVisible(calendarShown);
-            inUse.activateWindow();
-            QVERIFY(QTest::qWaitForWindowActive(&inUse));
-            QString owner;
-            bool onTop = !calendarShown;
-            closeNextAndNoteOwner(&inUse, &owner, &onTop);
-            open();
-            QCOMPARE(owner, QStringLiteral("inUse"));
-            QCOMPARE(onTop, calendarShown);
+        QString owner;
+        bool onTop = true;
+        bool calendarHeldOnTop = true;
+        closeNextAndNoteOwner(&inUse, &owner, &onTop, &calendar, &calendarHeldOnTop);
+        if (opener == QLatin1String("message box")) {
+            MessageBox::information(&inUse, QStringLiteral("Over the calendar"));
+        } else if (opener == QLatin1String("input box")) {
+            QString value;
+            Common::InputQueryMax(QStringLiteral("Search"), QStringLiteral("Enter Text"), value, 50);
+        } else if (opener == QLatin1String("file dialog")) {
+            FileDialog::getOpenFileName(&inUse, QStringLiteral("Open"), QDir::tempPath());
+        } else if (opener == QLatin1String("print dialog")) {
+            Printer::Choose(&inUse, Printer::PageSetup());
+        } else {
+            ModalWindow::Run(modal);
         }
+        QCOMPARE(owner, QStringLiteral("inUse"));
+        QVERIFY(!onTop);
+        QVERIFY(!calendarHeldOnTop);
+        QVERIFY(WindowOwner::HoldsOnTop(calendar));
     }
 };
 

@@ -53,6 +53,11 @@ void sendMouse(QWidget* w, QEvent::Type type, quint64 ms)
     QCoreApplication::sendEvent(w, &event);
 }
 
+QString activeName()
+{
+    return QApplication::activeWindow() ? QApplication::activeWindow()->objectName() : QString();
+}
+
 void showActive(QWidget& w)
 {
     w.show();
@@ -399,47 +404,140 @@ private slots:
         QTRY_VERIFY(main.isActiveWindow());
     }
 
-    // A window kept on top (the search) steps aside, minimised alone, while a
-    // window of its own (the viewer) runs from it, and is back in front when
-    // that one ends; a dialog run from it is kept above it and leaves it be.
-    void windowOnTopStepsAside_data()
+    // While a window runs, the windows kept on top of the others (the search,
+    // the calendar kept on top) give that state up, so that raising one never
+    // covers the running window, and take it back when it ends; a window kept
+    // on top that runs holds it, as does one opened while another runs. None
+    // is minimised for it.
+    void windowsOnTopGiveWay_data()
     {
-        QTest::addColumn<bool>("ofItsOwn");
-        QTest::newRow("window of its own") << true;
-        QTest::newRow("dialog") << false;
+        QTest::addColumn<QString>("running");
+        QTest::newRow("a dialog of the window kept on top") << "dialog";
+        QTest::newRow("a window of its own opened from it") << "window of its own";
+        QTest::newRow("the window kept on top itself") << "search";
     }
 
-    void windowOnTopStepsAside()
+    void windowsOnTopGiveWay()
     {
-        QFETCH(bool, ofItsOwn);
+        QFETCH(QString, running);
         CountingWindow main(QStringLiteral("main"));
         WindowOwner::StandAlone(main);
         showActive(main);
+        CountingWindow calendar(QStringLiteral("calendar"));
+        WindowOwner::StandAlone(calendar, Qt::WindowStaysOnTopHint);
+        showActive(calendar);
+        CountingWindow search(QStringLiteral("search"));
+        WindowOwner::StandAlone(search, Qt::WindowStaysOnTopHint);
+        CountingWindow opened(QStringLiteral("opened"));
+        opened.setParent(&search, Qt::Dialog);
+        if (running == QLatin1String("window of its own"))
+            WindowOwner::StandAlone(opened);
+        if (running != QLatin1String("search"))
+            showActive(search);
+        QDialog& modal = running == QLatin1String("search") ? static_cast<QDialog&>(search) : opened;
+        CountingWindow later(QStringLiteral("later"));
+        WindowOwner::StandAlone(later, Qt::WindowStaysOnTopHint);
+        QStringList holding;
+        whenActive(&modal, [&] {
+            const auto accept = qScopeGuard([&] { modal.accept(); });
+            later.show();
+            for (const CountingWindow* w : {&calendar, &search, &later}) {
+                if (WindowOwner::HoldsOnTop(*w))
+                    holding.append(w->objectName());
+                QVERIFY(!w->isMinimized());
+            }
+        });
+        ModalWindow::Run(modal);
+        const QStringList expected = running == QLatin1String("search")
+            ? QStringList{QStringLiteral("search"), QStringLiteral("later")}
+            : QStringList{QStringLiteral("later")};
+        QCOMPARE(holding, expected);
+        QVERIFY(WindowOwner::HoldsOnTop(calendar));
+        QVERIFY(WindowOwner::HoldsOnTop(search));
+        QVERIFY(!WindowOwner::HoldsOnTop(main));
+    }
+
+    // A waiting window that the user activates (its task-bar entry, a click
+    // on its title bar), or that the desktop activates when a window closes,
+    // brings the window the program waits on in front with the keyboard, also
+    // a window waiting on an outer run; a running window that the program
+    // minimised to make way for another (the search for a GAF) stays so.
+    void activatedWaitingWindowBringsTheRunningOneForward_data()
+    {
+        QTest::addColumn<QString>("activated");
+        QTest::addColumn<bool>("runningMinimised");
+        QTest::addColumn<QString>("active");
+        QTest::newRow("the window it was opened from") << "outer" << false << "inner";
+        QTest::newRow("a window waiting on an outer run") << "main" << false << "inner";
+        QTest::newRow("the running window made way") << "main" << true << "main";
+    }
+
+    void activatedWaitingWindowBringsTheRunningOneForward()
+    {
+        QFETCH(QString, activated);
+        QFETCH(bool, runningMinimised);
+        QFETCH(QString, active);
+        CountingWindow main(QStringLiteral("main"));
+        showActive(main);
+        CountingWindow outer(QStringLiteral("outer"));
+        CountingWindow inner(QStringLiteral("inner"));
+        QString activeAfter;
+        bool innerMinimised = false;
+        whenActive(&outer, [&] {
+            whenActive(&inner, [&] {
+                const auto reject = qScopeGuard([&] { inner.reject(); });
+                if (runningMinimised) {
+                    inner.showMinimized();
+                    QTRY_VERIFY(inner.isMinimized());
+                }
+                (activated == QLatin1String("main") ? main : outer).activateWindow();
+                QTRY_COMPARE(activeName(), active);
+                // What answers the activation has had its turn.
+                bool answered = false;
+                QTimer::singleShot(0, [&answered] { answered = true; });
+                QTRY_VERIFY(answered);
+                activeAfter = activeName();
+                innerMinimised = inner.isMinimized();
+            }, 5);
+            ModalWindow::Run(inner);
+            outer.accept();
+        }, 5);
+        ModalWindow::Run(outer);
+        QCOMPARE(activeAfter, active);
+        QCOMPARE(innerMinimised, runningMinimised);
+        QCOMPARE(main.clicks + outer.clicks, 0);
+    }
+
+    // When a window ends and the desktop gives the focus to a window that
+    // waits on an outer run (the search behind the viewer, once the draft
+    // editor is cancelled), the outer running window takes it back.
+    void focusBackAfterAnInnerWindowEnds()
+    {
         CountingWindow search(QStringLiteral("search"));
         WindowOwner::StandAlone(search, Qt::WindowStaysOnTopHint);
         showActive(search);
-        CountingWindow opened(QStringLiteral("opened"));
-        opened.setParent(&search, Qt::Dialog);
-        if (ofItsOwn)
-            WindowOwner::StandAlone(opened);
-        bool searchAside = false;
-        bool mainAside = true;
-        whenActive(&opened, [&] {
-            searchAside = search.isMinimized();
-            mainAside = main.isMinimized();
-            opened.accept();
-        });
-        ModalWindow::Run(opened);
-        QCOMPARE(searchAside, ofItsOwn);
-        QVERIFY(!mainAside);
-        QVERIFY(!search.isMinimized());
+        CountingWindow viewer(QStringLiteral("viewer"));
+        WindowOwner::StandAlone(viewer);
+        viewer.setParent(&search, viewer.windowFlags());
+        CountingWindow editor(QStringLiteral("editor"));
+        editor.setParent(&viewer, Qt::Dialog);
+        bool viewerBack = false;
+        whenActive(&viewer, [&] {
+            const auto accept = qScopeGuard([&] { viewer.accept(); });
+            whenActive(&editor, [&] { editor.reject(); }, 5);
+            ModalWindow::Run(editor);
+            search.activateWindow();
+            viewerBack = QTest::qWaitFor([&] { return viewer.isActiveWindow(); });
+        }, 5);
+        ModalWindow::Run(viewer);
+        QVERIFY(viewerBack);
         QTRY_VERIFY(search.isActiveWindow());
     }
 
     // The user minimising one window minimises the whole application; bringing
     // any of those windows back brings back the others, and the window the
     // program waits on is in front. A window the program minimised alone
-    // before (the search that stepped aside) stays minimised.
+    // before (the search that made way for a GAF) stays minimised.
     void minimisingOneMinimisesTheApplication()
     {
         TfrmJSuperBase main;

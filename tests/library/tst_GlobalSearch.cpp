@@ -23,6 +23,7 @@
 #include "library/Level3Document.h"
 #include "library/TfrmSrch.h"
 #include "platform/MessageBox.h"
+#include "platform/WindowOwner.h"
 #include "printing/Printer.h"
 #include "support/JuvaTestMain.h"
 #include "support/PdfFile.h"
@@ -57,14 +58,14 @@ class ModalCloser : public QObject
 {
 public:
     QString seen;
-    // Whether `opener` was minimised while the window was up.
-    bool openerAside = false;
+    // Whether `opener` held its on-top state while the window was up.
+    bool openerOnTop = false;
     explicit ModalCloser(const QWidget* opener = nullptr)
     {
         connect(&m_timer, &QTimer::timeout, this, [this, opener] {
             if (QWidget* modal = ModalWindow::Active()) {
                 seen = modal->objectName();
-                openerAside = opener && opener->isMinimized();
+                openerOnTop = opener && WindowOwner::HoldsOnTop(*opener);
                 m_timer.stop();
                 modal->close();
             }
@@ -99,6 +100,8 @@ private slots:
     void windowMessagesAndTotals();
     void resultKeysOnOneLine();
     void browseOpensGafsAndChecksTheirDivision();
+    void aGafRowOpensOnce_data();
+    void aGafRowOpensOnce();
     void pickModeTakesADocumentAndCloses();
     void attachmentOpensTheImageWindow();
     void cancelResetsAndRestoresFolders_data();
@@ -477,12 +480,14 @@ void TestGlobalSearch::browseOpensGafsAndChecksTheirDivision()
     w.fnOKClick();
 
     // A document opens in the viewer, a window of its own: the search, kept
-    // on top, steps aside while it is up and comes back when it closes.
+    // on top, gives that state up while the viewer is up and takes it back
+    // when it closes.
     {
         ModalCloser closer(&w);
         w.pgProcDblClick(0);
         QCOMPARE(closer.seen, QStringLiteral("frmLevel3"));
-        QVERIFY(closer.openerAside);
+        QVERIFY(!closer.openerOnTop);
+        QVERIFY(WindowOwner::HoldsOnTop(w));
         QVERIFY(!w.isMinimized());
     }
     QCOMPARE(CurrentDocKey, QStringLiteral("PRD-ASM-GEN-00001"));
@@ -499,6 +504,45 @@ void TestGlobalSearch::browseOpensGafsAndChecksTheirDivision()
     QCOMPARE(CurrentGafKey, QStringLiteral("PRDASMGEN"));
     // The GAF is in front until it is closed, which restores this window.
     QVERIFY(w.windowState() & Qt::WindowMinimized);
+    w.close();
+    w.setWindowState(Qt::WindowNoState);
+}
+
+void TestGlobalSearch::aGafRowOpensOnce_data()
+{
+    QTest::addColumn<QString>("events");
+    // "P" a press, "R" a release, "D" a double click of the left button, as
+    // the desktop sends them, at the times given in milliseconds.
+    QTest::newRow("click") << "P1000 R1050";
+    QTest::newRow("double click") << "P1000 R1050 P1200 D1200 R1250";
+    QTest::newRow("double click, the second press as the double click alone") << "P1000 R1050 D1200 R1250";
+}
+
+// A click on a GAF row opens the GAF; a double click, as users give it,
+// opens it once.
+void TestGlobalSearch::aGafRowOpensOnce()
+{
+    QFETCH(QString, events);
+    TfrmSrch& w = *m_window;
+    showWindow(w);
+    w.dfText->setPlainText(QStringLiteral("torque"));
+    w.fnOKClick();
+    w.PageControl->setCurrentIndex(TfrmSrch::FlowTab);
+    QWidget* rows = w.pgFlow->viewport();
+    const QPoint at = w.pgFlow->visualRect(w.pgFlow->model()->index(0, 1)).center();
+    const QHash<QChar, QEvent::Type> types{{QLatin1Char('P'), QEvent::MouseButtonPress},
+                                           {QLatin1Char('R'), QEvent::MouseButtonRelease},
+                                           {QLatin1Char('D'), QEvent::MouseButtonDblClick}};
+    for (const QString& e : events.split(QLatin1Char(' '))) {
+        const QEvent::Type type = types.value(e.at(0));
+        QMouseEvent event(type, at, rows->mapToGlobal(at), Qt::LeftButton,
+                          type == QEvent::MouseButtonRelease ? Qt::NoButton : Qt::LeftButton, Qt::NoModifier);
+        event.setTimestamp(e.mid(1).toULongLong());
+        QApplication::sendEvent(rows, &event);
+    }
+    QCOMPARE(m_sent.size(), 1);
+    QCOMPARE(m_sent.first().first, int(GafCommand::OpenFromSearch));
+    QCOMPARE(m_sent.first().second, w.pgFlow->Cell(0, 0));
     w.close();
     w.setWindowState(Qt::WindowNoState);
 }

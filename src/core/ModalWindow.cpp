@@ -240,7 +240,9 @@ bool ModalWindow::BringBackWaitedOn(const QWidget& window)
         return run->waits(&window);
     });
     QWidget* front = waits ? ModalWindow::Active() : nullptr;
-    if (!front || front == &window)
+    // A window the program minimised alone (the search under the GAF opened
+    // from it) stays aside until the program brings it back.
+    if (!front || front == &window || TfrmJSuperBase::MinimizedAlone(*front))
         return false;
     bringBack(*front);
     return true;

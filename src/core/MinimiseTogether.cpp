@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QEvent>
 #include <QWidget>
+#include <QWindow>
 
 #include <algorithm>
 #include <utility>
@@ -53,6 +54,17 @@ public:
     {
         w.raise();
         w.activateWindow();
+    }
+    QWidget* KeptAbove(const QWidget& w) const override
+    {
+        const QWindow* window = w.windowHandle();
+        const QWindow* above = window ? window->transientParent() : nullptr;
+        const QWidgetList all = QApplication::topLevelWidgets();
+        for (QWidget* candidate : all) {
+            if (above && candidate->windowHandle() == above)
+                return candidate;
+        }
+        return nullptr;
     }
     QWidget* WaitedOn() const override { return ModalWindow::Active(); }
     QWidget* Active() const override { return QApplication::activeWindow(); }
@@ -126,6 +138,21 @@ MinimiseTogether::Member* MinimiseTogether::member(const QWidget* w)
     return it != m_members.end() ? &*it : nullptr;
 }
 
+Qt::WindowStates MinimiseTogether::placedBefore(const QWidget* w) const
+{
+    const auto it = std::find_if(m_placed.cbegin(), m_placed.cend(), [w](const Member& m) { return m.window == w; });
+    return it != m_placed.cend() ? it->placement : m_desk.State(*w) & Placement;
+}
+
+void MinimiseTogether::notePlacements(const QList<QWidget*>& windows)
+{
+    m_placed.clear();
+    for (QWidget* w : windows) {
+        if (!minimised(*w))
+            m_placed.append({w, m_desk.State(*w) & Placement});
+    }
+}
+
 void MinimiseTogether::MinimiseAlone(QWidget& w)
 {
     if (!alone(&w))
@@ -146,6 +173,8 @@ void MinimiseTogether::Changed(QWidget& w, bool byProgram)
     // The program brings back a window it minimised alone: one of the others again.
     if (byProgram && !isMinimised)
         m_alone.removeAll(&w);
+    if (!byProgram && isMinimised && !alone(&w))
+        m_minimiseSeen = true;
     if (m_mode == Mode::Minimised) {
         if (Member* m = member(&w); m && isMinimised)
             m->seenMinimised = true;
@@ -158,6 +187,7 @@ void MinimiseTogether::Changed(QWidget& w, bool byProgram)
 void MinimiseTogether::Settle()
 {
     m_lasting.stop();
+    const bool minimiseSeen = std::exchange(m_minimiseSeen, false);
     const QList<QWidget*> windows = m_desk.Windows();
     // A window minimised alone that was hidden since is done with.
     m_alone.removeIf([&windows](const QPointer<QWidget>& w) { return !windows.contains(w.data()); });
@@ -165,21 +195,33 @@ void MinimiseTogether::Settle()
         finishReturn(windows);
         return;
     }
-    // A window minimised alone that is back, the user brought back.
-    QList<QWidget*> back;
+    // A window minimised alone that is back: the user brought it back, unless
+    // the desktop brought it back with the others.
+    QList<QWidget*> aloneBack;
     for (const QPointer<QWidget>& w : std::as_const(m_alone)) {
         if (!minimised(*w))
-            back.append(w);
+            aloneBack.append(w);
     }
-    m_alone.removeIf([&back](const QPointer<QWidget>& w) { return back.contains(w.data()); });
+    const bool othersBack = m_mode == Mode::Minimised
+        && std::any_of(m_members.cbegin(), m_members.cend(), [this, &windows](const Member& m) {
+               return m.seenMinimised && windows.contains(m.window.data()) && !minimised(*m.window);
+           });
+    QList<QWidget*> back;
+    if (!othersBack) {
+        back = aloneBack;
+        m_alone.removeIf([&back](const QPointer<QWidget>& w) { return back.contains(w.data()); });
+    }
     QList<QWidget*> together;
     for (QWidget* w : windows) {
         if (!alone(w))
             together.append(w);
     }
     if (m_mode == Mode::Shown) {
-        if (std::any_of(together.cbegin(), together.cend(), [this](const QWidget* w) { return minimised(*w); }))
+        // Minimised by the user, also when the desktop has brought it back since.
+        if (minimiseSeen || std::any_of(together.cbegin(), together.cend(), [this](const QWidget* w) { return minimised(*w); }))
             minimise(together);
+        else
+            notePlacements(together);
         return;
     }
     // Minimised. A window that the desktop has not minimised (yet) is not one
@@ -210,9 +252,20 @@ void MinimiseTogether::minimise(const QList<QWidget*>& windows)
     m_firstBack = nullptr;
     m_members.clear();
     for (QWidget* w : windows)
-        m_members.append({w, m_desk.State(*w) & Placement});
+        m_members.append({w, placedBefore(w)});
+    // The window waited on and the windows it is kept above go last, the
+    // outermost first.
+    QList<QWidget*> last;
+    for (QWidget* w = m_desk.WaitedOn(); w && windows.contains(w) && !last.contains(w); w = m_desk.KeptAbove(*w))
+        last.prepend(w);
+    QList<QWidget*> order;
+    for (QWidget* w : windows) {
+        if (!last.contains(w))
+            order.append(w);
+    }
+    order.append(last);
     request([&] {
-        for (QWidget* w : windows) {
+        for (QWidget* w : std::as_const(order)) {
             if (!minimised(*w))
                 m_desk.Minimise(*w);
         }
@@ -266,6 +319,7 @@ void MinimiseTogether::finishReturn(const QList<QWidget*>& windows)
         if (m_front && windows.contains(m_front.data()))
             m_desk.PutInFront(*m_front);
     });
+    m_placed = m_members;
     m_mode = Mode::Shown;
     m_members.clear();
     m_front = nullptr;

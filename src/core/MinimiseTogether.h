@@ -17,11 +17,16 @@ class QWidget;
 //
 // Window managers differ in what they do on their own: some minimise or
 // restore a window's transients and group with it, some report a state twice
-// or the state before for a moment, and the program's own requests come back
+// or the state before for a moment, some bring a window back at once (xfwm4
+// gives the focus to another window of the program when the focused one is
+// minimised, Qt passes it on to its modal dialog, and xfwm4 brings that back
+// with the window it is kept above), and the program's own requests come back
 // as reports as well. So no single report is acted on: once the windows have
 // kept their states for a moment (LastingMs after the last change), Settle
-// compares what they show with what the program did last, and the outcome is
-// the same whatever came between.
+// acts on what they show and on the user's minimise seen since, and the
+// outcome is the same whatever came between. The window the program waits on
+// and the windows it is kept above are minimised last, when no other window
+// is left to take the focus.
 class MinimiseTogether : public QObject
 {
 public:
@@ -39,6 +44,8 @@ public:
         virtual void Restore(QWidget& w) = 0;
         // Maximised, full screen or neither, for a window not minimised.
         virtual void Place(QWidget& w, Qt::WindowStates placement) = 0;
+        // The window w is kept above (transient for); nullptr when none.
+        virtual QWidget* KeptAbove(const QWidget& w) const = 0;
         // Raises w and gives it the keyboard focus.
         virtual void PutInFront(QWidget& w) = 0;
         // The window the program waits on for an answer; nullptr when none.
@@ -82,6 +89,8 @@ private:
     bool minimised(const QWidget& w) const;
     bool alone(const QWidget* w) const;
     Member* member(const QWidget* w);
+    Qt::WindowStates placedBefore(const QWidget* w) const;
+    void notePlacements(const QList<QWidget*>& windows);
     void minimise(const QList<QWidget*>& windows);
     void bringBack(const QList<QWidget*>& windows, const QList<QWidget*>& back);
     void finishReturn(const QList<QWidget*>& windows);
@@ -94,9 +103,14 @@ private:
     Desk& m_desk;
     Mode m_mode = Mode::Shown;
     bool m_requesting = false;
+    // The desktop reported a window minimised since the last Settle.
+    bool m_minimiseSeen = false;
     QTimer m_lasting;
     QList<QPointer<QWidget>> m_alone;
     QList<Member> m_members;
+    // How the windows were placed when they last kept their states, shown: a
+    // desktop may show a window again for a moment before it is minimised.
+    QList<Member> m_placed;
     // The first window the user brought back while the program was minimised.
     QPointer<QWidget> m_firstBack;
     QPointer<QWidget> m_front;

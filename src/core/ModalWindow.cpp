@@ -11,6 +11,7 @@
 #include <algorithm>
 
 #include "core/DoubleClickOrigin.h"
+#include "core/TfrmJSuperBase.h"
 #include "platform/MessageBox.h"
 #include "platform/WindowOwner.h"
 
@@ -258,7 +259,9 @@ int ModalWindow::Run(QDialog& window)
 bool ModalWindow::BringBackWaitedOn(const QWidget& window)
 {
     QWidget* front = waitsOnAny(&window) ? ModalWindow::Active() : nullptr;
-    if (!front || front == &window)
+    // A window the program minimised alone (the search under the GAF opened
+    // from it) stays aside until the program brings it back.
+    if (!front || front == &window || TfrmJSuperBase::MinimizedAlone(*front))
         return false;
     bringBack(*front);
     return true;

@@ -36,7 +36,8 @@ bool BringBackRunning(QDialog& window, const QString& refusal = QString());
 
 // A window that waits on a running one and is shown again by the program (a
 // GAF that comes back when a GAF opened over it closes) leaves the window the
-// program waits on in front: it is brought back on top. True when it was.
+// program waits on in front: it is brought back on top, unless the program
+// minimised it alone. True when it was.
 bool BringBackWaitedOn(const QWidget& window);
 
 // Whether w runs modally: through Run, or as Qt's modal dialog.

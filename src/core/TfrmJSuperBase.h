@@ -2,9 +2,9 @@
 
 #include <QDialog>
 
-// Base of every window: minimising any window minimises the whole
-// application, and bringing any one of those windows back brings back the
-// others with it.
+// Base of every window: minimise and maximise buttons. The user's minimise of
+// any window minimises the whole application, and bringing any one of those
+// windows back brings back the others with it (core/MinimiseTogether).
 class TfrmJSuperBase : public QDialog
 {
     Q_OBJECT
@@ -13,9 +13,9 @@ public:
 
     // Minimises this window alone (the program does it, not the user).
     void MinimizeOwnWindow();
-    // Minimises window alone, whatever window it is.
+    // Minimises window alone, whatever window it is: it stays minimised when
+    // the application is brought back, until the program brings it back.
     static void MinimizeAlone(QWidget& window);
-
-protected:
-    void changeEvent(QEvent* event) override;
+    // Whether window is minimised alone.
+    static bool MinimizedAlone(const QWidget& window);
 };

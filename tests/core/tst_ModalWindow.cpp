@@ -554,8 +554,8 @@ private slots:
             for (TfrmJSuperBase* w : {&main, &gaf, &aside, &waitedOn})
                 QTRY_VERIFY(w->isMinimized());
             main.setWindowState(main.windowState() & ~Qt::WindowMinimized);
-            QVERIFY(!gaf.isMinimized());
-            QVERIFY(!waitedOn.isMinimized());
+            QTRY_VERIFY(!gaf.isMinimized());
+            QTRY_VERIFY(!waitedOn.isMinimized());
             QVERIFY(aside.isMinimized());
             QTRY_VERIFY(waitedOn.isActiveWindow());
         }, 5);

@@ -1,0 +1,333 @@
+#include "core/MinimiseTogether.h"
+
+#include <QApplication>
+#include <QEvent>
+#include <QWidget>
+#include <QWindow>
+
+#include <algorithm>
+#include <utility>
+#include <QDebug>//DBG
+#include <QDateTime>//DBG
+#define DBGWM qDebug().noquote() << QDateTime::currentDateTime().toString("ss.zzz") << "WMDBG"//DBG
+
+#include "core/ModalWindow.h"
+#include "platform/WindowManager.h"
+
+namespace {
+
+constexpr Qt::WindowStates Placement = Qt::WindowMaximized | Qt::WindowFullScreen;
+
+// The program's top-level windows on the desktop; their state changes go to
+// the state machine.
+class ProgramWindows : public QObject, public MinimiseTogether::Desk
+{
+public:
+    explicit ProgramWindows(QObject* application)
+        : QObject(application)
+        , m_together(*this)
+    {
+        if (application)
+            application->installEventFilter(this);
+    }
+
+    MinimiseTogether& Together() { return m_together; }
+
+    QList<QWidget*> Windows() const override
+    {
+        QList<QWidget*> windows;
+        const QWidgetList all = QApplication::topLevelWidgets();
+        for (QWidget* w : all) {
+            const Qt::WindowType type = w->windowType();
+            if (w->isVisible() && w->windowHandle() && type != Qt::Popup && type != Qt::ToolTip
+                && type != Qt::SplashScreen && type != Qt::Desktop
+                && !w->windowFlags().testFlag(Qt::X11BypassWindowManagerHint))
+                windows.append(w);
+        }
+        return windows;
+    }
+    Qt::WindowStates State(const QWidget& w) const override { return w.windowState(); }
+    void Minimise(QWidget& w) override { WindowManager::Minimise(w); }
+    void Restore(QWidget& w) override { WindowManager::Restore(w); }
+    void Place(QWidget& w, Qt::WindowStates placement) override
+    {
+        w.setWindowState((w.windowState() & ~Placement) | placement);
+    }
+    void PutInFront(QWidget& w) override
+    {
+        w.raise();
+        w.activateWindow();
+    }
+    QWidget* KeptAbove(const QWidget& w) const override
+    {
+        const QWindow* window = w.windowHandle();
+        const QWindow* above = window ? window->transientParent() : nullptr;
+        const QWidgetList all = QApplication::topLevelWidgets();
+        for (QWidget* candidate : all) {
+            if (above && candidate->windowHandle() == above)
+                return candidate;
+        }
+        return nullptr;
+    }
+    QWidget* WaitedOn() const override { return ModalWindow::Active(); }
+    QWidget* Active() const override { return QApplication::activeWindow(); }
+
+protected:
+    // The state changes of the program's top-level windows, whoever made them.
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() == QEvent::WindowStateChange && watched->isWidgetType()) {
+            auto* w = static_cast<QWidget*>(watched);
+            if (w->isWindow())
+                m_together.Changed(*w, !event->spontaneous());
+        }
+        return false;
+    }
+
+private:
+    MinimiseTogether m_together;
+};
+
+QPointer<ProgramWindows>& programWindows()
+{
+    static QPointer<ProgramWindows> windows;
+    return windows;
+}
+
+void followProgramWindows()
+{
+    if (!programWindows())
+        programWindows() = new ProgramWindows(QCoreApplication::instance());
+}
+Q_COREAPP_STARTUP_FUNCTION(followProgramWindows)
+
+} // namespace
+
+MinimiseTogether::MinimiseTogether(Desk& desk)
+    : m_desk(desk)
+{
+    m_lasting.setSingleShot(true);
+    m_lasting.setInterval(LastingMs);
+    connect(&m_lasting, &QTimer::timeout, this, &MinimiseTogether::Settle);
+}
+
+MinimiseTogether& MinimiseTogether::Program()
+{
+    followProgramWindows();
+    return programWindows()->Together();
+}
+
+template <typename Requests>
+void MinimiseTogether::request(Requests requests)
+{
+    const bool requesting = std::exchange(m_requesting, true);
+    requests();
+    m_requesting = requesting;
+}
+
+bool MinimiseTogether::minimised(const QWidget& w) const
+{
+    return m_desk.State(w).testFlag(Qt::WindowMinimized);
+}
+
+bool MinimiseTogether::alone(const QWidget* w) const
+{
+    return std::any_of(m_alone.cbegin(), m_alone.cend(), [w](const QPointer<QWidget>& a) { return a == w; });
+}
+
+MinimiseTogether::Member* MinimiseTogether::member(const QWidget* w)
+{
+    const auto it = std::find_if(m_members.begin(), m_members.end(), [w](const Member& m) { return m.window == w; });
+    return it != m_members.end() ? &*it : nullptr;
+}
+
+Qt::WindowStates MinimiseTogether::placedBefore(const QWidget* w) const
+{
+    const auto it = std::find_if(m_placed.cbegin(), m_placed.cend(), [w](const Member& m) { return m.window == w; });
+    return it != m_placed.cend() ? it->placement : m_desk.State(*w) & Placement;
+}
+
+void MinimiseTogether::notePlacements(const QList<QWidget*>& windows)
+{
+    m_placed.clear();
+    for (QWidget* w : windows) {
+        if (!minimised(*w))
+            m_placed.append({w, m_desk.State(*w) & Placement});
+    }
+}
+
+void MinimiseTogether::MinimiseAlone(QWidget& w)
+{
+    if (!alone(&w))
+        m_alone.append(&w);
+    request([&] { m_desk.Minimise(w); });
+}
+
+bool MinimiseTogether::MinimisedAlone(const QWidget& w) const
+{
+    return alone(&w);
+}
+
+void MinimiseTogether::Changed(QWidget& w, bool byProgram)
+{
+    DBGWM << "changed" << w.objectName() << m_desk.State(w) << "prog" << byProgram << "req" << m_requesting;//DBG
+    if (m_requesting)
+        return;
+    const bool isMinimised = minimised(w);
+    // The program brings back a window it minimised alone: one of the others again.
+    if (byProgram && !isMinimised)
+        m_alone.removeAll(&w);
+    if (!byProgram && isMinimised && !alone(&w))
+        m_minimiseSeen = true;
+    if (m_mode == Mode::Minimised) {
+        if (Member* m = member(&w); m && isMinimised)
+            m->seenMinimised = true;
+        if (!isMinimised && !m_firstBack)
+            m_firstBack = &w;
+    }
+    m_lasting.start();
+}
+
+void MinimiseTogether::Settle()
+{
+    m_lasting.stop();
+    const bool minimiseSeen = std::exchange(m_minimiseSeen, false);
+    const QList<QWidget*> windows = m_desk.Windows();
+    // A window minimised alone that was hidden since is done with.
+    m_alone.removeIf([&windows](const QPointer<QWidget>& w) { return !windows.contains(w.data()); });
+    if (m_mode == Mode::Returning) {
+        finishReturn(windows);
+        return;
+    }
+    // A window minimised alone that is back: the user brought it back, unless
+    // the desktop brought it back with the others.
+    QList<QWidget*> aloneBack;
+    for (const QPointer<QWidget>& w : std::as_const(m_alone)) {
+        if (!minimised(*w))
+            aloneBack.append(w);
+    }
+    const bool othersBack = m_mode == Mode::Minimised
+        && std::any_of(m_members.cbegin(), m_members.cend(), [this, &windows](const Member& m) {
+               return m.seenMinimised && windows.contains(m.window.data()) && !minimised(*m.window);
+           });
+    QList<QWidget*> back;
+    if (!othersBack) {
+        back = aloneBack;
+        m_alone.removeIf([&back](const QPointer<QWidget>& w) { return back.contains(w.data()); });
+    }
+    QList<QWidget*> together;
+    for (QWidget* w : windows) {
+        if (!alone(w))
+            together.append(w);
+    }
+    if (m_mode == Mode::Shown) {
+        // Minimised by the user, also when the desktop has brought it back since.
+        if (minimiseSeen || std::any_of(together.cbegin(), together.cend(), [this](const QWidget* w) { return minimised(*w); }))
+            minimise(together);
+        else
+            notePlacements(together);
+        return;
+    }
+    // Minimised. A window that the desktop has not minimised (yet) is not one
+    // brought back.
+    bool anyLeft = false;
+    for (QWidget* w : std::as_const(together)) {
+        Member* m = member(w);
+        if (!m)
+            continue;
+        anyLeft = true;
+        if (minimised(*w))
+            m->seenMinimised = true;
+        else if (m->seenMinimised && !back.contains(w))
+            back.append(w);
+    }
+    if (!back.isEmpty()) {
+        bringBack(together, back);
+    } else if (!anyLeft) {
+        // Every window minimised with the program was closed: nothing comes back.
+        m_mode = Mode::Shown;
+        m_members.clear();
+    }
+}
+
+void MinimiseTogether::minimise(const QList<QWidget*>& windows)
+{
+    m_mode = Mode::Minimised;
+    DBGWM << "minimise";//DBG
+    m_firstBack = nullptr;
+    m_members.clear();
+    for (QWidget* w : windows)
+        m_members.append({w, placedBefore(w)});
+    // The window waited on and the windows it is kept above go last, the
+    // outermost first.
+    QList<QWidget*> last;
+    for (QWidget* w = m_desk.WaitedOn(); w && windows.contains(w) && !last.contains(w); w = m_desk.KeptAbove(*w))
+        last.prepend(w);
+    QList<QWidget*> order;
+    for (QWidget* w : windows) {
+        if (!last.contains(w))
+            order.append(w);
+    }
+    order.append(last);
+    request([&] {
+        for (QWidget* w : std::as_const(order)) {
+            if (!minimised(*w))
+                m_desk.Minimise(*w);
+        }
+    });
+    // A desktop that minimises at once has done it now; the others report it.
+    for (Member& m : m_members)
+        m.seenMinimised = minimised(*m.window);
+}
+
+void MinimiseTogether::restore(QWidget& w)
+{
+    const Member* m = member(&w);
+    const Qt::WindowStates placement = m ? m->placement : m_desk.State(w) & Placement;
+    if (minimised(w))
+        m_desk.Restore(w);
+    else if ((m_desk.State(w) & Placement) != placement)
+        m_desk.Place(w, placement);
+}
+
+void MinimiseTogether::bringBack(const QList<QWidget*>& windows, const QList<QWidget*>& back)
+{
+    // In front: the window the program waits on, else the one the user brought back.
+    QWidget* front = m_desk.WaitedOn();
+    if (!windows.contains(front)) {
+        QWidget* active = m_desk.Active();
+        front = back.contains(active) ? active : back.contains(m_firstBack.data()) ? m_firstBack.data() : back.first();
+    }
+    m_front = front;
+    DBGWM << "bringBack front" << front->objectName();//DBG
+    m_mode = Mode::Returning;
+    request([&] {
+        for (QWidget* w : windows) {
+            if (w != front)
+                restore(*w);
+        }
+        restore(*front);
+        m_desk.PutInFront(*front);
+    });
+    // The desktop shows them in its own time; what it shows then is checked.
+    m_lasting.start();
+}
+
+void MinimiseTogether::finishReturn(const QList<QWidget*>& windows)
+{
+    request([&] {
+        for (QWidget* w : windows) {
+            if (!alone(w))
+                restore(*w);
+            else if (!minimised(*w))
+                m_desk.Minimise(*w); // brought back with its group by the desktop
+        }
+        if (m_front && windows.contains(m_front.data()))
+            m_desk.PutInFront(*m_front);
+    });
+    m_placed = m_members;
+    m_mode = Mode::Shown;
+    m_members.clear();
+    m_front = nullptr;
+    m_firstBack = nullptr;
+}

@@ -7,9 +7,6 @@
 
 #include <algorithm>
 #include <utility>
-#include <QDebug>//DBG
-#include <QDateTime>//DBG
-#define DBGWM qDebug().noquote() << QDateTime::currentDateTime().toString("ss.zzz") << "WMDBG"//DBG
 
 #include "core/ModalWindow.h"
 #include "platform/WindowManager.h"
@@ -170,7 +167,6 @@ bool MinimiseTogether::MinimisedAlone(const QWidget& w) const
 
 void MinimiseTogether::Changed(QWidget& w, bool byProgram)
 {
-    DBGWM << "changed" << w.objectName() << m_desk.State(w) << "prog" << byProgram << "req" << m_requesting;//DBG
     if (m_requesting)
         return;
     const bool isMinimised = minimised(w);
@@ -253,7 +249,6 @@ void MinimiseTogether::Settle()
 void MinimiseTogether::minimise(const QList<QWidget*>& windows)
 {
     m_mode = Mode::Minimised;
-    DBGWM << "minimise";//DBG
     m_firstBack = nullptr;
     m_members.clear();
     for (QWidget* w : windows)
@@ -299,7 +294,6 @@ void MinimiseTogether::bringBack(const QList<QWidget*>& windows, const QList<QWi
         front = back.contains(active) ? active : back.contains(m_firstBack.data()) ? m_firstBack.data() : back.first();
     }
     m_front = front;
-    DBGWM << "bringBack front" << front->objectName();//DBG
     m_mode = Mode::Returning;
     request([&] {
         for (QWidget* w : windows) {

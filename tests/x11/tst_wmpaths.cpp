@@ -660,7 +660,9 @@ private slots:
             searchToGaf([this] { clickMainToolbar(QStringLiteral("cmdSrch")); },
                         [this](QWidget* search, TfrmGAF* gaf) {
                             m_wm.activate(search);
-                            expectInFront(QStringLiteral("the task bar's click on the search"), search);
+                            // The user sees the search come back before turning to its minimise.
+                            expectLasting(QStringLiteral("the task bar's click on the search"),
+                                          [this, search] { return WmCheck::inFront(m_wm, search); });
                             minimiseAndBringBack(search, gaf);
                         });
         });

@@ -3,6 +3,7 @@
 #include <QLabel>
 #include <QPrintPreviewWidget>
 #include <QPrinter>
+#include <QScreen>
 #include <QToolBar>
 #include <QVBoxLayout>
 
@@ -58,6 +59,14 @@ TfrmPrintPreview::TfrmPrintPreview(QWidget* parent, const QString& caption, cons
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(bar);
     layout->addWidget(m_view);
+    // Shown maximised, with the maximise and minimise buttons of the program's
+    // other windows: a window manager maximises only a window that offers it
+    // (xfwm4 kept a dialog without them at its smallest size, marked
+    // maximised). Restored, it keeps a size that shows a page.
+    setWindowFlag(Qt::WindowMinimizeButtonHint, true);
+    setWindowFlag(Qt::WindowMaximizeButtonHint, true);
+    if (const QScreen* screen = this->screen())
+        resize(screen->availableGeometry().size() * 3 / 4);
     setWindowState(Qt::WindowMaximized);
 }
 

@@ -3,6 +3,7 @@
 #include <QPrintPreviewWidget>
 #include <QPrinter>
 #include <QTemporaryDir>
+#include <QScreen>
 #include <QtTest>
 
 #include "printing/Printer.h"
@@ -146,6 +147,24 @@ private slots:
         QCOMPARE(preview.Outcome(), Printer::PreviewOutcome::Printed);
         QCOMPARE(r.targets.count(Printer::Target::Output), 1);
         QCOMPARE(Printer::takeWritten().size(), 1);
+    }
+
+    // The preview fills the screen like the program's other windows, with
+    // their maximise and minimise buttons; restored, it still shows a page.
+    void previewWindowPlacement()
+    {
+        Recorder r;
+        TfrmPrintPreview preview(nullptr, QStringLiteral("Print Screen"), Printer::PageSetup(), r.routine());
+        preview.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&preview));
+        QVERIFY(preview.isMaximized());
+        QVERIFY(preview.windowFlags().testFlag(Qt::WindowMaximizeButtonHint));
+        QVERIFY(preview.windowFlags().testFlag(Qt::WindowMinimizeButtonHint));
+        preview.showNormal();
+        const QSize available = preview.screen()->availableGeometry().size();
+        QTRY_VERIFY(!preview.isMaximized());
+        QVERIFY2(preview.width() >= available.width() / 2 && preview.height() >= available.height() / 2,
+                 qPrintable(QStringLiteral("%1x%2").arg(preview.width()).arg(preview.height())));
     }
 };
 

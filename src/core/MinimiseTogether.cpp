@@ -197,18 +197,16 @@ void MinimiseTogether::Settle()
     }
     // A window minimised alone that is back: the user brought it back, unless
     // the desktop brought it back with the others.
-    QList<QWidget*> aloneBack;
-    for (const QPointer<QWidget>& w : std::as_const(m_alone)) {
-        if (!minimised(*w))
-            aloneBack.append(w);
-    }
     const bool othersBack = m_mode == Mode::Minimised
         && std::any_of(m_members.cbegin(), m_members.cend(), [this, &windows](const Member& m) {
                return m.seenMinimised && windows.contains(m.window.data()) && !minimised(*m.window);
            });
     QList<QWidget*> back;
     if (!othersBack) {
-        back = aloneBack;
+        for (const QPointer<QWidget>& w : std::as_const(m_alone)) {
+            if (!minimised(*w))
+                back.append(w);
+        }
         m_alone.removeIf([&back](const QPointer<QWidget>& w) { return back.contains(w.data()); });
     }
     QList<QWidget*> together;

@@ -22,6 +22,7 @@
 #include <QTimer>
 #include <QToolButton>
 #include <QVBoxLayout>
+#include <QWindow>
 
 #include <algorithm>
 #include <utility>
@@ -537,9 +538,15 @@ void TfrmGAF::animateOpening()
         QApplication::processEvents();
     }
     // Restored later, the window comes back at its earlier size, centred, with
-    // its title bar on the screen.
+    // its title bar on the screen (out of the full screen that metacity makes
+    // of a window the size of the screen). That size goes to the window
+    // manager alone, and the contents follow the size it gives: one it skips
+    // (kwin maximises the window before it has applied it) would leave the
+    // contents at a size the window never had.
+    setWindowState(Qt::WindowNoState);
     const QRect available = this->screen() ? this->screen()->availableGeometry() : QRect(QPoint(), screen);
-    setGeometry(QStyle::alignedRect(Qt::LeftToRight, Qt::AlignCenter, normal.boundedTo(available.size()), available));
+    windowHandle()->setGeometry(
+        QStyle::alignedRect(Qt::LeftToRight, Qt::AlignCenter, normal.boundedTo(available.size()), available));
     m_animating = false;
     // An activation during the animation was held back.
     if (isActiveWindow())

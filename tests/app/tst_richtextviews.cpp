@@ -25,6 +25,7 @@
 #include "platform/WorkFolder.h"
 #include "support/JuvaTestMain.h"
 #include "support/LockWitness.h"
+#include "support/Pixels.h"
 
 using WindowFactory = std::function<QWidget*()>;
 Q_DECLARE_METATYPE(WindowFactory)
@@ -41,16 +42,6 @@ WindowFactory make()
 enum class Arrival { StoredDocument, Pasted };
 
 const QRgb OrdinaryColour = qRgb(0x10, 0x40, 0xc0);
-
-int pixelsOf(const QImage& image, QRgb colour)
-{
-    int n = 0;
-    const QImage rgb = image.convertToFormat(QImage::Format_RGB32);
-    for (int y = 0; y < rgb.height(); ++y)
-        for (int x = 0; x < rgb.width(); ++x)
-            n += (rgb.pixel(x, y) & 0xffffff) == (colour & 0xffffff);
-    return n;
-}
 
 } // namespace
 
@@ -177,10 +168,10 @@ private slots:
 
         const QString wrong = witness.finish();
         QVERIFY2(wrong.isEmpty(), qPrintable(wrong));
-        QVERIFY(pixelsOf(shown, OrdinaryColour) >= 16 * 16);
+        QVERIFY(PixelsOf(shown, OrdinaryColour) >= 16 * 16);
         // Most of the placeholder is its light fill (Qt's own "no picture"
         // icon has a few such pixels).
-        QVERIFY(pixelsOf(shown, RichTextDocument::placeholder().pixel(16, 2)) >= 400);
+        QVERIFY(PixelsOf(shown, RichTextDocument::placeholder().pixel(16, 2)) >= 400);
     }
 };
 

@@ -24,6 +24,7 @@
 #include "platform/XlsxWriter.h"
 #include "support/JuvaTestMain.h"
 #include "support/LockWitness.h"
+#include "support/Pixels.h"
 #include "support/TestDatabase.h"
 
 namespace {
@@ -75,16 +76,6 @@ QString pngAddress()
     picture.fill(Qt::green);
     picture.save(&buffer, "PNG");
     return QStringLiteral("data:image/png;base64,") + QString::fromLatin1(png.toBase64());
-}
-
-int pixelsOf(const QImage& image, QRgb colour)
-{
-    int n = 0;
-    const QImage rgb = image.convertToFormat(QImage::Format_RGB32);
-    for (int y = 0; y < rgb.height(); ++y)
-        for (int x = 0; x < rgb.width(); ++x)
-            n += (rgb.pixel(x, y) & 0xffffff) == (colour & 0xffffff);
-    return n;
 }
 
 QColor colourOf(const QTextDocument& doc, const QString& text)
@@ -310,11 +301,11 @@ private slots:
         // a picture or background of the database shows the placeholder.
         // (Qt paints the page's own background on the screen only; most of
         // the placeholder is its light fill.)
-        QVERIFY(pixelsOf(painted, OrdinaryColour) >= 16 * 16);
+        QVERIFY(PixelsOf(painted, OrdinaryColour) >= 16 * 16);
         if (Reference(reference) == Reference::StyleSheet)
             QCOMPARE(markColour, MarkColour);
         else if (Reference(reference) != Reference::Background || Surface(surface) == Surface::View)
-            QVERIFY(pixelsOf(painted, m_placeholderFill) >= 400);
+            QVERIFY(PixelsOf(painted, m_placeholderFill) >= 400);
     }
 
     // A tool tip is shown as the text it is: one that names the database as

@@ -129,7 +129,13 @@ bool MinimiseTogether::minimised(const QWidget& w) const
 
 bool MinimiseTogether::alone(const QWidget* w) const
 {
-    return std::any_of(m_alone.cbegin(), m_alone.cend(), [w](const QPointer<QWidget>& a) { return a == w; });
+    return std::any_of(m_alone.cbegin(), m_alone.cend(), [w](const Alone& a) { return a.window == w; });
+}
+
+MinimiseTogether::Alone* MinimiseTogether::findAlone(const QWidget* w)
+{
+    const auto it = std::find_if(m_alone.begin(), m_alone.end(), [w](const Alone& a) { return a.window == w; });
+    return it != m_alone.end() ? &*it : nullptr;
 }
 
 MinimiseTogether::Member* MinimiseTogether::member(const QWidget* w)
@@ -156,8 +162,11 @@ void MinimiseTogether::notePlacements(const QList<QWidget*>& windows)
 void MinimiseTogether::MinimiseAlone(QWidget& w)
 {
     if (!alone(&w))
-        m_alone.append(&w);
+        m_alone.append({&w});
     request([&] { m_desk.Minimise(w); });
+    // A desktop that minimises at once has done it now; the others report it.
+    if (minimised(w))
+        findAlone(&w)->seenMinimised = true;
 }
 
 bool MinimiseTogether::MinimisedAlone(const QWidget& w) const
@@ -172,7 +181,9 @@ void MinimiseTogether::Changed(QWidget& w, bool byProgram)
     const bool isMinimised = minimised(w);
     // The program brings back a window it minimised alone: one of the others again.
     if (byProgram && !isMinimised)
-        m_alone.removeAll(&w);
+        m_alone.removeIf([&w](const Alone& a) { return a.window == &w; });
+    if (Alone* a = findAlone(&w); a && isMinimised)
+        a->seenMinimised = true;
     if (!byProgram && isMinimised && !alone(&w))
         m_minimiseSeen = true;
     if (m_mode == Mode::Minimised) {
@@ -190,24 +201,24 @@ void MinimiseTogether::Settle()
     const bool minimiseSeen = std::exchange(m_minimiseSeen, false);
     const QList<QWidget*> windows = m_desk.Windows();
     // A window minimised alone that was hidden since is done with.
-    m_alone.removeIf([&windows](const QPointer<QWidget>& w) { return !windows.contains(w.data()); });
+    m_alone.removeIf([&windows](const Alone& a) { return !windows.contains(a.window.data()); });
     if (m_mode == Mode::Returning) {
         finishReturn(windows);
         return;
     }
     // A window minimised alone that is back: the user brought it back, unless
-    // the desktop brought it back with the others.
+    // the desktop brought it back with the others (or has yet to minimise it).
     const bool othersBack = m_mode == Mode::Minimised
         && std::any_of(m_members.cbegin(), m_members.cend(), [this, &windows](const Member& m) {
                return m.seenMinimised && windows.contains(m.window.data()) && !minimised(*m.window);
            });
     QList<QWidget*> back;
     if (!othersBack) {
-        for (const QPointer<QWidget>& w : std::as_const(m_alone)) {
-            if (!minimised(*w))
-                back.append(w);
+        for (const Alone& a : std::as_const(m_alone)) {
+            if (a.seenMinimised && !minimised(*a.window))
+                back.append(a.window);
         }
-        m_alone.removeIf([&back](const QPointer<QWidget>& w) { return back.contains(w.data()); });
+        m_alone.removeIf([&back](const Alone& a) { return back.contains(a.window.data()); });
     }
     QList<QWidget*> together;
     for (QWidget* w : windows) {

@@ -78,6 +78,14 @@ private:
         Minimised, // the program is minimised
         Returning  // brought back: the desktop has yet to show all of it
     };
+    // A window the program minimised alone, and whether the desktop has shown
+    // it minimised since (until then, that it is up says nothing: the desktop
+    // has not acted yet).
+    struct Alone
+    {
+        QPointer<QWidget> window;
+        bool seenMinimised = false;
+    };
     // A window minimised with the program, and how it was placed before.
     struct Member
     {
@@ -88,6 +96,7 @@ private:
 
     bool minimised(const QWidget& w) const;
     bool alone(const QWidget* w) const;
+    Alone* findAlone(const QWidget* w);
     Member* member(const QWidget* w);
     Qt::WindowStates placedBefore(const QWidget* w) const;
     void notePlacements(const QList<QWidget*>& windows);
@@ -106,7 +115,7 @@ private:
     // The desktop reported a window minimised since the last Settle.
     bool m_minimiseSeen = false;
     QTimer m_lasting;
-    QList<QPointer<QWidget>> m_alone;
+    QList<Alone> m_alone;
     QList<Member> m_members;
     // How the windows were placed when they last kept their states, shown: a
     // desktop may show a window again for a moment before it is minimised.

@@ -314,6 +314,33 @@ private slots:
         QCOMPARE(desktop.inFront, search);
     }
 
+    // The windows keep their states before the desktop gets to the program's
+    // minimise of the search (a loaded machine, kwin_x11): the search stays
+    // minimised alone, and when the user brings it back nothing else is
+    // minimised.
+    void desktopSlowToMinimiseAlone_data() { desktops(); }
+    void desktopSlowToMinimiseAlone()
+    {
+        QFETCH(Habits, habits);
+        Desktop desktop(habits);
+        QWidget* main = desktop.open(QStringLiteral("main"), Qt::WindowMaximized);
+        QWidget* search = desktop.open(QStringLiteral("search"), Qt::WindowNoState);
+        QWidget* gaf = desktop.open(QStringLiteral("gaf"), Qt::WindowMaximized);
+        desktop.machine.MinimiseAlone(*search);
+        desktop.machine.Settle();
+        desktop.settle();
+        QVERIFY(desktop.minimised(search));
+        QVERIFY(desktop.machine.MinimisedAlone(*search));
+        QVERIFY(!desktop.minimised(main));
+        QVERIFY(!desktop.minimised(gaf));
+
+        desktop.userBringsBack(search);
+        desktop.settle();
+        for (QWidget* w : {main, search, gaf})
+            QVERIFY2(!desktop.minimised(w), qPrintable(w->objectName()));
+        QCOMPARE(desktop.inFront, search);
+    }
+
     // The program brings back a window it minimised alone: the next minimise
     // takes it along, and it comes back with the others.
     void windowMinimisedAloneBroughtBackByTheProgram()

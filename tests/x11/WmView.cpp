@@ -51,6 +51,10 @@ WmView::WmView()
     for (int i = 0; i < screenNumber; ++i)
         xcb_screen_next(&it);
     m_root = it.data->root;
+    // The window manager's changes of the root's properties (the active window).
+    const quint32 mask = XCB_EVENT_MASK_PROPERTY_CHANGE;
+    xcb_change_window_attributes(m_connection, m_root, XCB_CW_EVENT_MASK, &mask);
+    xcb_flush(m_connection);
 }
 
 WmView::~WmView()
@@ -315,9 +319,35 @@ void WmView::programCatchesUp() const
     QCoreApplication::processEvents();
 }
 
+void WmView::forgetEvents()
+{
+    while (xcb_generic_event_t* event = xcb_poll_for_event(m_connection))
+        std::free(event);
+}
+
+bool WmView::waitForFocusTurn(int timeoutMs)
+{
+    const xcb_atom_t activeWindow = atom("_NET_ACTIVE_WINDOW");
+    const QDeadlineTimer deadline(timeoutMs);
+    while (!deadline.hasExpired()) {
+        while (xcb_generic_event_t* event = xcb_poll_for_event(m_connection)) {
+            const auto* change = reinterpret_cast<const xcb_property_notify_event_t*>(event);
+            const bool turned = (event->response_type & 0x7f) == XCB_PROPERTY_NOTIFY && change->window == m_root
+                && change->atom == activeWindow;
+            std::free(event);
+            if (turned)
+                return true;
+        }
+        // The program goes on meanwhile: it answers what the window manager did.
+        QTest::qWait(5);
+    }
+    return false;
+}
+
 void WmView::sendToRoot(xcb_window_t w, xcb_atom_t type, const QList<quint32>& data)
 {
     programCatchesUp();
+    forgetEvents();
     xcb_client_message_event_t event{};
     event.response_type = XCB_CLIENT_MESSAGE;
     event.format = 32;
@@ -358,6 +388,8 @@ void WmView::fakeInput(quint8 type, quint8 detail, const QPoint& at)
 
 void WmView::click(const QPoint& onScreen)
 {
+    programCatchesUp();
+    forgetEvents();
     fakeInput(XCB_MOTION_NOTIFY, 0, onScreen);
     fakeInput(XCB_BUTTON_PRESS, 1);
     fakeInput(XCB_BUTTON_RELEASE, 1);

@@ -93,6 +93,11 @@ public:
     void doubleClick(const QPoint& onScreen);
     // A key pressed and released on the keyboard (an X keysym).
     void pressKey(quint32 keysym);
+    // Waits until the window manager has turned the focus (_NET_ACTIVE_WINDOW)
+    // since the user's last action through this view: what the window manager
+    // does on an activation or a click is only then to be judged. False when
+    // it has not within timeoutMs.
+    bool waitForFocusTurn(int timeoutMs = 2000);
 
 private:
     xcb_atom_t atom(const char* name) const;
@@ -105,6 +110,8 @@ private:
     // user's action does: no user is that fast, and the window manager takes
     // requests in the order the server got them.
     void programCatchesUp() const;
+    // Forgets what the window manager has done so far (before a user's action).
+    void forgetEvents();
     void sendToRoot(xcb_window_t w, xcb_atom_t type, const QList<quint32>& data);
     void fakeInput(quint8 type, quint8 detail, const QPoint& at = QPoint());
     void click(const QPoint& onScreen);

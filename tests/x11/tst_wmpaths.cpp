@@ -228,6 +228,11 @@ private:
             qInfo("The title bar of %s is covered: the user cannot click it.", qPrintable(to->objectName()));
             return;
         }
+        // The window manager turns to the window first; what the program does
+        // about it is judged from then on.
+        if (!m_wm.waitForFocusTurn())
+            qInfo("The window manager did not turn the focus after %s %s.", qPrintable(turnName(how)),
+                  qPrintable(to->objectName()));
         const QString failure = WmCheck::waitForLasting(m_wm, [this, window] {
             return WmCheck::all({[this, window] { return WmCheck::inFront(m_wm, window); },
                                  [this, window] { return WmCheck::hasFocus(m_wm, window); }});

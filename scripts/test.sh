@@ -2,7 +2,7 @@
 # Installs what is needed, builds, starts a private MariaDB server and runs
 # every test (on SQLite and on MariaDB) under the offscreen Qt platform; then
 # the tests of what a window manager decides, under Xvfb with openbox, metacity,
-# xfwm4 and icewm (scripts/x11-tests.sh).
+# xfwm4, icewm and kwin_x11 (scripts/x11-tests.sh).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 

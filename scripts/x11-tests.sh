@@ -2,8 +2,7 @@
 # Runs the tests labelled x11 (what a window manager makes of the program's
 # windows) under a private Xvfb, once with each window manager. Usage:
 #   scripts/x11-tests.sh [build folder] [window manager...]
-# (default: build, then openbox, metacity, xfwm4 and icewm; kwin_x11 runs when
-# named, and is not in the default list while its rows still fail). Each
+# (default: build, then openbox, metacity, xfwm4, icewm and kwin_x11). Each
 # window manager runs with the tests in a session bus of its own
 # (scripts/x11-session.sh). Fails when a test fails, or none runs, under any.
 set -euo pipefail
@@ -11,7 +10,7 @@ cd "$(dirname "$0")/.."
 build=${1:-build}
 shift || true
 managers=("$@")
-[ ${#managers[@]} -gt 0 ] || managers=(openbox metacity xfwm4 icewm)
+[ ${#managers[@]} -gt 0 ] || managers=(openbox metacity xfwm4 icewm kwin_x11)
 
 work=$(mktemp -d /tmp/juva-x11.XXXXXX)
 xvfb_pid=""

@@ -15,6 +15,11 @@ namespace {
 
 constexpr Qt::WindowStates Placement = Qt::WindowMaximized | Qt::WindowFullScreen;
 
+bool holds(const QList<QPointer<QWidget>>& windows, const QWidget* w)
+{
+    return std::any_of(windows.cbegin(), windows.cend(), [w](const QPointer<QWidget>& x) { return x == w; });
+}
+
 // The program's top-level windows on the desktop; their state changes go to
 // the state machine.
 class ProgramWindows : public QObject, public MinimiseTogether::Desk
@@ -163,6 +168,7 @@ void MinimiseTogether::MinimiseAlone(QWidget& w)
 {
     if (!alone(&w))
         m_alone.append({&w});
+    m_broughtBack.removeAll(&w);
     request([&] { m_desk.Minimise(w); });
     // A desktop that minimises at once has done it now; the others report it.
     if (minimised(w))
@@ -180,11 +186,13 @@ void MinimiseTogether::Changed(QWidget& w, bool byProgram)
         return;
     const bool isMinimised = minimised(w);
     // The program brings back a window it minimised alone: one of the others again.
-    if (byProgram && !isMinimised)
+    if (byProgram && !isMinimised && alone(&w)) {
         m_alone.removeIf([&w](const Alone& a) { return a.window == &w; });
+        m_broughtBack.append(&w);
+    }
     if (Alone* a = findAlone(&w); a && isMinimised)
         a->seenMinimised = true;
-    if (!byProgram && isMinimised && !alone(&w))
+    if (!byProgram && isMinimised && !alone(&w) && !holds(m_broughtBack, &w))
         m_minimiseSeen = true;
     if (m_mode == Mode::Minimised) {
         if (Member* m = member(&w); m && isMinimised)
@@ -202,6 +210,9 @@ void MinimiseTogether::Settle()
     const QList<QWidget*> windows = m_desk.Windows();
     // A window minimised alone that was hidden since is done with.
     m_alone.removeIf([&windows](const Alone& a) { return !windows.contains(a.window.data()); });
+    // A window the program brought back that is shown, or hidden since, is done with.
+    m_broughtBack.removeIf(
+        [this, &windows](const QPointer<QWidget>& w) { return !windows.contains(w.data()) || !minimised(*w); });
     if (m_mode == Mode::Returning) {
         finishReturn(windows);
         return;
@@ -227,10 +238,18 @@ void MinimiseTogether::Settle()
     }
     if (m_mode == Mode::Shown) {
         // Minimised by the user, also when the desktop has brought it back since.
-        if (minimiseSeen || std::any_of(together.cbegin(), together.cend(), [this](const QWidget* w) { return minimised(*w); }))
+        const auto byUser = [this](const QWidget* w) { return minimised(*w) && !holds(m_broughtBack, w); };
+        if (minimiseSeen || std::any_of(together.cbegin(), together.cend(), byUser)) {
             minimise(together);
-        else
+        } else {
             notePlacements(together);
+            // The desktop did the program's minimise of a window after the
+            // program had brought it back: it comes back again.
+            request([this] {
+                for (const QPointer<QWidget>& w : std::as_const(m_broughtBack))
+                    m_desk.Restore(*w);
+            });
+        }
         return;
     }
     // Minimised. A window that the desktop has not minimised (yet) is not one
@@ -259,6 +278,7 @@ void MinimiseTogether::minimise(const QList<QWidget*>& windows)
 {
     m_mode = Mode::Minimised;
     m_firstBack = nullptr;
+    m_broughtBack.clear();
     m_members.clear();
     for (QWidget* w : windows)
         m_members.append({w, placedBefore(w)});

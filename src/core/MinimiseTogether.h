@@ -20,7 +20,9 @@ class QWidget;
 // or the state before for a moment, some bring a window back at once (xfwm4
 // gives the focus to another window of the program when the focused one is
 // minimised, Qt passes it on to its modal dialog, and xfwm4 brings that back
-// with the window it is kept above), and the program's own requests come back
+// with the window it is kept above), some (kwin_x11) do the program's minimise
+// of a window after the program has asked for it back, or report a window
+// coming back minimised once more, and the program's own requests come back
 // as reports as well. So no single report is acted on: once the windows have
 // kept their states for a moment (LastingMs after the last change), Settle
 // acts on what they show and on the user's minimise seen since, and the
@@ -116,6 +118,10 @@ private:
     bool m_minimiseSeen = false;
     QTimer m_lasting;
     QList<Alone> m_alone;
+    // Windows minimised alone that the program brought back, until they are
+    // seen shown: a minimise the desktop reports of them meanwhile answers
+    // the program's own requests late, and is no minimise of the user's.
+    QList<QPointer<QWidget>> m_broughtBack;
     QList<Member> m_members;
     // How the windows were placed when they last kept their states, shown: a
     // desktop may show a window again for a moment before it is minimised.

@@ -25,6 +25,7 @@ enum Habit {
     ReportsBefore = 1 << 5,   // reports the state before once more after each change
     ReportsTwice = 1 << 6,    // sends each report twice
     DropsMaximised = 1 << 7,  // brings a window back unmaximised
+    LateReturn = 1 << 8,      // a window the program brings back is reported minimised once more
 };
 Q_DECLARE_FLAGS(Habits, Habit)
 
@@ -94,8 +95,20 @@ public:
         restore(w);
         inFront = w;
     }
-    // The program changes a state itself.
-    void programSets(QWidget* w, Qt::WindowStates state) { setState(w, state, true); }
+    // The program changes a state itself, as Qt does: at once, reported as
+    // the program's; then the desktop reports what it made of it.
+    void programSets(QWidget* w, Qt::WindowStates state)
+    {
+        const Qt::WindowStates before = State(*w);
+        setState(w, state, true);
+        const bool back = before.testFlag(Qt::WindowMinimized) && !state.testFlag(Qt::WindowMinimized);
+        if (back && m_habits.testFlag(LateReturn)) {
+            m_turn.append([this, w, before, state] {
+                report(w, before, false);
+                report(w, state, false);
+            });
+        }
+    }
 
     // Time passes: the desktop does what it was asked and reports, and the
     // states last, until nothing is left to do.
@@ -214,9 +227,10 @@ private:
     static void desktops()
     {
         QTest::addColumn<Habits>("habits");
-        QTest::newRow("openbox, metacity, kwin_x11") << Habits(Plain);
+        QTest::newRow("openbox, metacity") << Habits(Plain);
         QTest::newRow("xfwm4") << Habits(DialogsFollow | FocusToModal);
         QTest::newRow("icewm") << Habits(KeepsDialogsUp);
+        QTest::newRow("kwin_x11") << Habits(LateReturn);
         // What Qt's own state changes made of them: reports of the state
         // before (icewm), flashes and windows back unmaximised (openbox),
         // every window back (kwin_x11).
@@ -224,7 +238,7 @@ private:
         QTest::newRow("flashes, unmaximised") << Habits(Flashes | DropsMaximised);
         QTest::newRow("every window back") << Habits(GroupRestore);
         QTest::newRow("every habit at once") << Habits(DialogsFollow | FocusToModal | GroupRestore | Flashes
-                                                      | ReportsBefore | ReportsTwice | DropsMaximised);
+                                                      | ReportsBefore | ReportsTwice | DropsMaximised | LateReturn);
     }
 
 private slots:
@@ -341,17 +355,23 @@ private slots:
         QCOMPARE(desktop.inFront, search);
     }
 
-    // The program brings back a window it minimised alone: the next minimise
-    // takes it along, and it comes back with the others.
+    // The program brings back a window it minimised alone: the others stay
+    // as they are, the next minimise takes it along, and it comes back with
+    // the others.
+    void windowMinimisedAloneBroughtBackByTheProgram_data() { desktops(); }
     void windowMinimisedAloneBroughtBackByTheProgram()
     {
-        Desktop desktop(Plain);
+        QFETCH(Habits, habits);
+        Desktop desktop(habits);
         QWidget* main = desktop.open(QStringLiteral("main"), Qt::WindowMaximized);
         QWidget* tree = desktop.open(QStringLiteral("tree"), Qt::WindowMaximized);
         desktop.machine.MinimiseAlone(*tree);
         desktop.settle();
         desktop.programSets(tree, Qt::WindowMaximized);
         QVERIFY(!desktop.machine.MinimisedAlone(*tree));
+        desktop.settle();
+        QVERIFY(!desktop.minimised(main));
+        QVERIFY(!desktop.minimised(tree));
 
         desktop.userMinimises(main);
         desktop.settle();
@@ -360,6 +380,30 @@ private slots:
         desktop.settle();
         QVERIFY(!desktop.minimised(tree));
         QCOMPARE(desktop.inFront, main);
+    }
+
+    // The search makes way for a GAF opened from it, and the GAF closes
+    // before the desktop has minimised the search: the program brings the
+    // search back first (as the most, then the least), and the desktop then
+    // does the minimise asked before. The search comes back; the others stay.
+    void windowBroughtBackBeforeTheDesktopMinimisedIt_data() { desktops(); }
+    void windowBroughtBackBeforeTheDesktopMinimisedIt()
+    {
+        QFETCH(Habits, habits);
+        Desktop desktop(habits);
+        QWidget* main = desktop.open(QStringLiteral("main"), Qt::WindowMaximized);
+        QWidget* search = desktop.open(QStringLiteral("search"), Qt::WindowNoState);
+        QWidget* gaf = desktop.open(QStringLiteral("gaf"), Qt::WindowMaximized);
+        desktop.waitedOn = search;
+        desktop.machine.MinimiseAlone(*search);
+        desktop.close(gaf);
+        desktop.programSets(search, Qt::WindowMaximized);
+        desktop.programSets(search, Qt::WindowNoState);
+        desktop.settle();
+        QVERIFY(!desktop.minimised(main));
+        QVERIFY(!desktop.minimised(search));
+        QCOMPARE(desktop.placement(search), Qt::WindowStates(Qt::WindowNoState));
+        QVERIFY(!desktop.machine.MinimisedAlone(*search));
     }
 
     // Windows closed while the program was minimised are left out; when none

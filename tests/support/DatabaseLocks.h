@@ -7,8 +7,8 @@
 // program's locks on its database.
 namespace DatabaseLocks {
 
-// The POSIX locks this process holds on a file, as the kernel lists them in
-// /proc/locks ("POSIX WRITE <start> <end>"), sorted; "no file" when there is none.
+// The POSIX locks this process holds on a file, as the kernel lists them
+// ("POSIX WRITE <start> <end>"), sorted; "no file" when there is none.
 QStringList held(const QString& file);
 
 // Runs sql through the sqlite3 program, a client of its own; its output, or

@@ -40,10 +40,7 @@ public:
         QList<QWidget*> windows;
         const QWidgetList all = QApplication::topLevelWidgets();
         for (QWidget* w : all) {
-            const Qt::WindowType type = w->windowType();
-            if (w->isVisible() && w->windowHandle() && type != Qt::Popup && type != Qt::ToolTip
-                && type != Qt::SplashScreen && type != Qt::Desktop
-                && !w->windowFlags().testFlag(Qt::X11BypassWindowManagerHint))
+            if (w->isVisible() && onDesk(*w))
                 windows.append(w);
         }
         return windows;
@@ -73,21 +70,35 @@ public:
     }
     QWidget* WaitedOn() const override { return ModalWindow::Active(); }
     QWidget* Active() const override { return QApplication::activeWindow(); }
+    QWidget* ShownLast() const override { return m_shownLast; }
 
 protected:
-    // The state changes of the program's top-level windows, whoever made them.
+    // The state changes of the program's top-level windows, whoever made
+    // them, and which of them was shown last.
     bool eventFilter(QObject* watched, QEvent* event) override
     {
-        if (event->type() == QEvent::WindowStateChange && watched->isWidgetType()) {
+        const QEvent::Type type = event->type();
+        if ((type == QEvent::WindowStateChange || type == QEvent::Show) && watched->isWidgetType()) {
             auto* w = static_cast<QWidget*>(watched);
-            if (w->isWindow())
+            if (w->isWindow() && type == QEvent::Show && onDesk(*w))
+                m_shownLast = w;
+            else if (w->isWindow())
                 m_together.Changed(*w, !event->spontaneous());
         }
         return false;
     }
 
 private:
+    // A window the desktop manages (not a menu, a tip or a splash screen).
+    static bool onDesk(const QWidget& w)
+    {
+        const Qt::WindowType type = w.windowType();
+        return w.windowHandle() && type != Qt::Popup && type != Qt::ToolTip && type != Qt::SplashScreen
+            && type != Qt::Desktop && !w.windowFlags().testFlag(Qt::X11BypassWindowManagerHint);
+    }
+
     MinimiseTogether m_together;
+    QPointer<QWidget> m_shownLast;
 };
 
 QPointer<ProgramWindows>& programWindows()
@@ -190,8 +201,10 @@ void MinimiseTogether::Changed(QWidget& w, bool byProgram)
         m_alone.removeIf([&w](const Alone& a) { return a.window == &w; });
         m_broughtBack.append(&w);
     }
-    if (Alone* a = findAlone(&w); a && isMinimised)
+    if (Alone* a = findAlone(&w); a && isMinimised && !a->seenMinimised) {
         a->seenMinimised = true;
+        m_madeWay = true;
+    }
     if (!byProgram && isMinimised && !alone(&w) && !holds(m_broughtBack, &w))
         m_minimiseSeen = true;
     if (m_mode == Mode::Minimised) {
@@ -207,6 +220,7 @@ void MinimiseTogether::Settle()
 {
     m_lasting.stop();
     const bool minimiseSeen = std::exchange(m_minimiseSeen, false);
+    const bool madeWay = std::exchange(m_madeWay, false);
     const QList<QWidget*> windows = m_desk.Windows();
     // A window minimised alone that was hidden since is done with.
     m_alone.removeIf([&windows](const Alone& a) { return !windows.contains(a.window.data()); });
@@ -217,14 +231,23 @@ void MinimiseTogether::Settle()
         finishReturn(windows);
         return;
     }
+    // The user minimised the program, also when the desktop has brought the
+    // window back since.
+    const auto byUser = [this](const QWidget* w) {
+        return !alone(w) && minimised(*w) && !holds(m_broughtBack, w);
+    };
+    const bool userMinimised =
+        m_mode == Mode::Shown && (minimiseSeen || std::any_of(windows.cbegin(), windows.cend(), byUser));
     // A window minimised alone that is back: the user brought it back, unless
-    // the desktop brought it back with the others (or has yet to minimise it).
+    // the desktop brought it back with the others, or as the user minimised
+    // them (xfwm4 brings back the window waited on when the focused window is
+    // minimised), or has yet to minimise it.
     const bool othersBack = m_mode == Mode::Minimised
         && std::any_of(m_members.cbegin(), m_members.cend(), [this, &windows](const Member& m) {
                return m.seenMinimised && windows.contains(m.window.data()) && !minimised(*m.window);
            });
     QList<QWidget*> back;
-    if (!othersBack) {
+    if (!othersBack && !userMinimised) {
         for (const Alone& a : std::as_const(m_alone)) {
             if (a.seenMinimised && !minimised(*a.window))
                 back.append(a.window);
@@ -237,12 +260,23 @@ void MinimiseTogether::Settle()
             together.append(w);
     }
     if (m_mode == Mode::Shown) {
-        // Minimised by the user, also when the desktop has brought it back since.
-        const auto byUser = [this](const QWidget* w) { return minimised(*w) && !holds(m_broughtBack, w); };
-        if (minimiseSeen || std::any_of(together.cbegin(), together.cend(), byUser)) {
+        if (userMinimised) {
             minimise(together);
+            request([this] {
+                for (const Alone& a : std::as_const(m_alone)) {
+                    if (!minimised(*a.window))
+                        m_desk.Minimise(*a.window);
+                }
+            });
         } else {
             notePlacements(together);
+            // A window manager may leave the focus with no window when the
+            // window that had it makes way (or refuse it to the window shown
+            // for the user meanwhile, against a click the user made since):
+            // the window shown last takes it.
+            QWidget* last = m_desk.ShownLast();
+            if (madeWay && !m_desk.Active() && together.contains(last) && !minimised(*last))
+                request([this, last] { m_desk.PutInFront(*last); });
             // The desktop did the program's minimise of a window after the
             // program had brought it back: it comes back again.
             request([this] {

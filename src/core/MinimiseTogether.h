@@ -54,6 +54,8 @@ public:
         virtual QWidget* WaitedOn() const = 0;
         // The window that has the keyboard focus; nullptr when none.
         virtual QWidget* Active() const = 0;
+        // The window shown last; nullptr when none.
+        virtual QWidget* ShownLast() const = 0;
     };
 
     static constexpr int LastingMs = 200;
@@ -114,6 +116,9 @@ private:
     Desk& m_desk;
     Mode m_mode = Mode::Shown;
     bool m_requesting = false;
+    // A window minimised alone was seen minimised since the last Settle: it
+    // made way for another.
+    bool m_madeWay = false;
     // The desktop reported a window minimised since the last Settle.
     bool m_minimiseSeen = false;
     QTimer m_lasting;

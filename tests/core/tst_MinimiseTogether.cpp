@@ -26,6 +26,8 @@ enum Habit {
     ReportsTwice = 1 << 6,    // sends each report twice
     DropsMaximised = 1 << 7,  // brings a window back unmaximised
     LateReturn = 1 << 8,      // a window the program brings back is reported minimised once more
+    FocusNowhere = 1 << 9,    // the focused window minimised, no window gets the focus (xfwm4 and
+                              // icewm, having refused it to a window shown before the user's last click)
 };
 Q_DECLARE_FLAGS(Habits, Habit)
 
@@ -86,6 +88,7 @@ public:
     QWidget* KeptAbove(const QWidget& w) const override { return m_owners.value(&w); }
     QWidget* WaitedOn() const override { return waitedOn; }
     QWidget* Active() const override { return inFront; }
+    QWidget* ShownLast() const override { return m_windows.empty() ? nullptr : m_windows.back().get(); }
 
     // The user's minimise (title bar, task bar, pager).
     void userMinimises(QWidget* w) { minimise(w); }
@@ -169,6 +172,8 @@ private:
             return;
         // The focus goes to another window shown.
         inFront = nullptr;
+        if (m_habits.testFlag(FocusNowhere))
+            return;
         const QList<QWidget*> windows = Windows();
         const auto shown = std::find_if(windows.cbegin(), windows.cend(), [this](QWidget* x) { return !minimised(x); });
         if (shown == windows.cend())
@@ -353,6 +358,21 @@ private slots:
         for (QWidget* w : {main, search, gaf})
             QVERIFY2(!desktop.minimised(w), qPrintable(w->objectName()));
         QCOMPARE(desktop.inFront, search);
+    }
+
+    // The search makes way for the GAF opened from it, and the desktop leaves
+    // the focus with no window: the GAF, shown last, takes it.
+    void windowShownLastTakesTheFocusLeftNowhere()
+    {
+        Desktop desktop(FocusNowhere);
+        desktop.open(QStringLiteral("main"), Qt::WindowMaximized);
+        QWidget* search = desktop.open(QStringLiteral("search"), Qt::WindowNoState);
+        desktop.inFront = search;
+        QWidget* gaf = desktop.open(QStringLiteral("gaf"), Qt::WindowMaximized);
+        desktop.machine.MinimiseAlone(*search);
+        desktop.settle();
+        QVERIFY(desktop.minimised(search));
+        QCOMPARE(desktop.inFront, gaf);
     }
 
     // The program brings back a window it minimised alone: the others stay

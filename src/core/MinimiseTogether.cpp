@@ -78,13 +78,15 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override
     {
         const QEvent::Type type = event->type();
-        if ((type == QEvent::WindowStateChange || type == QEvent::Show) && watched->isWidgetType()) {
-            auto* w = static_cast<QWidget*>(watched);
-            if (w->isWindow() && type == QEvent::Show && onDesk(*w))
-                m_shownLast = w;
-            else if (w->isWindow())
-                m_together.Changed(*w, !event->spontaneous());
-        }
+        if ((type != QEvent::WindowStateChange && type != QEvent::Show) || !watched->isWidgetType())
+            return false;
+        auto* w = static_cast<QWidget*>(watched);
+        if (!w->isWindow())
+            return false;
+        if (type == QEvent::WindowStateChange)
+            m_together.Changed(*w, !event->spontaneous());
+        else if (onDesk(*w))
+            m_shownLast = w;
         return false;
     }
 
@@ -260,30 +262,7 @@ void MinimiseTogether::Settle()
             together.append(w);
     }
     if (m_mode == Mode::Shown) {
-        if (userMinimised) {
-            minimise(together);
-            request([this] {
-                for (const Alone& a : std::as_const(m_alone)) {
-                    if (!minimised(*a.window))
-                        m_desk.Minimise(*a.window);
-                }
-            });
-        } else {
-            notePlacements(together);
-            // A window manager may leave the focus with no window when the
-            // window that had it makes way (or refuse it to the window shown
-            // for the user meanwhile, against a click the user made since):
-            // the window shown last takes it.
-            QWidget* last = m_desk.ShownLast();
-            if (madeWay && !m_desk.Active() && together.contains(last) && !minimised(*last))
-                request([this, last] { m_desk.PutInFront(*last); });
-            // The desktop did the program's minimise of a window after the
-            // program had brought it back: it comes back again.
-            request([this] {
-                for (const QPointer<QWidget>& w : std::as_const(m_broughtBack))
-                    m_desk.Restore(*w);
-            });
-        }
+        settleShown(together, userMinimised, madeWay);
         return;
     }
     // Minimised. A window that the desktop has not minimised (yet) is not one
@@ -306,6 +285,35 @@ void MinimiseTogether::Settle()
         m_mode = Mode::Shown;
         m_members.clear();
     }
+}
+
+void MinimiseTogether::settleShown(const QList<QWidget*>& together, bool userMinimised, bool madeWay)
+{
+    if (userMinimised) {
+        minimise(together);
+        // A window minimised alone that the desktop brought back meanwhile goes down again.
+        request([this] {
+            for (const Alone& a : std::as_const(m_alone)) {
+                if (!minimised(*a.window))
+                    m_desk.Minimise(*a.window);
+            }
+        });
+        return;
+    }
+    notePlacements(together);
+    // A window manager may leave the focus with no window when the window
+    // that had it makes way (or refuse it to the window shown for the user
+    // meanwhile, against a click the user made since): the window shown last
+    // takes it.
+    QWidget* last = m_desk.ShownLast();
+    if (madeWay && !m_desk.Active() && together.contains(last) && !minimised(*last))
+        request([this, last] { m_desk.PutInFront(*last); });
+    // The desktop did the program's minimise of a window after the program
+    // had brought it back: it comes back again.
+    request([this] {
+        for (const QPointer<QWidget>& w : std::as_const(m_broughtBack))
+            m_desk.Restore(*w);
+    });
 }
 
 void MinimiseTogether::minimise(const QList<QWidget*>& windows)

@@ -104,6 +104,8 @@ private:
     Member* member(const QWidget* w);
     Qt::WindowStates placedBefore(const QWidget* w) const;
     void notePlacements(const QList<QWidget*>& windows);
+    // Settle while the program is up: the user minimised it, or not.
+    void settleShown(const QList<QWidget*>& together, bool userMinimised, bool madeWay);
     void minimise(const QList<QWidget*>& windows);
     void bringBack(const QList<QWidget*>& windows, const QList<QWidget*>& back);
     void finishReturn(const QList<QWidget*>& windows);

@@ -8,13 +8,13 @@
 #include "core/data/DataMod.h"
 #include "platform/FileDialog.h"
 #include "platform/MessageBox.h"
-#include "platform/PlainToolTips.h"
+#include "platform/PlainLabels.h"
 
 JuvaApplication::JuvaApplication(int& argc, char** argv)
     : QApplication(argc, argv)
 {
     FileDialog::guardQtFileViews();
-    PlainToolTips::install(*this);
+    PlainLabels::install(*this);
 }
 
 bool JuvaApplication::notify(QObject* receiver, QEvent* event)

@@ -406,7 +406,6 @@ void MainWindowCommands::buildThumbnail()
     gbCurrentGAF->setObjectName(QStringLiteral("gbCurrentGAF"));
     auto* layout = new QVBoxLayout(gbCurrentGAF);
     pCurrentGAF = new QLabel(gbCurrentGAF);
-    pCurrentGAF->setTextFormat(Qt::PlainText);
     pCurrentGAF->setObjectName(QStringLiteral("pCurrentGAF"));
     pCurrentGAF->setAlignment(Qt::AlignCenter);
     iCurrentGAF = new QLabel(gbCurrentGAF);

@@ -373,7 +373,7 @@ void TfrmL3FormsOnline::PrintClick()
     const std::unique_ptr<QPrinter> printer = Printer::Choose(this, setup);
     if (!printer)
         return;
-    const QString failure = Common::PrintRichText(*printer, *RichViewEditDASApp->document(), setup);
+    const QString failure = Common::PrintRichText(*printer, *RichTextDocument::of(RichViewEditDASApp), setup);
     if (!failure.isEmpty())
         MessageBox::error(this, failure);
 }

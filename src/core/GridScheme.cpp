@@ -10,7 +10,6 @@
 #include <QTableView>
 
 #include "core/data/CParm.h"
-#include "platform/PlainToolTips.h"
 #include "platform/WindowsColor.h"
 
 namespace JCommon {
@@ -92,7 +91,7 @@ void WidenPopupToEntries(QComboBox* box)
 {
     QAbstractItemView* list = box->view();
     for (int row = 0; row < box->count(); ++row)
-        box->setItemData(row, PlainToolTips::shown(box->itemText(row)), Qt::ToolTipRole);
+        box->setItemData(row, box->itemText(row), Qt::ToolTipRole);
     // The list's own measure of its entries (a menu-like list keeps room for a
     // check mark), its frame and a scroll bar that a long list shows.
     list->setMinimumWidth(list->sizeHintForColumn(0) + 2 * list->frameWidth()

@@ -30,7 +30,6 @@ TfrmJBase::TfrmJBase(QWidget* parent)
     const int widths[3] = {100, 20, 50};
     for (int i = 0; i < 3; ++i) {
         m_panels[i] = new QLabel(m_statusBar);
-        m_panels[i]->setTextFormat(Qt::PlainText);
         m_panels[i]->setObjectName(QStringLiteral("StatusPanel%1").arg(i + 1));
         m_panels[i]->setMinimumWidth(widths[i]);
         m_panels[i]->installEventFilter(this);

@@ -206,7 +206,6 @@ TfrmSystemInfo::~TfrmSystemInfo()
 QLabel* TfrmSystemInfo::addValue(QFormLayout* form, const QString& caption)
 {
     auto* value = new QLabel;
-    value->setTextFormat(Qt::PlainText);
     value->setObjectName(objectNameFor(caption));
     value->setTextInteractionFlags(Qt::TextSelectableByMouse);
     form->addRow(caption, value);

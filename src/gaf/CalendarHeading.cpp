@@ -27,7 +27,6 @@ CalendarHeading::CalendarHeading(QWidget* parent, const QString& previousHint, c
     Previous->setObjectName(QStringLiteral("bPrevious"));
     Heading->setObjectName(QStringLiteral("lHeading"));
     Next->setObjectName(QStringLiteral("bNext"));
-    Heading->setTextFormat(Qt::PlainText);
     Heading->setAlignment(Qt::AlignCenter);
     QFont bold = Heading->font();
     bold.setBold(true);

@@ -56,7 +56,6 @@ TFrameCalendar::TFrameCalendar(QWidget* panel)
     HeadingPanel->setObjectName(QStringLiteral("HeadingPanel"));
     lHeading = new QLabel(HeadingPanel);
     lHeading->setObjectName(QStringLiteral("lHeading"));
-    lHeading->setTextFormat(Qt::PlainText);
     QFont bold = lHeading->font();
     bold.setBold(true);
     lHeading->setFont(bold);

@@ -24,7 +24,6 @@ TJUVAQuery& query()
 QLabel* caption(const QString& text, QWidget* parent, const QRect& at)
 {
     auto* label = new QLabel(text, parent);
-    label->setTextFormat(Qt::PlainText);
     label->setGeometry(at);
     return label;
 }
@@ -39,7 +38,6 @@ TFrameCallCentre::TFrameCallCentre(QWidget* panel)
     setGeometry(0, 0, 650, 220);
 
     HeadingPanel = new QLabel(this);
-    HeadingPanel->setTextFormat(Qt::PlainText);
     HeadingPanel->setObjectName(QStringLiteral("HeadingPanel"));
     HeadingPanel->setGeometry(0, 0, 650, 22);
     HeadingPanel->setAlignment(Qt::AlignCenter);
@@ -52,7 +50,6 @@ TFrameCallCentre::TFrameCallCentre(QWidget* panel)
     DetailPanel->setGeometry(0, 22, 650, 198);
     caption(QStringLiteral("Question:"), DetailPanel, {6, 4, 70, 16});
     QuestionText = new QLabel(DetailPanel);
-    QuestionText->setTextFormat(Qt::PlainText);
     QuestionText->setObjectName(QStringLiteral("QuestionText"));
     QuestionText->setWordWrap(true);
     QuestionText->setAlignment(Qt::AlignLeft | Qt::AlignTop);
@@ -68,14 +65,12 @@ TFrameCallCentre::TFrameCallCentre(QWidget* panel)
     }
     caption(QStringLiteral("Next Question:"), DetailPanel, {314, 44, 90, 16});
     NextQuestionText = new QLabel(DetailPanel);
-    NextQuestionText->setTextFormat(Qt::PlainText);
     NextQuestionText->setObjectName(QStringLiteral("NextQuestionText"));
     NextQuestionText->setWordWrap(true);
     NextQuestionText->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     NextQuestionText->setGeometry(408, 44, 236, 34);
     caption(QStringLiteral("Action:"), DetailPanel, {314, 82, 90, 16});
     ActionText = new QLabel(DetailPanel);
-    ActionText->setTextFormat(Qt::PlainText);
     ActionText->setObjectName(QStringLiteral("ActionText"));
     ActionText->setGeometry(408, 82, 236, 16);
     caption(QStringLiteral("Info:"), DetailPanel, {314, 104, 90, 16});

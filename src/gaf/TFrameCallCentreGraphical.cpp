@@ -56,7 +56,6 @@ TFrameCallCentreGraphical::TFrameCallCentreGraphical(QWidget* panel)
     setGeometry(0, 0, 650, 220);
 
     HeadingPanel = new QLabel(this);
-    HeadingPanel->setTextFormat(Qt::PlainText);
     HeadingPanel->setObjectName(QStringLiteral("HeadingPanel"));
     HeadingPanel->setGeometry(0, 0, 650, 22);
     HeadingPanel->setAlignment(Qt::AlignCenter);
@@ -113,7 +112,6 @@ TFrameCallCentreGraphical::TFrameCallCentreGraphical(QWidget* panel)
     auto* nextCaption = new QLabel(QStringLiteral("Next Question:"), AnswerPanel);
     nextCaption->setGeometry(478, 80, 100, 16);
     NextQuestionText = new QLabel(AnswerPanel);
-    NextQuestionText->setTextFormat(Qt::PlainText);
     NextQuestionText->setObjectName(QStringLiteral("NextQuestionText"));
     NextQuestionText->setWordWrap(true);
     NextQuestionText->setAlignment(Qt::AlignLeft | Qt::AlignTop);

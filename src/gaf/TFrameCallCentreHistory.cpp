@@ -39,7 +39,6 @@ TFrameCallCentreHistory::TFrameCallCentreHistory(QWidget* panel)
 {
     setObjectName(QStringLiteral("FrameCallCentreHistory"));
     HeadingPanel = new QLabel(this);
-    HeadingPanel->setTextFormat(Qt::PlainText);
     HeadingPanel->setObjectName(QStringLiteral("HeadingPanel"));
     HeadingPanel->setAlignment(Qt::AlignCenter);
     HeadingPanel->setMinimumHeight(20);

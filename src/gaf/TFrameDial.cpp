@@ -21,7 +21,6 @@ TFrameDial::TFrameDial(QWidget* panel)
 {
     setObjectName(QStringLiteral("FrameDial"));
     lblTitle->setObjectName(QStringLiteral("lblTitle"));
-    lblTitle->setTextFormat(Qt::PlainText);
     lblFrom->setObjectName(QStringLiteral("lblFrom"));
     QFont italic = lblFrom->font();
     italic.setItalic(true);

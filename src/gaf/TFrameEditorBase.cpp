@@ -35,7 +35,6 @@ TFrameEditorBase::TFrameEditorBase(QWidget* panel, EditorRecords::Table table)
     auto* heading = new QHBoxLayout(HeadingPanel);
     heading->setContentsMargins(4, 2, 4, 2);
     HeadingLabel = new QLabel(HeadingPanel);
-    HeadingLabel->setTextFormat(Qt::PlainText);
     HeadingLabel->setObjectName(QStringLiteral("HeadingLabel"));
     QFont bold = HeadingLabel->font();
     bold.setBold(true);

@@ -21,8 +21,6 @@ TFrameRSS::TFrameRSS(QWidget* panel)
     lblTitle->setObjectName(QStringLiteral("Label1"));
     lTitle->setObjectName(QStringLiteral("lTitle"));
     lItem->setObjectName(QStringLiteral("lItem"));
-    for (QLabel* text : {lTitle, lItem})
-        text->setTextFormat(Qt::PlainText);
     QFont bold = lTitle->font();
     bold.setBold(true);
     lTitle->setFont(bold);

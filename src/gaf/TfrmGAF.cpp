@@ -204,7 +204,6 @@ void TfrmGAF::buildToolbar()
     auto* box = new QHBoxLayout(GAFDetailsBox);
     box->setContentsMargins(6, 0, 6, 0);
     LabelGAFRef = new QLabel(GAFDetailsBox);
-    LabelGAFRef->setTextFormat(Qt::PlainText);
     LabelGAFRef->setObjectName(QStringLiteral("LabelGAFRef"));
     box->addWidget(LabelGAFRef);
 }
@@ -387,7 +386,6 @@ void TfrmGAF::buildObject(const TGAFFlowData& object)
         control = icon;
     } else if (kind >= GafKind::Label && kind <= GafKind::LabelDocument) {
         auto* label = new QLabel(Canvas);
-        label->setTextFormat(Qt::PlainText);
         label->setText(r.TextData);
         label->setFont(GafScreen::LabelFont(label->font(), r));
         QPalette palette = label->palette();
@@ -463,7 +461,6 @@ QWidget* TfrmGAF::buildFrame(const TGAFFlowData& object, int kind, const QPoint&
                 static_cast<QWidget*>(child)->hide();
         }
         auto* shown = new QLabel(message, panel);
-        shown->setTextFormat(Qt::PlainText);
         shown->setObjectName(QStringLiteral("FrameError"));
         shown->setWordWrap(true);
         shown->setGeometry(panel->contentsRect());

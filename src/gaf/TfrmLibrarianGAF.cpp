@@ -30,7 +30,6 @@ namespace {
 QLabel* valueLabel(QWidget* parent, const char* name)
 {
     auto* label = new QLabel(parent);
-    label->setTextFormat(Qt::PlainText);
     label->setObjectName(QLatin1String(name));
     return label;
 }

@@ -37,7 +37,6 @@ TfrmLkImg::TfrmLkImg(QWidget* parent)
     cmdExit->setToolTip(QStringLiteral("Exit"));
     cmdExit->setIcon(QIcon::fromTheme(QStringLiteral("application-exit")));
     dfTitle = new QLabel(contentArea());
-    dfTitle->setTextFormat(Qt::PlainText);
     dfTitle->setObjectName(QStringLiteral("dfTitle"));
     dfTitle->setStyleSheet(QStringLiteral("color: navy; font-weight: bold;"));
     CheckStretch = new QCheckBox(QStringLiteral("Stretch"), contentArea());

@@ -138,13 +138,10 @@ TfrmFreqDef::TfrmFreqDef(QWidget* parent)
     LabelFreqNo->setObjectName(QStringLiteral("LabelFreqNo"));
     LabelFreqNo->hide();
     LabelProc = new QLabel(area);
-    LabelProc->setTextFormat(Qt::PlainText);
     LabelProc->setObjectName(QStringLiteral("LabelProc"));
     LabelTitle = new QLabel(area);
-    LabelTitle->setTextFormat(Qt::PlainText);
     LabelTitle->setObjectName(QStringLiteral("LabelTitle"));
     LabelFreqType = new QLabel(area);
-    LabelFreqType->setTextFormat(Qt::PlainText);
     LabelFreqType->setObjectName(QStringLiteral("LabelFreqType"));
     band->addWidget(LabelFreqNo);
     band->addWidget(new QLabel(QStringLiteral("Proc. Key:"), area));

@@ -123,7 +123,6 @@ QPixmap AlertBar()
 QLabel* RowText(QWidget* parent, const QString& name, const QString& text, int left, int top, int width)
 {
     auto* label = new QLabel(text, parent);
-    label->setTextFormat(Qt::PlainText);
     label->setObjectName(name);
     label->setGeometry(left, top, width, PanelHeight);
     label->setStyleSheet(QStringLiteral("color: white;"));
@@ -151,7 +150,6 @@ TfrmUnrd::TfrmUnrd(QWidget* parent)
     Image1->setPixmap(BackgroundPicture());
 
     lblGreetings = new QLabel(area);
-    lblGreetings->setTextFormat(Qt::PlainText);
     lblGreetings->setObjectName(QStringLiteral("lblGreetings"));
     lblGreetings->setGeometry(GreetingRect);
     lblGreetings->setAlignment(Qt::AlignCenter);

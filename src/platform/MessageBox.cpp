@@ -114,8 +114,6 @@ MessageBox::Button MessageBox::show(QWidget* parent, Kind kind, const QString& t
             break;
         }
         QMessageBox box(icon, caption, text, toQt(buttons), owner);
-        // Messages quote names and texts from data: never read as markup.
-        box.setTextFormat(Qt::PlainText);
         makeRoomForCaption(box, caption);
         const WindowOwner::OnTopGivenUp onTopGivenUp(box);
         // A disabled owner (a window that waits on a modal one) does not disable its box.

@@ -39,7 +39,7 @@ struct ReadProgress
     // document holds at least firstPartCharacters characters: the text read so
     // far, enough for a first page. Not called for a shorter document.
     qsizetype firstPartCharacters = 0;
-    std::function<void(const QTextDocument& soFar)> firstPartRead;
+    std::function<void(const RichTextDocument& soFar)> firstPartRead;
 };
 bool read(const QByteArray& data, RichTextDocument* doc, QString* error, const ReadProgress& progress);
 

@@ -2,6 +2,9 @@
 
 #include <QFile>
 #include <QPainter>
+#include <QTextCursor>
+#include <QTextDocumentFragment>
+#include <QTextFrame>
 #include <QTextEdit>
 #include <QTextFormat>
 #include <QUrl>
@@ -103,12 +106,57 @@ QImage RichTextDocument::placeholder()
     return picture;
 }
 
+namespace {
+
+// The pictures a format names: an image's, or a background's.
+QString pictureOf(const QTextFormat& format)
+{
+    return format.isImageFormat() ? format.toImageFormat().name()
+                                  : format.stringProperty(QTextFormat::BackgroundImageUrl);
+}
+
+} // namespace
+
 void RichTextDocument::loadPictures() const
 {
     for (const QTextFormat& format : allFormats()) {
-        if (format.isImageFormat())
-            resource(ImageResource, QUrl(format.toImageFormat().name()));
+        const QUrl picture(pictureOf(format));
+        if (!picture.isEmpty())
+            resource(ImageResource, picture);
     }
+}
+
+std::unique_ptr<RichTextDocument> RichTextDocument::copy() const
+{
+    auto copy = std::make_unique<RichTextDocument>();
+    // The settings first, so that the text is inserted as it was laid out here.
+    copy->setDefaultFont(defaultFont());
+    copy->setDefaultStyleSheet(defaultStyleSheet());
+    copy->setDefaultTextOption(defaultTextOption());
+    copy->setIndentWidth(indentWidth());
+    copy->setPageSize(pageSize());
+    copy->setBaseUrl(baseUrl());
+    copy->setMetaInformation(DocumentTitle, metaInformation(DocumentTitle));
+    copy->setMetaInformation(DocumentUrl, metaInformation(DocumentUrl));
+    QTextCursor into(copy.get());
+    if (isEmpty()) {
+        const QTextCursor from(const_cast<RichTextDocument*>(this));
+        into.setBlockFormat(from.blockFormat());
+        into.setBlockCharFormat(from.blockCharFormat());
+    } else {
+        into.insertFragment(QTextDocumentFragment(this));
+    }
+    copy->rootFrame()->setFrameFormat(rootFrame()->frameFormat());
+    for (const QTextFormat& format : allFormats()) {
+        const QUrl picture(pictureOf(format));
+        if (picture.isEmpty())
+            continue;
+        // Known here (loaded, or put in by the reader) or loaded now, through the gate.
+        const QVariant loaded = resource(ImageResource, picture);
+        if (loaded.isValid())
+            copy->addResource(ImageResource, picture, loaded);
+    }
+    return copy;
 }
 
 QVariant RichTextDocument::loadResource(int type, const QUrl& name)

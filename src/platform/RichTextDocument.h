@@ -3,6 +3,8 @@
 #include <QImage>
 #include <QTextDocument>
 
+#include <memory>
+
 class QTextEdit;
 
 // A QTextDocument that takes the pictures, backgrounds and style sheets its
@@ -21,8 +23,9 @@ class QTextEdit;
 // placeholder picture, so that Qt never tries the name itself.
 //
 // What it loads becomes a resource of the document (addResource), so that a
-// copy (clone(), the copy QTextDocument::print makes) carries it and loads
-// nothing of its own. RichText::read reads into nothing else, and every text
+// copy carries it and loads nothing of its own. A copy is made by copy(),
+// never by clone(): Qt's clone is a plain QTextDocument that loads what its
+// text names itself. RichText::read reads into nothing else, and every text
 // view of the program takes one through of().
 class RichTextDocument : public QTextDocument
 {
@@ -46,6 +49,11 @@ public:
     // Loads every picture the text names now, so that a copy made before the
     // text is laid out carries them.
     void loadPictures() const;
+
+    // A RichTextDocument with this one's text, formats and settings, and the
+    // pictures loaded so far (the pictures of an RTF text are held nowhere
+    // else); what it loads later goes through the gate as here.
+    std::unique_ptr<RichTextDocument> copy() const;
 
 protected:
     QVariant loadResource(int type, const QUrl& name) override;

@@ -49,9 +49,9 @@ RichTextReading::RichTextReading(const QByteArray& data, qsizetype firstPartChar
             progress.stopRequested = [&channel] { return channel->ownerGone(); };
             if (wantsFirstPart) {
                 progress.firstPartCharacters = firstPartCharacters;
-                // A copy of the RTF read so far: its pictures are its own resources.
-                progress.firstPartRead = [&](const QTextDocument& soFar) {
-                    std::unique_ptr<QTextDocument> part(soFar.clone());
+                // A copy of the RTF read so far, with its pictures.
+                progress.firstPartRead = [&](const RichTextDocument& soFar) {
+                    std::unique_ptr<QTextDocument> part = soFar.copy();
                     if (prepare)
                         prepare(part.get());
                     deliver(channel, std::move(part), false, QString());

@@ -1,5 +1,6 @@
 #include "platform/RtfReader.h"
 
+#include "platform/RichTextDocument.h"
 #include "platform/RtfFormats.h"
 
 #include <QBuffer>
@@ -295,7 +296,7 @@ struct Picture
 class Parser
 {
 public:
-    Parser(const QByteArray& data, QTextDocument* doc, const RichText::ReadProgress& progress)
+    Parser(const QByteArray& data, RichTextDocument* doc, const RichText::ReadProgress& progress)
         : m_data(data), m_progress(progress), m_doc(doc), m_cursor(doc)
     {
     }
@@ -357,7 +358,7 @@ private:
     bool m_sawStar = false;
     int m_skipChars = 0; // fallback characters still to skip after \u
 
-    QTextDocument* m_doc;
+    RichTextDocument* m_doc;
     QTextCursor m_cursor;
     QList<State> m_states;
     int m_documentCodePage = 1252;
@@ -1692,7 +1693,7 @@ QString Parser::hyperlinkTarget(const QString& instruction)
 
 namespace RtfReader {
 
-bool read(const QByteArray& data, QTextDocument* doc, QString* error, const RichText::ReadProgress& progress)
+bool read(const QByteArray& data, RichTextDocument* doc, QString* error, const RichText::ReadProgress& progress)
 {
     const bool undo = doc->isUndoRedoEnabled();
     doc->clear();

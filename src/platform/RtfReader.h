@@ -5,10 +5,10 @@
 
 #include "platform/RichText.h"
 
-class QTextDocument;
+class RichTextDocument;
 
 // The RTF half of RichText::read(): parses data (which starts with "{\rtf",
 // after blanks) into doc. See RichText.h for what callers rely on.
 namespace RtfReader {
-bool read(const QByteArray& data, QTextDocument* doc, QString* error, const RichText::ReadProgress& progress);
+bool read(const QByteArray& data, RichTextDocument* doc, QString* error, const RichText::ReadProgress& progress);
 }

@@ -2,7 +2,6 @@
 
 #include <QTableView>
 
-#include "platform/PlainToolTips.h"
 
 SpreadsheetModel::SpreadsheetModel(QObject* parent) : QAbstractTableModel(parent) {}
 
@@ -48,7 +47,7 @@ QVariant SpreadsheetModel::data(const QModelIndex& index, int role) const
     const QString text = m_sheet.cell(index.row(), index.column());
     if (text.isEmpty())
         return QVariant();
-    return role == Qt::ToolTipRole ? PlainToolTips::shown(text) : text;
+    return text;
 }
 
 QVariant SpreadsheetModel::headerData(int section, Qt::Orientation orientation, int role) const

@@ -8,6 +8,7 @@
 class PrintJob;
 class QPrinter;
 class QTextDocument;
+class RichTextDocument;
 
 // The common routines that print or export a document: behind a cover page, and
 // as rich text under the company header.
@@ -52,7 +53,7 @@ bool PrintWithCoverPage(QPrinter& printer, const QString& fileName, const QStrin
 // and margins, its indents and spacing in their lengths on paper. The document
 // on the screen keeps its own layout: a copy is laid out. Shows nothing:
 // answers "" when every page was printed, else why not.
-QString PrintRichText(QPrinter& printer, const QTextDocument& document, const Printer::PageSetup& setup);
+QString PrintRichText(QPrinter& printer, const RichTextDocument& document, const Printer::PageSetup& setup);
 
 // Writes targetFile as RTF: the rich-text document sourceFile with the company's
 // header template (<BlankTemplate>Header.rtf) in front of it, the template's

@@ -1,10 +1,6 @@
 #include "printing/Level3Pdf.h"
 
-#include <QDir>
-#include <QFile>
-#include <QFileInfo>
 #include <QPrinter>
-#include <QTemporaryFile>
 
 #include <stdexcept>
 
@@ -52,20 +48,9 @@ bool SaveLevel3AsPDF(const QString& title, const QString& revNo, const QString& 
     }
     form.PrepareWithoutOutput();
 
-    // Written beside the target first, so that a failure leaves an existing
-    // file of that name as it was.
-    const QFileInfo target(pdfFileName);
-    QTemporaryFile partial(target.absoluteDir().filePath(QStringLiteral(".pdf-XXXXXX")));
-    const bool written = partial.open()
-        && (partial.close(), form.Paint(*Printer::Pdf(partial.fileName(), form.PageSetup()), Printer::Target::Output))
-        && QFileInfo(partial.fileName()).size() > 0
-        && (!QFile::exists(pdfFileName) || QFile::remove(pdfFileName)) && partial.rename(pdfFileName);
-    if (!written) {
-        MessageBox::error(nullptr, QStringLiteral("The PDF file %1 could not be written.").arg(pdfFileName));
+    if (!Printer::SavePdf(pdfFileName, form.PageSetup(),
+                          [&form](QPrinter& printer) { return form.Paint(printer, Printer::Target::Output); }))
         return false;
-    }
-    partial.setAutoRemove(false);
-    QFile::setPermissions(pdfFileName, QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup | QFile::ReadOther);
 
     const bool portrait = orientation == QLatin1String("P") || orientation == QLatin1String("3");
     WriteSystemAudit(QStringLiteral("JReadV4"), QStringLiteral("Lvl3"),

@@ -37,10 +37,14 @@ void PrintDialog::PrintClick()
     // Qt's checks open the file field's name whenever the field is enabled,
     // that is while the dialog prints to a file.
     if (m_file->isEnabled()) {
-        QString name = m_file->text();
+        const QString name = m_file->text();
         if (!name.isEmpty() && QDir::isRelativePath(name)) {
-            name = QDir::home().filePath(name);
-            m_file->setText(name);
+            // Shown where it is written before anything is: the next Print prints there.
+            const QString inHome = QDir::home().filePath(name);
+            m_file->setText(inHome);
+            m_file->setFocus();
+            m_file->setSelection(int(inHome.size() - name.size()), int(name.size()));
+            return;
         }
         if (!FileGate::allows(this, name)) {
             m_file->setFocus();

@@ -13,8 +13,9 @@ class QLineEdit;
 // process. Here Print asks the file gate first: a refused name is told, the
 // dialog stays open and nothing is opened. The "..." button runs the
 // program's own save chooser (FileDialog). A name without a folder is taken
-// in the home folder, where Qt's printer writes it, and shown so, so that
-// Qt's own checks look at the file that is written.
+// in the home folder, where Qt's printer writes it: Print first shows it so
+// in the field, and prints with the next Print, so that the user sees where
+// the file goes and Qt's own checks look at the file that is written.
 //
 // Should a Qt version build the dialog otherwise (its file field, "..."
 // button, buttons or check not found), the dialog offers no print to a file,

@@ -1,12 +1,18 @@
 #include "printing/Printer.h"
 
 #include <QDir>
+#include <QFile>
+#include <QFileInfo>
 #include <QHash>
 #include <QPrinter>
 #include <QPrinterInfo>
+#include <QTemporaryFile>
+
+#include <cstdio>
 
 #include "core/ModalWindow.h"
 #include "platform/FileGate.h"
+#include "platform/MessageBox.h"
 #include "platform/WindowOwner.h"
 #include "printing/PrintDialog.h"
 #include "printing/TfrmPrintPreview.h"
@@ -173,6 +179,25 @@ std::unique_ptr<QPrinter> Pdf(const QString& fileName, const PageSetup& setup)
     printer->setOutputFileName(fileName);
     apply(*printer, setup);
     return printer;
+}
+
+bool SavePdf(const QString& fileName, const PageSetup& setup, const std::function<bool(QPrinter&)>& paint)
+{
+    if (fileName.isEmpty() || !FileGate::allows(nullptr, fileName))
+        return false;
+    QTemporaryFile partial(QFileInfo(fileName).absoluteDir().filePath(QStringLiteral(".pdf-XXXXXX")));
+    // rename() puts the whole file in place at once, over the file of that name.
+    const bool written = partial.open() && (partial.close(), paint(*Pdf(partial.fileName(), setup)))
+        && QFileInfo(partial.fileName()).size() > 0
+        && std::rename(QFile::encodeName(partial.fileName()).constData(), QFile::encodeName(fileName).constData())
+            == 0;
+    if (written) {
+        partial.setAutoRemove(false);
+        QFile::setPermissions(fileName, QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup | QFile::ReadOther);
+        return true;
+    }
+    MessageBox::error(nullptr, QStringLiteral("The PDF file %1 could not be written.").arg(fileName));
+    return false;
 }
 
 bool PrintFromPreview(QWidget* parent, const PageSetup& setup, const PaintRoutine& paint)

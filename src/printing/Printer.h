@@ -63,6 +63,12 @@ std::unique_ptr<QPrinter> Again(const QPrinter& first, int copy);
 QString OutputFile(const QPrinter& printer);
 // A printer that writes the PDF file fileName.
 std::unique_ptr<QPrinter> Pdf(const QString& fileName, const PageSetup& setup);
+// Saves what paint draws as the PDF file fileName: written into a new file
+// beside it and put in its place only once whole, so that a failure leaves a
+// file of that name as it was. A file of the program's database is refused.
+// paint answers false when it failed (after telling why); false, with the
+// user told that the file was not written, when no file was saved.
+bool SavePdf(const QString& fileName, const PageSetup& setup, const std::function<bool(QPrinter&)>& paint);
 
 // Where a paint routine draws: the preview's pages, or the printed output.
 enum class Target { Preview, Output };

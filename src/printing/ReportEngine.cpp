@@ -12,7 +12,6 @@
 
 #include "core/data/DataMod.h"
 #include "platform/FileDialog.h"
-#include "platform/FileGate.h"
 #include "platform/MessageBox.h"
 
 namespace Report {
@@ -471,10 +470,7 @@ bool Print(QPrinter& printer, const Layout& layout, const RowFeed& rows)
 
 bool SavePdf(const QString& fileName, const Layout& layout, const RowFeed& rows)
 {
-    if (!FileGate::allows(nullptr, fileName))
-        return false;
-    const auto printer = Printer::Pdf(fileName, layout.page);
-    return Print(*printer, layout, rows);
+    return Printer::SavePdf(fileName, layout.page, [&](QPrinter& printer) { return Print(printer, layout, rows); });
 }
 
 Printer::PreviewOutcome Preview(QWidget* parent, const QString& caption, const Layout& layout, const RowFeed& rows,

@@ -1,17 +1,17 @@
 #include <QPrinter>
-#include <QTextDocument>
 
 #include <memory>
 
+#include "platform/RichTextDocument.h"
 #include "printing/CommonPrint.h"
 #include "printing/PrintJob.h"
 #include "printing/TextDocumentPages.h"
 
 namespace Common {
 
-QString PrintRichText(QPrinter& printer, const QTextDocument& document, const Printer::PageSetup& setup)
+QString PrintRichText(QPrinter& printer, const RichTextDocument& document, const Printer::PageSetup& setup)
 {
-    const std::unique_ptr<QTextDocument> copy(document.clone());
+    const std::unique_ptr<RichTextDocument> copy = document.copy();
     PrintJob job(printer);
     if (!job.StartPage(setup))
         return PrintJob::PrinterNotStarted;

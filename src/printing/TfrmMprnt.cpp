@@ -257,9 +257,7 @@ void TfrmMprnt::printRun(const QList<MacroPrint::Document>& documents)
         return;
     QProgressDialog progress(QStringLiteral("Printing..."), QStringLiteral("Cancel"), 0, int(documents.size()), this);
     progress.setObjectName(QStringLiteral("MacroPrintProgress"));
-    // The documents' keys are shown as they are, never read as markup.
     auto* label = new QLabel(QStringLiteral("Printing..."));
-    label->setTextFormat(Qt::PlainText);
     progress.setLabel(label);
     progress.setWindowTitle(windowTitle());
     progress.setWindowModality(Qt::WindowModal);

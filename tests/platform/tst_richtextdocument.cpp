@@ -7,6 +7,7 @@
 // another client's rows stay.
 #include <QBuffer>
 #include <QDir>
+#include <QLabel>
 #include <QPainter>
 #include <QPrinter>
 #include <QScopeGuard>
@@ -16,7 +17,6 @@
 #include <QToolTip>
 #include <QtTest>
 
-#include "platform/PlainToolTips.h"
 #include "platform/RichText.h"
 #include "platform/RichTextDocument.h"
 #include "platform/Spreadsheet.h"
@@ -150,7 +150,7 @@ private:
         printer.setOutputFileName(file(QStringLiteral("printed.pdf")));
         doc.print(&printer);
         // The copy a print routine lays out on its pages.
-        const std::unique_ptr<QTextDocument> copy(doc.clone());
+        const std::unique_ptr<RichTextDocument> copy = doc.copy();
         copy->setTextWidth(500);
         QImage page(500, 300, QImage::Format_RGB32);
         page.fill(Qt::white);
@@ -308,6 +308,44 @@ private slots:
             QVERIFY(PixelsOf(painted, m_placeholderFill) >= 400);
     }
 
+    // A copy lays out what the original holds and loads what it names as the
+    // original does: a picture the original has not loaded yet (named by a
+    // text set directly) loads through the gate, the placeholder for the
+    // database; a picture held only by the original (an RTF text's) is kept.
+    void copyLoadsThroughGate_data()
+    {
+        QTest::addColumn<QString>("suffix");
+        QTest::newRow("database") << QString();
+        QTest::newRow("-wal") << QStringLiteral("-wal");
+    }
+
+    void copyLoadsThroughGate()
+    {
+        QFETCH(QString, suffix);
+        newDatabase();
+        QVERIFY(!QTest::currentTestFailed());
+        LockWitness witness(*m_db, QString::fromLatin1(QTest::currentDataTag()));
+        RichTextDocument doc;
+        QImage held(16, 16, QImage::Format_RGB32);
+        held.fill(OrdinaryColour);
+        doc.addResource(QTextDocument::ImageResource, QUrl(QStringLiteral("rtfpict1")), held);
+        doc.setHtml(QStringLiteral("<p><img src=\"%1\" width=\"32\" height=\"32\"><img src=\"rtfpict1\"></p>")
+                        .arg(m_db->database() + suffix));
+
+        const std::unique_ptr<RichTextDocument> copy = doc.copy();
+        copy->setTextWidth(300);
+        QImage page(300, 100, QImage::Format_RGB32);
+        page.fill(Qt::white);
+        QPainter painter(&page);
+        copy->drawContents(&painter);
+        painter.end();
+
+        const QString wrong = witness.finish();
+        QVERIFY2(wrong.isEmpty(), qPrintable(wrong));
+        QVERIFY(PixelsOf(page, OrdinaryColour) >= 16 * 16);
+        QVERIFY(PixelsOf(page, m_placeholderFill) >= 400);
+    }
+
     // A tool tip is shown as the text it is: one that names the database as
     // a picture loads nothing.
     void toolTipNamingDatabase_data()
@@ -351,11 +389,20 @@ private slots:
 
         QTRY_VERIFY(QToolTip::isVisible());
         const QString shown = QToolTip::text();
+        QPointer<QLabel> tipLabel;
+        for (QWidget* window : QApplication::topLevelWidgets()) {
+            if (window->isVisible() && window->inherits("QTipLabel"))
+                tipLabel = qobject_cast<QLabel*>(window);
+        }
+        if (tipLabel)
+            tipLabel->grab();
         QToolTip::hideText();
         const QString wrong = witness.finish();
         QVERIFY2(wrong.isEmpty(), qPrintable(wrong));
-        QCOMPARE(shown, PlainToolTips::shown(tip));
-        QVERIFY(shown.contains(QStringLiteral("&lt;img")));
+        // Shown as the text it is, in a label that is plain text.
+        QCOMPARE(shown, tip);
+        QVERIFY(tipLabel);
+        QCOMPARE(tipLabel->textFormat(), Qt::PlainText);
     }
 };
 

@@ -2,6 +2,7 @@
 #include <QPrinter>
 #include <QtTest>
 
+#include "core/data/DataMod.h"
 #include "platform/FileDialog.h"
 #include "platform/MessageBox.h"
 #include "printing/Printer.h"
@@ -285,6 +286,39 @@ private slots:
         QVERIFY(text.contains(QRegularExpression(QStringLiteral("Page:\\s+2"))));
         const QSizeF size = PdfFile::pageSize(pdf);
         QVERIFY(size.width() > size.height());
+    }
+
+    // A save that fails on its way (the rows cannot be read) leaves the file
+    // of that name as it was, and nothing beside it; one that succeeds
+    // replaces it whole.
+    void savedPdfReplacesOnlyWhenWhole()
+    {
+        QTemporaryDir folder;
+        const QString pdf = folder.filePath(QStringLiteral("report.pdf"));
+        QFile earlier(pdf);
+        QVERIFY(earlier.open(QIODevice::WriteOnly));
+        earlier.write("earlier report");
+        earlier.close();
+        const RowFeed failing = [](const RowVisitor& visit) {
+            generated(40, 40)(visit);
+            throw DatabaseError(QStringLiteral("connection lost"));
+        };
+        MessageBox::takeShown();
+
+        QVERIFY(!SavePdf(pdf, groupedLayout(), failing));
+        QFile kept(pdf);
+        QVERIFY(kept.open(QIODevice::ReadOnly));
+        QCOMPARE(kept.readAll(), QByteArray("earlier report"));
+        kept.close();
+        QCOMPARE(QDir(folder.path()).entryList(QDir::Files | QDir::Hidden), QStringList{QStringLiteral("report.pdf")});
+        const QList<MessageBox::Shown> shown = MessageBox::takeShown();
+        QCOMPARE(shown.size(), 2);
+        QVERIFY2(shown[0].text.contains(QStringLiteral("connection lost")), qPrintable(shown[0].text));
+        QCOMPARE(shown[1].text, QStringLiteral("The PDF file %1 could not be written.").arg(pdf));
+
+        QVERIFY(SavePdf(pdf, groupedLayout(), generated(5, 3)));
+        QVERIFY(PdfFile::text(pdf).contains(QLatin1String("In G0: 3")));
+        QCOMPARE(QDir(folder.path()).entryList(QDir::Files | QDir::Hidden), QStringList{QStringLiteral("report.pdf")});
     }
 
     void previewOffersItsSaveCommands()

@@ -108,6 +108,12 @@ private slots:
         dialog.show();
         QVERIFY(QTest::qWaitForWindowExposed(&dialog));
         printTo(dialog, name);
+        if (homeThere) {
+            // The first Print shows where the name alone goes; the next prints there.
+            QVERIFY(MessageBox::takeShown().isEmpty());
+            QCOMPARE(fileField(dialog)->text(), folder.filePath(typed));
+            dialog.findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Ok)->click();
+        }
 
         const QList<MessageBox::Shown> shown = MessageBox::takeShown();
         QCOMPARE(shown.size(), 1);
@@ -131,7 +137,8 @@ private slots:
     }
 
     // A file of the user's own is printed to as Qt's dialog prints: a name
-    // alone in the home folder.
+    // alone in the home folder, shown there by the first Print, printed by the
+    // next.
     void printsToFile_data()
     {
         QTest::addColumn<QString>("typed");
@@ -150,6 +157,14 @@ private slots:
         PrintDialog dialog(&printer);
         dialog.show();
         printTo(dialog, typed);
+        if (QDir::isRelativePath(typed)) {
+            QVERIFY(dialog.isVisible());
+            QLineEdit* field = fileField(dialog);
+            QCOMPARE(field->text(), file);
+            QCOMPARE(field->selectedText(), typed);
+            QVERIFY(!QFileInfo::exists(file));
+            dialog.findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Ok)->click();
+        }
         QCOMPARE(dialog.result(), int(QDialog::Accepted));
         QVERIFY(!dialog.isVisible());
         QVERIFY(MessageBox::takeShown().isEmpty());

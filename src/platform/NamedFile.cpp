@@ -5,6 +5,8 @@
 #include <QLocale>
 #include <QSaveFile>
 
+#include <algorithm>
+
 #include "platform/FileGate.h"
 
 namespace NamedFile {
@@ -60,8 +62,18 @@ Outcome read(const QString& path, QByteArray* contents, QString* error, qint64 m
     QFile file;
     if (const Outcome opened = open(file, path, error, maxBytes); opened != Outcome::Done)
         return opened;
-    // The file may have grown since it was looked at: the limit counts what was read.
-    QByteArray data = maxBytes == NoLimit ? file.readAll() : file.read(maxBytes + 1);
+    QByteArray data;
+    if (maxBytes == NoLimit) {
+        data = file.readAll();
+    } else {
+        // What the file holds and a byte more, rather than a buffer of the
+        // whole limit; a file that grew since it was looked at is read on,
+        // and the limit counts what was read.
+        const qint64 expected = std::min(file.size(), maxBytes) + 1;
+        data = file.read(expected);
+        if (data.size() == expected && expected <= maxBytes)
+            data += file.read(maxBytes + 1 - expected);
+    }
     if (file.error() != QFileDevice::NoError)
         return failed(error, Outcome::Failed,
                       QStringLiteral("The file %1 cannot be read: %2.").arg(path, file.errorString()));

@@ -360,12 +360,14 @@ void TfrmGAF::loadBackground()
 
 void TfrmGAF::BuildObjects()
 {
+    // Icons of one kind share a picture file: each is read once per screen.
+    QHash<QString, QPixmap> icons;
     for (int i = 0; i < Objects->Count(); ++i)
-        buildObject(Objects->Item(i));
+        buildObject(Objects->Item(i), icons);
     pToolbar->raise();
 }
 
-void TfrmGAF::buildObject(const TGAFFlowData& object)
+void TfrmGAF::buildObject(const TGAFFlowData& object, QHash<QString, QPixmap>& icons)
 {
     const int kind = object.ElementKind();
     if (kind == GafKind::Ignored)
@@ -376,10 +378,14 @@ void TfrmGAF::buildObject(const TGAFFlowData& object)
     if (kind >= GafKind::IconGaf && kind <= GafKind::IconPicture) {
         const QString file = GafScreen::IconFile(bitmapFolder(), r, Header->LibUser,
                                                  GlobalParms ? GlobalParms->ProjectFlowBMP.trimmed() : QString());
-        QString error;
-        const QPixmap picture = QPixmap::fromImage(Picture::read(file, &error));
-        if (picture.isNull())
-            throw GafBuildError(error);
+        QPixmap picture = icons.value(file);
+        if (picture.isNull()) {
+            QString error;
+            picture = QPixmap::fromImage(Picture::read(file, &error));
+            if (picture.isNull())
+                throw GafBuildError(error);
+            icons.insert(file, picture);
+        }
         auto* icon = new QLabel(Canvas);
         icon->setPixmap(picture);
         icon->setGeometry(QRect(at, picture.size()));

@@ -2,6 +2,7 @@
 
 #include <QHash>
 #include <QImage>
+#include <QPixmap>
 
 #include <vector>
 
@@ -121,7 +122,8 @@ private:
     void buildPopup();
     void loadBackground();
     void BuildObjects();
-    void buildObject(const TGAFFlowData& object);
+    // icons: the icon pictures read so far for this screen, by file.
+    void buildObject(const TGAFFlowData& object, QHash<QString, QPixmap>& icons);
     QWidget* buildFrame(const TGAFFlowData& object, int kind, const QPoint& at);
     void applyUser();
     // The opening animation of the header's GafAnimate code, on the screen.

@@ -9,8 +9,9 @@ class QFile;
 // or chosen by the user, stored in a row, named by a document, an INI value
 // or a feed. The file gate (FileGate) is asked before anything is opened, so
 // that none of the program's database files is ever opened, read or written
-// here; its refusal is the error. Only regular files are read (a folder, a
-// device or a pipe named as a document is refused before it is opened).
+// here; its refusal is the error. Only regular files are read or written (a
+// folder, a device or a pipe named as a document is refused before it is
+// opened).
 //
 // Libraries are handed the bytes read here (dxflib, hunspell's word list,
 // libcurl's certificates) or the device opened here (QuaZip); one that opens
@@ -27,8 +28,8 @@ enum class Outcome {
     TooLarge, // more than the limit given
 };
 
-// Opens the file for reading.
-Outcome open(QFile& file, const QString& path, QString* error = nullptr);
+// Opens the file for reading; one of more than maxBytes is not opened.
+Outcome open(QFile& file, const QString& path, QString* error = nullptr, qint64 maxBytes = NoLimit);
 // Reads the whole file; one of more than maxBytes is not read.
 Outcome read(const QString& path, QByteArray* contents, QString* error = nullptr, qint64 maxBytes = NoLimit);
 

@@ -8,14 +8,14 @@ class QMovie;
 class QObject;
 
 // Pictures and animations named from outside (by data, an INI value or the
-// user) are read only through here: the file gate is asked first, the file is
-// read once into memory (NamedFile::read) and decoded there, so that no image
-// reader, QPixmap, QIcon or QMovie ever opens such a file by its name.
+// user) are read only through here: the file is opened through the file gate
+// (NamedFile::open) and the image reader is handed that open file, so that no
+// image reader, QPixmap, QIcon or QMovie ever opens such a file by its name.
 // Toolbar icons of the icon theme and the program's own resources are not
 // named from outside and do not come here.
 namespace Picture {
 
-// The largest picture file read, and the most memory one decoded picture may take.
+// The largest picture file opened, and the most memory one decoded picture may take.
 constexpr qint64 MaxFileBytes = 64 * 1024 * 1024;
 constexpr int MaxDecodedMegabytes = 256;
 

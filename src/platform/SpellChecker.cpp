@@ -11,6 +11,7 @@
 #include <hunspell.hxx>
 
 #include "platform/FileGate.h"
+#include "platform/MessageBox.h"
 #include "platform/NamedFile.h"
 
 SpellChecker::SpellChecker() = default;
@@ -96,7 +97,7 @@ QStringList SpellChecker::suggestions(const QString& word) const
     return result;
 }
 
-bool SpellChecker::addToDictionary(const QString& word)
+bool SpellChecker::addToDictionary(const QString& word, QString* error)
 {
     if (!m_hunspell || word.isEmpty())
         return false;
@@ -104,7 +105,7 @@ bool SpellChecker::addToDictionary(const QString& word)
     if (m_wordListFile.isEmpty())
         return true;
     QDir().mkpath(QFileInfo(m_wordListFile).absolutePath());
-    return NamedFile::append(m_wordListFile, word.toUtf8() + '\n');
+    return NamedFile::append(m_wordListFile, word.toUtf8() + '\n', error);
 }
 
 void SpellChecker::ignoreAll(const QString& word)
@@ -192,10 +193,14 @@ void AddSpellingEntries(QMenu* menu, QTextEdit* editor, const QTextCursor& word,
     separator->setSeparator(true);
     entries << separator;
     QAction* add = new QAction(QStringLiteral("&Add to Dictionary"), menu);
-    QObject::connect(add, &QAction::triggered, editor, [&checker, highlighter, text] {
-        checker.addToDictionary(text);
+    QObject::connect(add, &QAction::triggered, editor, [&checker, editor, highlighter, text] {
+        QString error;
+        const bool kept = checker.addToDictionary(text, &error);
         if (highlighter)
             highlighter->rehighlight();
+        if (!kept && !error.isEmpty())
+            MessageBox::error(editor, QStringLiteral("\"%1\" is known until this window closes but could not be kept "
+                                                     "in your word list.\n\n%2").arg(text, error));
     });
     QAction* ignore = new QAction(QStringLiteral("&Ignore All"), menu);
     QObject::connect(ignore, &QAction::triggered, editor, [&checker, highlighter, text] {

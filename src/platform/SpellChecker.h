@@ -43,8 +43,10 @@ public:
 
     bool isCorrect(const QString& word) const;
     QStringList suggestions(const QString& word) const;
-    // Known from now on and written to the word list file.
-    bool addToDictionary(const QString& word);
+    // Known from now on and written to the word list file; false, with the
+    // reason in *error when the word list could not be written (the word is
+    // known until the checker closes).
+    bool addToDictionary(const QString& word, QString* error = nullptr);
     // Known for as long as the checker lives.
     void ignoreAll(const QString& word);
 

@@ -1,13 +1,15 @@
 // The one way in for files named from outside: every read and write asks the
 // file gate first (a refusal opens nothing and names the file as the
-// program's database), only regular files are read, a limit is kept, and an
-// ordinary file is read and written as it is.
+// program's database), only regular files are read or written, a limit is
+// kept, and an ordinary file is read and written as it is.
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include "platform/FileGate.h"
 #include "platform/NamedFile.h"
@@ -21,6 +23,9 @@ class TestNamedFile : public QObject
 private:
     QTemporaryDir m_dir;
     QString m_database;
+    // A reader that holds the pipe open, so that a writer opening it would
+    // not wait but write into it.
+    int m_pipeReader = -1;
 
     QString path(const QString& name) const { return m_dir.filePath(name); }
 
@@ -47,11 +52,18 @@ private slots:
         put(path(QStringLiteral("notes.txt")), "0123456789");
         QVERIFY(QFile::link(m_database, path(QStringLiteral("link.txt"))));
         QVERIFY(QDir(m_dir.path()).mkdir(QStringLiteral("folder")));
-        QCOMPARE(::mkfifo(QFile::encodeName(path(QStringLiteral("pipe"))).constData(), 0600), 0);
+        const QByteArray pipe = QFile::encodeName(path(QStringLiteral("pipe")));
+        QCOMPARE(::mkfifo(pipe.constData(), 0600), 0);
+        m_pipeReader = ::open(pipe.constData(), O_RDONLY | O_NONBLOCK);
+        QVERIFY(m_pipeReader >= 0);
         FileGate::databaseOpened(m_database);
     }
 
-    void cleanupTestCase() { FileGate::databaseClosed(m_database); }
+    void cleanupTestCase()
+    {
+        FileGate::databaseClosed(m_database);
+        ::close(m_pipeReader);
+    }
 
     void read_data()
     {
@@ -77,6 +89,7 @@ private slots:
         QTest::newRow("a pipe") << "pipe" << none << int(Outcome::Failed) << "is not a file";
     }
 
+    // read, and open for a reader that takes the device, keep to the same rules.
     void read()
     {
         QFETCH(QString, name);
@@ -86,12 +99,18 @@ private slots:
         QByteArray data = "stale";
         QString error;
         QCOMPARE(int(NamedFile::read(path(name), &data, &error, limit)), outcome);
+        QFile opened;
+        QString openError;
+        QCOMPARE(int(NamedFile::open(opened, path(name), &openError, limit)), outcome);
         if (outcome == int(Outcome::Done)) {
             QCOMPARE(QString::fromLatin1(data), message);
-            QVERIFY(error.isEmpty());
+            QCOMPARE(QString::fromLatin1(opened.readAll()), message);
+            QVERIFY(error.isEmpty() && openError.isEmpty());
         } else {
             QVERIFY(data.isEmpty());
+            QVERIFY(!opened.isOpen());
             QVERIFY2(error.contains(path(name)) && error.contains(message), qPrintable(error));
+            QCOMPARE(openError, error);
         }
     }
 
@@ -99,34 +118,49 @@ private slots:
     {
         QTest::addColumn<QString>("name");
         QTest::addColumn<bool>("append");
-        QTest::addColumn<bool>("written");
-        QTest::newRow("over the database") << "juva.db" << false << false;
-        QTest::newRow("over its -shm") << "juva.db-shm" << false << false;
-        QTest::newRow("its -journal, not there yet") << "juva.db-journal" << false << false;
-        QTest::newRow("through a link") << "link.txt" << false << false;
-        QTest::newRow("after the database") << "juva.db" << true << false;
-        QTest::newRow("after its -wal") << "juva.db-wal" << true << false;
-        QTest::newRow("a new file") << "new.txt" << false << true;
-        QTest::newRow("after a new file") << "added.txt" << true << true;
+        QTest::addColumn<QString>("refusal"); // what the error says; empty when written
+
+        const QString database = QStringLiteral("the program's database");
+        const QString notAFile = QStringLiteral("is not a file");
+        QTest::newRow("over the database") << "juva.db" << false << database;
+        QTest::newRow("over its -shm") << "juva.db-shm" << false << database;
+        QTest::newRow("its -journal, not there yet") << "juva.db-journal" << false << database;
+        QTest::newRow("through a link") << "link.txt" << false << database;
+        QTest::newRow("after the database") << "juva.db" << true << database;
+        QTest::newRow("after its -wal") << "juva.db-wal" << true << database;
+        // Opening a pipe to write waits for a reader: neither is opened.
+        QTest::newRow("over a pipe") << "pipe" << false << notAFile;
+        QTest::newRow("after a pipe") << "pipe" << true << notAFile;
+        QTest::newRow("after a folder") << "folder" << true << notAFile;
+        QTest::newRow("a new file") << "new.txt" << false << QString();
+        QTest::newRow("after a new file") << "added.txt" << true << QString();
     }
 
-    // A write refused leaves the file as it was (or not there); a write made
-    // holds what was written.
+    // A write refused leaves the file as it was (or not there, or the pipe
+    // unwritten); a write made holds what was written.
     void write()
     {
         QFETCH(QString, name);
         QFETCH(bool, append);
-        QFETCH(bool, written);
-        const QByteArray before = contents(path(name));
+        QFETCH(QString, refusal);
+        const QFileInfo target(path(name));
+        const bool regular = target.isFile() || !target.exists();
+        const QByteArray before = regular ? contents(path(name)) : QByteArray();
         QString error;
         const bool done = append ? NamedFile::append(path(name), "text", &error)
                                  : NamedFile::write(path(name), "text", &error);
-        QCOMPARE(done, written);
-        if (written) {
+        QCOMPARE(done, refusal.isEmpty());
+        if (refusal.isEmpty()) {
             QCOMPARE(contents(path(name)), QByteArray("text"));
-        } else {
-            QVERIFY2(error.contains(QStringLiteral("the program's database")), qPrintable(error));
+            return;
+        }
+        QVERIFY2(error.contains(path(name)) && error.contains(refusal), qPrintable(error));
+        if (regular) {
             QCOMPARE(contents(path(name)), before);
+        } else {
+            QCOMPARE(QFileInfo(path(name)).isFile(), false);
+            char byte = 0;
+            QVERIFY(::read(m_pipeReader, &byte, 1) <= 0);
         }
     }
 };

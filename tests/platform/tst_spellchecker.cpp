@@ -1,10 +1,16 @@
 #include <QtTest>
 
 #include <QMenu>
+#include <QScopeGuard>
 #include <QTemporaryDir>
 #include <QTextEdit>
 #include <QTextLayout>
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include "platform/MessageBox.h"
 #include "platform/RichText.h"
 #include "platform/SpellChecker.h"
 
@@ -146,6 +152,35 @@ private slots:
         QFile list(m_dir.filePath(QStringLiteral("menu_sp.adl")));
         QVERIFY(list.open(QIODevice::ReadOnly));
         QCOMPARE(list.readAll(), QByteArray("xqzzyv\n"));
+    }
+
+    // A word list that is a pipe is neither read nor written (opening it
+    // would wait for the other end): Add to Dictionary knows the word for now
+    // and tells why it is not kept.
+    void wordListPipe()
+    {
+        const QString pipe = m_dir.filePath(QStringLiteral("pipe_sp.adl"));
+        QCOMPARE(::mkfifo(QFile::encodeName(pipe).constData(), 0600), 0);
+        // Held open, so that a writer opening the pipe would write into it rather than wait.
+        const int reader = ::open(QFile::encodeName(pipe).constData(), O_RDONLY | O_NONBLOCK);
+        QVERIFY(reader >= 0);
+        const auto closeReader = qScopeGuard([reader] { ::close(reader); });
+        SpellChecker checker;
+        QVERIFY(checker.open({writeFixture()}, pipe, {QStringLiteral("xx_TEST")}));
+        QTextEdit edit;
+        SpellHighlighter highlighter(edit.document(), checker);
+        edit.setPlainText(QStringLiteral("xqzzyw"));
+        QMenu menu;
+        AddSpellingEntries(&menu, &edit, SpellHighlighter::wordAt(edit.document(), 1), checker, &highlighter);
+        MessageBox::setTestMode(true);
+        MessageBox::takeShown();
+        menu.actions().at(2)->trigger();
+        QVERIFY(checker.isCorrect(QStringLiteral("xqzzyw")));
+        const QString told = MessageBox::lastText();
+        QVERIFY2(told.contains(QStringLiteral("xqzzyw")) && told.contains(pipe + QStringLiteral(" is not a file")),
+                 qPrintable(told));
+        char byte = 0;
+        QVERIFY(::read(reader, &byte, 1) <= 0);
     }
 };
 

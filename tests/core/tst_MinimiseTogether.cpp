@@ -153,7 +153,8 @@ public:
                 m_turn.takeFirst()();
             for (QWidget* w : m_phase == Phase::Down ? Windows() : QList<QWidget*>()) {
                 if (!minimised(w) && m_seenDown.contains(w))
-                    m_faults.append(w->objectName() + QStringLiteral(" came up again after the user minimised the program"));
+                    m_faults.append(w->objectName()
+                                    + QStringLiteral(" came up again after the user minimised the program"));
                 if (minimised(w))
                     m_seenDown.insert(w);
             }
@@ -384,7 +385,8 @@ private slots:
     void userMinimisesTheWindowWaitedOn()
     {
         QFETCH(Habits, habits);
-        for (const QString& handedTo : {QStringLiteral("main"), QStringLiteral("menu"), QStringLiteral("gaf")}) {
+        // The focus handed to the main window, the main-menu GAF or the GAF.
+        for (const int handedTo : {0, 1, 3}) {
             Desktop desktop(habits);
             QWidget* main = desktop.open(QStringLiteral("main"), Qt::WindowMaximized);
             QWidget* menu = desktop.open(QStringLiteral("menu"), Qt::WindowMaximized);
@@ -401,20 +403,21 @@ private slots:
             QVERIFY(!desktop.machine.MinimisedAlone(*search));
             QCOMPARE(desktop.inFront, search);
 
-            desktop.focusAfterMinimise = all.at(handedTo == QLatin1String("main") ? 0 : handedTo == QLatin1String("menu") ? 1 : 3);
+            desktop.focusAfterMinimise = all.at(handedTo);
+            const QString to = QStringLiteral("focus to ") + all.at(handedTo)->objectName() + QLatin1Char(' ');
             desktop.userMinimises(search);
             desktop.settle();
             for (QWidget* w : all)
-                QVERIFY2(desktop.minimised(w), qPrintable(handedTo + QLatin1Char(' ') + w->objectName()));
+                QVERIFY2(desktop.minimised(w), qPrintable(to + w->objectName()));
 
             desktop.userBringsBack(menu);
             desktop.settle();
             for (QWidget* w : all)
-                QVERIFY2(!desktop.minimised(w), qPrintable(handedTo + QLatin1Char(' ') + w->objectName()));
+                QVERIFY2(!desktop.minimised(w), qPrintable(to + w->objectName()));
             QCOMPARE(desktop.placement(menu), Qt::WindowStates(Qt::WindowMaximized));
             QCOMPARE(desktop.inFront, search);
             QCOMPARE(desktop.frontToBack().mid(0, 2), (QStringList{QStringLiteral("search"), QStringLiteral("menu")}));
-            QVERIFY2(desktop.faults().isEmpty(), qPrintable(handedTo + QStringLiteral(": ") + desktop.faults()));
+            QVERIFY2(desktop.faults().isEmpty(), qPrintable(to + desktop.faults()));
         }
     }
 

@@ -139,8 +139,16 @@ protected:
         QWidget* window = static_cast<QWidget*>(watched)->window();
         // The innermost run answers for the windows of every run.
         if (event->type() == QEvent::WindowActivate && watched == window && runs().constLast() == this
-            && waitsOnAny(window))
+            && waitsOnAny(window)) {
             QTimer::singleShot(0, this, &WaitingWindows::bringForward);
+            // A window manager may still give the focus back to the window
+            // clicked (metacity, now and then, on a loaded machine).
+            constexpr int FocusSettledMs = 300;
+            QTimer::singleShot(FocusSettledMs, this, [] {
+                if (waitsOnAny(QApplication::activeWindow()))
+                    bringForward();
+            });
+        }
         if (!isInput(event->type()))
             return false;
         if (window == m_modal && m_doubleClick.begunElsewhere(event))

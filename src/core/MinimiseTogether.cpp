@@ -52,11 +52,8 @@ public:
     {
         w.setWindowState((w.windowState() & ~Placement) | placement);
     }
-    void PutInFront(QWidget& w) override
-    {
-        w.raise();
-        w.activateWindow();
-    }
+    void Raise(QWidget& w) override { w.raise(); }
+    void PutInFront(QWidget& w) override { WindowManager::Activate(w); }
     QWidget* KeptAbove(const QWidget& w) const override
     {
         const QWindow* window = w.windowHandle();
@@ -191,6 +188,11 @@ void MinimiseTogether::MinimiseAlone(QWidget& w)
 bool MinimiseTogether::MinimisedAlone(const QWidget& w) const
 {
     return alone(&w);
+}
+
+bool MinimiseTogether::AtRest() const
+{
+    return m_mode == Mode::Shown && !m_minimiseSeen;
 }
 
 void MinimiseTogether::Changed(QWidget& w, bool byProgram)
@@ -359,40 +361,56 @@ void MinimiseTogether::restore(QWidget& w)
 void MinimiseTogether::bringBack(const QList<QWidget*>& windows, const QList<QWidget*>& back)
 {
     // In front: the window the program waits on, else the one the user brought back.
-    QWidget* front = m_desk.WaitedOn();
-    if (!windows.contains(front)) {
-        QWidget* active = m_desk.Active();
-        front = back.contains(active) ? active : back.contains(m_firstBack.data()) ? m_firstBack.data() : back.first();
-    }
-    m_front = front;
+    QWidget* active = m_desk.Active();
+    m_chosen = back.contains(active) ? active : back.contains(m_firstBack.data()) ? m_firstBack.data() : back.first();
+    QWidget* waitedOn = m_desk.WaitedOn();
+    m_front = windows.contains(waitedOn) ? waitedOn : m_chosen.data();
     m_mode = Mode::Returning;
-    request([&] {
-        for (QWidget* w : windows) {
-            if (w != front)
-                restore(*w);
-        }
-        restore(*front);
-        m_desk.PutInFront(*front);
-    });
+    request([&] { putInPlace(windows); });
     // The desktop shows them in its own time; what it shows then is checked.
     m_lasting.start();
+}
+
+void MinimiseTogether::putInPlace(const QList<QWidget*>& windows)
+{
+    // Bottom to top: the others, the window the user brought back (the
+    // desktop showed it first, under the windows it brings back after it),
+    // the one in front.
+    const auto last = [this](const QWidget* w) { return w == m_chosen || w == m_front; };
+    bool othersBack = false;
+    for (QWidget* w : windows) {
+        if (last(w))
+            continue;
+        othersBack = othersBack || minimised(*w);
+        restore(*w);
+    }
+    if (m_chosen != m_front && windows.contains(m_chosen.data())) {
+        restore(*m_chosen);
+        if (othersBack)
+            m_desk.Raise(*m_chosen);
+    }
+    if (windows.contains(m_front.data())) {
+        restore(*m_front);
+        m_desk.PutInFront(*m_front);
+    }
 }
 
 void MinimiseTogether::finishReturn(const QList<QWidget*>& windows)
 {
     request([&] {
+        QList<QWidget*> together;
         for (QWidget* w : windows) {
             if (!alone(w))
-                restore(*w);
+                together.append(w);
             else if (!minimised(*w))
                 m_desk.Minimise(*w); // brought back with its group by the desktop
         }
-        if (m_front && windows.contains(m_front.data()))
-            m_desk.PutInFront(*m_front);
+        putInPlace(together);
     });
     m_placed = m_members;
     m_mode = Mode::Shown;
     m_members.clear();
+    m_chosen = nullptr;
     m_front = nullptr;
     m_firstBack = nullptr;
 }

@@ -48,6 +48,8 @@ public:
         virtual void Place(QWidget& w, Qt::WindowStates placement) = 0;
         // The window w is kept above (transient for); nullptr when none.
         virtual QWidget* KeptAbove(const QWidget& w) const = 0;
+        // Raises w over the program's other windows.
+        virtual void Raise(QWidget& w) = 0;
         // Raises w and gives it the keyboard focus.
         virtual void PutInFront(QWidget& w) = 0;
         // The window the program waits on for an answer; nullptr when none.
@@ -75,6 +77,11 @@ public:
     void Changed(QWidget& w, bool byProgram);
     // The windows have kept their states: acts on what they show.
     void Settle();
+
+    // The program is up and no minimise the desktop reported waits to be
+    // acted on: a focus the desktop hands to a window now follows no minimise
+    // (after a minimise it is no request of the user's to bring anything back).
+    bool AtRest() const;
 
 private:
     enum class Mode {
@@ -109,6 +116,9 @@ private:
     void minimise(const QList<QWidget*>& windows);
     void bringBack(const QList<QWidget*>& windows, const QList<QWidget*>& back);
     void finishReturn(const QList<QWidget*>& windows);
+    // Brings windows back, the window the user brought back over the others
+    // and the window in front over that.
+    void putInPlace(const QList<QWidget*>& windows);
     // Brings w back from minimised and to its placement before.
     void restore(QWidget& w);
     // Requests made here, not reported back as changes.
@@ -135,5 +145,8 @@ private:
     QList<Member> m_placed;
     // The first window the user brought back while the program was minimised.
     QPointer<QWidget> m_firstBack;
+    // Coming back: the window the user brought back, and the one in front of
+    // it (the window waited on, else the same).
+    QPointer<QWidget> m_chosen;
     QPointer<QWidget> m_front;
 };

@@ -11,8 +11,10 @@
 #include <algorithm>
 
 #include "core/DoubleClickOrigin.h"
+#include "core/MinimiseTogether.h"
 #include "core/TfrmJSuperBase.h"
 #include "platform/MessageBox.h"
+#include "platform/WindowManager.h"
 #include "platform/WindowOwner.h"
 
 namespace {
@@ -52,8 +54,7 @@ void bringBack(QWidget& w)
 {
     if (w.isMinimized())
         w.setWindowState(w.windowState() & ~Qt::WindowMinimized);
-    w.raise();
-    w.activateWindow();
+    WindowManager::Activate(w);
 }
 
 class WaitingWindows;
@@ -138,8 +139,16 @@ protected:
         QWidget* window = static_cast<QWidget*>(watched)->window();
         // The innermost run answers for the windows of every run.
         if (event->type() == QEvent::WindowActivate && watched == window && runs().constLast() == this
-            && waitsOnAny(window))
+            && waitsOnAny(window)) {
             QTimer::singleShot(0, this, &WaitingWindows::bringForward);
+            // A window manager may still give the focus back to the window
+            // clicked (metacity, now and then, on a loaded machine).
+            constexpr int FocusSettledMs = 300;
+            QTimer::singleShot(FocusSettledMs, this, [] {
+                if (waitsOnAny(QApplication::activeWindow()))
+                    bringForward();
+            });
+        }
         if (!isInput(event->type()))
             return false;
         if (window == m_modal && m_doubleClick.begunElsewhere(event))
@@ -160,15 +169,19 @@ protected:
 
     // A waiting window that took the focus (the user activated it, or the
     // desktop gave it the focus when another window closed) leaves it to the
-    // window the program waits on, in front of it; a window that the program
-    // minimised to make way for another (the search for a GAF) stays so.
+    // window the program waits on, in front of it. The focus the desktop
+    // hands on after a minimise brings nothing back: not while the window
+    // waited on is minimised (the user's minimise, the program's own to make
+    // way for another, as the desktop has it now: Qt reports it after the
+    // focus), nor while the program is minimised, coming back or about to go
+    // down.
     static void bringForward()
     {
         QWidget* front = ModalWindow::Active();
-        if (!front || front->isMinimized())
+        if (!front || front->isMinimized() || !MinimiseTogether::Program().AtRest()
+            || WindowManager::Minimised(*front))
             return;
-        front->raise();
-        front->activateWindow();
+        WindowManager::Activate(*front);
     }
 
 private:

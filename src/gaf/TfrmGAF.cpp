@@ -518,7 +518,6 @@ void TfrmGAF::FormActivate()
     fitCanvas();
     Toolbar1Click();
     setWindowTitle(GafScreen::Caption(FlwKey, BrandingOn, BrandName));
-    ModalWindow::BringBackWaitedOn(*this);
 }
 
 void TfrmGAF::animateOpening()

@@ -1,12 +1,14 @@
 #include "platform/WindowManager.h"
 
-#include <QGuiApplication>
+#include <QApplication>
 #include <QWidget>
 
 #include <xcb/xcb.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
+#include <initializer_list>
 #include <memory>
 
 namespace {
@@ -33,6 +35,62 @@ xcb_atom_t atom(xcb_connection_t* connection, const char* name)
     return reply ? reply->atom : xcb_atom_t(XCB_ATOM_NONE);
 }
 
+// Sends a client message about window to the window manager, as the ICCCM
+// and the EWMH have it.
+void tellWindowManager(xcb_connection_t* connection, xcb_window_t window, const char* type,
+                       std::initializer_list<quint32> data)
+{
+    xcb_client_message_event_t event = {};
+    event.response_type = XCB_CLIENT_MESSAGE;
+    event.format = 32;
+    event.window = window;
+    event.type = atom(connection, type);
+    std::copy(data.begin(), data.end(), event.data.data32);
+    xcb_send_event(connection, 0, rootOf(connection, window),
+                   XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT | XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY,
+                   reinterpret_cast<const char*>(&event));
+    xcb_flush(connection);
+}
+
+constexpr quint32 IconicState = 3;
+
+// The X server's time now, as a window manager compares it with the time of
+// the user's last click: the time of a property change made for the purpose,
+// on a connection of its own (the program's own events belong to Qt).
+xcb_timestamp_t serverTime()
+{
+    struct Clock
+    {
+        xcb_connection_t* connection = xcb_connect(nullptr, nullptr);
+        xcb_window_t window = XCB_WINDOW_NONE;
+        xcb_atom_t property = XCB_ATOM_NONE;
+    };
+    static Clock clock;
+    xcb_connection_t* connection = clock.connection;
+    if (xcb_connection_has_error(connection))
+        return XCB_CURRENT_TIME;
+    if (clock.window == XCB_WINDOW_NONE) {
+        const xcb_screen_t* screen = xcb_setup_roots_iterator(xcb_get_setup(connection)).data;
+        clock.window = xcb_generate_id(connection);
+        const quint32 mask = XCB_EVENT_MASK_PROPERTY_CHANGE;
+        xcb_create_window(connection, XCB_COPY_FROM_PARENT, clock.window, screen->root, -1, -1, 1, 1, 0,
+                          XCB_WINDOW_CLASS_INPUT_ONLY, XCB_COPY_FROM_PARENT, XCB_CW_EVENT_MASK, &mask);
+        clock.property = atom(connection, "_JUVA_CLOCK");
+    }
+    xcb_change_property(connection, XCB_PROP_MODE_APPEND, clock.window, clock.property, XCB_ATOM_STRING, 8, 0,
+                        nullptr);
+    xcb_flush(connection);
+    while (xcb_generic_event_t* event = xcb_wait_for_event(connection)) {
+        const auto* change = reinterpret_cast<const xcb_property_notify_event_t*>(event);
+        const bool tick = (event->response_type & 0x7f) == XCB_PROPERTY_NOTIFY && change->atom == clock.property;
+        const xcb_timestamp_t time = change->time;
+        std::free(event);
+        if (tick)
+            return time;
+    }
+    return XCB_CURRENT_TIME;
+}
+
 } // namespace
 
 void WindowManager::Minimise(QWidget& window)
@@ -42,18 +100,7 @@ void WindowManager::Minimise(QWidget& window)
         window.setWindowState(window.windowState() | Qt::WindowMinimized);
         return;
     }
-    const auto id = xcb_window_t(window.winId());
-    const xcb_window_t root = rootOf(connection, id);
-    constexpr quint32 IconicState = 3;
-    xcb_client_message_event_t event = {};
-    event.response_type = XCB_CLIENT_MESSAGE;
-    event.format = 32;
-    event.window = id;
-    event.type = atom(connection, "WM_CHANGE_STATE");
-    event.data.data32[0] = IconicState;
-    xcb_send_event(connection, 0, root, XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT | XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY,
-                   reinterpret_cast<const char*>(&event));
-    xcb_flush(connection);
+    tellWindowManager(connection, xcb_window_t(window.winId()), "WM_CHANGE_STATE", {IconicState});
 }
 
 void WindowManager::Restore(QWidget& window)
@@ -65,4 +112,34 @@ void WindowManager::Restore(QWidget& window)
     }
     xcb_map_window(connection, xcb_window_t(window.winId()));
     xcb_flush(connection);
+}
+
+bool WindowManager::Minimised(const QWidget& window)
+{
+    xcb_connection_t* connection = x11();
+    if (!connection || !window.internalWinId())
+        return window.isMinimized();
+    const xcb_atom_t wmState = atom(connection, "WM_STATE");
+    const std::unique_ptr<xcb_get_property_reply_t, decltype(&std::free)> state(
+        xcb_get_property_reply(
+            connection, xcb_get_property(connection, 0, xcb_window_t(window.internalWinId()), wmState, wmState, 0, 1),
+            nullptr),
+        &std::free);
+    if (!state || state->format != 32 || xcb_get_property_value_length(state.get()) < 4)
+        return window.isMinimized();
+    return *static_cast<const quint32*>(xcb_get_property_value(state.get())) == IconicState;
+}
+
+void WindowManager::Activate(QWidget& window)
+{
+    window.raise();
+    xcb_connection_t* connection = x11();
+    if (!connection) {
+        window.activateWindow();
+        return;
+    }
+    const QWidget* active = QApplication::activeWindow();
+    constexpr quint32 FromPager = 2;
+    tellWindowManager(connection, xcb_window_t(window.winId()), "_NET_ACTIVE_WINDOW",
+                      {FromPager, serverTime(), active ? quint32(active->internalWinId()) : quint32(XCB_WINDOW_NONE)});
 }

@@ -15,5 +15,17 @@ namespace WindowManager {
 void Minimise(QWidget& window);
 // Brings window back from minimised, placed as it was (maximised or not).
 void Restore(QWidget& window);
+// Whether the window manager holds window minimised now: on X11 its WM_STATE
+// read from the X server, which the window manager sets before it hands the
+// focus on to another window (Qt reports the state later).
+bool Minimised(const QWidget& window);
+// Raises window and gives it the keyboard focus, as a task bar does: the
+// window manager's rules against a program taking the focus from the user's
+// last click do not hold the program's hand-over of the focus back (on X11
+// _NET_ACTIVE_WINDOW from a pager, which every window manager obeys, with the
+// X server's time now; Qt's own request carries the time of the last event Qt
+// saw, and metacity refuses it, or one without a time, when the user's click
+// on a title bar came later).
+void Activate(QWidget& window);
 
 } // namespace WindowManager

@@ -33,7 +33,14 @@ Q_DECLARE_FLAGS(Habits, Habit)
 
 // The program's windows on a desktop with habits. The desktop reports each
 // state change to the state machine, as Qt's window state events do; requests
-// from the program are done (and reported) when the desktop's turn comes.
+// from the program are done (and reported) when the desktop's turn comes. The
+// desktop stacks the windows (a window shown or raised goes on top) and hands
+// the focus on when the focused window is minimised; a window that waits on
+// the window the program waits on hands that focus on to it, as the program's
+// modal windows do. What the program does on the way is checked as well as
+// where it ends: faults() tells a window it brought back while the user had
+// the program minimised, one it minimised after the user brought the program
+// back, and a program minimised that came up again on its own.
 class Desktop : public MinimiseTogether::Desk
 {
 public:
@@ -51,6 +58,7 @@ public:
         m_states.insert(w.get(), state);
         if (owner)
             m_owners.insert(w.get(), owner);
+        m_stack.append(w.get());
         return w.get();
     }
     void close(QWidget* w) { m_closed.append(w); }
@@ -67,22 +75,37 @@ public:
     Qt::WindowStates State(const QWidget& w) const override { return m_states.value(&w); }
     void Minimise(QWidget& w) override
     {
+        if (m_phase == Phase::Back && !machine.MinimisedAlone(w))
+            m_faults.append(w.objectName() + QStringLiteral(" minimised after the user brought the program back"));
         m_turn.append([this, w = &w] { minimise(w); });
     }
     void Restore(QWidget& w) override
     {
+        programBringsUp(w);
         m_turn.append([this, w = &w] { restore(w); });
     }
     void Place(QWidget& w, Qt::WindowStates placement) override
     {
+        programBringsUp(w);
         // Qt changes the state at once and reports it to the program's own window.
         setState(&w, (State(w) & ~Placement) | placement, true);
     }
-    void PutInFront(QWidget& w) override
+    void Raise(QWidget& w) override
     {
+        programBringsUp(w);
         m_turn.append([this, w = &w] {
             if (!minimised(w))
-                inFront = w;
+                putOnTop(w);
+        });
+    }
+    void PutInFront(QWidget& w) override
+    {
+        programBringsUp(w);
+        m_turn.append([this, w = &w] {
+            if (minimised(w))
+                return;
+            putOnTop(w);
+            inFront = w;
         });
     }
     QWidget* KeptAbove(const QWidget& w) const override { return m_owners.value(&w); }
@@ -91,11 +114,18 @@ public:
     QWidget* ShownLast() const override { return m_windows.empty() ? nullptr : m_windows.back().get(); }
 
     // The user's minimise (title bar, task bar, pager).
-    void userMinimises(QWidget* w) { minimise(w); }
+    void userMinimises(QWidget* w)
+    {
+        m_phase = Phase::Down;
+        m_seenDown.clear();
+        minimise(w);
+    }
     // The user's click on w's task-bar entry.
     void userBringsBack(QWidget* w)
     {
+        m_phase = Phase::Back;
         restore(w);
+        putOnTop(w);
         inFront = w;
     }
     // The program changes a state itself, as Qt does: at once, reported as
@@ -114,12 +144,20 @@ public:
     }
 
     // Time passes: the desktop does what it was asked and reports, and the
-    // states last, until nothing is left to do.
+    // states last, until nothing is left to do. The program minimised by the
+    // user stays so, window by window, from one turn of the desktop to the next.
     void settle()
     {
         for (int round = 0; round < 6; ++round) {
             while (!m_turn.isEmpty())
                 m_turn.takeFirst()();
+            for (QWidget* w : m_phase == Phase::Down ? Windows() : QList<QWidget*>()) {
+                if (!minimised(w) && m_seenDown.contains(w))
+                    m_faults.append(w->objectName()
+                                    + QStringLiteral(" came up again after the user minimised the program"));
+                if (minimised(w))
+                    m_seenDown.insert(w);
+            }
             machine.Settle();
         }
         QVERIFY2(m_turn.isEmpty(), "the program and the desktop did not come to rest");
@@ -127,12 +165,49 @@ public:
 
     bool minimised(const QWidget* w) const { return m_states.value(w).testFlag(Qt::WindowMinimized); }
     Qt::WindowStates placement(const QWidget* w) const { return m_states.value(w) & Placement; }
+    // The windows shown, the topmost first.
+    QStringList frontToBack() const
+    {
+        QStringList names;
+        for (auto it = m_stack.crbegin(); it != m_stack.crend(); ++it) {
+            if (!minimised(*it) && !m_closed.contains(*it))
+                names.append((*it)->objectName());
+        }
+        return names;
+    }
+    QString faults() const { return m_faults.join(QStringLiteral("; ")); }
 
     QWidget* waitedOn = nullptr;
+    // The windows that wait on it.
+    QList<QWidget*> waiting;
     QWidget* inFront = nullptr;
+    // The window the desktop gives the focus to when the focused one is
+    // minimised, while it is shown; else the topmost shown.
+    QWidget* focusAfterMinimise = nullptr;
     MinimiseTogether machine;
 
 private:
+    // Up; minimised by the user; brought back by the user.
+    enum class Phase { Up, Down, Back };
+
+    void programBringsUp(const QWidget& w)
+    {
+        if (m_phase == Phase::Down)
+            m_faults.append(w.objectName() + QStringLiteral(" brought up while the user had the program minimised"));
+    }
+    void putOnTop(QWidget* w)
+    {
+        m_stack.removeAll(w);
+        m_stack.append(w);
+    }
+    // The focus the desktop gives to a window that waits goes on to the
+    // window waited on, unless it follows a minimise.
+    void focusTo(QWidget* w)
+    {
+        inFront = w;
+        if (waiting.contains(w) && waitedOn && !minimised(waitedOn) && machine.AtRest())
+            PutInFront(*waitedOn);
+    }
     void report(QWidget* w, Qt::WindowStates state, bool byProgram)
     {
         m_states.insert(w, state);
@@ -170,20 +245,22 @@ private:
         }
         if (inFront != w)
             return;
-        // The focus goes to another window shown.
+        // The focus goes to the topmost window shown.
         inFront = nullptr;
         if (m_habits.testFlag(FocusNowhere))
             return;
-        const QList<QWidget*> windows = Windows();
-        const auto shown = std::find_if(windows.cbegin(), windows.cend(), [this](QWidget* x) { return !minimised(x); });
-        if (shown == windows.cend())
+        const auto shown = std::find_if(m_stack.crbegin(), m_stack.crend(),
+                                        [this](QWidget* x) { return !minimised(x) && !m_closed.contains(x); });
+        if (shown == m_stack.crend())
             return;
-        inFront = *shown;
-        if (m_habits.testFlag(FocusToModal) && waitedOn && waitedOn != inFront && minimised(waitedOn)) {
+        QWidget* next = focusAfterMinimise && !minimised(focusAfterMinimise) ? focusAfterMinimise : *shown;
+        if (m_habits.testFlag(FocusToModal) && waitedOn && waitedOn != next && minimised(waitedOn)) {
             for (QWidget* x = waitedOn; x; x = m_owners.value(x))
                 restore(x);
             inFront = waitedOn;
+            return;
         }
+        focusTo(next);
     }
     void restore(QWidget* w)
     {
@@ -196,6 +273,7 @@ private:
         if (!minimised(w))
             return;
         back(w);
+        putOnTop(w);
         if (m_habits.testFlag(DialogsFollow)) {
             for (QWidget* other : Windows()) {
                 if (m_owners.value(other) == w)
@@ -204,8 +282,10 @@ private:
         }
         if (m_habits.testFlag(GroupRestore)) {
             for (QWidget* other : Windows()) {
-                if (minimised(other))
+                if (minimised(other)) {
                     back(other);
+                    putOnTop(other);
+                }
             }
         }
     }
@@ -216,6 +296,13 @@ private:
     QHash<const QWidget*, QWidget*> m_owners;
     QList<QWidget*> m_closed;
     QList<std::function<void()>> m_turn;
+    // Bottom first.
+    QList<QWidget*> m_stack;
+    Phase m_phase = Phase::Up;
+    // The windows seen minimised since the user's minimise, once the desktop
+    // had done its turn.
+    QSet<QWidget*> m_seenDown;
+    QStringList m_faults;
 };
 
 } // namespace
@@ -262,6 +349,8 @@ private slots:
         QWidget* search = desktop.open(QStringLiteral("search"), Qt::WindowNoState);
         QWidget* gaf = desktop.open(QStringLiteral("gaf"), Qt::WindowMaximized);
         desktop.waitedOn = search;
+        desktop.waiting = {main, menu};
+        desktop.inFront = gaf;
         desktop.machine.MinimiseAlone(*search);
         desktop.settle();
         QVERIFY(desktop.minimised(search));
@@ -281,6 +370,81 @@ private slots:
         QVERIFY(desktop.minimised(search));
         QVERIFY(desktop.machine.MinimisedAlone(*search));
         QCOMPARE(desktop.inFront, menu);
+        QCOMPARE(desktop.frontToBack().first(), QStringLiteral("menu"));
+        QVERIFY2(desktop.faults().isEmpty(), qPrintable(desktop.faults()));
+    }
+
+    // The search made way for the GAF opened from it, and the user brought it
+    // back beside the GAF; the main window and the main-menu GAF wait on it.
+    // The user minimises the search and the desktop hands the focus on (to a
+    // window that waits, or to the GAF): that is no request to bring anything
+    // back. Every window goes down, and none comes up until the user brings
+    // the program back with the main-menu GAF's task-bar entry: that GAF over
+    // the others, the search in front of it.
+    void userMinimisesTheWindowWaitedOn_data() { desktops(); }
+    void userMinimisesTheWindowWaitedOn()
+    {
+        QFETCH(Habits, habits);
+        // The focus handed to the main window, the main-menu GAF or the GAF.
+        for (const int handedTo : {0, 1, 3}) {
+            Desktop desktop(habits);
+            QWidget* main = desktop.open(QStringLiteral("main"), Qt::WindowMaximized);
+            QWidget* menu = desktop.open(QStringLiteral("menu"), Qt::WindowMaximized);
+            QWidget* search = desktop.open(QStringLiteral("search"), Qt::WindowNoState);
+            QWidget* gaf = desktop.open(QStringLiteral("gaf"), Qt::WindowMaximized);
+            const QList<QWidget*> all = {main, menu, search, gaf};
+            desktop.waitedOn = search;
+            desktop.waiting = {main, menu};
+            desktop.inFront = gaf;
+            desktop.machine.MinimiseAlone(*search);
+            desktop.settle();
+            desktop.userBringsBack(search);
+            desktop.settle();
+            QVERIFY(!desktop.machine.MinimisedAlone(*search));
+            QCOMPARE(desktop.inFront, search);
+
+            desktop.focusAfterMinimise = all.at(handedTo);
+            const QString to = QStringLiteral("focus to ") + all.at(handedTo)->objectName() + QLatin1Char(' ');
+            desktop.userMinimises(search);
+            desktop.settle();
+            for (QWidget* w : all)
+                QVERIFY2(desktop.minimised(w), qPrintable(to + w->objectName()));
+
+            desktop.userBringsBack(menu);
+            desktop.settle();
+            for (QWidget* w : all)
+                QVERIFY2(!desktop.minimised(w), qPrintable(to + w->objectName()));
+            QCOMPARE(desktop.placement(menu), Qt::WindowStates(Qt::WindowMaximized));
+            QCOMPARE(desktop.inFront, search);
+            QCOMPARE(desktop.frontToBack().mid(0, 2), (QStringList{QStringLiteral("search"), QStringLiteral("menu")}));
+            QVERIFY2(desktop.faults().isEmpty(), qPrintable(to + desktop.faults()));
+        }
+    }
+
+    // Whether a focus the desktop hands to a window now may bring the window
+    // waited on forward: only while the program is up and no minimise waits.
+    void atRestOnlyWhileUpAndSettled()
+    {
+        Desktop desktop(Plain);
+        QWidget* main = desktop.open(QStringLiteral("main"), Qt::WindowMaximized);
+        QWidget* gaf = desktop.open(QStringLiteral("gaf"), Qt::WindowMaximized);
+        QVERIFY(desktop.machine.AtRest());
+        desktop.userMinimises(gaf);
+        QVERIFY(!desktop.machine.AtRest()); // reported, not acted on yet
+        desktop.machine.Settle();
+        QVERIFY(!desktop.machine.AtRest()); // the program goes down
+        desktop.settle();
+        QVERIFY(!desktop.machine.AtRest());
+        desktop.userBringsBack(main);
+        desktop.machine.Settle();
+        QVERIFY(!desktop.machine.AtRest()); // coming back
+        desktop.settle();
+        QVERIFY(desktop.machine.AtRest());
+        QVERIFY(!desktop.minimised(gaf));
+        // The program's own minimise of a window is none of the user's.
+        desktop.machine.MinimiseAlone(*gaf);
+        desktop.settle();
+        QVERIFY(desktop.machine.AtRest());
     }
 
     // A modal dialog over the viewer waits for the user's answer: whichever
@@ -295,6 +459,7 @@ private slots:
         QWidget* viewer = desktop.open(QStringLiteral("viewer"), Qt::WindowMaximized);
         QWidget* dialog = desktop.open(QStringLiteral("dialog"), Qt::WindowNoState, viewer);
         desktop.waitedOn = dialog;
+        desktop.waiting = {main, viewer};
         desktop.inFront = dialog;
 
         for (QWidget* minimised : {main, viewer}) {
@@ -309,6 +474,8 @@ private slots:
                 QVERIFY2(!desktop.minimised(w), qPrintable(w->objectName()));
             QCOMPARE(desktop.placement(viewer), Qt::WindowStates(Qt::WindowMaximized));
             QCOMPARE(desktop.inFront, dialog);
+            QCOMPARE(desktop.frontToBack().mid(0, 2), (QStringList{QStringLiteral("dialog"), QStringLiteral("main")}));
+            QVERIFY2(desktop.faults().isEmpty(), qPrintable(desktop.faults()));
         }
     }
 
@@ -331,6 +498,7 @@ private slots:
         QVERIFY(!desktop.minimised(search));
         QVERIFY(!desktop.machine.MinimisedAlone(*search));
         QCOMPARE(desktop.inFront, search);
+        QVERIFY2(desktop.faults().isEmpty(), qPrintable(desktop.faults()));
     }
 
     // The windows keep their states before the desktop gets to the program's
@@ -358,6 +526,7 @@ private slots:
         for (QWidget* w : {main, search, gaf})
             QVERIFY2(!desktop.minimised(w), qPrintable(w->objectName()));
         QCOMPARE(desktop.inFront, search);
+        QVERIFY2(desktop.faults().isEmpty(), qPrintable(desktop.faults()));
     }
 
     // The search makes way for the GAF opened from it, and the desktop leaves
@@ -373,6 +542,7 @@ private slots:
         desktop.settle();
         QVERIFY(desktop.minimised(search));
         QCOMPARE(desktop.inFront, gaf);
+        QVERIFY2(desktop.faults().isEmpty(), qPrintable(desktop.faults()));
     }
 
     // The program brings back a window it minimised alone: the others stay
@@ -400,6 +570,7 @@ private slots:
         desktop.settle();
         QVERIFY(!desktop.minimised(tree));
         QCOMPARE(desktop.inFront, main);
+        QVERIFY2(desktop.faults().isEmpty(), qPrintable(desktop.faults()));
     }
 
     // The search makes way for a GAF opened from it, and the GAF closes
@@ -424,6 +595,7 @@ private slots:
         QVERIFY(!desktop.minimised(search));
         QCOMPARE(desktop.placement(search), Qt::WindowStates(Qt::WindowNoState));
         QVERIFY(!desktop.machine.MinimisedAlone(*search));
+        QVERIFY2(desktop.faults().isEmpty(), qPrintable(desktop.faults()));
     }
 
     // Windows closed while the program was minimised are left out; when none

@@ -19,6 +19,8 @@
 #include <QTabWidget>
 #include <QToolButton>
 
+#include <cstdlib>
+#include <memory>
 #include <optional>
 
 #include "WmView.h"
@@ -102,6 +104,113 @@ QWidget* widgetOf(xcb_window_t id)
     }
     return nullptr;
 }
+
+// What the window manager does to some windows moment by moment, from the X
+// server's events on a connection of its own: each change of a window's
+// WM_STATE and each map of it, in the order they came, so that a window that
+// comes back on the screen is seen however short its moment there. Also the
+// window the window manager names active (_NET_ACTIVE_WINDOW).
+class ScreenMoments
+{
+public:
+    explicit ScreenMoments(const QList<xcb_window_t>& windows = {})
+        : m_connection(xcb_connect(nullptr, nullptr))
+    {
+        if (xcb_connection_has_error(m_connection))
+            qFatal("No X server: DISPLAY=%s", qgetenv("DISPLAY").constData());
+        const quint32 mask = XCB_EVENT_MASK_PROPERTY_CHANGE | XCB_EVENT_MASK_STRUCTURE_NOTIFY;
+        for (const xcb_window_t w : windows) {
+            xcb_change_window_attributes(m_connection, w, XCB_CW_EVENT_MASK, &mask);
+            m_off.insert(w, false);
+        }
+        m_wmState = atom("WM_STATE");
+        // Events selected before the round trip come from here on.
+        std::free(xcb_get_input_focus_reply(m_connection, xcb_get_input_focus(m_connection), nullptr));
+        m_clock.start();
+    }
+    ~ScreenMoments() { xcb_disconnect(m_connection); }
+    ScreenMoments(const ScreenMoments&) = delete;
+    ScreenMoments& operator=(const ScreenMoments&) = delete;
+
+    // A line for each time since the last call that a watched window came
+    // back on the screen (mapped, or WM_STATE Normal) after it had gone off
+    // it (WM_STATE Iconic).
+    QStringList cameBack(const WmView& wm)
+    {
+        QStringList lines;
+        while (xcb_generic_event_t* event = xcb_poll_for_event(m_connection)) {
+            const quint8 type = event->response_type & 0x7f;
+            xcb_window_t w = XCB_WINDOW_NONE;
+            bool back = false;
+            if (type == XCB_MAP_NOTIFY) {
+                w = reinterpret_cast<const xcb_map_notify_event_t*>(event)->window;
+                back = true;
+            } else if (type == XCB_PROPERTY_NOTIFY) {
+                const auto* change = reinterpret_cast<const xcb_property_notify_event_t*>(event);
+                if (change->atom == m_wmState && change->state == XCB_PROPERTY_NEW_VALUE) {
+                    w = change->window;
+                    const int state = wmState(w);
+                    if (state == IconicState && m_off.contains(w))
+                        m_off[w] = true;
+                    back = state == NormalState;
+                }
+            }
+            std::free(event);
+            if (back && m_off.value(w)) {
+                lines.append(QStringLiteral("%1 came back on the screen at %2 ms")
+                                 .arg(wm.nameOf(w), QString::number(m_clock.elapsed())));
+                m_off[w] = false;
+            }
+        }
+        return lines;
+    }
+
+    xcb_window_t activeWindow() const
+    {
+        const xcb_window_t root = xcb_setup_roots_iterator(xcb_get_setup(m_connection)).data->root;
+        const QList<quint32> active = property(root, atom("_NET_ACTIVE_WINDOW"));
+        return active.isEmpty() ? xcb_window_t(XCB_WINDOW_NONE) : active.first();
+    }
+
+private:
+    static constexpr int NormalState = 1;
+    static constexpr int IconicState = 3;
+
+    xcb_atom_t atom(const char* name) const
+    {
+        const std::unique_ptr<xcb_intern_atom_reply_t, decltype(&std::free)> reply(
+            xcb_intern_atom_reply(m_connection, xcb_intern_atom(m_connection, 0, uint16_t(qstrlen(name)), name),
+                                  nullptr),
+            &std::free);
+        return reply ? reply->atom : xcb_atom_t(XCB_ATOM_NONE);
+    }
+    QList<quint32> property(xcb_window_t w, xcb_atom_t name) const
+    {
+        const std::unique_ptr<xcb_get_property_reply_t, decltype(&std::free)> reply(
+            xcb_get_property_reply(m_connection,
+                                   xcb_get_property(m_connection, 0, w, name, XCB_GET_PROPERTY_TYPE_ANY, 0, 16),
+                                   nullptr),
+            &std::free);
+        QList<quint32> values;
+        if (!reply || reply->format != 32)
+            return values;
+        const auto* data = static_cast<const quint32*>(xcb_get_property_value(reply.get()));
+        for (int i = 0; i < xcb_get_property_value_length(reply.get()) / 4; ++i)
+            values.append(data[i]);
+        return values;
+    }
+    int wmState(xcb_window_t w) const
+    {
+        const QList<quint32> state = property(w, m_wmState);
+        return state.isEmpty() ? -1 : int(state.first());
+    }
+
+    xcb_connection_t* m_connection;
+    xcb_atom_t m_wmState = XCB_ATOM_NONE;
+    // Each window watched, and whether it has gone off the screen.
+    QHash<xcb_window_t, bool> m_off;
+    QElapsedTimer m_clock;
+};
 
 const QString MainMenu = QStringLiteral("MNUMNUMNU");
 const QString TeamDesk = QStringLiteral("OPSMNTTDK");
@@ -303,6 +412,181 @@ private:
                 checks.append([&, w] { return w ? WmCheck::maximised(m_wm, w) : QString(); });
             return WmCheck::all(checks);
         });
+    }
+
+    // The user minimises window with its title bar's button: every window of
+    // the program that was on the screen goes off it (Iconic) and stays off
+    // for a lasting moment, and none comes back on the screen on the way,
+    // however short its moment there. Answers the windows that were on the
+    // screen.
+    QList<QPointer<QWidget>> expectMinimiseHolds(QWidget* window)
+    {
+        QList<QPointer<QWidget>> shown;
+        QList<xcb_window_t> ids;
+        for (const WmView::Client& c : m_wm.ourWindows()) {
+            if (!c.shown())
+                continue;
+            ids.append(c.id);
+            if (QWidget* w = widgetOf(c.id))
+                shown.append(w);
+        }
+        ScreenMoments moments(ids);
+        m_wm.iconify(window);
+        QStringList cameBack;
+        const QString failure = WmCheck::waitForLasting(m_wm, [&] {
+            cameBack += moments.cameBack(m_wm);
+            QStringList up;
+            for (const WmView::Client& c : m_wm.ourWindows()) {
+                if (ids.contains(c.id) && (c.wmState != 3 || c.viewable))
+                    up.append(m_wm.describe(c));
+            }
+            QStringList wrong = cameBack;
+            if (!up.isEmpty())
+                wrong.append(QStringLiteral("not minimised: %1").arg(up.join(QStringLiteral("; "))));
+            return wrong.join(QStringLiteral(", "));
+        });
+        if (!failure.isEmpty())
+            fail(QStringLiteral("after the minimise of %1: %2").arg(window->objectName(), failure));
+        return shown;
+    }
+
+    // The program brought back by the task bar's click on clicked: the
+    // windows that were on the screen come back, and no other; the window the
+    // program waits on (else clicked) is in front with the keyboard, and
+    // clicked is right under it, over the program's other windows, as the X
+    // server stacks their frames.
+    void expectBroughtBackBy(QWidget* clicked, const QList<QPointer<QWidget>>& shown)
+    {
+        m_wm.activate(clicked);
+        QWidget* front = ModalWindow::Active();
+        if (!shown.contains(front))
+            front = clicked;
+        expectLasting(QStringLiteral("the task bar's click on %1").arg(clicked->objectName()), [&] {
+            QStringList wrong;
+            QStringList order; // the program's windows on the screen, the topmost first
+            for (const WmView::Client& c : m_wm.ourWindows()) {
+                QWidget* w = widgetOf(c.id);
+                if (c.shown())
+                    order.prepend(c.name);
+                if (c.shown() != shown.contains(w))
+                    wrong.append(c.shown() ? QStringLiteral("%1 is back on the screen but was not before").arg(c.name)
+                                           : QStringLiteral("%1 is not back").arg(c.name));
+            }
+            QStringList top = {m_wm.nameOf(xcb_window_t(front->internalWinId()))};
+            if (clicked != front)
+                top.append(m_wm.nameOf(xcb_window_t(clicked->internalWinId())));
+            if (order.mid(0, top.size()) != top)
+                wrong.append(QStringLiteral("the windows on the screen, the topmost first, are %1, not %2 first")
+                                 .arg(order.join(QStringLiteral(", ")), top.join(QStringLiteral(", "))));
+            wrong.append(WmCheck::inFront(m_wm, front));
+            wrong.append(WmCheck::hasFocus(m_wm, front));
+            wrong.removeAll(QString());
+            return wrong.join(QStringLiteral(", "));
+        });
+    }
+
+    // The search brought back by its task-bar entry over the GAF it made way
+    // for; waitsToBeSeen tells whether the user waits until it has stayed in
+    // front a lasting moment, else he goes on as soon as it is there.
+    void bringBackSearch(QWidget* search, bool waitsToBeSeen)
+    {
+        m_wm.activate(search);
+        const QString step = QStringLiteral("the task bar's click on the search");
+        const auto check = [this, search] {
+            return WmCheck::all({[this, search] { return WmCheck::inFront(m_wm, search); },
+                                 [this, search] { return WmCheck::hasFocus(m_wm, search); }});
+        };
+        if (waitsToBeSeen) {
+            expectLasting(step, check);
+            return;
+        }
+        expect(step, check);
+        // The moment the user's hand takes to reach the minimise button.
+        QTest::qWait(400);
+    }
+
+    // With dialog open, the user brings window `to` forward with its
+    // task-bar entry, then clicks a few times the title bar of a window that
+    // waits on the dialog (the topmost whose title bar he can reach: the
+    // window behind the dialog, unless the dialog covers it): each time the
+    // dialog comes back in front, and it has the keyboard and is the window
+    // the window manager names active, for a lasting moment.
+    void titleBarClicksKeepDialog(QWidget* dialog, const QWidget* to)
+    {
+        ScreenMoments moments;
+        const auto dialogIsActive = [this, &moments, dialog] {
+            const xcb_window_t active = moments.activeWindow();
+            return active == xcb_window_t(dialog->internalWinId())
+                ? QString()
+                : QStringLiteral("the window manager names %1 active").arg(m_wm.nameOf(active));
+        };
+        const auto dialogInUse = [&] {
+            return WmCheck::all({[this, dialog] { return WmCheck::inFront(m_wm, dialog); },
+                                 [this, dialog] { return WmCheck::hasFocus(m_wm, dialog); }, dialogIsActive});
+        };
+        const auto clickWaitingTitleBar = [this] {
+            const QList<WmView::Client> windows = m_wm.ourWindows();
+            for (auto it = windows.crbegin(); it != windows.crend(); ++it) {
+                const QWidget* w = widgetOf(it->id);
+                if (w && !w->isEnabled() && m_wm.clickTitleBar(w))
+                    return it->name;
+            }
+            return QString();
+        };
+        m_wm.activate(to);
+        QString turn = QStringLiteral("the task bar's click on %1").arg(to->objectName());
+        for (int click = 1;; ++click) {
+            if (!m_wm.waitForFocusTurn())
+                qInfo("The window manager did not turn the focus after %s.", qPrintable(turn));
+            if (const QString failure = WmCheck::waitForLasting(m_wm, dialogInUse); !failure.isEmpty())
+                return fail(QStringLiteral("after %1 with %2 open: %3").arg(turn, dialog->objectName(), failure));
+            if (click > 3)
+                return;
+            const QString clicked = clickWaitingTitleBar();
+            if (clicked.isEmpty())
+                return fail(QStringLiteral("with %1 open, the user can reach no title bar of a window that waits: %2")
+                                .arg(dialog->objectName(), m_wm.describe()));
+            turn = QStringLiteral("click %1 on the title bar of %2").arg(QString::number(click), clicked);
+        }
+    }
+
+    // The search for "torque" opens "Assembly of Pump Housings" from its
+    // Documents tab and, with the search back beside the viewer, the viewer's
+    // Change Request: the search brought forward and clicks on the title
+    // bar of a window that waits leave Select Template, then the draft
+    // editor, in front and active.
+    void changeRequestWithTitleBarClicks()
+    {
+        ModalScript script;
+        script.then(QStringLiteral("frmSrch"), [this](QWidget*) {
+            const int row =
+                search(QStringLiteral("torque"), frmSrch->pgProc, 1, QStringLiteral("Assembly of Pump Housings"));
+            if (row >= 0) {
+                frmSrch->PageControl->setCurrentIndex(TfrmSrch::ProcTab);
+                frmSrch->pgProcDblClick(row);
+            }
+            frmSrch->close();
+        });
+        script.then(QStringLiteral("frmLevel3"), [this](QWidget* w) {
+            expectInFront(QStringLiteral("a double click on the search's document row"), w);
+            m_wm.activate(frmSrch);
+            expect(QStringLiteral("the task bar's click on the search"), [this] {
+                return m_wm.client(frmSrch).shown() ? QString() : QStringLiteral("the search is not back");
+            });
+            clickIn(w, static_cast<TfrmLevel3*>(w)->DASButton);
+            w->close();
+        });
+        script.then(QStringLiteral("frmSelectTemplate"), [this](QWidget* w) {
+            titleBarClicksKeepDialog(w, frmSrch);
+            pressEscapeIn(w, QStringLiteral("the title-bar clicks"));
+        });
+        script.then(QStringLiteral("frmDASedit"), [this](QWidget* w) {
+            titleBarClicksKeepDialog(w, frmSrch);
+            frmDASedit->FnCancelClick();
+        });
+        clickMainToolbar(QStringLiteral("cmdSrch"));
+        if (!script.done())
+            fail(QStringLiteral("a window of the path did not come up"));
     }
 
     // The main window's GAF command, as a hot spot of a GAF sends it.
@@ -670,6 +954,49 @@ private slots:
                                           [this, search] { return WmCheck::inFront(m_wm, search); });
                             minimiseAndBringBack(search, gaf);
                         });
+        });
+
+        // The search made way for the GAF opened from it and the user brought
+        // it back: his minimise of the search holds, and the program comes
+        // back with the window he clicks in the task bar.
+        QTest::newRow("GAF from the search: the search back, minimised, then the main-menu GAF") << Path([this] {
+            TfrmGAF* menu = shownGaf(MainMenu);
+            if (!menu)
+                return fail(QStringLiteral("the main-menu GAF is not up"));
+            searchToGaf([menu] { QTest::mouseClick(menu->Button(QStringLiteral("cmdSrch")), Qt::LeftButton); },
+                        [this, menu](QWidget* search, TfrmGAF*) {
+                            bringBackSearch(search, true);
+                            expectBroughtBackBy(menu, expectMinimiseHolds(search));
+                        });
+        });
+        QTest::newRow("GAF from the search: the search back at once and minimised, then the main window")
+            << Path([this] {
+                   TfrmGAF* menu = shownGaf(MainMenu);
+                   if (!menu)
+                       return fail(QStringLiteral("the main-menu GAF is not up"));
+                   searchToGaf(
+                       [menu] { QTest::mouseClick(menu->Button(QStringLiteral("cmdSrch")), Qt::LeftButton); },
+                       [this](QWidget* search, TfrmGAF*) {
+                           bringBackSearch(search, false);
+                           expectBroughtBackBy(m_main, expectMinimiseHolds(search));
+                       });
+               });
+
+        QTest::newRow("Select Template and the draft: the search, then title-bar clicks on a waiting window")
+            << Path([this] { changeRequestWithTitleBarClicks(); });
+        QTest::newRow("Stretch to Fit: the on-top calendar, then title-bar clicks on a waiting window") << Path([this] {
+            TfrmGAF* desk = teamDeskWithCalendar();
+            if (!desk)
+                return;
+            ModalScript script;
+            script.then(QStringLiteral("frmStretchToFit"), [this](QWidget* w) {
+                titleBarClicksKeepDialog(w, frmCalendar);
+                pressEscapeIn(w, QStringLiteral("the title-bar clicks"));
+            });
+            clickIn(desk, desk->Button(QStringLiteral("cmdPrint")));
+            if (!script.done())
+                fail(QStringLiteral("Stretch to Fit did not come up"));
+            desk->close();
         });
 
         QTest::newRow("double click on a Graphical Filters row") << Path([this] {

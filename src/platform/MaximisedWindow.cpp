@@ -3,6 +3,7 @@
 #include <QEvent>
 #include <QScreen>
 #include <QStyle>
+#include <QTimer>
 #include <QWidget>
 #include <QWindow>
 
@@ -59,6 +60,57 @@ public:
     }
 };
 
+// Puts a window the user restores from maximised at its normal geometry
+// when the window manager leaves it covering the screen: icewm takes the size
+// hints Qt sends again while the window is maximised (its contents asking for
+// another least size once a document is in) for its normal geometry.
+class KeepRestoredGeometry : public QObject
+{
+public:
+    static void Set(QWidget& window, const QRect& restored)
+    {
+        QObject* found = window.findChild<QObject*>(QLatin1String(Name), Qt::FindDirectChildrenOnly);
+        auto* keeper = found ? static_cast<KeepRestoredGeometry*>(found) : new KeepRestoredGeometry(window);
+        keeper->m_restored = restored;
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (watched != parent() || event->type() != QEvent::WindowStateChange)
+            return false;
+        auto* window = static_cast<QWidget*>(watched);
+        const Qt::WindowStates was = static_cast<QWindowStateChangeEvent*>(event)->oldState();
+        // The window manager's sizes arrive with the state or just after it.
+        if ((was & Qt::WindowMaximized) && window->windowState() == Qt::WindowNoState)
+            QTimer::singleShot(SettleMs, this, [this, window] { putRight(*window); });
+        return false;
+    }
+
+private:
+    static constexpr const char* Name = "KeepRestoredGeometry";
+    static constexpr int SettleMs = 300;
+
+    explicit KeepRestoredGeometry(QWidget& window)
+        : QObject(&window)
+    {
+        setObjectName(QLatin1String(Name));
+        window.installEventFilter(this);
+    }
+
+    void putRight(QWidget& window) const
+    {
+        const QScreen* screen = window.screen();
+        if (!screen || window.windowState() != Qt::WindowNoState || !window.isVisible())
+            return;
+        const QSize most = screen->availableGeometry().size() * 9 / 10;
+        if (window.width() > most.width() || window.height() > most.height())
+            window.windowHandle()->setGeometry(m_restored);
+    }
+
+    QRect m_restored;
+};
+
 } // namespace
 
 QRect MaximisedWindow::RestoredGeometry(const QRect& available, const QSize& preferred)
@@ -74,6 +126,7 @@ void MaximisedWindow::Place(QWidget& window, const QSize& preferred)
     if (!screen)
         return;
     const QRect restored = RestoredGeometry(screen->availableGeometry(), preferred);
+    KeepRestoredGeometry::Set(window, restored);
     delete window.findChild<QObject*>(QLatin1String(MaximiseWhenMapped::Name), Qt::FindDirectChildrenOnly);
     // Out of any state first (metacity makes a window the size of the screen
     // full-screen).

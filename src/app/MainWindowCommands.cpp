@@ -610,5 +610,5 @@ void MainWindowCommands::CloseMeClick()
 
 void MainWindowCommands::Help1Click()
 {
-    HelpTopics::ShowContext(0);
+    HelpTopics::ShowContext(0, &m_window);
 }

@@ -99,7 +99,7 @@ int ProgramMain(QApplication& app)
         loading.hide();
     }
 
-    mainWindow->showMaximized();
+    mainWindow->show();
     QTimer::singleShot(0, mainWindow, &TfrmJread::FormActivate);
     const int code = app.exec();
     StartupWindows::DestroyAll();

@@ -20,6 +20,7 @@
 #include "core/data/CIni.h"
 #include "core/data/CParm.h"
 #include "core/data/DataMod.h"
+#include "platform/MaximisedWindow.h"
 #include "platform/MessageBox.h"
 #include "platform/PathResolver.h"
 #include "platform/Picture.h"
@@ -36,6 +37,7 @@ TfrmJread::TfrmJread(QWidget* parent)
 {
     setObjectName(QStringLiteral("frmJread"));
     WindowOwner::StandAlone(*this);
+    MaximisedWindow::OpensMaximised(*this);
     setWindowTitle(Branding::DesignedCaption());
     m_logo->setObjectName(QStringLiteral("Image1"));
     m_logo->setAlignment(Qt::AlignCenter);
@@ -93,7 +95,6 @@ void TfrmJread::FormActivate()
         return;
     }
     FirstActivation = false;
-    setWindowState(windowState() | Qt::WindowMaximized);
     switch (m_sequence.Run(Arguments)) {
     case StartupSequence::Outcome::Completed:
     case StartupSequence::Outcome::Ended:

@@ -103,7 +103,7 @@ TfrmDAS::TfrmDAS(QWidget* parent)
         PendingDasRequest.RaisedFromRequestForm = false;
         reject();
     });
-    connect(fnHelp, &QPushButton::clicked, this, [] { HelpTopics::ShowContext(8); });
+    connect(fnHelp, &QPushButton::clicked, this, [this] { HelpTopics::ShowContext(8, this); });
 }
 
 TfrmDAS::~TfrmDAS()

@@ -53,7 +53,7 @@ TfrmDASEnq::TfrmDASEnq(QWidget* parent)
     layout->addLayout(buttons);
     connect(DASGrid, &QTableView::clicked, this, [this](const QModelIndex& index) { DASGridClick(index.row()); });
     connect(btnClose, &QPushButton::clicked, this, &QDialog::accept);
-    connect(btnHelp, &QPushButton::clicked, this, [] { HelpTopics::ShowContext(9); });
+    connect(btnHelp, &QPushButton::clicked, this, [this] { HelpTopics::ShowContext(9, this); });
 }
 
 TfrmDASEnq::~TfrmDASEnq()

@@ -30,6 +30,7 @@
 #include "core/data/DataMod.h"
 #include "library/Level3Document.h"
 #include "library/Level3Loader.h"
+#include "platform/MaximisedWindow.h"
 #include "platform/MessageBox.h"
 #include "platform/RichText.h"
 #include "platform/RichTextDocument.h"
@@ -72,7 +73,7 @@ TfrmL3FormsOnline::TfrmL3FormsOnline(QWidget* parent)
     setObjectName(QStringLiteral("frmL3FormsOnline"));
     setWindowTitle(PlainCaption);
     WindowOwner::StandAlone(*this);
-    resize(1000, 720);
+    MaximisedWindow::OpensMaximised(*this, QSize(1000, 720));
     auto* layout = new QVBoxLayout(contentArea());
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
@@ -178,7 +179,6 @@ QString TfrmL3FormsOnline::WorkingFile()
 void TfrmL3FormsOnline::FormShow()
 {
     TfrmJBase::FormShow();
-    setWindowState(windowState() | Qt::WindowMaximized);
     LoadForm();
 }
 

@@ -5,9 +5,11 @@
 #include <QJsonObject>
 #include <QTextBrowser>
 #include <QVBoxLayout>
+#include <QWindow>
 
 #include "core/TfrmJBase.h"
 #include "platform/RichTextDocument.h"
+#include "platform/WindowOwner.h"
 
 // The program's resources live in a static library: their registration is
 // pulled in explicitly.
@@ -47,10 +49,16 @@ public:
         layout->addWidget(m_text);
     }
 
-    void showTopic(const HelpTopics::Topic& topic)
+    void showTopic(const HelpTopics::Topic& topic, const QWidget* opener)
     {
         setWindowTitle(QStringLiteral("Help - ") + topic.Title);
         m_text->setHtml(QStringLiteral("<h3>%1</h3>%2").arg(topic.Title.toHtmlEscaped(), topic.Text));
+        // Transient for the window it is asked from, so that the desktop keeps
+        // it above that window; the desktop reads that as the window is mapped.
+        const QWindow* before = windowHandle() ? windowHandle()->transientParent() : nullptr;
+        WindowOwner::KeepAbove(*this, opener);
+        if (isVisible() && windowHandle()->transientParent() != before)
+            hide();
         show();
         raise();
         activateWindow();
@@ -74,14 +82,14 @@ Topic TopicFor(int context)
     return Topic{context, entry.value(QStringLiteral("title")).toString(), entry.value(QStringLiteral("text")).toString()};
 }
 
-void ShowContext(int context)
+void ShowContext(int context, const QWidget* opener)
 {
     if (recording) {
         recorded.append(context);
         return;
     }
     static TfrmHelpTopic* window = new TfrmHelpTopic;
-    window->showTopic(TopicFor(context));
+    window->showTopic(TopicFor(context), opener);
 }
 
 void setRecording(bool on)

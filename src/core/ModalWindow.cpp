@@ -79,9 +79,9 @@ bool waitsOnAny(const QWidget* w);
 class WaitingWindows : public QObject
 {
 public:
-    explicit WaitingWindows(QDialog& modal)
+    WaitingWindows(QDialog& modal, const QWidget* opener)
         : m_modal(&modal)
-        , m_cameFrom(WindowOwner::KeepAbove(modal, modal.parentWidget()))
+        , m_cameFrom(WindowOwner::KeepAbove(modal, opener ? opener : modal.parentWidget()))
         , m_onTopGivenUp(modal)
     {
         // The window in use that made way for this one (GAF windows minimised
@@ -237,7 +237,7 @@ bool ModalWindow::BringBackRunning(QDialog& window, const QString& refusal)
     return true;
 }
 
-int ModalWindow::Run(QDialog& window)
+int ModalWindow::Run(QDialog& window, const QWidget* opener)
 {
     // A window that runs already (the search asked for again from a GAF it
     // opened) comes back on top instead of running a second time.
@@ -246,7 +246,7 @@ int ModalWindow::Run(QDialog& window)
         return QDialog::Rejected;
     }
     QPointer<QDialog> guarded(&window);
-    WaitingWindows waiting(window);
+    WaitingWindows waiting(window, opener);
     QEventLoop loop;
     HideWatch watch(loop);
     QObject::connect(&window, &QDialog::finished, &loop, &QEventLoop::quit);

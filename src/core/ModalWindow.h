@@ -22,10 +22,10 @@ namespace ModalWindow {
 
 // Shows window and returns when it is done, with its result (Rejected when the
 // window was destroyed). The window is transient for the window it was opened
-// from: its parent's window while that is shown, else the window in use
-// (platform/WindowOwner). A window that runs already is brought back on top and
-// Run answers Rejected at once.
-int Run(QDialog& window);
+// from: opener's window (its parent's when opener is nullptr) while that is
+// shown, else the window in use (platform/WindowOwner). A window that runs
+// already is brought back on top and Run answers Rejected at once.
+int Run(QDialog& window, const QWidget* opener = nullptr);
 
 // Asked first by every routine that opens a window through Run, before it
 // prepares anything: whether window runs already. If so, it is brought back

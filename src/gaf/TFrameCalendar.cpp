@@ -317,7 +317,6 @@ void TFrameCalendar::ProfGrid1DblClick()
 void TFrameCalendar::Button3Click()
 {
     TfrmCalendar& onTop = TfrmCalendar::Instance();
-    onTop.resize(435, 275);
     GafFrameInputs inputs;
     inputs.Kind = Kind;
     inputs.FrameTitle = Inputs.FrameTitle;
@@ -331,6 +330,5 @@ void TFrameCalendar::Button3Click()
         if (!frame->Setup())
             MessageBox::error(this, GafFrames::FailureMessage(Kind));
     });
-    onTop.show();
-    onTop.raise();
+    onTop.ShowOver(*this);
 }

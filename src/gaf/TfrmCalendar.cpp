@@ -1,6 +1,8 @@
 #include "gaf/TfrmCalendar.h"
 
 #include <QPushButton>
+#include <QScreen>
+#include <QStyle>
 
 #include "gaf/TFrameCalendar.h"
 #include "platform/WindowOwner.h"
@@ -14,7 +16,6 @@ TfrmCalendar::TfrmCalendar(QWidget* parent)
     WindowOwner::StandAlone(*this, Qt::WindowStaysOnTopHint);
     setObjectName(QStringLiteral("frmCalendar"));
     setWindowTitle(QStringLiteral("frmCalendar"));
-    resize(435, 275);
     FrameCalendar1->setObjectName(QStringLiteral("FrameCalendar1"));
     FrameCalendar1->Button3->setText(QStringLiteral("On Top"));
 }
@@ -23,6 +24,23 @@ TfrmCalendar::~TfrmCalendar()
 {
     if (frmCalendar == this)
         frmCalendar = nullptr;
+}
+
+void TfrmCalendar::ShowOver(const QWidget& opener)
+{
+    resize(435, 275);
+    if (isHidden()) {
+        const QWidget* over = opener.window();
+        QRect area = over->screen() ? over->screen()->availableGeometry() : QRect();
+        if (over->isVisible() && over != this)
+            area = area.isValid() ? area & over->geometry() : over->geometry();
+        // Room for the window manager's frame around it.
+        constexpr int Margin = 24;
+        setGeometry(QStyle::alignedRect(Qt::LeftToRight, Qt::AlignRight | Qt::AlignBottom, size(),
+                                        area.marginsRemoved(QMargins(Margin, Margin, Margin, Margin))));
+    }
+    show();
+    raise();
 }
 
 TfrmCalendar& TfrmCalendar::Instance()

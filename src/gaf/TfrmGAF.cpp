@@ -17,12 +17,10 @@
 #include <QScreen>
 #include <QScrollArea>
 #include <QScrollBar>
-#include <QStyle>
 #include <QThread>
 #include <QTimer>
 #include <QToolButton>
 #include <QVBoxLayout>
-#include <QWindow>
 
 #include <algorithm>
 #include <utility>
@@ -50,6 +48,7 @@
 #include "library/TfrmSrch.h"
 #include "library/TfrmZoom.h"
 #include "platform/Clock.h"
+#include "platform/MaximisedWindow.h"
 #include "platform/MessageBox.h"
 #include "platform/PathResolver.h"
 #include "platform/Picture.h"
@@ -270,9 +269,14 @@ void TfrmGAF::Show()
     // when it comes up, then maximised (back from the task bar when it was
     // minimised). A window already maximised stays as it is.
     m_doubleClick.reset();
-    if (isHidden())
+    if (isHidden()) {
+        // Restored later, the window comes back at its earlier size, centred.
+        const QSize normal = normalGeometry().size();
         animateOpening();
-    setWindowState((windowState() & ~Qt::WindowMinimized) | Qt::WindowMaximized);
+        MaximisedWindow::Place(*this, normal);
+    } else {
+        setWindowState((windowState() & ~Qt::WindowMinimized) | Qt::WindowMaximized);
+    }
     show();
     raise();
     activateWindow();
@@ -526,7 +530,6 @@ void TfrmGAF::animateOpening()
     if (!GafScreen::Animates(code))
         return;
     const QSize screen = m_screen.isValid() ? m_screen : screenSize();
-    const QSize normal = normalGeometry().size();
     m_animating = true;
     setWindowState(Qt::WindowNoState);
     setGeometry(GafScreen::AnimationFrame(code, 0, screen.height(), screen.width()));
@@ -539,16 +542,6 @@ void TfrmGAF::animateOpening()
         setGeometry(GafScreen::AnimationFrame(code, i, screen.height(), screen.width()));
         QApplication::processEvents();
     }
-    // Restored later, the window comes back at its earlier size, centred, with
-    // its title bar on the screen (out of the full screen that metacity makes
-    // of a window the size of the screen). That size goes to the window
-    // manager alone, and the contents follow the size it gives: one it skips
-    // (kwin maximises the window before it has applied it) would leave the
-    // contents at a size the window never had.
-    setWindowState(Qt::WindowNoState);
-    const QRect available = this->screen() ? this->screen()->availableGeometry() : QRect(QPoint(), screen);
-    windowHandle()->setGeometry(
-        QStyle::alignedRect(Qt::LeftToRight, Qt::AlignCenter, normal.boundedTo(available.size()), available));
     m_animating = false;
     // An activation during the animation was held back.
     if (isActiveWindow())
@@ -709,7 +702,7 @@ void TfrmGAF::ToolbarClick(const QString& name)
     if (!spec)
         return;
     if (HelpMode && spec->HelpContext != GafToolbar::NoHelpContext) {
-        HelpTopics::ShowContext(spec->HelpContext);
+        HelpTopics::ShowContext(spec->HelpContext, this);
         setHelpMode(false);
         return;
     }
@@ -804,10 +797,10 @@ void TfrmGAF::cmdPrintClick()
     const QString flowPicture = WorkDir + QStringLiteral("FLOW.BMP");
     page.Picture.save(flowPicture, "BMP");
     if (frmStretchToFit) {
-        page.StretchToFit = frmStretchToFit->AskStretch();
+        page.StretchToFit = frmStretchToFit->AskStretch(this);
     } else {
         TfrmStretchToFit ask(this);
-        page.StretchToFit = ask.AskStretch();
+        page.StretchToFit = ask.AskStretch(this);
     }
     Printer::Preview(this, QStringLiteral("Print Screen"), PicturePrintPage::Setup(),
                      [&page](QPrinter& printer, Printer::Target) { return page.print(printer); });

@@ -56,6 +56,7 @@
 #include "library/TfrmPrintNoCopies.h"
 #include "platform/DrawingView.h"
 #include "platform/FileDialog.h"
+#include "platform/MaximisedWindow.h"
 #include "platform/MessageBox.h"
 #include "platform/PathResolver.h"
 #include "platform/ProcessLauncher.h"
@@ -221,7 +222,7 @@ TfrmLevel3::TfrmLevel3(QWidget* parent)
     setObjectName(QStringLiteral("frmLevel3"));
     setWindowTitle(QStringLiteral("JUVA Level 3 Procedure:"));
     WindowOwner::StandAlone(*this);
-    setWindowState(Qt::WindowMaximized);
+    MaximisedWindow::OpensMaximised(*this);
     Level3LinkFollowed = false;
 
     auto* layout = new QVBoxLayout(contentArea());

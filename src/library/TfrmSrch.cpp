@@ -190,7 +190,7 @@ TfrmSrch::TfrmSrch(QWidget* parent)
     connect(fnOK, &QPushButton::clicked, this, &TfrmSrch::fnOKClick);
     connect(fnCancel, &QPushButton::clicked, this, &TfrmSrch::fnCancelClick);
     connect(fnExit, &QPushButton::clicked, this, &TfrmSrch::fnExitClick);
-    connect(fnHelp, &QPushButton::clicked, this, [] { HelpTopics::ShowContext(3); });
+    connect(fnHelp, &QPushButton::clicked, this, [this] { HelpTopics::ShowContext(3, this); });
     // A double click opens the GAF once, with its first click.
     connect(pgFlow, &QTableView::clicked, this, [this](const QModelIndex& i) { pgFlowClick(i.row()); });
     connect(pgProc, &QTableView::doubleClicked, this, [this](const QModelIndex& i) { pgProcDblClick(i.row()); });

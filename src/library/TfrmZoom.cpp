@@ -81,7 +81,7 @@ TfrmZoom::TfrmZoom(QWidget* parent)
 
     connect(TreeView1, &QTreeWidget::itemExpanded, this, &TfrmZoom::TreeView1Expanding);
     connect(TreeView1, &QTreeWidget::itemDoubleClicked, this, &TfrmZoom::TreeView1DblClick);
-    connect(FnHelp, &QToolButton::clicked, this, [] { HelpTopics::ShowContext(2); });
+    connect(FnHelp, &QToolButton::clicked, this, [this] { HelpTopics::ShowContext(2, this); });
     connect(Print, &QToolButton::clicked, this, &TfrmZoom::PrintClick);
     connect(CloseMe, &QToolButton::clicked, this, &TfrmZoom::CloseMeClick);
 }

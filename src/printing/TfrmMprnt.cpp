@@ -108,7 +108,7 @@ TfrmMprnt::TfrmMprnt(QWidget* parent)
     connect(cmbWfl, &QComboBox::activated, this, [this] { cmbWflClick(); });
     connect(FnOK, &QPushButton::clicked, this, [this] { FnOKClick(); });
     connect(FnCancel, &QPushButton::clicked, this, &QDialog::reject);
-    connect(fnHelp, &QPushButton::clicked, this, [] { HelpTopics::ShowContext(HelpContext); });
+    connect(fnHelp, &QPushButton::clicked, this, [this] { HelpTopics::ShowContext(HelpContext, this); });
 }
 
 TfrmMprnt::~TfrmMprnt()

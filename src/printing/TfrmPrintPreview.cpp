@@ -3,9 +3,11 @@
 #include <QLabel>
 #include <QPrintPreviewWidget>
 #include <QPrinter>
-#include <QScreen>
 #include <QToolBar>
 #include <QVBoxLayout>
+
+#include "platform/MaximisedWindow.h"
+#include "platform/WindowOwner.h"
 
 TfrmPrintPreview::TfrmPrintPreview(QWidget* parent, const QString& caption, const Printer::PageSetup& setup,
                                    const Printer::PaintRoutine& paint, const QList<Printer::PreviewCommand>& commands)
@@ -59,15 +61,12 @@ TfrmPrintPreview::TfrmPrintPreview(QWidget* parent, const QString& caption, cons
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(bar);
     layout->addWidget(m_view);
-    // Shown maximised, with the maximise and minimise buttons of the program's
-    // other windows: a window manager maximises only a window that offers it
-    // (xfwm4 kept a dialog without them at its smallest size, marked
-    // maximised). Restored, it keeps a size that shows a page.
-    setWindowFlag(Qt::WindowMinimizeButtonHint, true);
-    setWindowFlag(Qt::WindowMaximizeButtonHint, true);
-    if (const QScreen* screen = this->screen())
-        resize(screen->availableGeometry().size() * 3 / 4);
-    setWindowState(Qt::WindowMaximized);
+    // A window of its own, shown maximised, with the minimise and maximise
+    // buttons of the program's other windows: xfwm4 gives a dialog no
+    // minimise button, and a window manager maximises only a window that
+    // offers it. Restored, it keeps a size that shows a page.
+    WindowOwner::StandAlone(*this);
+    MaximisedWindow::OpensMaximised(*this);
 }
 
 TfrmPrintPreview::~TfrmPrintPreview() = default;

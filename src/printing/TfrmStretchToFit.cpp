@@ -32,9 +32,9 @@ TfrmStretchToFit::TfrmStretchToFit(QWidget* parent)
     connect(btnOK, &QPushButton::clicked, this, &QDialog::accept);
 }
 
-bool TfrmStretchToFit::AskStretch()
+bool TfrmStretchToFit::AskStretch(const QWidget* printed)
 {
     cbStretch->setChecked(false);
-    ModalWindow::Run(*this);
+    ModalWindow::Run(*this, printed);
     return cbStretch->isChecked();
 }

@@ -17,8 +17,9 @@ public:
     QCheckBox* cbStretch;
     QPushButton* btnOK;
 
-    // Shows the dialog modally; answers whether the box was ticked.
-    bool AskStretch();
+    // Shows the dialog modally, over the window printed (centred on it);
+    // answers whether the box was ticked.
+    bool AskStretch(const QWidget* printed);
 };
 
 extern TfrmStretchToFit* frmStretchToFit;

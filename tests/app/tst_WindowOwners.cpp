@@ -9,12 +9,14 @@
 #include "app/TfrmJread.h"
 #include "changerequests/TfrmL3FormsOnline.h"
 #include "core/Common.h"
+#include "core/HelpTopics.h"
 #include "core/TfrmSystemInfo.h"
 #include "gaf/TfrmCalendar.h"
 #include "gaf/TfrmGAF.h"
 #include "library/TfrmLevel3.h"
 #include "library/TfrmSrch.h"
 #include "library/TfrmZoom.h"
+#include "printing/TfrmPrintPreview.h"
 #include "printing/TfrmStretchToFit.h"
 #include "core/ModalWindow.h"
 #include "platform/WindowOwner.h"
@@ -81,6 +83,9 @@ private:
             return std::make_unique<TfrmL3FormsOnline>();
         if (window == QLatin1String("system information"))
             return std::make_unique<TfrmSystemInfo>();
+        if (window == QLatin1String("print preview"))
+            return std::make_unique<TfrmPrintPreview>(nullptr, QStringLiteral("Print Screen"), Printer::PageSetup(),
+                                                      [](QPrinter&, Printer::Target) { return true; });
         return std::make_unique<TfrmStretchToFit>();
     }
 
@@ -146,6 +151,61 @@ private slots:
         QCOMPARE(owner, QStringLiteral("inUse"));
     }
 
+    // A window opened for a window the program names (Stretch to Fit for the
+    // GAF it prints, the help for the window whose Help was clicked) goes over
+    // that window, also while another is the active one (the calendar kept on
+    // top, clicked last: the desktop may not yet have told of the turn back).
+    // The help window, shown already, goes over the window it is asked from next.
+    void keptAboveTheWindowNamed_data()
+    {
+        QTest::addColumn<QString>("opener");
+        QTest::newRow("stretch to fit") << "stretch to fit";
+        QTest::newRow("help") << "help";
+    }
+
+    void keptAboveTheWindowNamed()
+    {
+        QFETCH(QString, opener);
+        QDialog named;
+        named.setObjectName(QStringLiteral("named"));
+        WindowOwner::StandAlone(named);
+        named.show();
+        QWidget calendar;
+        calendar.setObjectName(QStringLiteral("calendar"));
+        WindowOwner::StandAlone(calendar, Qt::WindowStaysOnTopHint);
+        calendar.show();
+        calendar.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&calendar));
+        const auto ownerOf = [](const QWidget* w) {
+            const QWindow* keptAbove = w->windowHandle() ? w->windowHandle()->transientParent() : nullptr;
+            for (const QWidget* top : QApplication::topLevelWidgets()) {
+                if (keptAbove && top->windowHandle() == keptAbove)
+                    return top->objectName();
+            }
+            return QStringLiteral("nothing");
+        };
+        if (opener == QLatin1String("stretch to fit")) {
+            QString owner;
+            closeNextAndNoteOwner(&calendar, &owner);
+            TfrmStretchToFit ask;
+            ask.AskStretch(&named);
+            QCOMPARE(owner, QStringLiteral("named"));
+            return;
+        }
+        HelpTopics::ShowContext(3, &named);
+        QWidget* help = nullptr;
+        for (QWidget* w : QApplication::topLevelWidgets()) {
+            if (w->objectName() == QLatin1String("frmHelpTopic"))
+                help = w;
+        }
+        QVERIFY(help && help->isVisible());
+        QCOMPARE(ownerOf(help), QStringLiteral("named"));
+        HelpTopics::ShowContext(3, &calendar);
+        QVERIFY(help->isVisible());
+        QCOMPARE(ownerOf(help), QStringLiteral("calendar"));
+        help->hide();
+    }
+
     // A window that waits on another (disabled) is not the window in use
     // while another is shown: a window opened as the desktop gives the focus
     // to a waiting one (the draft editor, as the search behind the viewer
@@ -186,6 +246,7 @@ private slots:
         QTest::newRow("search") << "search" << true << true;
         QTest::newRow("calendar kept on top") << "calendar kept on top" << true << true;
         QTest::newRow("forms online list") << "forms online list" << true << false;
+        QTest::newRow("print preview") << "print preview" << true << false;
         QTest::newRow("system information") << "system information" << false << false;
         QTest::newRow("stretch to fit") << "stretch to fit" << false << false;
     }

@@ -378,6 +378,20 @@ void WmView::close(const QWidget* window)
     sendToRoot(xcb_window_t(window->internalWinId()), atom("_NET_CLOSE_WINDOW"), {XCB_CURRENT_TIME, 2});
 }
 
+QStringList WmView::allowedActions(const QWidget* window) const
+{
+    QStringList actions;
+    for (const quint32 a : property(xcb_window_t(window->internalWinId()), atom("_NET_WM_ALLOWED_ACTIONS")))
+        actions.append(atomName(a).remove(QStringLiteral("_NET_WM_ACTION_")));
+    return actions;
+}
+
+void WmView::setMaximised(const QWidget* window, bool on)
+{
+    sendToRoot(xcb_window_t(window->internalWinId()), atom("_NET_WM_STATE"),
+               {on ? 1u : 0u, atom("_NET_WM_STATE_MAXIMIZED_VERT"), atom("_NET_WM_STATE_MAXIMIZED_HORZ"), 2});
+}
+
 void WmView::fakeInput(quint8 type, quint8 detail, const QPoint& at)
 {
     programCatchesUp();

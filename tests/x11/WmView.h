@@ -78,6 +78,13 @@ public:
     bool inside(xcb_window_t w, xcb_window_t window) const;
     // The screen's area for windows (_NET_WORKAREA), without panels.
     QRect workArea() const;
+    // What the window manager lets the user do with window
+    // (_NET_WM_ALLOWED_ACTIONS, without "_NET_WM_ACTION_"): MINIMIZE where it
+    // gives the window a minimise button, and so on.
+    QStringList allowedActions(const QWidget* window) const;
+    // The title bar's maximise, or its restore when on is false (_NET_WM_STATE
+    // from a pager).
+    void setMaximised(const QWidget* window, bool on);
 
     // The title bar's minimise (WM_CHANGE_STATE to Iconic).
     void iconify(const QWidget* window);

@@ -763,6 +763,99 @@ private:
         return desk;
     }
 
+    // ---- Windows opened maximised; windows opened from a window kept on top --------
+
+    // A window the program opens maximised: maximised to the window manager,
+    // filling the screen's area for windows, in front, lasting.
+    void expectMaximisedInFront(const QString& step, const QWidget* w)
+    {
+        expectLasting(step, [this, w] {
+            return WmCheck::all({[this, w] { return WmCheck::inFront(m_wm, w); },
+                                 [this, w] { return WmCheck::maximised(m_wm, w); }});
+        });
+    }
+
+    // The user restores window from maximised with its title bar's button: a
+    // window smaller than the screen's area for windows and on it, laid out
+    // by the program at the size it has. Maximised again, it fills the area.
+    void restoreAndMaximiseAgain(QWidget* window)
+    {
+        const QString name = window->objectName();
+        m_wm.setMaximised(window, false);
+        expectLasting(QStringLiteral("the restore of %1").arg(name), [this, window] {
+            const WmView::Client c = m_wm.client(window);
+            const QRect work = m_wm.workArea();
+            if (!c.shown() || c.maximised())
+                return QStringLiteral("%1 is not restored: %2").arg(c.name, m_wm.describe(c));
+            if (c.frame.width() >= work.width() || c.frame.height() >= work.height() || !work.contains(c.frame))
+                return QStringLiteral("%1 restored is %2x%3 at %4,%5: no window smaller than the screen's area "
+                                      "for windows, %6x%7 at %8,%9")
+                    .arg(c.name)
+                    .arg(c.frame.width())
+                    .arg(c.frame.height())
+                    .arg(c.frame.x())
+                    .arg(c.frame.y())
+                    .arg(work.width())
+                    .arg(work.height())
+                    .arg(work.x())
+                    .arg(work.y());
+            if (window->size() != c.area.size())
+                return QStringLiteral("%1's window is %2x%3 but the program laid it out in %4x%5")
+                    .arg(c.name)
+                    .arg(c.area.width())
+                    .arg(c.area.height())
+                    .arg(window->width())
+                    .arg(window->height());
+            return QString();
+        });
+        m_wm.setMaximised(window, true);
+        expectMaximisedInFront(QStringLiteral("maximising %1 again").arg(name), window);
+    }
+
+    // The window manager offers the user to minimise window (a minimise button).
+    QString offersMinimise(const QWidget* window) const
+    {
+        const QStringList actions = m_wm.allowedActions(window);
+        if (actions.contains(QStringLiteral("MINIMIZE")))
+            return QString();
+        return QStringLiteral("%1 has no minimise: the window manager allows %2")
+            .arg(window->objectName(), actions.join(QStringLiteral(", ")));
+    }
+
+    // The message box that the program shows next for real, answered by its
+    // first button once it is a dialog of opener in front with the keyboard;
+    // act makes it come up.
+    void expectMessageOver(const QString& step, const QWidget* opener, const std::function<void()>& act)
+    {
+        MessageBox::setTestMode(false);
+        bool cameUp = false;
+        QTimer poll;
+        connect(&poll, &QTimer::timeout, this, [&] {
+            auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+            if (!box || !box->isVisible())
+                return;
+            poll.stop();
+            cameUp = true;
+            expectDialogInFront(step, box, opener);
+            box->buttons().constFirst()->click();
+        });
+        poll.start(10);
+        act();
+        MessageBox::setTestMode(true);
+        if (!cameUp)
+            fail(QStringLiteral("%1 showed no message box").arg(step));
+    }
+
+    // The program's window of that object name, shown; nullptr when none is.
+    static QWidget* shownWindow(const QString& name)
+    {
+        for (QWidget* w : QApplication::topLevelWidgets()) {
+            if (w->objectName() == name && w->isVisible())
+                return w;
+        }
+        return nullptr;
+    }
+
 private slots:
     void initTestCase()
     {
@@ -1038,6 +1131,132 @@ private slots:
             clickMainToolbar(QStringLiteral("cmdSrch"));
             if (!script.done())
                 fail(QStringLiteral("the search did not come up"));
+        });
+
+        QTest::newRow("search -> Documents -> viewer three times: maximised, restored, maximised again") << Path([this] {
+            ModalScript script;
+            script.then(QStringLiteral("frmSrch"), [this](QWidget* w) {
+                expectInFront(QStringLiteral("Search"), w);
+                const int row = search(QStringLiteral("torque"), frmSrch->pgProc, 1, QStringLiteral("Torque Settings"));
+                frmSrch->PageControl->setCurrentIndex(TfrmSrch::ProcTab);
+                for (int i = 1; i <= 3 && row >= 0; ++i) {
+                    // One viewer at a time: each is a window of the same name.
+                    ModalScript viewer;
+                    viewer.then(QStringLiteral("frmLevel3"), [this, i](QWidget* w) {
+                        expectMaximisedInFront(QStringLiteral("opening the viewer (%1 of 3)").arg(i), w);
+                        restoreAndMaximiseAgain(w);
+                        w->close();
+                    });
+                    frmSrch->pgProcDblClick(row);
+                    if (!viewer.done())
+                        fail(QStringLiteral("the viewer did not come up (%1 of 3)").arg(i));
+                }
+                frmSrch->close();
+            });
+            clickMainToolbar(QStringLiteral("cmdSrch"));
+            if (!script.done())
+                fail(QStringLiteral("a window of the path did not come up"));
+        });
+
+        QTest::newRow("GAF's Print Screen preview: maximised, restored, maximised again, minimise") << Path([this] {
+            TfrmGAF* menu = shownGaf(MainMenu);
+            if (!menu)
+                return fail(QStringLiteral("the main-menu GAF is not up"));
+            ModalScript script;
+            script.then(QStringLiteral("frmStretchToFit"), [](QWidget* w) {
+                w->findChild<QPushButton*>(QStringLiteral("btnOK"))->click();
+            });
+            script.then(QStringLiteral("TfrmPrintPreview"), [this](QWidget* w) {
+                expectMaximisedInFront(QStringLiteral("the preview came up"), w);
+                expect(QStringLiteral("the preview came up"), [this, w] { return offersMinimise(w); });
+                restoreAndMaximiseAgain(w);
+                static_cast<QDialog*>(w)->reject();
+            });
+            // The preview is shown for real: its place is what is checked.
+            Printer::setTestMode(QString());
+            clickIn(menu, menu->Button(QStringLiteral("cmdPrint")));
+            Printer::setTestMode(m_dir.filePath(QStringLiteral("prints")));
+            if (!script.done())
+                fail(QStringLiteral("a window of the path did not come up"));
+        });
+
+        QTest::newRow("search's Help and message in front of the search") << Path([this] {
+            ModalScript script;
+            script.then(QStringLiteral("frmSrch"), [this](QWidget* w) {
+                expectInFrontWithKeyboard(QStringLiteral("Search"), w);
+                clickIn(w, frmSrch->fnHelp);
+                if (QWidget* help = shownWindow(QStringLiteral("frmHelpTopic"))) {
+                    expectLasting(QStringLiteral("the search's Help"), [this, help] {
+                        return WmCheck::all({[this, help] { return WmCheck::inFront(m_wm, help); },
+                                             [this, help] { return WmCheck::hasFocus(m_wm, help); }});
+                    });
+                    help->close();
+                } else {
+                    fail(QStringLiteral("the search's Help showed no help window"));
+                }
+                frmSrch->dfText->clear();
+                expectMessageOver(QStringLiteral("the search's OK with no text"), w, [w] {
+                    QTest::mouseClick(frmSrch->fnOK, Qt::LeftButton);
+                });
+                frmSrch->close();
+            });
+            clickMainToolbar(QStringLiteral("cmdSrch"));
+            if (!script.done())
+                fail(QStringLiteral("the search did not come up"));
+        });
+
+        QTest::newRow("on-top calendar clear of the GAF's toolbar, Stretch to Fit over the GAF") << Path([this] {
+            TfrmGAF* desk = openGaf(TeamDesk);
+            if (!desk)
+                return fail(QStringLiteral("the Team desk GAF did not open"));
+            expectInUse(QStringLiteral("opening the Team desk"), desk);
+            auto* calendarFrame = desk->findChild<TFrameCalendar*>();
+            if (!calendarFrame)
+                return fail(QStringLiteral("the Team desk has no calendar frame"));
+            clickIn(desk, calendarFrame->Button3);
+            if (!frmCalendar || !frmCalendar->isVisible())
+                return fail(QStringLiteral("the on-top calendar did not come up"));
+            expectLasting(QStringLiteral("the calendar's StayOnTop"), [this, desk] {
+                const WmView::Client calendar = m_wm.client(frmCalendar);
+                const QRect gaf = m_wm.client(desk).area;
+                const QRect toolbar(desk->pToolbar->mapToGlobal(QPoint()), desk->pToolbar->size());
+                QStringList wrong;
+                if (!calendar.shown() || !calendar.stayOnTop())
+                    wrong.append(QStringLiteral("it is not on the screen kept on top"));
+                if (calendar.frame.intersects(toolbar))
+                    wrong.append(QStringLiteral("it covers the GAF's toolbar"));
+                if (calendar.frame.contains(gaf.center()))
+                    wrong.append(QStringLiteral("it covers the middle of the GAF"));
+                if (!gaf.contains(calendar.frame))
+                    wrong.append(QStringLiteral("it is not within the GAF"));
+                if (wrong.isEmpty())
+                    return QString();
+                return QStringLiteral("the on-top calendar is misplaced: %1 (%2)")
+                    .arg(wrong.join(QStringLiteral(", ")), m_wm.describe(calendar));
+            });
+            // The user was in the calendar last: the GAF's Print, clicked
+            // before the desktop has told the program of the turn back to the
+            // GAF, still opens over the GAF it prints.
+            m_wm.activate(frmCalendar);
+            if (!QTest::qWaitFor([] { return frmCalendar->isActiveWindow(); }, 5000))
+                fail(QStringLiteral("the calendar did not become the active window\n") + m_wm.describe());
+            ModalScript script;
+            script.then(QStringLiteral("frmStretchToFit"), [this, desk](QWidget* w) {
+                expectDialogInFront(QStringLiteral("the GAF's Print"), w, desk);
+                expect(QStringLiteral("the GAF's Print"), [this, w, desk] {
+                    const QPoint offCentre = m_wm.client(w).frame.center() - m_wm.client(desk).area.center();
+                    if (offCentre.manhattanLength() <= 64)
+                        return QString();
+                    return QStringLiteral("Stretch to Fit is %1,%2 off the GAF's centre")
+                        .arg(offCentre.x())
+                        .arg(offCentre.y());
+                });
+                w->findChild<QPushButton*>(QStringLiteral("btnOK"))->click();
+            });
+            QTest::mouseClick(desk->Button(QStringLiteral("cmdPrint")), Qt::LeftButton);
+            if (!script.done())
+                fail(QStringLiteral("Stretch to Fit did not come up"));
+            desk->close();
         });
 
         QTest::newRow("re-logon") << Path([this] {

@@ -1,5 +1,6 @@
 #include "platform/MaximisedWindow.h"
 
+#include <QElapsedTimer>
 #include <QEvent>
 #include <QScreen>
 #include <QStyle>
@@ -81,8 +82,15 @@ protected:
             return false;
         auto* window = static_cast<QWidget*>(watched);
         const Qt::WindowStates was = static_cast<QWindowStateChangeEvent*>(event)->oldState();
+        // A window coming back from minimised passes through other states for
+        // a moment (kwin_x11), which the program puts right itself: only a
+        // restore of a window that has stayed up is the user's.
+        if ((was | window->windowState()) & Qt::WindowMinimized) {
+            m_minimised.start();
+            return false;
+        }
         // The window manager's sizes arrive with the state or just after it.
-        if ((was & Qt::WindowMaximized) && window->windowState() == Qt::WindowNoState)
+        if (was == Qt::WindowMaximized && window->windowState() == Qt::WindowNoState && stayedUp())
             QTimer::singleShot(SettleMs, this, [this, window] { putRight(*window); });
         return false;
     }
@@ -90,6 +98,7 @@ protected:
 private:
     static constexpr const char* Name = "KeepRestoredGeometry";
     static constexpr int SettleMs = 300;
+    static constexpr int StayedUpMs = 2000;
 
     explicit KeepRestoredGeometry(QWidget& window)
         : QObject(&window)
@@ -98,10 +107,12 @@ private:
         window.installEventFilter(this);
     }
 
+    bool stayedUp() const { return !m_minimised.isValid() || m_minimised.elapsed() > StayedUpMs; }
+
     void putRight(QWidget& window) const
     {
         const QScreen* screen = window.screen();
-        if (!screen || window.windowState() != Qt::WindowNoState || !window.isVisible())
+        if (!screen || window.windowState() != Qt::WindowNoState || !window.isVisible() || !stayedUp())
             return;
         const QSize most = screen->availableGeometry().size() * 9 / 10;
         if (window.width() > most.width() || window.height() > most.height())
@@ -109,6 +120,7 @@ private:
     }
 
     QRect m_restored;
+    QElapsedTimer m_minimised; // since the window was last minimised or came back
 };
 
 } // namespace

@@ -571,17 +571,14 @@ QString maximised(const WmView& wm, const QWidget* window)
         return QStringLiteral("%1 is not maximised: %2").arg(c.name, wm.describe(c));
     const QRect work = wm.workArea();
     if (!c.frame.contains(work))
-        return QStringLiteral("%1 is maximised but its frame is %2x%3 at %4,%5, "
-                              "the screen's area for windows %6x%7 at %8,%9")
-            .arg(c.name)
-            .arg(c.frame.width())
-            .arg(c.frame.height())
-            .arg(c.frame.x())
-            .arg(c.frame.y())
-            .arg(work.width())
-            .arg(work.height())
-            .arg(work.x())
-            .arg(work.y());
+        return QStringLiteral("%1 is maximised but its frame is %2, the screen's area for windows %3")
+            .arg(c.name, rectText(c.frame), rectText(work));
+    return laidOutOverArea(wm, window);
+}
+
+QString laidOutOverArea(const WmView& wm, const QWidget* window)
+{
+    const WmView::Client c = wm.client(window);
     if (window->size() != c.area.size())
         return QStringLiteral("%1's window is %2x%3 but the program laid it out in %4x%5")
             .arg(c.name)
@@ -590,6 +587,11 @@ QString maximised(const WmView& wm, const QWidget* window)
             .arg(window->width())
             .arg(window->height());
     return QString();
+}
+
+QString rectText(const QRect& rect)
+{
+    return QStringLiteral("%1x%2 at %3,%4").arg(rect.width()).arg(rect.height()).arg(rect.x()).arg(rect.y());
 }
 
 QString all(const QList<std::function<QString()>>& checks)

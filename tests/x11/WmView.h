@@ -150,6 +150,10 @@ QString everyWindowMinimised(const WmView& wm);
 // Maximised to the window manager, filling the screen's area for windows, and
 // laid out by the program over the whole window.
 QString maximised(const WmView& wm, const QWidget* window);
+// The program laid window out over the whole area the window manager gave it.
+QString laidOutOverArea(const WmView& wm, const QWidget* window);
+// A rectangle as "WxH at X,Y".
+QString rectText(const QRect& rect);
 // Every check of checks, the failures joined.
 QString all(const QList<std::function<QString()>>& checks);
 

@@ -788,25 +788,9 @@ private:
             if (!c.shown() || c.maximised())
                 return QStringLiteral("%1 is not restored: %2").arg(c.name, m_wm.describe(c));
             if (c.frame.width() >= work.width() || c.frame.height() >= work.height() || !work.contains(c.frame))
-                return QStringLiteral("%1 restored is %2x%3 at %4,%5: no window smaller than the screen's area "
-                                      "for windows, %6x%7 at %8,%9")
-                    .arg(c.name)
-                    .arg(c.frame.width())
-                    .arg(c.frame.height())
-                    .arg(c.frame.x())
-                    .arg(c.frame.y())
-                    .arg(work.width())
-                    .arg(work.height())
-                    .arg(work.x())
-                    .arg(work.y());
-            if (window->size() != c.area.size())
-                return QStringLiteral("%1's window is %2x%3 but the program laid it out in %4x%5")
-                    .arg(c.name)
-                    .arg(c.area.width())
-                    .arg(c.area.height())
-                    .arg(window->width())
-                    .arg(window->height());
-            return QString();
+                return QStringLiteral("%1 restored is %2: no window smaller than the screen's area for windows, %3")
+                    .arg(c.name, WmCheck::rectText(c.frame), WmCheck::rectText(work));
+            return WmCheck::laidOutOverArea(m_wm, window);
         });
         m_wm.setMaximised(window, true);
         expectMaximisedInFront(QStringLiteral("maximising %1 again").arg(name), window);

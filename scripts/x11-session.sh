@@ -93,3 +93,9 @@ if ! wait_until "$limit" "$ready"; then
   exit 1
 fi
 JUVA_TEST_WM=$wm ctest --test-dir "$build" -L x11 --no-tests=error --output-on-failure --timeout 600
+# Rows that ran after the window manager ended judged a screen without one.
+if ! kill -0 "$wm_pid" 2>/dev/null; then
+  cat "$logs/$wm.log"
+  echo "$wm ended while the tests ran" >&2
+  exit 1
+fi

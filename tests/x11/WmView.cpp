@@ -249,6 +249,12 @@ xcb_window_t WmView::inputFocus() const
     return r ? r->focus : xcb_window_t(XCB_WINDOW_NONE);
 }
 
+xcb_window_t WmView::activeWindow() const
+{
+    const QList<quint32> active = property(m_root, atom("_NET_ACTIVE_WINDOW"));
+    return active.isEmpty() ? xcb_window_t(XCB_WINDOW_NONE) : xcb_window_t(active.first());
+}
+
 bool WmView::inside(xcb_window_t w, xcb_window_t window) const
 {
     for (int depth = 0; w != XCB_WINDOW_NONE && w != PointerRoot && w != m_root && depth < 64; ++depth) {
@@ -410,38 +416,51 @@ void WmView::click(const QPoint& onScreen)
     m_lastClick.start();
 }
 
-bool WmView::clickTitleBar(const QWidget* window)
+QString WmView::clickTitleBar(const QWidget* window)
 {
     const xcb_window_t id = xcb_window_t(window->internalWinId());
     const QList<Client> clients = stacking();
-    qsizetype index = clients.size();
+    qsizetype index = -1;
     for (qsizetype i = 0; i < clients.size(); ++i) {
         if (clients[i].id == id)
             index = i;
     }
-    if (index == clients.size() || !clients[index].shown() || clients[index].titleBar <= 0)
-        return false;
+    if (index < 0)
+        return QStringLiteral("%1 is not a window the window manager manages").arg(nameOf(id));
     const Client& target = clients[index];
+    if (!target.shown())
+        return QStringLiteral("it is not on the screen (%1)").arg(describe(target));
+    if (target.titleBar <= 0)
+        return QStringLiteral("it has no title bar (%1)").arg(describe(target));
     // Along the middle half of the title bar (its buttons are at the ends),
-    // from the middle out: the first point that no window above covers.
+    // from the middle out: the first point on the screen that no window above covers.
+    const QRect screen = workArea();
     const int y = target.area.top() - (target.titleBar + 1) / 2;
     const int middle = target.frame.center().x();
+    QStringList covering;
     for (int offset = 0; offset <= target.frame.width() / 4; offset += 8) {
         for (const int x : {middle - offset, middle + offset}) {
             const QPoint point(x, y);
-            bool covered = false;
-            for (qsizetype i = index + 1; i < clients.size() && !covered; ++i)
-                covered = clients[i].shown() && clients[i].frame.contains(point);
-            if (covered)
+            if (!screen.contains(point))
                 continue;
+            const auto above = std::find_if(clients.cbegin() + index + 1, clients.cend(), [&point](const Client& c) {
+                return c.shown() && c.frame.contains(point);
+            });
+            if (above != clients.cend()) {
+                if (!covering.contains(above->name))
+                    covering.append(above->name);
+                continue;
+            }
             constexpr qint64 BeyondDoubleClickMs = 1000;
             if (m_lastClick.isValid() && m_lastClick.elapsed() < BeyondDoubleClickMs)
                 QTest::qWait(int(BeyondDoubleClickMs - m_lastClick.elapsed()));
             click(point);
-            return true;
+            return QString();
         }
     }
-    return false;
+    if (covering.isEmpty())
+        return QStringLiteral("its title bar is off the screen's area for windows (%1)").arg(describe(target));
+    return QStringLiteral("its title bar is covered by %1").arg(covering.join(QStringLiteral(", ")));
 }
 
 void WmView::doubleClick(const QPoint& onScreen)
@@ -524,6 +543,15 @@ QString hasFocus(const WmView& wm, const QWidget* window)
         .arg(wm.nameOf(id), holder);
 }
 
+QString isActive(const WmView& wm, const QWidget* window)
+{
+    const xcb_window_t id = xcb_window_t(window->internalWinId());
+    const xcb_window_t active = wm.activeWindow();
+    if (id != XCB_WINDOW_NONE && active == id)
+        return QString();
+    return QStringLiteral("%1 is not the window manager's active window: %2 is").arg(wm.nameOf(id), wm.nameOf(active));
+}
+
 QString normalWindow(const WmView& wm, const QWidget* window)
 {
     const WmView::Client c = wm.client(window);
@@ -551,17 +579,22 @@ QString dialogOf(const WmView& wm, const QWidget* window, const QWidget* opener)
         .arg(c.name, wm.nameOf(xcb_window_t(opener->internalWinId())), wrong.join(QStringLiteral(", ")));
 }
 
-QString everyWindowMinimised(const WmView& wm)
+QString everyWindowMinimised(const WmView& wm, const QList<xcb_window_t>& wereShown)
 {
-    QStringList shown;
-    for (const WmView::Client& c : wm.ourWindows()) {
-        if (c.shown())
-            shown.append(c.name);
+    const QList<WmView::Client> ours = wm.ourWindows();
+    QStringList wrong;
+    for (const xcb_window_t id : wereShown) {
+        const auto c = std::find_if(ours.cbegin(), ours.cend(), [id](const WmView::Client& c) { return c.id == id; });
+        if (c == ours.cend())
+            wrong.append(QStringLiteral("%1 is gone from the window manager's windows").arg(wm.nameOf(id)));
+        else if (!c->minimised())
+            wrong.append(QStringLiteral("%1 is not minimised (%2)").arg(c->name, wm.describe(*c)));
     }
-    if (shown.isEmpty())
-        return QString();
-    return QStringLiteral("not every window of the program is minimised: %1 still on the screen")
-        .arg(shown.join(QStringLiteral(", ")));
+    for (const WmView::Client& c : ours) {
+        if (c.shown() && !wereShown.contains(c.id))
+            wrong.append(QStringLiteral("%1 came on the screen").arg(c.name));
+    }
+    return wrong.join(QStringLiteral("; "));
 }
 
 QString maximised(const WmView& wm, const QWidget* window)

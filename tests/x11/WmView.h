@@ -42,6 +42,8 @@ public:
         // Mapped and Normal: the user sees it unless it is covered (a HIDDEN
         // left in _NET_WM_STATE does not take a mapped window off the screen).
         bool shown() const;
+        // Iconic: a window withdrawn or unmapped otherwise is not minimised.
+        bool minimised() const { return wmState == 3; }
         bool stayOnTop() const { return netState.contains(QStringLiteral("ABOVE")); }
         bool maximised() const
         {
@@ -74,6 +76,9 @@ public:
     QString nameOf(xcb_window_t id) const;
     // The window with the X input focus (the one that gets what is typed).
     xcb_window_t inputFocus() const;
+    // The window the window manager shows active (_NET_ACTIVE_WINDOW): its
+    // title bar and task-bar entry are drawn so.
+    xcb_window_t activeWindow() const;
     // Whether w is window or a window inside it.
     bool inside(xcb_window_t w, xcb_window_t window) const;
     // The screen's area for windows (_NET_WORKAREA), without panels.
@@ -93,8 +98,9 @@ public:
     // The title bar's close (_NET_CLOSE_WINDOW).
     void close(const QWidget* window);
     // A click with the mouse on a part of window's title bar that no window
-    // of the program covers; false when there is none.
-    bool clickTitleBar(const QWidget* window);
+    // covers. Answers why the user cannot click it (not on the screen, no
+    // title bar, covered and by what), empty once clicked.
+    QString clickTitleBar(const QWidget* window);
     // A double click with the mouse at a point of the screen: press and
     // release twice, a user's moment apart.
     void doubleClick(const QPoint& onScreen);
@@ -104,7 +110,7 @@ public:
     // since the user's last action through this view: what the window manager
     // does on an activation or a click is only then to be judged. False when
     // it has not within timeoutMs.
-    bool waitForFocusTurn(int timeoutMs = 2000);
+    bool waitForFocusTurn(int timeoutMs = 10000);
 
 private:
     xcb_atom_t atom(const char* name) const;
@@ -141,12 +147,16 @@ namespace WmCheck {
 QString inFront(const WmView& wm, const QWidget* window);
 // The X input focus is in window: what the user types goes there.
 QString hasFocus(const WmView& wm, const QWidget* window);
+// The window manager shows window active (_NET_ACTIVE_WINDOW).
+QString isActive(const WmView& wm, const QWidget* window);
 // A window of its own: type NORMAL, transient for nothing.
 QString normalWindow(const WmView& wm, const QWidget* window);
 // A modal window: type DIALOG, transient for opener's window.
 QString dialogOf(const WmView& wm, const QWidget* window, const QWidget* opener);
-// No window of the program is on the screen: each is Iconic or withdrawn.
-QString everyWindowMinimised(const WmView& wm);
+// Each of the windows that were on the screen is minimised (WM_STATE Iconic:
+// a window withdrawn or gone is not), and no other window of the program is
+// on the screen.
+QString everyWindowMinimised(const WmView& wm, const QList<xcb_window_t>& wereShown);
 // Maximised to the window manager, filling the screen's area for windows, and
 // laid out by the program over the whole window.
 QString maximised(const WmView& wm, const QWidget* window);

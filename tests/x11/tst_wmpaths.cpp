@@ -322,36 +322,43 @@ private:
     }
 
     // With window (a modal one) open, the user turns to another window the
-    // way how says: window stays in front with the keyboard. Where it does
-    // not, the user goes back to it (its task-bar entry) for the rest of the
-    // path.
+    // way how says: window stays in front, with the keyboard and shown active.
+    // Where it does not, the user goes back to it (its task-bar entry) for the
+    // rest of the path.
     void turnWhileOpen(QWidget* window, const QWidget* to, Turn how)
     {
+        const QString step =
+            QStringLiteral("%1 %2 with %3 open").arg(turnName(how), to->objectName(), window->objectName());
         if (how == Turn::TaskBar) {
             m_wm.activate(to);
-            // The window manager brings a minimised window back on the click.
-            WmCheck::waitFor(m_wm, [this, to] {
-                return m_wm.client(to).shown() ? QString() : QStringLiteral("%1 is not back").arg(to->objectName());
-            });
-        } else if (!m_wm.clickTitleBar(to)) {
-            qInfo("The title bar of %s is covered: the user cannot click it.", qPrintable(to->objectName()));
-            return;
+        } else if (const QString refused = m_wm.clickTitleBar(to); !refused.isEmpty()) {
+            return fail(QStringLiteral("%1 cannot be done: %2\n%3").arg(step, refused, m_wm.describe()));
         }
         // The window manager turns to the window first; what the program does
         // about it is judged from then on.
         if (!m_wm.waitForFocusTurn())
-            qInfo("The window manager did not turn the focus after %s %s.", qPrintable(turnName(how)),
-                  qPrintable(to->objectName()));
-        const QString failure = WmCheck::waitForLasting(m_wm, [this, window] {
-            return WmCheck::all({[this, window] { return WmCheck::inFront(m_wm, window); },
-                                 [this, window] { return WmCheck::hasFocus(m_wm, window); }});
-        });
+            fail(QStringLiteral("after %1: the window manager did not turn the focus\n%2").arg(step, m_wm.describe()));
+        // The window manager brings a minimised window back on the task bar's click.
+        if (how == Turn::TaskBar) {
+            expect(step, [this, to] {
+                return m_wm.client(to).shown() ? QString() : QStringLiteral("%1 is not back").arg(to->objectName());
+            });
+        }
+        const QString failure = WmCheck::waitForLasting(m_wm, [this, window] { return answersNow(window); });
         if (failure.isEmpty())
             return;
-        fail(QStringLiteral("after %1 %2 with %3 open: %4")
-                 .arg(turnName(how), to->objectName(), window->objectName(), failure));
+        fail(QStringLiteral("after %1: %2").arg(step, failure));
         m_wm.activate(window);
         WmCheck::waitFor(m_wm, [this, window] { return WmCheck::hasFocus(m_wm, window); });
+    }
+
+    // The window the user deals with now: in front, what he types goes there
+    // and the window manager shows it active.
+    QString answersNow(const QWidget* window) const
+    {
+        return WmCheck::all({[this, window] { return WmCheck::inFront(m_wm, window); },
+                             [this, window] { return WmCheck::hasFocus(m_wm, window); },
+                             [this, window] { return WmCheck::isActive(m_wm, window); }});
     }
 
     // The user, with window in front, presses Escape on the keyboard: it
@@ -370,46 +377,74 @@ private:
     }
 
     // The user minimises window with its title bar's button: every window of
-    // the program goes off the screen and stays off. Then the task bar's click
-    // on back brings back the windows that were on the screen, and no other,
-    // the window the program waits on (else back) in front with the keyboard,
-    // the maximised ones still maximised.
+    // the program that was on the screen goes down and stays down, none coming
+    // back on the way. Then the task bar's click on back brings back the
+    // windows that were on the screen, and no other, the window the program
+    // waits on (else back) in front with the keyboard, the maximised ones
+    // still maximised.
     void minimiseAndBringBack(QWidget* window, QWidget* back)
     {
-        QList<QPointer<QWidget>> shown;
-        QList<QPointer<QWidget>> maximised;
+        QList<xcb_window_t> shown;
+        QList<xcb_window_t> maximised;
         for (const WmView::Client& c : m_wm.ourWindows()) {
-            QWidget* w = widgetOf(c.id);
-            if (!w || !c.shown())
+            if (!c.shown())
                 continue;
-            shown.append(w);
+            shown.append(c.id);
             if (c.maximised())
-                maximised.append(w);
+                maximised.append(c.id);
         }
+        const QString minimise = QStringLiteral("the minimise of %1").arg(window->objectName());
+        if (!shown.contains(xcb_window_t(window->internalWinId())))
+            return fail(QStringLiteral("%1 cannot be done: it is not on the screen\n%2").arg(minimise, m_wm.describe()));
         m_wm.iconify(window);
-        expectLasting(QStringLiteral("the minimise of %1").arg(window->objectName()),
-                      [this] { return WmCheck::everyWindowMinimised(m_wm); });
+        // Once minimised, a window that is on the screen again came back by itself.
+        QList<xcb_window_t> down;
+        QStringList cameBack;
+        expectLasting(minimise, [&] {
+            for (const WmView::Client& c : m_wm.ourWindows()) {
+                if (c.minimised() && !down.contains(c.id))
+                    down.append(c.id);
+                else if (c.shown() && down.contains(c.id) && !cameBack.contains(c.name))
+                    cameBack.append(c.name);
+            }
+            if (!cameBack.isEmpty())
+                return QStringLiteral("back on the screen after it was minimised: %1")
+                    .arg(cameBack.join(QStringLiteral(", ")));
+            return WmCheck::everyWindowMinimised(m_wm, shown);
+        });
         m_wm.activate(back);
         QWidget* front = ModalWindow::Active();
-        if (!shown.contains(front))
+        if (!front || !shown.contains(xcb_window_t(front->internalWinId())))
             front = back;
         expectLasting(QStringLiteral("the task bar's click on %1").arg(back->objectName()), [&] {
             QList<std::function<QString()>> checks;
             checks.append([&] {
+                const QList<WmView::Client> ours = m_wm.ourWindows();
                 QStringList wrong;
-                for (const WmView::Client& c : m_wm.ourWindows()) {
-                    QWidget* w = widgetOf(c.id);
-                    if (c.shown() != shown.contains(w))
-                        wrong.append(c.shown()
-                                         ? QStringLiteral("%1 is back on the screen but was not before").arg(c.name)
-                                         : QStringLiteral("%1 is not back").arg(c.name));
+                for (const xcb_window_t id : std::as_const(shown)) {
+                    const auto c = std::find_if(ours.cbegin(), ours.cend(),
+                                                [id](const WmView::Client& c) { return c.id == id; });
+                    if (c == ours.cend())
+                        wrong.append(QStringLiteral("%1 is not back: gone from the window manager's windows")
+                                         .arg(m_wm.nameOf(id)));
+                    else if (!c->shown())
+                        wrong.append(QStringLiteral("%1 is not back (%2)").arg(c->name, m_wm.describe(*c)));
+                }
+                for (const WmView::Client& c : ours) {
+                    if (c.shown() && !shown.contains(c.id))
+                        wrong.append(QStringLiteral("%1 is back on the screen but was not before").arg(c.name));
                 }
                 return wrong.join(QStringLiteral(", "));
             });
             checks.append([&] { return WmCheck::inFront(m_wm, front); });
             checks.append([&] { return WmCheck::hasFocus(m_wm, front); });
-            for (const QPointer<QWidget>& w : std::as_const(maximised))
-                checks.append([&, w] { return w ? WmCheck::maximised(m_wm, w) : QString(); });
+            for (const xcb_window_t id : std::as_const(maximised)) {
+                checks.append([this, id] {
+                    const QWidget* w = widgetOf(id);
+                    return w ? WmCheck::maximised(m_wm, w)
+                             : QStringLiteral("%1 is no window of the program any more").arg(m_wm.nameOf(id));
+                });
+            }
             return WmCheck::all(checks);
         });
     }
@@ -713,7 +748,7 @@ private:
                 });
             }
             clickIn(w, viewer->DASButton);
-            expectInFrontWithKeyboard(QStringLiteral("cancelling the draft"), w);
+            expectLasting(QStringLiteral("cancelling the draft"), [this, w] { return answersNow(w); });
             w->close();
         });
         script.then(QStringLiteral("frmSelectTemplate"), [this, &viewer, turnToSearch](QWidget* w) {

@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QWidget>
+#include <QWindow>
 
 #include <xcb/xcb.h>
 
@@ -52,7 +53,36 @@ void tellWindowManager(xcb_connection_t* connection, xcb_window_t window, const 
     xcb_flush(connection);
 }
 
+xcb_window_t rootWindow(xcb_connection_t* connection)
+{
+    return xcb_setup_roots_iterator(xcb_get_setup(connection)).data->root;
+}
+
+// The name the window manager gives itself (EWMH), empty when none runs.
+QByteArray nameOfWindowManager(xcb_connection_t* connection)
+{
+    const auto property = [connection](xcb_window_t window, xcb_atom_t name, xcb_atom_t type) {
+        return std::unique_ptr<xcb_get_property_reply_t, decltype(&std::free)>(
+            xcb_get_property_reply(connection, xcb_get_property(connection, 0, window, name, type, 0, 64), nullptr),
+            &std::free);
+    };
+    const auto check = property(rootWindow(connection), atom(connection, "_NET_SUPPORTING_WM_CHECK"), XCB_ATOM_WINDOW);
+    if (!check || check->format != 32 || xcb_get_property_value_length(check.get()) < 4)
+        return {};
+    const auto name = property(*static_cast<const xcb_window_t*>(xcb_get_property_value(check.get())),
+                               atom(connection, "_NET_WM_NAME"), atom(connection, "UTF8_STRING"));
+    if (!name || name->format != 8)
+        return {};
+    return QByteArray(static_cast<const char*>(xcb_get_property_value(name.get())),
+                      xcb_get_property_value_length(name.get()));
+}
+
 constexpr quint32 IconicState = 3;
+// The source of a request as the EWMH has it: a pager's requests are obeyed by
+// every window manager (the rules against a program taking the focus from the
+// user's click do not hold them back).
+constexpr quint32 FromApplication = 1;
+constexpr quint32 FromPager = 2;
 
 // The X server's time now, as a window manager compares it with the time of
 // the user's last click: the time of a property change made for the purpose,
@@ -139,7 +169,57 @@ void WindowManager::Activate(QWidget& window)
         return;
     }
     const QWidget* active = QApplication::activeWindow();
-    constexpr quint32 FromPager = 2;
     tellWindowManager(connection, xcb_window_t(window.winId()), "_NET_ACTIVE_WINDOW",
                       {FromPager, serverTime(), active ? quint32(active->internalWinId()) : quint32(XCB_WINDOW_NONE)});
+}
+
+void WindowManager::KeepOnTop(QWidget& window, bool on)
+{
+    xcb_connection_t* connection = x11();
+    if (!connection || !window.isVisible())
+        return;
+    const auto id = xcb_window_t(window.winId());
+    enum : quint32 { Remove = 0, Add = 1, OnTopLayer = 6 };
+    // A window manager that keeps a window in the layer it was mapped in
+    // (icewm) gives the on-top state up only once the window asked for that
+    // layer itself; the others ignore this older request.
+    if (!on)
+        tellWindowManager(connection, id, "_WIN_LAYER", {OnTopLayer, XCB_CURRENT_TIME});
+    tellWindowManager(connection, id, "_NET_WM_STATE",
+                      {on ? Add : Remove, atom(connection, "_NET_WM_STATE_ABOVE"),
+                       atom(connection, "_NET_WM_STATE_STAYS_ON_TOP"), FromApplication});
+}
+
+void WindowManager::StackBelow(const QList<QWidget*>& windows, const QWidget& dialog)
+{
+    xcb_connection_t* connection = x11();
+    const QWindow* dialogWindow = dialog.windowHandle();
+    if (!connection || !dialogWindow || !dialog.isVisible() || nameOfWindowManager(connection) == "KWin")
+        return;
+    const auto dialogId = xcb_window_t(dialogWindow->winId());
+    const QWindow* owner = dialogWindow->transientParent();
+    const auto ownerId = owner ? xcb_window_t(owner->winId()) : xcb_window_t(XCB_WINDOW_NONE);
+    xcb_window_t topmost = XCB_WINDOW_NONE;
+    for (QWidget* w : windows) {
+        if (!w->isVisible())
+            continue;
+        const auto id = xcb_window_t(w->winId());
+        // A window's own restack relative to a sibling goes to the window
+        // manager as a synthetic ConfigureRequest, as the ICCCM has it.
+        xcb_configure_request_event_t below = {};
+        below.response_type = XCB_CONFIGURE_REQUEST;
+        below.parent = rootOf(connection, id);
+        below.window = id;
+        below.sibling = dialogId;
+        below.stack_mode = XCB_STACK_MODE_BELOW;
+        below.value_mask = XCB_CONFIG_WINDOW_SIBLING | XCB_CONFIG_WINDOW_STACK_MODE;
+        xcb_send_event(connection, 0, below.parent,
+                       XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT | XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY,
+                       reinterpret_cast<const char*>(&below));
+        tellWindowManager(connection, id, "_NET_RESTACK_WINDOW", {FromPager, ownerId, XCB_STACK_MODE_ABOVE});
+        if (topmost == XCB_WINDOW_NONE)
+            topmost = id;
+    }
+    if (topmost != XCB_WINDOW_NONE)
+        tellWindowManager(connection, dialogId, "_NET_RESTACK_WINDOW", {FromPager, topmost, XCB_STACK_MODE_ABOVE});
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QList>
+
 class QWidget;
 
 // Minimising a top-level window and bringing it back through the window
@@ -27,5 +29,16 @@ bool Minimised(const QWidget& window);
 // saw, and metacity refuses it, or one without a time, when the user's click
 // on a title bar came later).
 void Activate(QWidget& window);
+// Keeps window, while it is shown, on top of the other windows, or lets it go
+// back among them. Qt would change the window's flags, and then make the
+// window anew the next time it is shown: the window manager is told directly.
+void KeepOnTop(QWidget& window, bool on);
+// Puts windows (shown ones) right below dialog, over the window dialog is
+// kept above. Window managers follow different requests for that: xfwm4 a
+// window's own request to go below a sibling, metacity a pager's request to go
+// above one, openbox raises and lowers only (the windows, then dialog, raised
+// in turn). kwin_x11 keeps a dialog right above the window it is kept above,
+// and moves both for such a request: there the windows are left where they are.
+void StackBelow(const QList<QWidget*>& windows, const QWidget& dialog);
 
 } // namespace WindowManager

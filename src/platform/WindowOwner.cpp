@@ -1,5 +1,7 @@
 #include "platform/WindowOwner.h"
 
+#include "platform/WindowManager.h"
+
 #include <QApplication>
 #include <QGuiApplication>
 #include <QList>
@@ -8,11 +10,6 @@
 #include <QWindow>
 
 #include <algorithm>
-#include <cstdlib>
-#include <initializer_list>
-#include <memory>
-
-#include <xcb/xcb.h>
 
 namespace {
 
@@ -23,8 +20,55 @@ QList<QPointer<QWindow>>& activated()
     return windows;
 }
 
+// The windows kept on top that have given that state up, while a window the
+// user must answer is open.
+QList<QPointer<QWidget>>& givenUp()
+{
+    static QList<QPointer<QWidget>> windows;
+    return windows;
+}
+
+// The windows the user must answer that are open, the innermost last.
+QList<QPointer<const QWidget>>& answering()
+{
+    static QList<QPointer<const QWidget>> windows;
+    return windows;
+}
+
+QWidget* widgetOf(const QWindow* window)
+{
+    if (!window)
+        return nullptr;
+    const QWidgetList windows = QApplication::topLevelWidgets();
+    for (QWidget* w : windows) {
+        if (w->windowHandle() == window)
+            return w;
+    }
+    return nullptr;
+}
+
+// The window the user must answer now, when activated, has the windows that
+// gave their on-top state up right below it, where the user still sees them:
+// a window manager raises a dialog together with the window it is kept above,
+// which would cover them.
+void stackBelowAnswering(const QWidget& activated)
+{
+    answering().removeAll(nullptr);
+    const QWindow* window = activated.windowHandle();
+    if (answering().isEmpty() || answering().constLast() != &activated || !window || !window->transientParent())
+        return;
+    QList<QWidget*> windows;
+    for (const QPointer<QWidget>& w : std::as_const(givenUp())) {
+        if (w && w != &activated && w->isVisible() && !w->isMinimized())
+            windows.append(w);
+    }
+    WindowManager::StackBelow(windows, activated);
+}
+
 void noteActivation(QWindow* window)
 {
+    if (const QWidget* w = widgetOf(window))
+        stackBelowAnswering(*w);
     QList<QPointer<QWindow>>& windows = activated();
     windows.removeAll(nullptr);
     windows.removeAll(window);
@@ -41,18 +85,6 @@ void watchActivations()
         QObject::connect(app, &QGuiApplication::focusWindowChanged, app, &noteActivation);
 }
 Q_COREAPP_STARTUP_FUNCTION(watchActivations)
-
-QWidget* widgetOf(const QWindow* window)
-{
-    if (!window)
-        return nullptr;
-    const QWidgetList windows = QApplication::topLevelWidgets();
-    for (QWidget* w : windows) {
-        if (w->windowHandle() == window)
-            return w;
-    }
-    return nullptr;
-}
 
 // A window that another one can be kept above: shown, not minimised, not a
 // menu or a tip.
@@ -117,80 +149,28 @@ QWidget* WindowOwner::KeepAbove(QWidget& opened, const QWidget* opener)
     return owner;
 }
 
-namespace {
-
-// The windows kept on top that have given that state up, while a window the
-// user must answer is open.
-QList<QPointer<QWidget>>& givenUp()
-{
-    static QList<QPointer<QWidget>> windows;
-    return windows;
-}
-
-xcb_atom_t atom(xcb_connection_t* connection, const char* name)
-{
-    const std::unique_ptr<xcb_intern_atom_reply_t, decltype(&std::free)> reply(
-        xcb_intern_atom_reply(connection, xcb_intern_atom(connection, 0, uint16_t(qstrlen(name)), name), nullptr),
-        &std::free);
-    return reply ? reply->atom : xcb_atom_t(XCB_ATOM_NONE);
-}
-
-// Tells the desktop to keep window, shown, on top of the others or not. Qt
-// itself would change the window's flags, and then make the window anew the
-// next time it is shown; the desktop is told directly instead.
-void tellOnTop(const QWidget& window, bool on)
-{
-    auto* x11 = qApp->nativeInterface<QNativeInterface::QX11Application>();
-    xcb_connection_t* connection = x11 ? x11->connection() : nullptr;
-    const QWindow* handle = window.windowHandle();
-    if (!connection || !handle || !window.isVisible())
-        return;
-    const auto id = xcb_window_t(handle->winId());
-    const std::unique_ptr<xcb_get_geometry_reply_t, decltype(&std::free)> geometry(
-        xcb_get_geometry_reply(connection, xcb_get_geometry(connection, id), nullptr), &std::free);
-    if (!geometry)
-        return;
-    const auto ask = [connection, id, root = geometry->root](const char* type, std::initializer_list<quint32> data) {
-        xcb_client_message_event_t event{};
-        event.response_type = XCB_CLIENT_MESSAGE;
-        event.format = 32;
-        event.window = id;
-        event.type = atom(connection, type);
-        std::copy(data.begin(), data.end(), event.data.data32);
-        xcb_send_event(connection, 0, root, XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT | XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY,
-                       reinterpret_cast<const char*>(&event));
-    };
-    enum : quint32 { Remove = 0, Add = 1, FromApplication = 1, OnTopLayer = 6 };
-    // A desktop that keeps a window in the layer it was mapped in (icewm)
-    // gives the on-top state up only once the window asked for that layer
-    // itself; the others ignore this older request.
-    if (!on)
-        ask("_WIN_LAYER", {OnTopLayer, XCB_CURRENT_TIME});
-    ask("_NET_WM_STATE", {on ? Add : Remove, atom(connection, "_NET_WM_STATE_ABOVE"),
-                          atom(connection, "_NET_WM_STATE_STAYS_ON_TOP"), FromApplication});
-    xcb_flush(connection);
-}
-
-} // namespace
-
 WindowOwner::OnTopGivenUp::OnTopGivenUp(const QWidget& answering)
+    : m_answering(&answering)
 {
+    ::answering().append(m_answering);
     const QWidgetList windows = QApplication::topLevelWidgets();
     for (QWidget* w : windows) {
         if (w == &answering || !w->isVisible() || !HoldsOnTop(*w))
             continue;
         m_windows.append(w);
         givenUp().append(w);
-        tellOnTop(*w, false);
+        WindowManager::KeepOnTop(*w, false);
     }
 }
 
 WindowOwner::OnTopGivenUp::~OnTopGivenUp()
 {
+    ::answering().removeOne(m_answering);
+    ::answering().removeAll(nullptr);
     for (const QPointer<QWidget>& w : std::as_const(m_windows)) {
         givenUp().removeAll(w);
         if (w)
-            tellOnTop(*w, true);
+            WindowManager::KeepOnTop(*w, true);
     }
     givenUp().removeAll(nullptr);
 }

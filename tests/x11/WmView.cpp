@@ -416,7 +416,7 @@ void WmView::click(const QPoint& onScreen)
     m_lastClick.start();
 }
 
-QString WmView::clickTitleBar(const QWidget* window)
+QString WmView::clickTitleBar(const QWidget* window, QList<xcb_window_t>* covering)
 {
     const xcb_window_t id = xcb_window_t(window->internalWinId());
     const QList<Client> clients = stacking();
@@ -437,7 +437,7 @@ QString WmView::clickTitleBar(const QWidget* window)
     const QRect screen = workArea();
     const int y = target.area.top() - (target.titleBar + 1) / 2;
     const int middle = target.frame.center().x();
-    QStringList covering;
+    QList<xcb_window_t> coveredBy;
     for (int offset = 0; offset <= target.frame.width() / 4; offset += 8) {
         for (const int x : {middle - offset, middle + offset}) {
             const QPoint point(x, y);
@@ -447,8 +447,8 @@ QString WmView::clickTitleBar(const QWidget* window)
                 return c.shown() && c.frame.contains(point);
             });
             if (above != clients.cend()) {
-                if (!covering.contains(above->name))
-                    covering.append(above->name);
+                if (!coveredBy.contains(above->id))
+                    coveredBy.append(above->id);
                 continue;
             }
             constexpr qint64 BeyondDoubleClickMs = 1000;
@@ -458,9 +458,14 @@ QString WmView::clickTitleBar(const QWidget* window)
             return QString();
         }
     }
-    if (covering.isEmpty())
+    if (covering)
+        *covering = coveredBy;
+    if (coveredBy.isEmpty())
         return QStringLiteral("its title bar is off the screen's area for windows (%1)").arg(describe(target));
-    return QStringLiteral("its title bar is covered by %1").arg(covering.join(QStringLiteral(", ")));
+    QStringList names;
+    for (const xcb_window_t id : std::as_const(coveredBy))
+        names.append(nameOf(id));
+    return QStringLiteral("its title bar is covered by %1").arg(names.join(QStringLiteral(", ")));
 }
 
 void WmView::doubleClick(const QPoint& onScreen)

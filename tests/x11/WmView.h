@@ -99,8 +99,9 @@ public:
     void close(const QWidget* window);
     // A click with the mouse on a part of window's title bar that no window
     // covers. Answers why the user cannot click it (not on the screen, no
-    // title bar, covered and by what), empty once clicked.
-    QString clickTitleBar(const QWidget* window);
+    // title bar, covered and by what), empty once clicked; covering, when
+    // given, gets the windows that cover it.
+    QString clickTitleBar(const QWidget* window, QList<xcb_window_t>* covering = nullptr);
     // A double click with the mouse at a point of the screen: press and
     // release twice, a user's moment apart.
     void doubleClick(const QPoint& onScreen);

@@ -327,13 +327,20 @@ private:
     // rest of the path.
     void turnWhileOpen(QWidget* window, const QWidget* to, Turn how)
     {
-        const QString step =
-            QStringLiteral("%1 %2 with %3 open").arg(turnName(how), to->objectName(), window->objectName());
-        if (how == Turn::TaskBar) {
-            m_wm.activate(to);
-        } else if (const QString refused = m_wm.clickTitleBar(to); !refused.isEmpty()) {
-            return fail(QStringLiteral("%1 cannot be done: %2\n%3").arg(step, refused, m_wm.describe()));
+        QString step = QStringLiteral("%1 %2 with %3 open").arg(turnName(how), to->objectName(), window->objectName());
+        if (how == Turn::TitleBar) {
+            QList<xcb_window_t> covering;
+            if (const QString refused = m_wm.clickTitleBar(to, &covering); !refused.isEmpty()) {
+                if (!mayCover(window, covering))
+                    return fail(QStringLiteral("%1 cannot be done: %2\n%3").arg(step, refused, m_wm.describe()));
+                // Out of the user's reach behind the window he must answer:
+                // he turns to it by its task-bar entry.
+                how = Turn::TaskBar;
+                step = QStringLiteral("%1 %2 with %3 open").arg(turnName(how), to->objectName(), window->objectName());
+            }
         }
+        if (how == Turn::TaskBar)
+            m_wm.activate(to);
         // The window manager turns to the window first; what the program does
         // about it is judged from then on.
         if (!m_wm.waitForFocusTurn())
@@ -350,6 +357,19 @@ private:
         fail(QStringLiteral("after %1: %2").arg(step, failure));
         m_wm.activate(window);
         WmCheck::waitFor(m_wm, [this, window] { return WmCheck::hasFocus(m_wm, window); });
+    }
+
+    // Whether the windows covering another are ones that may: the window the
+    // user must answer, and under kwin_x11, which keeps a dialog right above
+    // the window it is kept above, that window too.
+    bool mayCover(const QWidget* answering, const QList<xcb_window_t>& covering) const
+    {
+        QList<xcb_window_t> may{xcb_window_t(answering->internalWinId())};
+        const QWindow* owner = answering->windowHandle() ? answering->windowHandle()->transientParent() : nullptr;
+        if (owner && m_wm.windowManager() == QStringLiteral("KWin"))
+            may.append(xcb_window_t(owner->winId()));
+        return !covering.isEmpty()
+            && std::all_of(covering.cbegin(), covering.cend(), [&may](xcb_window_t id) { return may.contains(id); });
     }
 
     // The window the user deals with now: in front, what he types goes there
@@ -563,7 +583,7 @@ private:
             const QList<WmView::Client> windows = m_wm.ourWindows();
             for (auto it = windows.crbegin(); it != windows.crend(); ++it) {
                 const QWidget* w = widgetOf(it->id);
-                if (w && !w->isEnabled() && m_wm.clickTitleBar(w))
+                if (w && !w->isEnabled() && m_wm.clickTitleBar(w).isEmpty())
                     return it->name;
             }
             return QString();
@@ -572,7 +592,8 @@ private:
         QString turn = QStringLiteral("the task bar's click on %1").arg(to->objectName());
         for (int click = 1;; ++click) {
             if (!m_wm.waitForFocusTurn())
-                qInfo("The window manager did not turn the focus after %s.", qPrintable(turn));
+                return fail(QStringLiteral("after %1 with %2 open: the window manager did not turn the focus\n%3")
+                                .arg(turn, dialog->objectName(), m_wm.describe()));
             if (const QString failure = WmCheck::waitForLasting(m_wm, dialogInUse); !failure.isEmpty())
                 return fail(QStringLiteral("after %1 with %2 open: %3").arg(turn, dialog->objectName(), failure));
             if (click > 3)

@@ -69,6 +69,61 @@ QList<const WaitingWindows*>& runs()
 // Whether w waits on a window that runs.
 bool waitsOnAny(const QWidget* w);
 
+// A waiting window that took the focus (the user activated it, or the
+// desktop gave it the focus when another window closed) leaves it to the
+// window the program waits on, in front of it. The focus the desktop hands on
+// after a minimise brings nothing back: not while the window waited on is
+// minimised (the user's minimise, the program's own to make way for another,
+// as the desktop has it now: Qt reports it after the focus), nor while the
+// program is minimised, coming back or about to go down.
+void bringForward()
+{
+    QWidget* front = ModalWindow::Active();
+    if (!front || front->isMinimized() || !MinimiseTogether::Program().AtRest() || WindowManager::Minimised(*front))
+        return;
+    WindowManager::Activate(*front);
+}
+
+// The requests left to bring the window waited on forward over a waiting
+// window raised without the focus, until the focus moves again: a window
+// manager that refuses them is not asked for ever.
+int& forwardsLeft()
+{
+    static int left = 0;
+    return left;
+}
+
+// A waiting window raised over the window the program waits on without taking
+// the focus (a pager's raise, one of the window manager's own) brings it back
+// in front, as a click on the waiting window does.
+void keepFrontAboveWaiting()
+{
+    QWidget* front = ModalWindow::Active();
+    if (runs().isEmpty() || !front || forwardsLeft() <= 0)
+        return;
+    const QList<QWidget*> stacking = WindowManager::Stacking();
+    const qsizetype at = stacking.indexOf(front);
+    if (at < 0 || std::none_of(stacking.cbegin() + at + 1, stacking.cend(), [](const QWidget* w) {
+            return waitsOnAny(w) && !WindowManager::Minimised(*w);
+        }))
+        return;
+    --forwardsLeft();
+    bringForward();
+}
+
+void followStacking()
+{
+    static const bool following = [] {
+        WindowManager::FollowStacking(*qApp, &keepFrontAboveWaiting);
+        QObject::connect(qApp, &QGuiApplication::focusWindowChanged, qApp, [] {
+            constexpr int ForwardsPerActivation = 3;
+            forwardsLeft() = ForwardsPerActivation;
+        });
+        return true;
+    }();
+    Q_UNUSED(following);
+}
+
 // The windows that wait while one window runs: disabled from construction to
 // destruction, then the window the user came from goes back on top. The
 // running window is transient for the window it was opened from, and the
@@ -101,6 +156,7 @@ public:
         running().append(m_modal);
         runs().append(this);
         qApp->installEventFilter(this);
+        followStacking();
     }
 
     ~WaitingWindows()
@@ -140,7 +196,7 @@ protected:
         // The innermost run answers for the windows of every run.
         if (event->type() == QEvent::WindowActivate && watched == window && runs().constLast() == this
             && waitsOnAny(window)) {
-            QTimer::singleShot(0, this, &WaitingWindows::bringForward);
+            QTimer::singleShot(0, this, &bringForward);
             // A window manager may still give the focus back to the window
             // clicked (metacity, now and then, on a loaded machine).
             constexpr int FocusSettledMs = 300;
@@ -165,23 +221,6 @@ protected:
         running().removeAll(nullptr);
         if (!running().isEmpty())
             bringBack(*running().constLast());
-    }
-
-    // A waiting window that took the focus (the user activated it, or the
-    // desktop gave it the focus when another window closed) leaves it to the
-    // window the program waits on, in front of it. The focus the desktop
-    // hands on after a minimise brings nothing back: not while the window
-    // waited on is minimised (the user's minimise, the program's own to make
-    // way for another, as the desktop has it now: Qt reports it after the
-    // focus), nor while the program is minimised, coming back or about to go
-    // down.
-    static void bringForward()
-    {
-        QWidget* front = ModalWindow::Active();
-        if (!front || front->isMinimized() || !MinimiseTogether::Program().AtRest()
-            || WindowManager::Minimised(*front))
-            return;
-        WindowManager::Activate(*front);
     }
 
 private:

@@ -1,6 +1,7 @@
 #include "platform/WindowManager.h"
 
 #include <QApplication>
+#include <QSocketNotifier>
 #include <QWidget>
 #include <QWindow>
 
@@ -76,6 +77,59 @@ QByteArray nameOfWindowManager(xcb_connection_t* connection)
     return QByteArray(static_cast<const char*>(xcb_get_property_value(name.get())),
                       xcb_get_property_value_length(name.get()));
 }
+
+// Tells of the window manager's restacks: of any change to the windows on the
+// root (the window manager's frames), seen on a connection of its own (the
+// program's own events belong to Qt), once per turn of the event loop.
+class StackingFollower : public QObject
+{
+public:
+    StackingFollower(QObject& context, std::function<void()> changed)
+        : QObject(&context)
+        , m_connection(xcb_connect(nullptr, nullptr))
+        , m_changed(std::move(changed))
+    {
+        if (xcb_connection_has_error(m_connection))
+            return;
+        const quint32 mask = XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY;
+        xcb_change_window_attributes(m_connection, rootWindow(m_connection), XCB_CW_EVENT_MASK, &mask);
+        xcb_flush(m_connection);
+        m_notifier = new QSocketNotifier(xcb_get_file_descriptor(m_connection), QSocketNotifier::Read, this);
+        connect(m_notifier, &QSocketNotifier::activated, this, &StackingFollower::readEvents);
+    }
+    ~StackingFollower() override { xcb_disconnect(m_connection); }
+    StackingFollower(const StackingFollower&) = delete;
+    StackingFollower& operator=(const StackingFollower&) = delete;
+
+private:
+    void readEvents()
+    {
+        bool any = false;
+        while (xcb_generic_event_t* event = xcb_poll_for_event(m_connection)) {
+            any = true;
+            std::free(event);
+        }
+        if (xcb_connection_has_error(m_connection)) {
+            m_notifier->setEnabled(false);
+            return;
+        }
+        if (any && !m_pending) {
+            m_pending = true;
+            QMetaObject::invokeMethod(
+                this,
+                [this] {
+                    m_pending = false;
+                    m_changed();
+                },
+                Qt::QueuedConnection);
+        }
+    }
+
+    xcb_connection_t* m_connection;
+    std::function<void()> m_changed;
+    QSocketNotifier* m_notifier = nullptr;
+    bool m_pending = false;
+};
 
 constexpr quint32 IconicState = 3;
 // The source of a request as the EWMH has it: a pager's requests are obeyed by
@@ -188,6 +242,47 @@ void WindowManager::KeepOnTop(QWidget& window, bool on)
     tellWindowManager(connection, id, "_NET_WM_STATE",
                       {on ? Add : Remove, atom(connection, "_NET_WM_STATE_ABOVE"),
                        atom(connection, "_NET_WM_STATE_STAYS_ON_TOP"), FromApplication});
+}
+
+QList<QWidget*> WindowManager::Stacking()
+{
+    xcb_connection_t* connection = x11();
+    if (!connection)
+        return {};
+    const auto tree = [connection](xcb_window_t window) {
+        return std::unique_ptr<xcb_query_tree_reply_t, decltype(&std::free)>(
+            xcb_query_tree_reply(connection, xcb_query_tree(connection, window), nullptr), &std::free);
+    };
+    const xcb_window_t root = rootWindow(connection);
+    // Each shown window of the program and the window manager's frame around it.
+    QList<std::pair<QWidget*, xcb_window_t>> framed;
+    const QWidgetList ours = QApplication::topLevelWidgets();
+    for (QWidget* w : ours) {
+        xcb_window_t frame = xcb_window_t(w->internalWinId());
+        if (!frame || !w->isVisible())
+            continue;
+        for (auto up = tree(frame); up && up->parent != root && up->parent != XCB_WINDOW_NONE; up = tree(frame))
+            frame = up->parent;
+        framed.append({w, frame});
+    }
+    QList<QWidget*> stacking;
+    const auto top = tree(root);
+    if (!top)
+        return stacking;
+    const xcb_window_t* children = xcb_query_tree_children(top.get());
+    for (int i = 0; i < xcb_query_tree_children_length(top.get()); ++i) {
+        for (const auto& [w, frame] : std::as_const(framed)) {
+            if (frame == children[i])
+                stacking.append(w);
+        }
+    }
+    return stacking;
+}
+
+void WindowManager::FollowStacking(QObject& context, const std::function<void()>& changed)
+{
+    if (x11())
+        new StackingFollower(context, changed);
 }
 
 void WindowManager::StackBelow(const QList<QWidget*>& windows, const QWidget& dialog)

@@ -2,6 +2,10 @@
 
 #include <QList>
 
+#include <functional>
+
+class QObject;
+
 class QWidget;
 
 // Minimising a top-level window and bringing it back through the window
@@ -33,6 +37,13 @@ void Activate(QWidget& window);
 // back among them. Qt would change the window's flags, and then make the
 // window anew the next time it is shown: the window manager is told directly.
 void KeepOnTop(QWidget& window, bool on);
+// The program's shown windows as the window manager stacks them, bottom
+// first (on X11 the X server's order of the window manager's frames); empty
+// where no window manager says.
+QList<QWidget*> Stacking();
+// Calls changed (queued, while context lives) after the window manager has
+// restacked, moved, shown or hidden windows; never where it does not say.
+void FollowStacking(QObject& context, const std::function<void()>& changed);
 // Puts windows (shown ones) right below dialog, over the window dialog is
 // kept above. Window managers follow different requests for that: xfwm4 a
 // window's own request to go below a sibling, metacity a pager's request to go

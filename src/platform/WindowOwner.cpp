@@ -47,28 +47,48 @@ QWidget* widgetOf(const QWindow* window)
     return nullptr;
 }
 
-// The window the user must answer now, when activated, has the windows that
-// gave their on-top state up right below it, where the user still sees them:
-// a window manager raises a dialog together with the window it is kept above,
-// which would cover them.
-void stackBelowAnswering(const QWidget& activated)
+// The dialog the user must answer now has the windows that gave their on-top
+// state up for it right below it, where the user still sees them: a window
+// manager raises a dialog together with the window it is kept above, which
+// would cover them. Checked on each restack of the window manager's and each
+// activation; a few requests per activation, should one be refused. A window
+// of its own to the desktop (the viewer) is raised alone.
+int& restacksLeft()
+{
+    static int left = 0;
+    return left;
+}
+
+void keepBelowAnswering()
 {
     answering().removeAll(nullptr);
-    const QWindow* window = activated.windowHandle();
-    if (answering().isEmpty() || answering().constLast() != &activated || !window || !window->transientParent())
+    if (answering().isEmpty() || restacksLeft() <= 0)
         return;
-    QList<QWidget*> windows;
+    const QWidget* dialog = answering().constLast();
+    const QWindow* owner = dialog->windowHandle() ? dialog->windowHandle()->transientParent() : nullptr;
+    if (dialog->windowType() != Qt::Dialog || !owner || !dialog->isVisible() || dialog->isMinimized())
+        return;
+    const QList<QWidget*> stacking = WindowManager::Stacking();
+    const qsizetype ownerAt =
+        std::find_if(stacking.cbegin(), stacking.cend(), [owner](const QWidget* w) { return w->windowHandle() == owner; })
+        - stacking.cbegin();
+    QList<QWidget*> covered;
     for (const QPointer<QWidget>& w : std::as_const(givenUp())) {
-        if (w && w != &activated && w->isVisible() && !w->isMinimized())
-            windows.append(w);
+        const qsizetype at = stacking.indexOf(w.data());
+        if (w && w != dialog && w->isVisible() && !w->isMinimized() && at >= 0 && at < ownerAt)
+            covered.append(w);
     }
-    WindowManager::StackBelow(windows, activated);
+    if (covered.isEmpty() || ownerAt >= stacking.size())
+        return;
+    --restacksLeft();
+    WindowManager::StackBelow(covered, *dialog);
 }
 
 void noteActivation(QWindow* window)
 {
-    if (const QWidget* w = widgetOf(window))
-        stackBelowAnswering(*w);
+    constexpr int RestacksPerActivation = 3;
+    restacksLeft() = RestacksPerActivation;
+    keepBelowAnswering();
     QList<QPointer<QWindow>>& windows = activated();
     windows.removeAll(nullptr);
     windows.removeAll(window);
@@ -81,8 +101,10 @@ void noteActivation(QWindow* window)
 
 void watchActivations()
 {
-    if (auto* app = qobject_cast<QGuiApplication*>(QCoreApplication::instance()))
+    if (auto* app = qobject_cast<QGuiApplication*>(QCoreApplication::instance())) {
         QObject::connect(app, &QGuiApplication::focusWindowChanged, app, &noteActivation);
+        WindowManager::FollowStacking(*app, &keepBelowAnswering);
+    }
 }
 Q_COREAPP_STARTUP_FUNCTION(watchActivations)
 

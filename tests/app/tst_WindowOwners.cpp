@@ -103,7 +103,7 @@ private slots:
         QTest::addColumn<QString>("parent");
         // The input box takes no parent: it goes over the window in use.
         QTest::newRow("input box") << "input box" << QString();
-        for (const QString& opener : {"message box", "file dialog", "print dialog", "print preview"}) {
+        for (const QString& opener : QStringList{"message box", "file dialog", "print dialog", "print preview"}) {
             QTest::addRow("%s, no parent", qPrintable(opener)) << opener << QString();
             QTest::addRow("%s, parent the window in use", qPrintable(opener)) << opener << "inUse";
             QTest::addRow("%s, hidden parent", qPrintable(opener)) << opener << "hidden";

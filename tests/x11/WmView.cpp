@@ -379,6 +379,12 @@ void WmView::activate(const QWidget* window)
     sendToRoot(xcb_window_t(window->internalWinId()), atom("_NET_ACTIVE_WINDOW"), {2, XCB_CURRENT_TIME, 0});
 }
 
+void WmView::raise(const QWidget* window)
+{
+    // Source 2, no sibling, stack mode Above.
+    sendToRoot(xcb_window_t(window->internalWinId()), atom("_NET_RESTACK_WINDOW"), {2, XCB_WINDOW_NONE, XCB_STACK_MODE_ABOVE});
+}
+
 void WmView::close(const QWidget* window)
 {
     sendToRoot(xcb_window_t(window->internalWinId()), atom("_NET_CLOSE_WINDOW"), {XCB_CURRENT_TIME, 2});

@@ -95,6 +95,9 @@ public:
     void iconify(const QWidget* window);
     // A task bar's click on the window's entry (_NET_ACTIVE_WINDOW from a pager).
     void activate(const QWidget* window);
+    // A pager's raise of the window over the others, without the focus
+    // (_NET_RESTACK_WINDOW).
+    void raise(const QWidget* window);
     // The title bar's close (_NET_CLOSE_WINDOW).
     void close(const QWidget* window);
     // A click with the mouse on a part of window's title bar that no window

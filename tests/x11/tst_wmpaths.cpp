@@ -61,12 +61,21 @@ constexpr quint32 EscapeKey = 0xff1b;
 
 // How the user turns to a window that is not the one in front: its task-bar
 // entry, or a click on its title bar.
-enum class Turn { TaskBar, TitleBar };
+// How the user turns to another window: a task bar's click, a click on its
+// title bar, or a pager's raise, which leaves the focus where it is.
+enum class Turn { TaskBar, TitleBar, PagerRaise };
 
 QString turnName(Turn how)
 {
-    return how == Turn::TaskBar ? QStringLiteral("the task bar's click on")
-                                : QStringLiteral("a click on the title bar of");
+    switch (how) {
+    case Turn::TaskBar:
+        return QStringLiteral("the task bar's click on");
+    case Turn::TitleBar:
+        return QStringLiteral("a click on the title bar of");
+    case Turn::PagerRaise:
+        return QStringLiteral("a pager's raise of");
+    }
+    return QString();
 }
 
 // Counts the windows of one GAF that the program shows.
@@ -341,9 +350,11 @@ private:
         }
         if (how == Turn::TaskBar)
             m_wm.activate(to);
+        else if (how == Turn::PagerRaise)
+            m_wm.raise(to);
         // The window manager turns to the window first; what the program does
         // about it is judged from then on.
-        if (!m_wm.waitForFocusTurn())
+        if (how != Turn::PagerRaise && !m_wm.waitForFocusTurn())
             fail(QStringLiteral("after %1: the window manager did not turn the focus\n%2").arg(step, m_wm.describe()));
         // The window manager brings a minimised window back on the task bar's click.
         if (how == Turn::TaskBar) {
@@ -761,7 +772,7 @@ private:
         script.then(QStringLiteral("frmLevel3"), [this, how, &viewer](QWidget* w) {
             viewer = static_cast<TfrmLevel3*>(w);
             expectInFront(QStringLiteral("a double click on the search's document row"), w);
-            if (how == Turn::TitleBar) {
+            if (how == Turn::TitleBar || how == Turn::PagerRaise) {
                 // The search, which made way for the viewer, back beside it.
                 m_wm.activate(frmSrch);
                 expect(QStringLiteral("the task bar's click on the search"), [this] {
@@ -984,7 +995,7 @@ private slots:
 
         QTest::newRow("search -> Documents -> viewer -> Change Request")
             << Path([this] { changeRequestFromSearch(std::nullopt); });
-        for (const Turn how : {Turn::TaskBar, Turn::TitleBar}) {
+        for (const Turn how : {Turn::TaskBar, Turn::TitleBar, Turn::PagerRaise}) {
             QTest::addRow("viewer's Change Request, then %s the search", qPrintable(turnName(how)))
                 << Path([this, how] { changeRequestFromSearch(how); });
         }
@@ -1040,7 +1051,7 @@ private slots:
             desk->close();
         });
 
-        for (const Turn how : {Turn::TaskBar, Turn::TitleBar}) {
+        for (const Turn how : {Turn::TaskBar, Turn::TitleBar, Turn::PagerRaise}) {
             QTest::addRow("GAF's Print with the on-top calendar, then %s the calendar", qPrintable(turnName(how)))
                 << Path([this, how] {
                        TfrmGAF* desk = teamDeskWithCalendar();

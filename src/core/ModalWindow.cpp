@@ -84,30 +84,28 @@ void bringForward()
     WindowManager::Activate(*front);
 }
 
-// The requests left to bring the window waited on forward over a waiting
-// window raised without the focus, until the focus moves again: a window
-// manager that refuses them is not asked for ever.
-int& forwardsLeft()
-{
-    static int left = 0;
-    return left;
-}
-
 // A waiting window raised over the window the program waits on without taking
 // the focus (a pager's raise, one of the window manager's own) brings it back
-// in front, as a click on the waiting window does.
+// in front, as a click on the waiting window does. A window manager that does
+// not follow is not asked for ever.
 void keepFrontAboveWaiting()
 {
+    static int requestsInARow = 0;
+    constexpr int MostRequestsInARow = 3;
     QWidget* front = ModalWindow::Active();
-    if (runs().isEmpty() || !front || forwardsLeft() <= 0)
+    if (runs().isEmpty() || !front)
         return;
     const QList<QWidget*> stacking = WindowManager::Stacking();
     const qsizetype at = stacking.indexOf(front);
     if (at < 0 || std::none_of(stacking.cbegin() + at + 1, stacking.cend(), [](const QWidget* w) {
             return waitsOnAny(w) && !WindowManager::Minimised(*w);
-        }))
+        })) {
+        requestsInARow = 0;
         return;
-    --forwardsLeft();
+    }
+    if (requestsInARow >= MostRequestsInARow)
+        return;
+    ++requestsInARow;
     bringForward();
 }
 
@@ -115,10 +113,6 @@ void followStacking()
 {
     static const bool following = [] {
         WindowManager::FollowStacking(*qApp, &keepFrontAboveWaiting);
-        QObject::connect(qApp, &QGuiApplication::focusWindowChanged, qApp, [] {
-            constexpr int ForwardsPerActivation = 3;
-            forwardsLeft() = ForwardsPerActivation;
-        });
         return true;
     }();
     Q_UNUSED(following);

@@ -1,6 +1,7 @@
 #include "platform/WindowManager.h"
 
 #include <QApplication>
+#include <QPointer>
 #include <QSocketNotifier>
 #include <QWidget>
 #include <QWindow>
@@ -84,10 +85,9 @@ QByteArray nameOfWindowManager(xcb_connection_t* connection)
 class StackingFollower : public QObject
 {
 public:
-    StackingFollower(QObject& context, std::function<void()> changed)
-        : QObject(&context)
+    explicit StackingFollower(QObject* parent)
+        : QObject(parent)
         , m_connection(xcb_connect(nullptr, nullptr))
-        , m_changed(std::move(changed))
     {
         if (xcb_connection_has_error(m_connection))
             return;
@@ -100,6 +100,8 @@ public:
     ~StackingFollower() override { xcb_disconnect(m_connection); }
     StackingFollower(const StackingFollower&) = delete;
     StackingFollower& operator=(const StackingFollower&) = delete;
+
+    void add(QObject& context, const std::function<void()>& changed) { m_followers.append({&context, changed}); }
 
 private:
     void readEvents()
@@ -115,19 +117,29 @@ private:
         }
         if (any && !m_pending) {
             m_pending = true;
-            QMetaObject::invokeMethod(
-                this,
-                [this] {
-                    m_pending = false;
-                    m_changed();
-                },
-                Qt::QueuedConnection);
+            QMetaObject::invokeMethod(this, &StackingFollower::tell, Qt::QueuedConnection);
         }
     }
 
+    void tell()
+    {
+        m_pending = false;
+        m_followers.removeIf([](const Follower& f) { return !f.context; });
+        const QList<Follower> followers = m_followers;
+        for (const Follower& f : followers) {
+            if (f.context)
+                f.changed();
+        }
+    }
+
+    struct Follower
+    {
+        QPointer<QObject> context;
+        std::function<void()> changed;
+    };
     xcb_connection_t* m_connection;
-    std::function<void()> m_changed;
     QSocketNotifier* m_notifier = nullptr;
+    QList<Follower> m_followers;
     bool m_pending = false;
 };
 
@@ -281,8 +293,12 @@ QList<QWidget*> WindowManager::Stacking()
 
 void WindowManager::FollowStacking(QObject& context, const std::function<void()>& changed)
 {
-    if (x11())
-        new StackingFollower(context, changed);
+    if (!x11())
+        return;
+    static QPointer<StackingFollower> follower;
+    if (!follower)
+        follower = new StackingFollower(qApp);
+    follower->add(context, changed);
 }
 
 void WindowManager::StackBelow(const QList<QWidget*>& windows, const QWidget& dialog)

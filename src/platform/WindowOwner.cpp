@@ -50,19 +50,15 @@ QWidget* widgetOf(const QWindow* window)
 // The dialog the user must answer now has the windows that gave their on-top
 // state up for it right below it, where the user still sees them: a window
 // manager raises a dialog together with the window it is kept above, which
-// would cover them. Checked on each restack of the window manager's and each
-// activation; a few requests per activation, should one be refused. A window
-// of its own to the desktop (the viewer) is raised alone.
-int& restacksLeft()
-{
-    static int left = 0;
-    return left;
-}
-
+// would cover them. Checked on each restack of the window manager's; a window
+// manager that does not follow the requests is not asked for ever. A window of
+// its own to the desktop (the viewer) is raised alone.
 void keepBelowAnswering()
 {
+    static int requestsInARow = 0;
+    constexpr int MostRequestsInARow = 3;
     answering().removeAll(nullptr);
-    if (answering().isEmpty() || restacksLeft() <= 0)
+    if (answering().isEmpty())
         return;
     const QWidget* dialog = answering().constLast();
     const QWindow* owner = dialog->windowHandle() ? dialog->windowHandle()->transientParent() : nullptr;
@@ -78,17 +74,18 @@ void keepBelowAnswering()
         if (w && w != dialog && w->isVisible() && !w->isMinimized() && at >= 0 && at < ownerAt)
             covered.append(w);
     }
-    if (covered.isEmpty() || ownerAt >= stacking.size())
+    if (covered.isEmpty() || ownerAt >= stacking.size()) {
+        requestsInARow = 0;
         return;
-    --restacksLeft();
+    }
+    if (requestsInARow >= MostRequestsInARow)
+        return;
+    ++requestsInARow;
     WindowManager::StackBelow(covered, *dialog);
 }
 
 void noteActivation(QWindow* window)
 {
-    constexpr int RestacksPerActivation = 3;
-    restacksLeft() = RestacksPerActivation;
-    keepBelowAnswering();
     QList<QPointer<QWindow>>& windows = activated();
     windows.removeAll(nullptr);
     windows.removeAll(window);

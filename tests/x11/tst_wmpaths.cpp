@@ -350,8 +350,13 @@ private:
         }
         if (how == Turn::TaskBar)
             m_wm.activate(to);
-        else if (how == Turn::PagerRaise)
+        else if (how == Turn::PagerRaise) {
             m_wm.raise(to);
+            // The window manager raises the window in its own time, the
+            // program answers once it sees it: what stands then is judged.
+            constexpr int RaiseAndAnswerMs = 1000;
+            QTest::qWait(RaiseAndAnswerMs);
+        }
         // The window manager turns to the window first; what the program does
         // about it is judged from then on.
         if (how != Turn::PagerRaise && !m_wm.waitForFocusTurn())

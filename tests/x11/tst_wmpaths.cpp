@@ -338,10 +338,20 @@ private:
     {
         QString step = QStringLiteral("%1 %2 with %3 open").arg(turnName(how), to->objectName(), window->objectName());
         if (how == Turn::TitleBar) {
+            // The program puts the windows in their places a moment after the
+            // window to answer came up: the user's click waits for that.
+            QString refused;
             QList<xcb_window_t> covering;
-            if (const QString refused = m_wm.clickTitleBar(to, &covering); !refused.isEmpty()) {
-                if (!mayCover(window, covering))
-                    return fail(QStringLiteral("%1 cannot be done: %2\n%3").arg(step, refused, m_wm.describe()));
+            if (const QString failure = WmCheck::waitFor(m_wm,
+                                                         [&] {
+                                                             refused = m_wm.clickTitleBar(to, &covering);
+                                                             return refused.isEmpty() || mayCover(window, covering)
+                                                                 ? QString()
+                                                                 : refused;
+                                                         });
+                !failure.isEmpty())
+                return fail(QStringLiteral("%1 cannot be done: %2").arg(step, failure));
+            if (!refused.isEmpty()) {
                 // Out of the user's reach behind the window he must answer:
                 // he turns to it by its task-bar entry.
                 how = Turn::TaskBar;

@@ -92,8 +92,10 @@ void keepFrontAboveWaiting()
 {
     static int requestsInARow = 0;
     constexpr int MostRequestsInARow = 3;
+    // A window of its own to the desktop (the search, the viewer) is left to
+    // the window manager's order: it may make way for another.
     QWidget* front = ModalWindow::Active();
-    if (runs().isEmpty() || !front)
+    if (runs().isEmpty() || !front || front->windowType() != Qt::Dialog)
         return;
     const QList<QWidget*> stacking = WindowManager::Stacking();
     const qsizetype at = stacking.indexOf(front);

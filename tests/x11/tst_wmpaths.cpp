@@ -746,6 +746,9 @@ private:
                     fail(QStringLiteral("no window of %1 came up").arg(AssemblyGaf));
                 } else {
                     expectInUse(QStringLiteral("a click on the search's GAF row"), gaf);
+                    // It opens maximised; the user turns to it once it has.
+                    expectLasting(QStringLiteral("the GAF opened from the search"),
+                                  [this, gaf] { return WmCheck::maximised(m_wm, gaf); });
                     if (withGaf)
                         withGaf(w, gaf);
                     gaf->close();

@@ -75,11 +75,15 @@ bool waitsOnAny(const QWidget* w);
 // after a minimise brings nothing back: not while the window waited on is
 // minimised (the user's minimise, the program's own to make way for another,
 // as the desktop has it now: Qt reports it after the focus), nor while the
-// program is minimised, coming back or about to go down.
+// program is minimised, coming back or about to go down. A window the program
+// minimised to make way for another stays down also before the desktop has
+// done it.
 void bringForward()
 {
     QWidget* front = ModalWindow::Active();
-    if (!front || front->isMinimized() || !MinimiseTogether::Program().AtRest() || WindowManager::Minimised(*front))
+    const MinimiseTogether& together = MinimiseTogether::Program();
+    if (!front || front->isMinimized() || !together.AtRest() || together.MinimisedAlone(*front)
+        || WindowManager::Minimised(*front))
         return;
     WindowManager::Activate(*front);
 }

@@ -166,10 +166,9 @@ xcb_timestamp_t serverTime()
     if (xcb_connection_has_error(connection))
         return XCB_CURRENT_TIME;
     if (clock.window == XCB_WINDOW_NONE) {
-        const xcb_screen_t* screen = xcb_setup_roots_iterator(xcb_get_setup(connection)).data;
         clock.window = xcb_generate_id(connection);
         const quint32 mask = XCB_EVENT_MASK_PROPERTY_CHANGE;
-        xcb_create_window(connection, XCB_COPY_FROM_PARENT, clock.window, screen->root, -1, -1, 1, 1, 0,
+        xcb_create_window(connection, XCB_COPY_FROM_PARENT, clock.window, rootWindow(connection), -1, -1, 1, 1, 0,
                           XCB_WINDOW_CLASS_INPUT_ONLY, XCB_COPY_FROM_PARENT, XCB_CW_EVENT_MASK, &mask);
         clock.property = atom(connection, "_JUVA_CLOCK");
     }

@@ -412,14 +412,26 @@ void WmView::fakeInput(quint8 type, quint8 detail, const QPoint& at)
     xcb_flush(m_connection);
 }
 
+void WmView::awayFromLastClick(const QPoint& onScreen)
+{
+    // Beyond every window manager's and Qt's double-click time and distance.
+    constexpr qint64 BeyondDoubleClickMs = 1000;
+    constexpr int BeyondDoubleClickDistance = 16;
+    if (m_lastClick.isValid() && m_lastClick.elapsed() < BeyondDoubleClickMs
+        && (onScreen - m_lastClickAt).manhattanLength() < BeyondDoubleClickDistance)
+        QTest::qWait(int(BeyondDoubleClickMs - m_lastClick.elapsed()));
+}
+
 void WmView::click(const QPoint& onScreen)
 {
+    awayFromLastClick(onScreen);
     programCatchesUp();
     forgetEvents();
     fakeInput(XCB_MOTION_NOTIFY, 0, onScreen);
     fakeInput(XCB_BUTTON_PRESS, 1);
     fakeInput(XCB_BUTTON_RELEASE, 1);
     m_lastClick.start();
+    m_lastClickAt = onScreen;
 }
 
 QString WmView::clickTitleBar(const QWidget* window, QList<xcb_window_t>* covering)
@@ -457,9 +469,6 @@ QString WmView::clickTitleBar(const QWidget* window, QList<xcb_window_t>* coveri
                     coveredBy.append(above->id);
                 continue;
             }
-            constexpr qint64 BeyondDoubleClickMs = 1000;
-            if (m_lastClick.isValid() && m_lastClick.elapsed() < BeyondDoubleClickMs)
-                QTest::qWait(int(BeyondDoubleClickMs - m_lastClick.elapsed()));
             click(point);
             return QString();
         }
@@ -476,6 +485,8 @@ QString WmView::clickTitleBar(const QWidget* window, QList<xcb_window_t>* coveri
 
 void WmView::doubleClick(const QPoint& onScreen)
 {
+    awayFromLastClick(onScreen);
+    forgetEvents();
     fakeInput(XCB_MOTION_NOTIFY, 0, onScreen);
     fakeInput(XCB_BUTTON_PRESS, 1);
     fakeInput(XCB_BUTTON_RELEASE, 1);
@@ -484,6 +495,33 @@ void WmView::doubleClick(const QPoint& onScreen)
     fakeInput(XCB_BUTTON_PRESS, 1);
     fakeInput(XCB_BUTTON_RELEASE, 1);
     m_lastClick.start();
+    m_lastClickAt = onScreen;
+}
+
+QString WmView::clickOn(const QWidget* widget, int count, const QPoint& at)
+{
+    const QWidget* window = widget->window();
+    const xcb_window_t id = xcb_window_t(window->internalWinId());
+    const QList<Client> clients = stacking();
+    const auto target = std::find_if(clients.cbegin(), clients.cend(), [id](const Client& c) { return c.id == id; });
+    if (target == clients.cend())
+        return QStringLiteral("%1 is not a window the window manager manages").arg(nameOf(id));
+    if (!target->shown())
+        return QStringLiteral("%1 is not on the screen (%2)").arg(target->name, describe(*target));
+    if (!widget->isVisible())
+        return QStringLiteral("%1 is not shown in %2").arg(widget->objectName(), target->name);
+    const QPoint point = target->area.topLeft() + widget->mapTo(window, at.isNull() ? widget->rect().center() : at);
+    if (!target->area.contains(point))
+        return QStringLiteral("%1 lies outside %2 (%3)").arg(widget->objectName(), target->name, describe(*target));
+    for (auto above = target + 1; above != clients.cend(); ++above) {
+        if (above->shown() && above->frame.contains(point))
+            return QStringLiteral("%1 in %2 is covered by %3").arg(widget->objectName(), target->name, above->name);
+    }
+    if (count == 2)
+        doubleClick(point);
+    else
+        click(point);
+    return QString();
 }
 
 void WmView::pressKey(quint32 keysym)
@@ -588,24 +626,6 @@ QString dialogOf(const WmView& wm, const QWidget* window, const QWidget* opener)
         return QString();
     return QStringLiteral("%1 is no dialog of %2: %3")
         .arg(c.name, wm.nameOf(xcb_window_t(opener->internalWinId())), wrong.join(QStringLiteral(", ")));
-}
-
-QString everyWindowMinimised(const WmView& wm, const QList<xcb_window_t>& wereShown)
-{
-    const QList<WmView::Client> ours = wm.ourWindows();
-    QStringList wrong;
-    for (const xcb_window_t id : wereShown) {
-        const auto c = std::find_if(ours.cbegin(), ours.cend(), [id](const WmView::Client& c) { return c.id == id; });
-        if (c == ours.cend())
-            wrong.append(QStringLiteral("%1 is gone from the window manager's windows").arg(wm.nameOf(id)));
-        else if (!c->minimised())
-            wrong.append(QStringLiteral("%1 is not minimised (%2)").arg(c->name, wm.describe(*c)));
-    }
-    for (const WmView::Client& c : ours) {
-        if (c.shown() && !wereShown.contains(c.id))
-            wrong.append(QStringLiteral("%1 came on the screen").arg(c.name));
-    }
-    return wrong.join(QStringLiteral("; "));
 }
 
 QString maximised(const WmView& wm, const QWidget* window)

@@ -381,8 +381,11 @@ void WmView::activate(const QWidget* window)
 
 void WmView::raise(const QWidget* window)
 {
-    // Source 2, no sibling, stack mode Above.
-    sendToRoot(xcb_window_t(window->internalWinId()), atom("_NET_RESTACK_WINDOW"), {2, XCB_WINDOW_NONE, XCB_STACK_MODE_ABOVE});
+    programCatchesUp();
+    forgetEvents();
+    const quint32 mode = XCB_STACK_MODE_ABOVE;
+    xcb_configure_window(m_connection, xcb_window_t(window->internalWinId()), XCB_CONFIG_WINDOW_STACK_MODE, &mode);
+    xcb_flush(m_connection);
 }
 
 void WmView::close(const QWidget* window)
@@ -406,7 +409,9 @@ void WmView::setMaximised(const QWidget* window, bool on)
 
 void WmView::fakeInput(quint8 type, quint8 detail, const QPoint& at)
 {
-    programCatchesUp();
+    // No event of the program is handled between the parts of one press of
+    // a button or key: what the press opens (a modal window with its own
+    // loop) must not run before the release is on its way.
     xcb_test_fake_input(m_connection, type, detail, XCB_CURRENT_TIME, m_root, int16_t(at.x()), int16_t(at.y()),
                         XCB_NONE);
     xcb_flush(m_connection);
@@ -486,6 +491,7 @@ QString WmView::clickTitleBar(const QWidget* window, QList<xcb_window_t>* coveri
 void WmView::doubleClick(const QPoint& onScreen)
 {
     awayFromLastClick(onScreen);
+    programCatchesUp();
     forgetEvents();
     fakeInput(XCB_MOTION_NOTIFY, 0, onScreen);
     fakeInput(XCB_BUTTON_PRESS, 1);
@@ -510,7 +516,16 @@ QString WmView::clickOn(const QWidget* widget, int count, const QPoint& at)
         return QStringLiteral("%1 is not on the screen (%2)").arg(target->name, describe(*target));
     if (!widget->isVisible())
         return QStringLiteral("%1 is not shown in %2").arg(widget->objectName(), target->name);
-    const QPoint point = target->area.topLeft() + widget->mapTo(window, at.isNull() ? widget->rect().center() : at);
+    if (!widget->isEnabled())
+        return QStringLiteral("%1 in %2 is disabled").arg(widget->objectName(), target->name);
+    const QPoint local = at.isNull() ? widget->rect().center() : at;
+    if (!widget->visibleRegion().contains(local))
+        return QStringLiteral("%1 is not shown at %2,%3 of it in %4 (scrolled away or covered by another widget)")
+            .arg(widget->objectName())
+            .arg(local.x())
+            .arg(local.y())
+            .arg(target->name);
+    const QPoint point = target->area.topLeft() + widget->mapTo(window, local);
     if (!target->area.contains(point))
         return QStringLiteral("%1 lies outside %2 (%3)").arg(widget->objectName(), target->name, describe(*target));
     for (auto above = target + 1; above != clients.cend(); ++above) {
@@ -537,6 +552,7 @@ void WmView::pressKey(quint32 keysym)
     for (int i = 0; i < count * perKey; ++i) {
         if (syms[i] == keysym) {
             const quint8 keycode = quint8(setup->min_keycode + i / perKey);
+            programCatchesUp();
             fakeInput(XCB_KEY_PRESS, keycode);
             fakeInput(XCB_KEY_RELEASE, keycode);
             return;

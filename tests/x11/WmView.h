@@ -95,8 +95,10 @@ public:
     void iconify(const QWidget* window);
     // A task bar's click on the window's entry (_NET_ACTIVE_WINDOW from a pager).
     void activate(const QWidget* window);
-    // A pager's raise of the window over the others, without the focus
-    // (_NET_RESTACK_WINDOW).
+    // A pager's raise of window over the others, without the focus: the
+    // request to stack it above them that the window manager takes for it
+    // (a ConfigureRequest; xfwm4 leaves a _NET_RESTACK_WINDOW of a pager
+    // undone).
     void raise(const QWidget* window);
     // The title bar's close (_NET_CLOSE_WINDOW).
     void close(const QWidget* window);

@@ -14,6 +14,7 @@
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QScrollArea>
 #include <QScreen>
 #include <QTabBar>
 #include <QTabWidget>
@@ -258,6 +259,16 @@ private:
         m_wm.activate(window);
         expectInFront(QStringLiteral("the task bar's click on %1").arg(window->objectName()), window);
     }
+    // The task bar's click on window's entry, and the program takes it as
+    // its active window: a click on it then reaches what the user aims at
+    // (a window manager may take the first click on another window to
+    // activate it).
+    void turnTo(QWidget* window)
+    {
+        m_wm.activate(window);
+        waitUntil([window] { return QApplication::activeWindow() == window; },
+                  QStringLiteral("%1 did not become the active window").arg(window->objectName()));
+    }
     // The main window brought forward with the task bar, then the click on
     // its toolbar button, which opens what script answers.
     void clickMainToolbar(const QString& name, const ModalScript& script)
@@ -297,6 +308,8 @@ private:
             fail(QStringLiteral("the main-menu GAF has no icon for %1").arg(key));
             return nullptr;
         }
+        // The user scrolls the GAF to the icon.
+        menu->ScrollBox->ensureWidgetVisible(object);
         if (!userClick(object, QStringLiteral("the main menu's icon of %1").arg(key)))
             return nullptr;
         TfrmGAF* gaf = nullptr;
@@ -454,15 +467,16 @@ private:
 
     // The program brought back by the task bar's click on clicked: the
     // windows that were on the screen come back and stay, and no other comes
-    // up (those stepping aside stay hidden); the window the program waits on
-    // (else clicked) is in front with the keyboard, and clicked right under
-    // it, over the program's other windows, as the X server stacks their
-    // frames; the maximised ones are maximised.
-    void expectBroughtBackBy(QWidget* clicked, const Minimised& m)
+    // up (those stepping aside stay hidden); the window to answer (given as
+    // answering, else the window the program waits on where it was on the
+    // screen, else clicked) is in front with the keyboard, and clicked right
+    // under it, over the program's other windows, as the X server stacks
+    // their frames; the maximised ones are maximised.
+    void expectBroughtBackBy(QWidget* clicked, const Minimised& m, QWidget* answering = nullptr)
     {
         const Mark before = m_screen.mark();
         m_wm.activate(clicked);
-        QWidget* front = ModalWindow::Active();
+        QWidget* front = answering ? answering : ModalWindow::Active();
         if (!front || !m.shown.contains(xcb_window_t(front->internalWinId())))
             front = clicked;
         const QString step = QStringLiteral("the task bar's click on %1").arg(clicked->objectName());
@@ -805,6 +819,8 @@ private:
             inDialog(w);
             userClick(frmDASedit->FnCancel, QStringLiteral("the draft's Cancel"));
         });
+        // The user turns back to the viewer for its button.
+        turnTo(viewer);
         clickThrough(viewer->DASButton, QStringLiteral("the viewer's Change Request"), script);
         expectLasting(QStringLiteral("cancelling the draft"), [this, viewer] { return answersNow(viewer); });
     }
@@ -860,6 +876,7 @@ private:
                 ? QString()
                 : QStringLiteral("the on-top calendar is not shown in the middle (%1)").arg(m_wm.describe(c));
         });
+        turnTo(desk);
         return desk;
     }
 
@@ -1097,8 +1114,8 @@ private slots:
                    if (!menu)
                        return fail(QStringLiteral("the main-menu GAF is not up"));
                    withSearchForAssembly(menu, menu->Button(QStringLiteral("cmdSrch")), [this, menu](int row) {
-                       assemblyRound(row, 2, [this, menu](TfrmGAF*) {
-                           expectBroughtBackBy(m_main, expectMinimiseHolds(menu, {frmSrch}));
+                       assemblyRound(row, 2, [this, menu](TfrmGAF* gaf) {
+                           expectBroughtBackBy(m_main, expectMinimiseHolds(menu, {frmSrch}), gaf);
                        });
                    });
                });

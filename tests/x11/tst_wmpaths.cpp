@@ -1,13 +1,16 @@
 // What a window manager makes of the program's windows on the demo
 // installation, run under a real X server with the window manager that
-// scripts/x11-tests.sh starts. The program starts as it does for a user, is
-// driven through its own windows, and after each step the window the user must
-// use next is on the screen and in front of the program's other windows; the
-// main window and the GAF windows are windows of their own, and every modal
-// window is a dialog of the window it was opened from, in front of the
-// program's other windows and with the keyboard whatever window the user turns
-// to; minimising a window minimises the program, which stays so until the user
-// brings a window back.
+// scripts/x11-tests.sh starts. The program starts as it does for a user and is
+// driven as he does (clicks through the X server, the title bar's and the task
+// bar's requests); after each step the window the user must use next is on the
+// screen and in front of the program's other windows; the main window and the
+// GAF windows are windows of their own, and every modal window is a dialog of
+// the window it was opened from, in front of the program's other windows and
+// with the keyboard whatever window the user turns to; the search steps aside
+// for a GAF opened from it, hidden, and comes back at its own size when the GAF
+// closes; minimising a window minimises the program, which stays so until the
+// user brings a window back. What the X server did on the way is judged from
+// its events (ScreenTimeline), so that a moment on the screen is seen.
 #include <QtTest>
 
 #include <QApplication>

@@ -831,7 +831,9 @@ private slots:
         QCOMPARE(m_gaf.code, GafCommand::OpenFromViewer);
         QCOMPARE(m_gaf.text, QStringLiteral("MQXMAIN"));
         QCOMPARE(m_gaf.index, -1);
-        QVERIFY(w->windowState() & Qt::WindowMinimized);
+        // The command handler steps the viewer aside once the GAF is shown;
+        // the viewer does not minimise itself.
+        QVERIFY(w->isVisible() && !w->isMinimized());
         QCOMPARE(CurrentDocKey, keyFor(1));
         QCOMPARE(Level3ReturnKey, keyFor(1));
 

@@ -10,8 +10,9 @@
 
 namespace {
 
-// The windows aside. A window leaves the list once it is shown again, by
-// ComeBack or any other way, after its own show handling has seen the mark.
+// The windows aside, each with where its frame stood. A window leaves the
+// list once it is shown again, by ComeBack or any other way, after its own
+// show handling has seen the mark.
 class Aside : public QObject
 {
 public:
@@ -23,16 +24,16 @@ public:
 
     void add(QWidget& window)
     {
-        m_windows.removeAll(nullptr);
-        if (contains(window))
+        m_windows.removeIf([](const Window& w) { return !w.window; });
+        if (find(window))
             return;
-        m_windows.append(&window);
+        m_windows.append({&window, window.pos()});
         window.installEventFilter(this);
     }
-    bool contains(const QWidget& window) const
+    const QPoint* framePosition(const QWidget& window) const
     {
-        return std::any_of(m_windows.cbegin(), m_windows.cend(),
-                           [&window](const QPointer<QWidget>& w) { return w == &window; });
+        const Window* w = find(window);
+        return w ? &w->framePosition : nullptr;
     }
 
 protected:
@@ -41,7 +42,7 @@ protected:
         // Sent once the window's show is done.
         if (event->type() == QEvent::ShowToParent && watched->isWidgetType()) {
             watched->removeEventFilter(this);
-            m_windows.removeAll(static_cast<QWidget*>(watched));
+            m_windows.removeIf([watched](const Window& w) { return w.window == watched; });
         }
         return false;
     }
@@ -49,7 +50,20 @@ protected:
 private:
     using QObject::QObject;
 
-    QList<QPointer<QWidget>> m_windows;
+    struct Window
+    {
+        QPointer<QWidget> window;
+        QPoint framePosition;
+    };
+
+    const Window* find(const QWidget& window) const
+    {
+        const auto it = std::find_if(m_windows.cbegin(), m_windows.cend(),
+                                     [&window](const Window& w) { return w.window == &window; });
+        return it != m_windows.cend() ? &*it : nullptr;
+    }
+
+    QList<Window> m_windows;
 };
 
 } // namespace
@@ -64,12 +78,17 @@ void SteppingAside::StepAside(QWidget& window)
 
 bool SteppingAside::SteppedAside(const QWidget& window)
 {
-    return Aside::instance().contains(window);
+    return Aside::instance().framePosition(window) != nullptr;
 }
 
 bool SteppingAside::ComeBack(QWidget& window)
 {
-    if (SteppedAside(window))
+    if (const QPoint* framePosition = Aside::instance().framePosition(window)) {
+        // Mapped with its frame where it stood: the window manager would
+        // otherwise take the window's own position for its frame's, a
+        // title bar lower each time.
+        window.move(*framePosition);
         window.show();
+    }
     return window.isVisible();
 }

@@ -191,6 +191,8 @@ private:
         setUp(*m_db, values);
     }
 
+    QString documents() const { return m_temp.filePath(QStringLiteral("Documents")); }
+
     QStringList written()
     {
         QStringList names;
@@ -208,6 +210,14 @@ private slots:
         ProcessLauncher::setRecording(true);
         TfrmPrintNoCopies::setTestMode(true);
         QVERIFY(WorkFolder::create({m_temp.path()}));
+        // The desktop's user folders name a documents folder of the test's own.
+        QVERIFY(QDir(m_temp.path()).mkpath(QStringLiteral("config")));
+        QVERIFY(QDir(m_temp.path()).mkpath(QStringLiteral("Documents")));
+        QFile userDirs(m_temp.filePath(QStringLiteral("config/user-dirs.dirs")));
+        QVERIFY(userDirs.open(QIODevice::WriteOnly));
+        userDirs.write("XDG_DOCUMENTS_DIR=\"" + documents().toUtf8() + "\"\n");
+        userDirs.close();
+        qputenv("XDG_CONFIG_HOME", m_temp.filePath(QStringLiteral("config")).toUtf8());
         Clock::setFixed(QDateTime(QDate(2024, 10, 12), QTime(9, 30)));
         m_ini.Badgepath = m_temp.path() + QLatin1Char('/');
         IniSettings = &m_ini;
@@ -773,10 +783,11 @@ private slots:
         FileDialog::setNextAnswer(QString()); // cancel
         w->PrintAsPDFButton->click();
         QVERIFY(!QFile::exists(pdf));
-        // The dialog proposes the document's key, outside the bare home folder.
+        // The dialog proposes the document's key in the documents folder,
+        // not in the working folder beside the database.
         const QFileInfo proposed(FileDialog::lastSaveStart());
         QCOMPARE(proposed.fileName(), Level3Document.FullKey + QStringLiteral(".PDF"));
-        QVERIFY(proposed.path() != QDir::homePath());
+        QCOMPARE(proposed.path(), documents());
         FileDialog::setNextAnswer(pdf);
         w->PrintAsPDFButton->click();
         const QString text = PdfFile::text(pdf);

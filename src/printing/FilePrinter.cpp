@@ -93,19 +93,21 @@ void FilePrinter::stop()
 
 bool FilePrinter::Finish(QString* error)
 {
-    if (!m_feed)
-        return m_target.isEmpty() || m_saved;
-    stop();
-    const std::unique_ptr<Feed> feed = std::move(m_feed);
-    m_finished = true;
-    m_saved = feed->readError == 0 && feed->save.written() > 0 && feed->save.commit();
-    if (!m_saved) {
-        if (!feed->save.errorString().isEmpty())
-            *error = feed->save.errorString();
-        else
-            *error = QStringLiteral("The file %1 could not be written: %2.")
-                         .arg(m_target, feed->readError ? QString::fromLocal8Bit(std::strerror(feed->readError))
-                                                        : QStringLiteral("nothing was printed"));
+    if (m_target.isEmpty())
+        return true;
+    if (m_feed) {
+        stop();
+        const std::unique_ptr<Feed> feed = std::move(m_feed);
+        m_finished = true;
+        m_saved = feed->readError == 0 && feed->save.written() > 0 && feed->save.commit();
+        const QString reason = feed->readError ? QString::fromLocal8Bit(std::strerror(feed->readError))
+                                               : QStringLiteral("nothing was printed");
+        if (!m_saved)
+            m_error = feed->save.errorString().isEmpty()
+                ? QStringLiteral("The file %1 could not be written: %2.").arg(m_target, reason)
+                : feed->save.errorString();
     }
+    if (!m_saved)
+        *error = m_error;
     return m_saved;
 }

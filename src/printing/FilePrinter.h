@@ -42,4 +42,5 @@ private:
     std::unique_ptr<Feed> m_feed;
     bool m_finished = false;
     bool m_saved = false;
+    QString m_error; // why the file was not saved
 };

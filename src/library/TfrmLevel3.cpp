@@ -830,7 +830,7 @@ void TfrmLevel3::printDrawing()
     const QRect target = Level3Actions::FitDrawing(printer->pageRect(QPrinter::DevicePixel).size().toSize(),
                                                    extents.size());
     sgPaintBox->drawing().scene()->render(&painter, target, extents);
-    painter.end();
+    Printer::End(painter, *printer);
 }
 
 void TfrmLevel3::printRichText(const PrintTexts& texts)

@@ -5,6 +5,7 @@
 #include <QWidget>
 
 #include "core/CurrentUser.h"
+#include "core/SteppingAside.h"
 #include "core/data/CIni.h"
 #include "core/data/DataMod.h"
 #include "gaf/TGAFFlowList.h"
@@ -12,18 +13,28 @@
 #include "platform/FileGate.h"
 #include "platform/MessageBox.h"
 #include "platform/PathResolver.h"
+#include "platform/WindowManager.h"
 
 namespace {
 
-// Brings a window back after the GAF opened from it was closed: first one
-// state, then the other, then the focus.
-void restore(QWidget* w, Qt::WindowState first, Qt::WindowState second)
+// The windows a GAF was opened from, which stepped aside for it.
+QList<QWidget*> returnWindows(const TGAFFlow& flow)
 {
-    w->setWindowState(first);
-    w->setWindowState(second);
-    w->raise();
-    w->activateWindow();
-    w->setFocus();
+    QList<QWidget*> windows;
+    for (QWidget* w : {flow.ReturnViewer.data(), flow.ReturnTree.data(), flow.ReturnSearch.data()}) {
+        if (w)
+            windows.append(w);
+    }
+    return windows;
+}
+
+// The window a GAF was opened from comes back when that GAF closes: at its own
+// size and placement (the viewer maximised, the tree and the search as the
+// user left them), with the keyboard. A window closed meanwhile stays closed.
+void comeBack(QWidget& w)
+{
+    if (SteppingAside::ComeBack(w))
+        WindowManager::Activate(w);
 }
 
 } // namespace
@@ -143,6 +154,12 @@ void GafCommandHandler::Open(quint8 code, QWidget* callerForm, int index, const 
     QApplication::processEvents();
     if (previous)
         previous->Hide();
+    // The window it was opened from (the viewer, the tree, the search) steps
+    // aside until it closes; the GAF is in front with the keyboard.
+    for (QWidget* w : returnWindows(*flow))
+        SteppingAside::StepAside(*w);
+    if (auto* window = dynamic_cast<QWidget*>(flow->Window()))
+        WindowManager::Activate(*window);
     // One window of a GAF on the screen: an earlier one of the same GAF (the
     // main menu opened again from a GAF that the tree opened) makes way.
     const QString shownKey = flow->Header.FlwKey.trimmed();
@@ -178,11 +195,11 @@ void GafCommandHandler::Return(int index)
     // meantime counts as none.
     if (flow->ReturnViewer) {
         CurrentDocKey = flow->ReturnDocKey;
-        restore(flow->ReturnViewer, Qt::WindowNoState, Qt::WindowMaximized);
+        comeBack(*flow->ReturnViewer);
     } else if (flow->ReturnTree) {
-        restore(flow->ReturnTree, Qt::WindowMaximized, Qt::WindowNoState);
+        comeBack(*flow->ReturnTree);
     } else if (flow->ReturnSearch) {
-        restore(flow->ReturnSearch, Qt::WindowMaximized, Qt::WindowNoState);
+        comeBack(*flow->ReturnSearch);
     } else if (TGAFFlow* last = m_flows.GetLastOpenFlow()) {
         last->Show();
     }
@@ -210,6 +227,14 @@ void GafCommandHandler::RefreshCurrentGafThumbnail()
 void GafCommandHandler::CloseAll()
 {
     ClearThumbnail();
+    // A window that stepped aside for a GAF closed here without a return
+    // comes back: it would have no way back otherwise.
+    for (int i = 0; i < m_flows.Count(); ++i) {
+        if (!m_flows.Flow(i).Closed) {
+            for (QWidget* w : returnWindows(m_flows.Flow(i)))
+                SteppingAside::ComeBack(*w);
+        }
+    }
     m_flows.CloseAll();
 }
 

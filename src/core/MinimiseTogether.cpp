@@ -15,11 +15,6 @@ namespace {
 
 constexpr Qt::WindowStates Placement = Qt::WindowMaximized | Qt::WindowFullScreen;
 
-bool holds(const QList<QPointer<QWidget>>& windows, const QWidget* w)
-{
-    return std::any_of(windows.cbegin(), windows.cend(), [w](const QPointer<QWidget>& x) { return x == w; });
-}
-
 // The program's top-level windows on the desktop; their state changes go to
 // the state machine.
 class ProgramWindows : public QObject, public MinimiseTogether::Desk
@@ -67,23 +62,19 @@ public:
     }
     QWidget* WaitedOn() const override { return ModalWindow::Active(); }
     QWidget* Active() const override { return QApplication::activeWindow(); }
-    QWidget* ShownLast() const override { return m_shownLast; }
 
 protected:
     // The state changes of the program's top-level windows, whoever made
-    // them, and which of them was shown last.
+    // them, and the program's hiding of one (a window closed while the
+    // program is minimised leaves it).
     bool eventFilter(QObject* watched, QEvent* event) override
     {
         const QEvent::Type type = event->type();
-        if ((type != QEvent::WindowStateChange && type != QEvent::Show) || !watched->isWidgetType())
+        if ((type != QEvent::WindowStateChange && type != QEvent::Hide) || !watched->isWidgetType())
             return false;
         auto* w = static_cast<QWidget*>(watched);
-        if (!w->isWindow())
-            return false;
-        if (type == QEvent::WindowStateChange)
+        if (w->isWindow() && (type == QEvent::WindowStateChange || !event->spontaneous()))
             m_together.Changed(*w, !event->spontaneous());
-        else if (onDesk(*w))
-            m_shownLast = w;
         return false;
     }
 
@@ -97,7 +88,6 @@ private:
     }
 
     MinimiseTogether m_together;
-    QPointer<QWidget> m_shownLast;
 };
 
 QPointer<ProgramWindows>& programWindows()
@@ -142,17 +132,6 @@ bool MinimiseTogether::minimised(const QWidget& w) const
     return m_desk.State(w).testFlag(Qt::WindowMinimized);
 }
 
-bool MinimiseTogether::alone(const QWidget* w) const
-{
-    return std::any_of(m_alone.cbegin(), m_alone.cend(), [w](const Alone& a) { return a.window == w; });
-}
-
-MinimiseTogether::Alone* MinimiseTogether::findAlone(const QWidget* w)
-{
-    const auto it = std::find_if(m_alone.begin(), m_alone.end(), [w](const Alone& a) { return a.window == w; });
-    return it != m_alone.end() ? &*it : nullptr;
-}
-
 MinimiseTogether::Member* MinimiseTogether::member(const QWidget* w)
 {
     const auto it = std::find_if(m_members.begin(), m_members.end(), [w](const Member& m) { return m.window == w; });
@@ -174,20 +153,11 @@ void MinimiseTogether::notePlacements(const QList<QWidget*>& windows)
     }
 }
 
-void MinimiseTogether::MinimiseAlone(QWidget& w)
+void MinimiseTogether::Minimise()
 {
-    if (!alone(&w))
-        m_alone.append({&w});
-    m_broughtBack.removeAll(&w);
-    request([&] { m_desk.Minimise(w); });
-    // A desktop that minimises at once has done it now; the others report it.
-    if (minimised(w))
-        findAlone(&w)->seenMinimised = true;
-}
-
-bool MinimiseTogether::MinimisedAlone(const QWidget& w) const
-{
-    return alone(&w);
+    const QList<QWidget*> windows = m_desk.Windows();
+    if (m_mode == Mode::Shown && !windows.isEmpty())
+        minimise(windows);
 }
 
 bool MinimiseTogether::AtRest() const
@@ -195,21 +165,17 @@ bool MinimiseTogether::AtRest() const
     return m_mode == Mode::Shown && !m_minimiseSeen;
 }
 
+bool MinimiseTogether::HandsFocusOn(const QWidget& waitedOn) const
+{
+    return AtRest() && !minimised(waitedOn);
+}
+
 void MinimiseTogether::Changed(QWidget& w, bool byProgram)
 {
     if (m_requesting)
         return;
     const bool isMinimised = minimised(w);
-    // The program brings back a window it minimised alone: one of the others again.
-    if (byProgram && !isMinimised && alone(&w)) {
-        m_alone.removeIf([&w](const Alone& a) { return a.window == &w; });
-        m_broughtBack.append(&w);
-    }
-    if (Alone* a = findAlone(&w); a && isMinimised && !a->seenMinimised) {
-        a->seenMinimised = true;
-        m_madeWay = true;
-    }
-    if (!byProgram && isMinimised && !alone(&w) && !holds(m_broughtBack, &w))
+    if (!byProgram && isMinimised)
         m_minimiseSeen = true;
     if (m_mode == Mode::Minimised) {
         if (Member* m = member(&w); m && isMinimised)
@@ -224,64 +190,35 @@ void MinimiseTogether::Settle()
 {
     m_lasting.stop();
     const bool minimiseSeen = std::exchange(m_minimiseSeen, false);
-    const bool madeWay = std::exchange(m_madeWay, false);
     const QList<QWidget*> windows = m_desk.Windows();
-    // A window minimised alone that was hidden since is done with.
-    m_alone.removeIf([&windows](const Alone& a) { return !windows.contains(a.window.data()); });
-    // A window the program brought back that is shown, or hidden since, is done with.
-    m_broughtBack.removeIf(
-        [this, &windows](const QPointer<QWidget>& w) { return !windows.contains(w.data()) || !minimised(*w); });
     if (m_mode == Mode::Returning) {
         finishReturn(windows);
         return;
     }
-    // The user minimised the program, also when the desktop has brought the
-    // window back since.
-    const auto byUser = [this](const QWidget* w) {
-        return !alone(w) && minimised(*w) && !holds(m_broughtBack, w);
-    };
-    const bool userMinimised =
-        m_mode == Mode::Shown && (minimiseSeen || std::any_of(windows.cbegin(), windows.cend(), byUser));
-    // A window minimised alone that is back: the user brought it back, unless
-    // the desktop brought it back with the others, or as the user minimised
-    // them (xfwm4 brings back the window waited on when the focused window is
-    // minimised), or has yet to minimise it.
-    const bool othersBack = m_mode == Mode::Minimised
-        && std::any_of(m_members.cbegin(), m_members.cend(), [this, &windows](const Member& m) {
-               return m.seenMinimised && windows.contains(m.window.data()) && !minimised(*m.window);
-           });
-    QList<QWidget*> back;
-    if (!othersBack && !userMinimised) {
-        for (const Alone& a : std::as_const(m_alone)) {
-            if (a.seenMinimised && !minimised(*a.window))
-                back.append(a.window);
-        }
-        m_alone.removeIf([&back](const Alone& a) { return back.contains(a.window.data()); });
-    }
-    QList<QWidget*> together;
-    for (QWidget* w : windows) {
-        if (!alone(w))
-            together.append(w);
-    }
     if (m_mode == Mode::Shown) {
-        settleShown(together, userMinimised, madeWay);
+        // The user minimised the program, also when the desktop has brought
+        // the window back since.
+        const bool userMinimised =
+            minimiseSeen || std::any_of(windows.cbegin(), windows.cend(), [this](const QWidget* w) { return minimised(*w); });
+        settleShown(windows, userMinimised);
         return;
     }
     // Minimised. A window that the desktop has not minimised (yet) is not one
     // brought back.
     bool anyLeft = false;
-    for (QWidget* w : std::as_const(together)) {
+    QList<QWidget*> back;
+    for (QWidget* w : windows) {
         Member* m = member(w);
         if (!m)
             continue;
         anyLeft = true;
         if (minimised(*w))
             m->seenMinimised = true;
-        else if (m->seenMinimised && !back.contains(w))
+        else if (m->seenMinimised)
             back.append(w);
     }
     if (!back.isEmpty()) {
-        bringBack(together, back);
+        bringBack(windows, back);
     } else if (!anyLeft) {
         // Every window minimised with the program was closed: nothing comes back.
         m_mode = Mode::Shown;
@@ -289,40 +226,18 @@ void MinimiseTogether::Settle()
     }
 }
 
-void MinimiseTogether::settleShown(const QList<QWidget*>& together, bool userMinimised, bool madeWay)
+void MinimiseTogether::settleShown(const QList<QWidget*>& windows, bool userMinimised)
 {
-    if (userMinimised) {
-        minimise(together);
-        // A window minimised alone that the desktop brought back meanwhile goes down again.
-        request([this] {
-            for (const Alone& a : std::as_const(m_alone)) {
-                if (!minimised(*a.window))
-                    m_desk.Minimise(*a.window);
-            }
-        });
-        return;
-    }
-    notePlacements(together);
-    // A window manager may leave the focus with no window when the window
-    // that had it makes way (or refuse it to the window shown for the user
-    // meanwhile, against a click the user made since): the window shown last
-    // takes it.
-    QWidget* last = m_desk.ShownLast();
-    if (madeWay && !m_desk.Active() && together.contains(last) && !minimised(*last))
-        request([this, last] { m_desk.PutInFront(*last); });
-    // The desktop did the program's minimise of a window after the program
-    // had brought it back: it comes back again.
-    request([this] {
-        for (const QPointer<QWidget>& w : std::as_const(m_broughtBack))
-            m_desk.Restore(*w);
-    });
+    if (userMinimised)
+        minimise(windows);
+    else
+        notePlacements(windows);
 }
 
 void MinimiseTogether::minimise(const QList<QWidget*>& windows)
 {
     m_mode = Mode::Minimised;
     m_firstBack = nullptr;
-    m_broughtBack.clear();
     m_members.clear();
     for (QWidget* w : windows)
         m_members.append({w, placedBefore(w)});
@@ -397,16 +312,7 @@ void MinimiseTogether::putInPlace(const QList<QWidget*>& windows)
 
 void MinimiseTogether::finishReturn(const QList<QWidget*>& windows)
 {
-    request([&] {
-        QList<QWidget*> together;
-        for (QWidget* w : windows) {
-            if (!alone(w))
-                together.append(w);
-            else if (!minimised(*w))
-                m_desk.Minimise(*w); // brought back with its group by the desktop
-        }
-        putInPlace(together);
-    });
+    request([&] { putInPlace(windows); });
     m_placed = m_members;
     m_mode = Mode::Shown;
     m_members.clear();

@@ -12,8 +12,8 @@ class QWidget;
 // program; bringing any one back brings back every window minimised with it,
 // each in its placement (a maximised window stays maximised), and the window
 // that waits for the user (the one the program waits on, else the one brought
-// back) goes in front with the keyboard focus. A window the program minimised
-// alone (the search making way for a GAF) is left out of both.
+// back) goes in front with the keyboard focus. A window that stepped aside
+// (core/SteppingAside) is hidden, and so no window of the program's here.
 //
 // Window managers differ in what they do on their own: some minimise or
 // restore a window's transients and group with it, some report a state twice
@@ -56,10 +56,10 @@ public:
         virtual QWidget* WaitedOn() const = 0;
         // The window that has the keyboard focus; nullptr when none.
         virtual QWidget* Active() const = 0;
-        // The window shown last; nullptr when none.
-        virtual QWidget* ShownLast() const = 0;
     };
 
+    // Longer than the window managers were seen to take between the reports
+    // of one change (a state reported twice, or the state before once more).
     static constexpr int LastingMs = 200;
 
     explicit MinimiseTogether(Desk& desk);
@@ -68,10 +68,9 @@ public:
     // follows from the start.
     static MinimiseTogether& Program();
 
-    // The program minimises w alone: it stays out when the program is
-    // minimised and brought back, until the program brings it back itself.
-    void MinimiseAlone(QWidget& w);
-    bool MinimisedAlone(const QWidget& w) const;
+    // The program minimises itself, as the user's minimise does (making way
+    // for a program it started).
+    void Minimise();
 
     // w's state changed; byProgram when the program changed it, not the desktop.
     void Changed(QWidget& w, bool byProgram);
@@ -82,20 +81,16 @@ public:
     // acted on: a focus the desktop hands to a window now follows no minimise
     // (after a minimise it is no request of the user's to bring anything back).
     bool AtRest() const;
+    // Whether a focus the desktop hands to a window that waits on waitedOn
+    // goes on to waitedOn: only while the program is at rest and waitedOn is
+    // not minimised.
+    bool HandsFocusOn(const QWidget& waitedOn) const;
 
 private:
     enum class Mode {
         Shown,     // the program's windows are up
         Minimised, // the program is minimised
         Returning  // brought back: the desktop has yet to show all of it
-    };
-    // A window the program minimised alone, and whether the desktop has shown
-    // it minimised since (until then, that it is up says nothing: the desktop
-    // has not acted yet).
-    struct Alone
-    {
-        QPointer<QWidget> window;
-        bool seenMinimised = false;
     };
     // A window minimised with the program, and how it was placed before.
     struct Member
@@ -106,13 +101,11 @@ private:
     };
 
     bool minimised(const QWidget& w) const;
-    bool alone(const QWidget* w) const;
-    Alone* findAlone(const QWidget* w);
     Member* member(const QWidget* w);
     Qt::WindowStates placedBefore(const QWidget* w) const;
     void notePlacements(const QList<QWidget*>& windows);
     // Settle while the program is up: the user minimised it, or not.
-    void settleShown(const QList<QWidget*>& together, bool userMinimised, bool madeWay);
+    void settleShown(const QList<QWidget*>& windows, bool userMinimised);
     void minimise(const QList<QWidget*>& windows);
     void bringBack(const QList<QWidget*>& windows, const QList<QWidget*>& back);
     void finishReturn(const QList<QWidget*>& windows);
@@ -128,17 +121,9 @@ private:
     Desk& m_desk;
     Mode m_mode = Mode::Shown;
     bool m_requesting = false;
-    // A window minimised alone was seen minimised since the last Settle: it
-    // made way for another.
-    bool m_madeWay = false;
     // The desktop reported a window minimised since the last Settle.
     bool m_minimiseSeen = false;
     QTimer m_lasting;
-    QList<Alone> m_alone;
-    // Windows minimised alone that the program brought back, until they are
-    // seen shown: a minimise the desktop reports of them meanwhile answers
-    // the program's own requests late, and is no minimise of the user's.
-    QList<QPointer<QWidget>> m_broughtBack;
     QList<Member> m_members;
     // How the windows were placed when they last kept their states, shown: a
     // desktop may show a window again for a moment before it is minimised.

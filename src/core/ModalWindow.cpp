@@ -7,12 +7,13 @@
 #include <QList>
 #include <QPointer>
 #include <QTimer>
+#include <QWindow>
 
 #include <algorithm>
 
 #include "core/DoubleClickOrigin.h"
 #include "core/MinimiseTogether.h"
-#include "core/TfrmJSuperBase.h"
+#include "core/SteppingAside.h"
 #include "platform/MessageBox.h"
 #include "platform/WindowManager.h"
 #include "platform/WindowOwner.h"
@@ -48,10 +49,12 @@ bool isInput(QEvent::Type type)
     }
 }
 
-// Puts w back on top, also when the desktop minimised it with the window
-// that owns it.
+// Puts w back on top: shown again when it stepped aside, brought back when
+// the desktop minimised it with the window that owns it.
 void bringBack(QWidget& w)
 {
+    if (!SteppingAside::ComeBack(w))
+        return;
     if (w.isMinimized())
         w.setWindowState(w.windowState() & ~Qt::WindowMinimized);
     WindowManager::Activate(w);
@@ -69,42 +72,57 @@ QList<const WaitingWindows*>& runs()
 // Whether w waits on a window that runs.
 bool waitsOnAny(const QWidget* w);
 
+// Whether w waits on the window front, the one the user must answer: a
+// window that waits on a run, or any other window of the program while a
+// message box or file dialog (Qt's modal dialog) is open, but the windows
+// opened over front. Menus and tips are no windows that wait.
+bool waitsOn(const QWidget& w, const QWidget& front)
+{
+    const Qt::WindowType type = w.windowType();
+    if (&w == &front || (type != Qt::Window && type != Qt::Dialog))
+        return false;
+    if (waitsOnAny(&w))
+        return true;
+    if (QApplication::activeModalWidget() != &front)
+        return false;
+    const QWindow* frontWindow = front.windowHandle();
+    for (const QWindow* over = w.windowHandle(); over; over = over->transientParent()) {
+        if (over == frontWindow)
+            return false;
+    }
+    return true;
+}
+
 // A waiting window that took the focus (the user activated it, or the
 // desktop gave it the focus when another window closed) leaves it to the
 // window the program waits on, in front of it. The focus the desktop hands on
 // after a minimise brings nothing back: not while the window waited on is
-// minimised (the user's minimise, the program's own to make way for another,
-// as the desktop has it now: Qt reports it after the focus), nor while the
-// program is minimised, coming back or about to go down. A window the program
-// minimised to make way for another stays down also before the desktop has
-// done it.
+// minimised (as the desktop has it now: Qt reports it after the focus), nor
+// while the program is minimised, coming back or about to go down.
 void bringForward()
 {
     QWidget* front = ModalWindow::Active();
-    const MinimiseTogether& together = MinimiseTogether::Program();
-    if (!front || front->isMinimized() || !together.AtRest() || together.MinimisedAlone(*front)
-        || WindowManager::Minimised(*front))
+    if (!front || !MinimiseTogether::Program().HandsFocusOn(*front) || WindowManager::Minimised(*front))
         return;
     WindowManager::Activate(*front);
 }
 
-// A waiting window raised over the window the program waits on without taking
-// the focus (a pager's raise, one of the window manager's own) brings it back
-// in front, as a click on the waiting window does. A window manager that does
-// not follow is not asked for ever.
+// The window the user must answer stays in front of the windows that wait on
+// it, whatever the window manager made of the program's requests (a window
+// giving up its on-top state goes back where it stood) and of the user's raise
+// of a waiting window without the focus (a pager's): when the stacking shows
+// it covered by one, it is raised and activated, the request every window
+// manager obeys. One that puts the waiting window back over it each time is
+// not asked for ever.
 void keepFrontAboveWaiting()
 {
     static int requestsInARow = 0;
     constexpr int MostRequestsInARow = 3;
-    // A window of its own to the desktop (the search, the viewer) is left to
-    // the window manager's order: it may make way for another.
-    QWidget* front = ModalWindow::Active();
-    if (runs().isEmpty() || !front || front->windowType() != Qt::Dialog)
-        return;
-    const QList<QWidget*> stacking = WindowManager::Stacking();
+    const QWidget* front = ModalWindow::Active();
+    const QList<QWidget*> stacking = front ? WindowManager::Stacking() : QList<QWidget*>();
     const qsizetype at = stacking.indexOf(front);
-    if (at < 0 || std::none_of(stacking.cbegin() + at + 1, stacking.cend(), [](const QWidget* w) {
-            return waitsOnAny(w) && !WindowManager::Minimised(*w);
+    if (at < 0 || std::none_of(stacking.cbegin() + at + 1, stacking.cend(), [front](const QWidget* w) {
+            return waitsOn(*w, *front) && !WindowManager::Minimised(*w);
         })) {
         requestsInARow = 0;
         return;
@@ -139,11 +157,12 @@ public:
         , m_cameFrom(WindowOwner::KeepAbove(modal, opener ? opener : modal.parentWidget()))
         , m_onTopGivenUp(modal)
     {
-        // The window in use that made way for this one (GAF windows minimised
-        // for the tree) is the one the user came from: it goes back on top
-        // when this one ends, once the program has brought it back.
-        if (QWidget* active = QApplication::activeWindow(); active && active != &modal && active->isMinimized())
-            m_cameFrom = active;
+        // The window that stepped aside for this one (a GAF for the tree) is
+        // the one the user came from: it goes back on top when this one ends,
+        // once the program has brought it back.
+        if (const QWidget* from = opener ? opener : modal.parentWidget();
+            from && SteppingAside::SteppedAside(*from->window()))
+            m_cameFrom = from->window();
         const QWidgetList windows = QApplication::topLevelWidgets();
         for (QWidget* w : windows) {
             if (w != &modal && w->isVisible() && w->isEnabled())
@@ -218,9 +237,8 @@ protected:
     // A click on a waiting window brings back the window the program waits on.
     static void bringBackInnermost()
     {
-        running().removeAll(nullptr);
-        if (!running().isEmpty())
-            bringBack(*running().constLast());
+        if (QWidget* front = ModalWindow::Active())
+            bringBack(*front);
     }
 
 private:
@@ -237,7 +255,7 @@ bool waitsOnAny(const QWidget* w)
 }
 
 // Ends the loop when the window is hidden by the program (not when the
-// desktop minimises it).
+// desktop minimises it, nor when it steps aside).
 class HideWatch : public QObject
 {
 public:
@@ -249,7 +267,8 @@ public:
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override
     {
-        if (event->type() == QEvent::Hide && !event->spontaneous())
+        if (event->type() == QEvent::Hide && !event->spontaneous()
+            && !SteppingAside::SteppedAside(*static_cast<QWidget*>(watched)))
             m_loop.quit();
         return QObject::eventFilter(watched, event);
     }
@@ -310,10 +329,10 @@ int ModalWindow::Run(QDialog& window, const QWidget* opener)
 
 bool ModalWindow::BringBackWaitedOn(const QWidget& window)
 {
+    // A window aside (the search under the GAF opened from it) is no window
+    // waited on until it comes back.
     QWidget* front = waitsOnAny(&window) ? ModalWindow::Active() : nullptr;
-    // A window the program minimised alone (the search under the GAF opened
-    // from it) stays aside until the program brings it back.
-    if (!front || front == &window || TfrmJSuperBase::MinimizedAlone(*front))
+    if (!front || front == &window)
         return false;
     bringBack(*front);
     return true;
@@ -332,9 +351,14 @@ QWidget* ModalWindow::Active()
 {
     if (QWidget* dialog = QApplication::activeModalWidget())
         return dialog;
+    // The innermost run answers; none while it is aside. A window hidden
+    // otherwise is ending its run.
     for (qsizetype i = running().size() - 1; i >= 0; --i) {
-        if (running().at(i) && running().at(i)->isVisible())
-            return running().at(i);
+        QDialog* w = running().at(i);
+        if (w && SteppingAside::SteppedAside(*w))
+            return nullptr;
+        if (w && w->isVisible())
+            return w;
     }
     return nullptr;
 }

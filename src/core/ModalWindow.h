@@ -36,8 +36,8 @@ bool BringBackRunning(QDialog& window, const QString& refusal = QString());
 
 // A window that waits on a running one and is shown again by the program (a
 // GAF that comes back when a GAF opened over it closes) leaves the window the
-// program waits on in front: it is brought back on top, unless the program
-// minimised it alone. True when it was.
+// program waits on in front: it is brought back on top, unless it stepped
+// aside (core/SteppingAside). True when it was.
 bool BringBackWaitedOn(const QWidget& window);
 
 // Whether w runs modally: through Run, or as Qt's modal dialog.
@@ -45,7 +45,8 @@ bool IsModal(const QWidget* w);
 
 // The window that takes the user's answer now: Qt's modal dialog (a message
 // box, a file dialog) when one is open, else the innermost window that Run
-// runs; nullptr when neither.
+// runs; nullptr when neither, or when that window stepped aside for a window
+// opened from it (which the user works in meanwhile).
 QWidget* Active();
 
 // Runs the window made at start-up (created), or else one made now for

@@ -10,12 +10,4 @@ class TfrmJSuperBase : public QDialog
     Q_OBJECT
 public:
     explicit TfrmJSuperBase(QWidget* parent = nullptr);
-
-    // Minimises this window alone (the program does it, not the user).
-    void MinimizeOwnWindow();
-    // Minimises window alone, whatever window it is: it stays minimised when
-    // the application is brought back, until the program brings it back.
-    static void MinimizeAlone(QWidget& window);
-    // Whether window is minimised alone.
-    static bool MinimizedAlone(const QWidget& window);
 };

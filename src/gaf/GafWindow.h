@@ -49,7 +49,9 @@ public:
                            const QString& workFolder) = 0;
     virtual void Show() = 0;
     virtual void Hide() = 0;
-    // A hidden window stays hidden and as it is; Show puts it in its place.
+    // Minimize steps the window aside (hidden, for the tree opened from it) and
+    // Maximize brings it back maximised; a window hidden otherwise stays
+    // hidden and as it is, and Show puts it in its place.
     virtual void Minimize() = 0;
     virtual void Maximize() = 0;
 };

@@ -154,7 +154,8 @@ void TGAFFlow::Minimize()
 
 void TGAFFlow::Maximize()
 {
-    if (m_window)
+    // A closed flow's window stays hidden, also when it stepped aside before.
+    if (m_window && !Closed)
         m_window->Maximize();
 }
 

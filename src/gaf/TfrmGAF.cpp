@@ -32,8 +32,10 @@
 #include "core/DocumentOpening.h"
 #include "core/HelpTopics.h"
 #include "core/MainToolbar.h"
+#include "core/MinimiseTogether.h"
 #include "core/ModalWindow.h"
 #include "core/NotAvailable.h"
+#include "core/SteppingAside.h"
 #include "core/data/CIni.h"
 #include "core/data/CParm.h"
 #include "core/data/DataMod.h"
@@ -297,18 +299,16 @@ void TfrmGAF::Hide()
     hide();
 }
 
-// A hidden window is left as it is: on X a window that leaves the minimised
-// state is mapped again, shown or not, so a closed GAF would come back on the
-// screen. Show puts a window in its place when it comes back.
+// The GAF steps aside (for the tree opened from it) and comes back; a hidden
+// window that did not step aside is left as it is.
 void TfrmGAF::Minimize()
 {
-    if (isVisible())
-        MinimizeOwnWindow();
+    SteppingAside::StepAside(*this);
 }
 
 void TfrmGAF::Maximize()
 {
-    if (isVisible())
+    if (SteppingAside::ComeBack(*this))
         setWindowState((windowState() & ~Qt::WindowMinimized) | Qt::WindowMaximized);
 }
 
@@ -608,12 +608,12 @@ void TfrmGAF::Toolbar1Click()
 
 void TfrmGAF::giveWayToProgram()
 {
-    // The program the user started is seen at once: the GAF, which fills the
-    // screen, goes to the task bar alone (back through the Current GAF
-    // picture). Lowering it would leave the new window wherever the desktop
-    // put it, below the GAF when the desktop keeps a program started in the
-    // background from taking the focus.
-    MinimizeOwnWindow();
+    // The program the user started is seen at once: this program, whose
+    // windows fill the screen, goes to the task bar as on the user's
+    // minimise. Lowering a window would leave the new one wherever the
+    // desktop put it, below the program's when the desktop keeps a program
+    // started in the background from taking the focus.
+    MinimiseTogether::Program().Minimise();
 }
 
 void TfrmGAF::ObjectClick(int position)
@@ -818,7 +818,7 @@ void TfrmGAF::cmdZoomClick()
     sendKey(GafCommand::MinimizeAll, FlwKey);
     if (!frmZoom)
         frmZoom = new TfrmZoom;
-    ModalWindow::Run(*frmZoom);
+    ModalWindow::Run(*frmZoom, this);
 }
 
 void TfrmGAF::cmdSrchClick()

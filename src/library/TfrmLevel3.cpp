@@ -830,7 +830,7 @@ void TfrmLevel3::printDrawing()
     const QRect target = Level3Actions::FitDrawing(printer->pageRect(QPrinter::DevicePixel).size().toSize(),
                                                    extents.size());
     sgPaintBox->drawing().scene()->render(&painter, target, extents);
-    painter.end();
+    Printer::End(painter, *printer);
 }
 
 void TfrmLevel3::printRichText(const PrintTexts& texts)
@@ -1117,6 +1117,8 @@ void TfrmLevel3::followGafLink(const QString& name)
     if (gafKey.isEmpty())
         return;
     CurrentGafKey = gafKey;
+    // The GAF opened comes to the front and this window steps aside until it
+    // closes; one that does not open leaves this window where it is.
     if (GlobalParms->AsteriskValues.IsAllowed(CurrentGafKey.left(3))) {
         if (MessageHandler)
             MessageHandler->SendMessage(this, GafCommand::OpenFromViewer, this, -1, CurrentGafKey);
@@ -1124,7 +1126,6 @@ void TfrmLevel3::followGafLink(const QString& name)
         MessageBox::information(this, MainToolbar::OnlyMqxGafs);
     }
     CurrentDocKey = Level3ReturnKey;
-    MinimizeOwnWindow();
 }
 
 void TfrmLevel3::followExternalFile(const QString& name, const QString& failureText)

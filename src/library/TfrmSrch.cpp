@@ -28,6 +28,7 @@
 #include "core/HelpTopics.h"
 #include "core/MainToolbar.h"
 #include "core/ModalWindow.h"
+#include "core/SteppingAside.h"
 #include "core/TAdvGridExt.h"
 #include "core/TJreadMessageHandler.h"
 #include "core/data/CIni.h"
@@ -271,9 +272,9 @@ void TfrmSrch::FormShow()
 
 void TfrmSrch::showEvent(QShowEvent* event)
 {
-    // Coming back from minimised (the GAF opened from here was closed) keeps
-    // the results; only a new showing starts afresh.
-    if (event->spontaneous()) {
+    // Coming back (the GAF opened from here was closed, the program brought
+    // back from minimised) keeps the results; only a new showing starts afresh.
+    if (event->spontaneous() || SteppingAside::SteppedAside(*this)) {
         QDialog::showEvent(event);
         return;
     }
@@ -520,10 +521,10 @@ void TfrmSrch::pgFlowClick(int row)
         MessageBox::information(this, MainToolbar::OnlyMqxGafs);
         return;
     }
+    // The GAF comes to the front and this window steps aside; closing the GAF
+    // brings it back.
     if (MessageHandler)
         MessageHandler->SendMessage(this, GafCommand::OpenFromSearch, this, -1, key);
-    // The GAF comes to the front; closing it brings this window back.
-    MinimizeOwnWindow();
 }
 
 void TfrmSrch::openDocument(const QString& key)

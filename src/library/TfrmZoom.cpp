@@ -16,7 +16,6 @@
 #include "core/ModalWindow.h"
 #include "core/TJreadMessageHandler.h"
 #include "core/data/DataMod.h"
-#include "gaf/TGAFFlowList.h"
 #include "library/Level3Document.h"
 #include "library/TfrmLevel3.h"
 #include "library/TfrmPrtFil.h"
@@ -110,16 +109,6 @@ void TfrmZoom::showEvent(QShowEvent* event)
         FormActivate();
 }
 
-void TfrmZoom::changeEvent(QEvent* event)
-{
-    TfrmJBase::changeEvent(event);
-    // Brought back after a GAF opened from the tree was closed.
-    if (event->type() == QEvent::WindowStateChange && isVisible()
-        && (static_cast<QWindowStateChangeEvent*>(event)->oldState() & Qt::WindowMinimized)
-        && !(windowState() & Qt::WindowMinimized))
-        FormActivate();
-}
-
 void TfrmZoom::done(int result)
 {
     ZoomOpen = false;
@@ -208,11 +197,9 @@ void TfrmZoom::OpenWorkflowGaf(QTreeWidgetItem* item)
         MessageBox::information(this, ZoomTree::NoGafMessage);
         return;
     }
+    // The GAF comes to the front and the tree steps aside until it closes.
     QString key = CurrentGafKey;
     MessageHandler->SendMessage(this, GafCommand::OpenFromTree, this, -1, key);
-    // The tree makes way for the GAF (when this build has GAF windows).
-    if (GafFlowList && GafFlowList->HasWindows())
-        MinimizeOwnWindow();
 }
 
 void TfrmZoom::OpenDocument(QTreeWidgetItem* item)

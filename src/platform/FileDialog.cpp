@@ -35,8 +35,9 @@ State& state()
 
 // Where a save dialog starts: the folder given when it exists on this
 // machine, with the file name given; otherwise the user's documents folder
-// (the working folder where there is none) with that file name. A start that
-// ends in a separator names a folder only.
+// with that file name. A user without one has the home folder for it, as the
+// desktop's user folders have it; never the working folder, which holds the
+// program's database. A start that ends in a separator names a folder only.
 QString saveStart(const QString& start)
 {
     const QFileInfo info(start);
@@ -46,7 +47,7 @@ QString saveStart(const QString& start)
     if (!name.isEmpty() && start.contains(QLatin1Char('/')) && QFileInfo(info.path()).isDir())
         return start;
     const QString documents = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
-    const QDir folder(!documents.isEmpty() && QFileInfo(documents).isDir() ? documents : QDir::currentPath());
+    const QDir folder(!documents.isEmpty() && QFileInfo(documents).isDir() ? documents : QDir::homePath());
     return name.isEmpty() ? folder.path() : folder.filePath(name);
 }
 

@@ -31,7 +31,7 @@ public:
                                    const QString& filter = QString());
     // dir is a folder, or a proposed file (a folder only when it ends in "/").
     // A save dialog starts there when that folder exists on this machine,
-    // and otherwise in the user's documents folder (the working folder where
+    // and otherwise in the user's documents folder (the home folder where
     // there is none), with the file name proposed.
     static QString getSaveFileName(QWidget* parent, const QString& caption, const QString& dir = QString(),
                                    const QString& filter = QString());

@@ -58,8 +58,41 @@ Identity identityOf(const QString& path)
     return {info.st_dev, info.st_ino, true};
 }
 
-// Where path leads, whether or not the file exists yet: links followed (a
-// link to a file still to be written too), the folder resolved.
+// False, with the refusal for path, when the file given by its identity (or,
+// for a file not there yet, by its resolved name) is one of a registered
+// database's files.
+bool allowsFile(const Identity& chosen, const QString& target, const QString& path, QString* refusal)
+{
+    QStringList databases;
+    {
+        Registry& r = registry();
+        QMutexLocker lock(&r.mutex);
+        databases = r.count.keys();
+    }
+    for (const QString& database : std::as_const(databases)) {
+        QStringList files{database};
+        for (const QLatin1String& companion : Companions)
+            files << database + companion;
+        for (const QString& file : std::as_const(files)) {
+            if (target != file && !chosen.sameFile(identityOf(file)))
+                continue;
+            if (refusal) {
+                const QString shown = QDir::toNativeSeparators(path);
+                *refusal = file == database
+                    ? QStringLiteral("%1 is the program's database.").arg(shown)
+                    : QStringLiteral("%1 is part of the program's database %2.")
+                          .arg(shown, QDir::toNativeSeparators(database));
+                *refusal += QStringLiteral(" The program never opens, reads or writes its database files as "
+                                           "documents: please choose another file.");
+            }
+            return false;
+        }
+    }
+    return true;
+}
+
+} // namespace
+
 QString resolved(const QString& path)
 {
     QFileInfo info(path);
@@ -68,8 +101,6 @@ QString resolved(const QString& path)
     const QString folder = QFileInfo(info.absolutePath()).canonicalFilePath();
     return folder.isEmpty() ? QDir::cleanPath(info.absoluteFilePath()) : QDir(folder).filePath(info.fileName());
 }
-
-} // namespace
 
 void databaseOpened(const QString& file)
 {
@@ -98,36 +129,12 @@ bool databaseOpen(const QString& file)
 
 bool allows(const QString& path, QString* refusal)
 {
-    if (path.isEmpty())
-        return true;
-    const Identity chosen = identityOf(path);
-    const QString target = resolved(path);
-    QStringList databases;
-    {
-        Registry& r = registry();
-        QMutexLocker lock(&r.mutex);
-        databases = r.count.keys();
-    }
-    for (const QString& database : std::as_const(databases)) {
-        QStringList files{database};
-        for (const QLatin1String& companion : Companions)
-            files << database + companion;
-        for (const QString& file : std::as_const(files)) {
-            if (target != file && !chosen.sameFile(identityOf(file)))
-                continue;
-            if (refusal) {
-                const QString shown = QDir::toNativeSeparators(path);
-                *refusal = file == database
-                    ? QStringLiteral("%1 is the program's database.").arg(shown)
-                    : QStringLiteral("%1 is part of the program's database %2.")
-                          .arg(shown, QDir::toNativeSeparators(database));
-                *refusal += QStringLiteral(" The program never opens, reads or writes its database files as "
-                                           "documents: please choose another file.");
-            }
-            return false;
-        }
-    }
-    return true;
+    return path.isEmpty() || allowsFile(identityOf(path), resolved(path), path, refusal);
+}
+
+bool allowsOpened(const struct stat& opened, const QString& path, QString* refusal)
+{
+    return allowsFile({opened.st_dev, opened.st_ino, true}, QString(), path, refusal);
 }
 
 bool allows(QWidget* parent, const QString& path)

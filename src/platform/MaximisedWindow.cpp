@@ -53,7 +53,8 @@ public:
             QMetaObject::invokeMethod(
                 this,
                 [this, &window] {
-                    window.setWindowState(Qt::WindowMaximized);
+                    // A minimise of the user's meanwhile stays.
+                    window.setWindowState((window.windowState() & Qt::WindowMinimized) | Qt::WindowMaximized);
                     deleteLater();
                 },
                 Qt::QueuedConnection);
@@ -97,7 +98,10 @@ protected:
 
 private:
     static constexpr const char* Name = "KeepRestoredGeometry";
+    // The window manager's sizes follow the restore within this.
     static constexpr int SettleMs = 300;
+    // The states a window passes through coming back from minimised are over
+    // by then.
     static constexpr int StayedUpMs = 2000;
 
     explicit KeepRestoredGeometry(QWidget& window)

@@ -12,8 +12,8 @@ class QApplication;
 // markup: every label, whoever made it, shows its text as the text it is.
 namespace PlainLabels {
 
-// From now on, every label is plain text from the moment it is first
-// polished, before Qt lays out or shows its text.
+// From now on, every label is plain text before Qt lays out or shows its
+// text, whatever is asked of it first.
 void install(QApplication& app);
 
 } // namespace PlainLabels

@@ -60,25 +60,6 @@ xcb_window_t rootWindow(xcb_connection_t* connection)
     return xcb_setup_roots_iterator(xcb_get_setup(connection)).data->root;
 }
 
-// The name the window manager gives itself (EWMH), empty when none runs.
-QByteArray nameOfWindowManager(xcb_connection_t* connection)
-{
-    const auto property = [connection](xcb_window_t window, xcb_atom_t name, xcb_atom_t type) {
-        return std::unique_ptr<xcb_get_property_reply_t, decltype(&std::free)>(
-            xcb_get_property_reply(connection, xcb_get_property(connection, 0, window, name, type, 0, 64), nullptr),
-            &std::free);
-    };
-    const auto check = property(rootWindow(connection), atom(connection, "_NET_SUPPORTING_WM_CHECK"), XCB_ATOM_WINDOW);
-    if (!check || check->format != 32 || xcb_get_property_value_length(check.get()) < 4)
-        return {};
-    const auto name = property(*static_cast<const xcb_window_t*>(xcb_get_property_value(check.get())),
-                               atom(connection, "_NET_WM_NAME"), atom(connection, "UTF8_STRING"));
-    if (!name || name->format != 8)
-        return {};
-    return QByteArray(static_cast<const char*>(xcb_get_property_value(name.get())),
-                      xcb_get_property_value_length(name.get()));
-}
-
 // Tells of the window manager's restacks: of any change to the windows on the
 // root (the window manager's frames), seen on a connection of its own (the
 // program's own events belong to Qt), once per turn of the event loop.
@@ -298,38 +279,4 @@ void WindowManager::FollowStacking(QObject& context, const std::function<void()>
     if (!follower)
         follower = new StackingFollower(qApp);
     follower->add(context, changed);
-}
-
-void WindowManager::StackBelow(const QList<QWidget*>& windows, const QWidget& dialog)
-{
-    xcb_connection_t* connection = x11();
-    const QWindow* dialogWindow = dialog.windowHandle();
-    if (!connection || !dialogWindow || !dialog.isVisible() || nameOfWindowManager(connection) == "KWin")
-        return;
-    const auto dialogId = xcb_window_t(dialogWindow->winId());
-    const QWindow* owner = dialogWindow->transientParent();
-    const auto ownerId = owner ? xcb_window_t(owner->winId()) : xcb_window_t(XCB_WINDOW_NONE);
-    xcb_window_t topmost = XCB_WINDOW_NONE;
-    for (QWidget* w : windows) {
-        if (!w->isVisible())
-            continue;
-        const auto id = xcb_window_t(w->winId());
-        // A window's own restack relative to a sibling goes to the window
-        // manager as a synthetic ConfigureRequest, as the ICCCM has it.
-        xcb_configure_request_event_t below = {};
-        below.response_type = XCB_CONFIGURE_REQUEST;
-        below.parent = rootOf(connection, id);
-        below.window = id;
-        below.sibling = dialogId;
-        below.stack_mode = XCB_STACK_MODE_BELOW;
-        below.value_mask = XCB_CONFIG_WINDOW_SIBLING | XCB_CONFIG_WINDOW_STACK_MODE;
-        xcb_send_event(connection, 0, below.parent,
-                       XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT | XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY,
-                       reinterpret_cast<const char*>(&below));
-        tellWindowManager(connection, id, "_NET_RESTACK_WINDOW", {FromPager, ownerId, XCB_STACK_MODE_ABOVE});
-        if (topmost == XCB_WINDOW_NONE)
-            topmost = id;
-    }
-    if (topmost != XCB_WINDOW_NONE)
-        tellWindowManager(connection, dialogId, "_NET_RESTACK_WINDOW", {FromPager, topmost, XCB_STACK_MODE_ABOVE});
 }

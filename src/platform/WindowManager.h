@@ -44,12 +44,5 @@ QList<QWidget*> Stacking();
 // Calls changed (queued, while context lives) after the window manager has
 // restacked, moved, shown or hidden windows; never where it does not say.
 void FollowStacking(QObject& context, const std::function<void()>& changed);
-// Puts windows (shown ones) right below dialog, over the window dialog is
-// kept above. Window managers follow different requests for that: xfwm4 a
-// window's own request to go below a sibling, metacity a pager's request to go
-// above one, openbox raises and lowers only (the windows, then dialog, raised
-// in turn). kwin_x11 keeps a dialog right above the window it is kept above,
-// and moves both for such a request: there the windows are left where they are.
-void StackBelow(const QList<QWidget*>& windows, const QWidget& dialog);
 
 } // namespace WindowManager

@@ -28,13 +28,6 @@ QList<QPointer<QWidget>>& givenUp()
     return windows;
 }
 
-// The windows the user must answer that are open, the innermost last.
-QList<QPointer<const QWidget>>& answering()
-{
-    static QList<QPointer<const QWidget>> windows;
-    return windows;
-}
-
 QWidget* widgetOf(const QWindow* window)
 {
     if (!window)
@@ -45,43 +38,6 @@ QWidget* widgetOf(const QWindow* window)
             return w;
     }
     return nullptr;
-}
-
-// The dialog the user must answer now has the windows that gave their on-top
-// state up for it right below it, where the user still sees them: a window
-// manager raises a dialog together with the window it is kept above, which
-// would cover them. Checked on each restack of the window manager's; a window
-// manager that does not follow the requests is not asked for ever. A window of
-// its own to the desktop (the viewer) is raised alone.
-void keepBelowAnswering()
-{
-    static int requestsInARow = 0;
-    constexpr int MostRequestsInARow = 3;
-    answering().removeAll(nullptr);
-    if (answering().isEmpty())
-        return;
-    const QWidget* dialog = answering().constLast();
-    const QWindow* owner = dialog->windowHandle() ? dialog->windowHandle()->transientParent() : nullptr;
-    if (dialog->windowType() != Qt::Dialog || !owner || !dialog->isVisible() || dialog->isMinimized())
-        return;
-    const QList<QWidget*> stacking = WindowManager::Stacking();
-    const qsizetype ownerAt =
-        std::find_if(stacking.cbegin(), stacking.cend(), [owner](const QWidget* w) { return w->windowHandle() == owner; })
-        - stacking.cbegin();
-    QList<QWidget*> covered;
-    for (const QPointer<QWidget>& w : std::as_const(givenUp())) {
-        const qsizetype at = stacking.indexOf(w.data());
-        if (w && w != dialog && w->isVisible() && !w->isMinimized() && at >= 0 && at < ownerAt)
-            covered.append(w);
-    }
-    if (covered.isEmpty() || ownerAt >= stacking.size()) {
-        requestsInARow = 0;
-        return;
-    }
-    if (requestsInARow >= MostRequestsInARow)
-        return;
-    ++requestsInARow;
-    WindowManager::StackBelow(covered, *dialog);
 }
 
 void noteActivation(QWindow* window)
@@ -98,10 +54,8 @@ void noteActivation(QWindow* window)
 
 void watchActivations()
 {
-    if (auto* app = qobject_cast<QGuiApplication*>(QCoreApplication::instance())) {
+    if (auto* app = qobject_cast<QGuiApplication*>(QCoreApplication::instance()))
         QObject::connect(app, &QGuiApplication::focusWindowChanged, app, &noteActivation);
-        WindowManager::FollowStacking(*app, &keepBelowAnswering);
-    }
 }
 Q_COREAPP_STARTUP_FUNCTION(watchActivations)
 
@@ -169,9 +123,7 @@ QWidget* WindowOwner::KeepAbove(QWidget& opened, const QWidget* opener)
 }
 
 WindowOwner::OnTopGivenUp::OnTopGivenUp(const QWidget& answering)
-    : m_answering(&answering)
 {
-    ::answering().append(m_answering);
     const QWidgetList windows = QApplication::topLevelWidgets();
     for (QWidget* w : windows) {
         if (w == &answering || !w->isVisible() || !HoldsOnTop(*w))
@@ -184,8 +136,6 @@ WindowOwner::OnTopGivenUp::OnTopGivenUp(const QWidget& answering)
 
 WindowOwner::OnTopGivenUp::~OnTopGivenUp()
 {
-    ::answering().removeOne(m_answering);
-    ::answering().removeAll(nullptr);
     for (const QPointer<QWidget>& w : std::as_const(m_windows)) {
         givenUp().removeAll(w);
         if (w)

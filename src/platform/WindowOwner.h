@@ -38,9 +38,9 @@ void StandAlone(QWidget& window, Qt::WindowFlags hints = {});
 // message box, an input box, a file or print dialog): every other window
 // kept on top of the others (the search, the calendar kept on top) gives that
 // state up, so that raising it never covers the window to answer, and takes
-// it back when this ends. They nest as the windows' loops do. Each time a
-// window to answer is activated, they go right below it, where the user still
-// sees them.
+// it back when this ends. They nest as the windows' loops do. Where the window
+// manager leaves such a window over the one to answer, the program puts that
+// one back in front (core/ModalWindow).
 class OnTopGivenUp
 {
 public:
@@ -50,7 +50,6 @@ public:
     OnTopGivenUp& operator=(const OnTopGivenUp&) = delete;
 
 private:
-    QPointer<const QWidget> m_answering;
     QList<QPointer<QWidget>> m_windows;
 };
 

@@ -82,5 +82,5 @@ bool GridPrint::print(QPrinter& printer) const
         painter.drawText(QRectF(0, page.height() - line, page.width(), line), Qt::AlignRight | Qt::AlignVCenter,
                          QStringLiteral("Page %1 of %2").arg(p + 1).arg(pages.size()));
     }
-    return painter.end();
+    return Printer::End(painter, printer);
 }

@@ -64,5 +64,5 @@ bool PicturePrintPage::print(QPrinter& printer) const
     if (!painter.begin(&printer))
         return false;
     paint(painter, QRectF(QPointF(0, 0), printer.pageRect(QPrinter::DevicePixel).size()));
-    return painter.end();
+    return Printer::End(painter, printer);
 }

@@ -58,5 +58,5 @@ QRectF PrintJob::PageArea() const
 
 bool PrintJob::Finish()
 {
-    return !m_painter.isActive() || m_painter.end();
+    return !m_painter.isActive() || Printer::End(m_painter, m_printer);
 }

@@ -31,7 +31,8 @@ public:
     QRectF PageArea() const;
     bool Started() const { return m_painter.isActive(); }
     int Pages() const { return m_pages; }
-    // Ends the print: true when every page reached the printer.
+    // Ends the print (Printer::End): true when every page reached the printer,
+    // or its file was put in place.
     bool Finish();
 
 private:

@@ -1,19 +1,16 @@
 #include "printing/Printer.h"
 
 #include <QDir>
-#include <QFile>
-#include <QFileInfo>
 #include <QHash>
+#include <QPainter>
 #include <QPrinter>
 #include <QPrinterInfo>
-#include <QTemporaryFile>
-
-#include <cstdio>
 
 #include "core/ModalWindow.h"
 #include "platform/FileGate.h"
 #include "platform/MessageBox.h"
 #include "platform/WindowOwner.h"
+#include "printing/FilePrinter.h"
 #include "printing/PrintDialog.h"
 #include "printing/TfrmPrintPreview.h"
 
@@ -55,10 +52,18 @@ void apply(QPrinter& printer, const PageSetup& setup)
     printer.setPageMargins(setup.marginsMm, QPageLayout::Millimeter);
 }
 
+// The file a printer writes: a save's target, or a test printer's file;
+// empty for a printer.
+QString fileOf(const QPrinter& printer)
+{
+    if (const auto* file = dynamic_cast<const FilePrinter*>(&printer); file && !file->Target().isEmpty())
+        return file->Target();
+    return printer.outputFormat() == QPrinter::PdfFormat ? printer.outputFileName() : QString();
+}
+
 DialogSettings dialogSettingsOf(const QPrinter& printer)
 {
-    const QString file = printer.outputFormat() == QPrinter::PdfFormat ? printer.outputFileName() : QString();
-    return {printer.printerName(), file,
+    return {printer.printerName(), fileOf(printer),
             printer.duplex(),      printer.paperSource(),
             printer.colorMode(),   printer.printRange(),
             printer.fromPage(),    printer.toPage()};
@@ -75,21 +80,38 @@ void applyDialogSettings(QPrinter& printer, const DialogSettings& settings)
     printer.setFromTo(settings.fromPage, settings.toPage);
 }
 
-// A printer of test mode: a PDF file of the test folder, or the file the
-// settings print to, with the settings given (those a real printer would
-// have had).
+// A printer that saves the PDF file fileName; nullptr, after telling the
+// user, when that file cannot be written.
+std::unique_ptr<FilePrinter> toFile(const QString& fileName, const PageSetup& setup)
+{
+    auto printer = std::make_unique<FilePrinter>();
+    apply(*printer, setup);
+    if (QString error; !printer->SaveTo(fileName, &error)) {
+        MessageBox::error(nullptr, error);
+        return nullptr;
+    }
+    return printer;
+}
+
+// A printer of test mode: a PDF file of the test folder, or a save of the
+// file the settings print to, with the settings given (those a real printer
+// would have had).
 std::unique_ptr<QPrinter> testPrinter(const QString& prefix, const PageSetup& setup,
                                       const DialogSettings& settings = DialogSettings())
 {
     TestState& t = test();
-    const QString file = settings.outputFile.isEmpty()
-        ? QDir(t.folder).filePath(QStringLiteral("%1-%2.pdf").arg(prefix).arg(++t.files))
-        : settings.outputFile;
+    std::unique_ptr<QPrinter> printer;
+    if (settings.outputFile.isEmpty())
+        printer = Pdf(QDir(t.folder).filePath(QStringLiteral("%1-%2.pdf").arg(prefix).arg(++t.files)), setup);
+    else
+        printer = toFile(settings.outputFile, setup);
+    if (!printer)
+        return nullptr;
+    const QString file = fileOf(*printer);
     t.written.append(file);
     t.writtenSettings.append(settings);
-    std::unique_ptr<QPrinter> printer = Pdf(file, setup);
     applyDialogSettings(*printer, settings);
-    t.given.insert(printer->outputFileName(), settings);
+    t.given.insert(file, settings);
     return printer;
 }
 } // namespace
@@ -127,13 +149,19 @@ std::unique_ptr<QPrinter> Choose(QWidget* parent, const PageSetup& setup)
                 return testPrinter(QStringLiteral("print"), setup, settings);
         }
     }
-    auto printer = std::make_unique<QPrinter>(QPrinter::HighResolution);
+    auto printer = std::make_unique<FilePrinter>();
     apply(*printer, setup);
     // The dialog asks the gate about its file itself, before Qt opens it.
     PrintDialog dialog(printer.get(), WindowOwner::Of(parent));
     const WindowOwner::OnTopGivenUp onTopGivenUp(dialog);
     if (dialog.exec() != QDialog::Accepted)
         return nullptr;
+    if (printer->outputFormat() == QPrinter::PdfFormat) {
+        if (QString error; !printer->SaveTo(printer->outputFileName(), &error)) {
+            MessageBox::error(parent, error);
+            return nullptr;
+        }
+    }
     return printer;
 }
 
@@ -142,34 +170,34 @@ std::unique_ptr<QPrinter> Again(const QPrinter& first, int copy)
     PageSetup setup;
     setup.documentName = first.docName();
     DialogSettings settings =
-        testMode() ? test().given.value(first.outputFileName(), dialogSettingsOf(first)) : dialogSettingsOf(first);
+        testMode() ? test().given.value(fileOf(first), dialogSettingsOf(first)) : dialogSettingsOf(first);
     if (!settings.outputFile.isEmpty()) {
         QString name = settings.outputFile;
         if (name.endsWith(QLatin1String(".pdf"), Qt::CaseInsensitive))
             name.chop(4);
         settings.outputFile = QStringLiteral("%1-%2.pdf").arg(name).arg(copy);
-        if (!FileGate::allows(nullptr, settings.outputFile))
-            return nullptr;
     }
     std::unique_ptr<QPrinter> printer;
     if (testMode()) {
         printer = testPrinter(QStringLiteral("print"), setup, settings);
     } else if (!settings.outputFile.isEmpty()) {
-        printer = Pdf(settings.outputFile, setup);
-        applyDialogSettings(*printer, settings);
+        printer = toFile(settings.outputFile, setup);
+        if (printer)
+            applyDialogSettings(*printer, settings);
     } else {
         printer = std::make_unique<QPrinter>(QPrinter::HighResolution);
         applyDialogSettings(*printer, settings);
         printer->setDocName(setup.documentName);
     }
     // The page as the dialog left it: paper, orientation and margins.
-    printer->setPageLayout(first.pageLayout());
+    if (printer)
+        printer->setPageLayout(first.pageLayout());
     return printer;
 }
 
 QString OutputFile(const QPrinter& printer)
 {
-    return testMode() ? test().given.value(printer.outputFileName()).outputFile : dialogSettingsOf(printer).outputFile;
+    return testMode() ? test().given.value(fileOf(printer)).outputFile : fileOf(printer);
 }
 
 std::unique_ptr<QPrinter> Pdf(const QString& fileName, const PageSetup& setup)
@@ -183,21 +211,29 @@ std::unique_ptr<QPrinter> Pdf(const QString& fileName, const PageSetup& setup)
 
 bool SavePdf(const QString& fileName, const PageSetup& setup, const std::function<bool(QPrinter&)>& paint)
 {
-    if (fileName.isEmpty() || !FileGate::allows(nullptr, fileName))
+    if (fileName.isEmpty())
         return false;
-    QTemporaryFile partial(QFileInfo(fileName).absoluteDir().filePath(QStringLiteral(".pdf-XXXXXX")));
-    // rename() puts the whole file in place at once, over the file of that name.
-    const bool written = partial.open() && (partial.close(), paint(*Pdf(partial.fileName(), setup)))
-        && QFileInfo(partial.fileName()).size() > 0
-        && std::rename(QFile::encodeName(partial.fileName()).constData(), QFile::encodeName(fileName).constData())
-            == 0;
-    if (written) {
-        partial.setAutoRemove(false);
-        QFile::setPermissions(fileName, QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup | QFile::ReadOther);
+    const std::unique_ptr<FilePrinter> printer = toFile(fileName, setup);
+    if (!printer)
+        return false;
+    if (paint(*printer) && printer->Saved())
         return true;
-    }
-    MessageBox::error(nullptr, QStringLiteral("The PDF file %1 could not be written.").arg(fileName));
+    // A failure to put the file in place has been told by End.
+    if (!printer->Finished())
+        MessageBox::error(nullptr, QStringLiteral("The PDF file %1 could not be written.").arg(fileName));
     return false;
+}
+
+bool End(QPainter& painter, QPrinter& printer)
+{
+    if (!painter.end())
+        return false;
+    auto* file = dynamic_cast<FilePrinter*>(&printer);
+    if (QString error; file && !file->Finish(&error)) {
+        MessageBox::error(nullptr, error);
+        return false;
+    }
+    return true;
 }
 
 bool PrintFromPreview(QWidget* parent, const PageSetup& setup, const PaintRoutine& paint)

@@ -11,6 +11,7 @@
 #include <functional>
 #include <memory>
 
+class QPainter;
 class QWidget;
 
 // The one way the program gets a printer: each print takes a QPrinter set up
@@ -51,24 +52,30 @@ inline const QString NoDefaultPrinterMessage =
 // The system's default printer; nullptr, with *error set, when there is none.
 std::unique_ptr<QPrinter> Default(const PageSetup& setup, QString* error);
 // The print dialog (PrintDialog) on the default printer; nullptr when the user
-// cancels. A file of the program's database is refused in the dialog.
+// cancels. A file of the program's database is refused in the dialog; a print
+// to a file is a save (see SavePdf), nullptr after a message when that file
+// cannot be written.
 std::unique_ptr<QPrinter> Choose(QWidget* parent, const PageSetup& setup);
 // Another print on the printer that the first copy of a print used (copy 2
 // and on), with everything the print dialog set on it (page, sides, tray...):
 // the same printer, or for a print to a file a file beside the first one
-// ending in "-<copy>.pdf" (nullptr, after a message, when that file is one of
-// the program's database files).
+// ending in "-<copy>.pdf", saved as the first (nullptr, after a message, when
+// that file cannot be written, one of the program's database files for one).
 std::unique_ptr<QPrinter> Again(const QPrinter& first, int copy);
 // The file that printer writes for a print to a file; empty for a printer.
 QString OutputFile(const QPrinter& printer);
-// A printer that writes the PDF file fileName.
-std::unique_ptr<QPrinter> Pdf(const QString& fileName, const PageSetup& setup);
-// Saves what paint draws as the PDF file fileName: written into a new file
-// beside it and put in its place only once whole, so that a failure leaves a
-// file of that name as it was. A file of the program's database is refused.
-// paint answers false when it failed (after telling why); false, with the
-// user told that the file was not written, when no file was saved.
+// Saves what paint draws as the PDF file fileName, as every print to a file
+// is saved (FilePrinter): written beside it, every write checked, and put in
+// its place with the earlier file's mode only once whole, so that a failure
+// leaves a file of that name as it was. A file of the program's database is
+// refused. paint answers false when it failed (after telling why) and ends
+// its print through End; false, with the user told, when no file was saved.
 bool SavePdf(const QString& fileName, const PageSetup& setup, const std::function<bool(QPrinter&)>& paint);
+// Ends a print on printer, the one way every print ends: the painter ends
+// and a print to a file is put in its place. False when the print failed; a
+// file that could not be written is told to the user, and an earlier file of
+// its name is left as it was.
+bool End(QPainter& painter, QPrinter& printer);
 
 // Where a paint routine draws: the preview's pages, or the printed output.
 enum class Target { Preview, Output };
@@ -96,8 +103,12 @@ bool PrintFromPreview(QWidget* parent, const PageSetup& setup, const PaintRoutin
 
 // ---- Test hooks ----------------------------------------------------------------
 // folder empty: test mode off. In test mode the default and chosen printers
-// write print-<n>.pdf and the preview preview-<n>.pdf into folder.
+// write print-<n>.pdf and the preview preview-<n>.pdf into folder; a print
+// to a file chosen in the print dialog is saved as in use.
 void setTestMode(const QString& folder);
+// A printer of test mode: writes the PDF file fileName as a printer prints
+// (a file of the test's own, not a save).
+std::unique_ptr<QPrinter> Pdf(const QString& fileName, const PageSetup& setup);
 void setNextDialogAnswer(bool accept);          // default: accept
 // What the user sets in the next print dialog that is accepted.
 void setNextDialogSettings(const DialogSettings& settings);

@@ -248,9 +248,7 @@ void PrinterSink::addPage(Page&& page)
 
 bool PrinterSink::finish()
 {
-    if (m_painter && m_painter->isActive())
-        m_painter->end();
-    return !m_failed;
+    return !m_painter || !m_painter->isActive() || Printer::End(*m_painter, m_printer);
 }
 
 // ---- Rows and bands ---------------------------------------------------------------
@@ -457,15 +455,14 @@ bool Print(QPrinter& printer, const Layout& layout, const RowFeed& rows)
     try {
         Build(layout, rows, sink);
     } catch (const DatabaseError& e) {
-        sink.finish();
         MessageBox::error(nullptr, e.describe(QStringLiteral("The report could not be read.")));
         return false;
     }
-    if (!sink.finish()) {
+    if (!sink.opened()) {
         MessageBox::error(nullptr, QStringLiteral("The printer could not be opened."));
         return false;
     }
-    return true;
+    return sink.finish();
 }
 
 bool SavePdf(const QString& fileName, const Layout& layout, const RowFeed& rows)

@@ -73,7 +73,11 @@ public:
     explicit PrinterSink(QPrinter& printer);
     ~PrinterSink() override;
     void addPage(Page&& page) override;
-    // Ends the print; false when the printer could not be opened.
+    // False when the printer could not be opened.
+    bool opened() const { return !m_failed; }
+    // Ends the print (Printer::End); false when a print to a file could not
+    // be put in place (the user has been told). A print not finished ends
+    // with the sink: a print to a file is then dropped.
     bool finish();
 
 private:

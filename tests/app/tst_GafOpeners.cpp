@@ -81,6 +81,28 @@ QWidget* documentHotSpot(TfrmGAF& gaf)
     return nullptr;
 }
 
+// The window states a window takes, each as the program sets it.
+class WindowStatesSeen : public QObject
+{
+public:
+    explicit WindowStatesSeen(QWidget& window)
+    {
+        window.installEventFilter(this);
+    }
+    bool everHad(Qt::WindowState state) const { return m_seen.testFlag(state); }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() == QEvent::WindowStateChange)
+            m_seen |= static_cast<QWidget*>(watched)->windowState();
+        return false;
+    }
+
+private:
+    Qt::WindowStates m_seen;
+};
+
 } // namespace
 
 class TestGafOpeners : public QObject
@@ -202,7 +224,8 @@ private slots:
             TfrmGAF* gaf = shownGaf(GafKey);
             QVERIFY2(gaf, "no GAF window came up");
             QVERIFY(QTest::qWaitForWindowExposed(gaf));
-            openerWasOpen = opener->isVisible();
+            // Still running: shown, or aside for the GAF it opened.
+            openerWasOpen = ModalWindow::IsModal(opener.get());
             // A window that Qt's modality blocks can be neither activated nor clicked.
             gaf->activateWindow();
             gafUsable = gaf->isEnabled() && QTest::qWaitForWindowActive(gaf, 1000);
@@ -263,9 +286,9 @@ private slots:
         gaf->close();
     }
 
-    // The search runs from one GAF and opens another: that GAF's Search
-    // brings the running search back, not minimised and in front, with its
-    // text and results. Once the second GAF closes, the Current GAF picture
+    // The search runs from one GAF and opens another, for which it steps
+    // aside: that GAF's Search brings the running search back, in front, with
+    // its text and results. Once the second GAF closes, the Current GAF picture
     // names the first one, which is still open.
     void runningSearchComesBackFromTheGafItOpened()
     {
@@ -276,6 +299,7 @@ private slots:
         QVERIFY(planning);
         int found = 0;
         QString told;
+        bool steppedAside = false;
         bool cameBack = false;
         QString text;
         int rows = 0;
@@ -292,7 +316,7 @@ private slots:
             TfrmGAF* documents = shownGaf(GafKey);
             if (!documents)
                 return;
-            frmSrch->MinimizeOwnWindow();
+            steppedAside = !frmSrch->isVisible() && !ModalWindow::Active();
             MessageBox::takeShown();
             QTest::mouseClick(documents->Button(QStringLiteral("cmdSrch")), Qt::LeftButton);
             told = MessageBox::lastText();
@@ -305,6 +329,7 @@ private slots:
         });
         QTest::mouseClick(planning->Button(QStringLiteral("cmdSrch")), Qt::LeftButton);
         QVERIFY2(found > 0, "the search found no GAF");
+        QVERIFY(steppedAside);
         QCOMPARE(told, MainToolbar::SearchAlreadyOpen);
         QVERIFY(cameBack);
         QCOMPARE(text, QStringLiteral("Document Control"));
@@ -313,10 +338,74 @@ private slots:
         planning->close();
     }
 
+    // A GAF opened from the search: the search steps aside (hidden, its run
+    // going on) and the GAF is in front. The GAF closed, the search comes back
+    // at its own size, never maximised, with its text and results and the
+    // keyboard; a GAF closed without a return (Home) brings it back too, so
+    // that it is never left hidden with no way back.
+    void searchStepsAsideForTheGafItOpens_data()
+    {
+        QTest::addColumn<bool>("home");
+        QTest::newRow("the GAF closes") << false;
+        QTest::newRow("Home closes every GAF") << true;
+    }
+
+    void searchStepsAsideForTheGafItOpens()
+    {
+        QFETCH(bool, home);
+        const std::unique_ptr<TfrmSrch> search(frmSrch = new TfrmSrch);
+        const QRect placed(120, 80, 700, 500);
+        bool aside = false;
+        bool gafActive = false;
+        bool back = false;
+        bool everMaximised = false;
+        QString text;
+        int found = 0;
+        int rows = 0;
+        whenActive(frmSrch, [&] {
+            const auto closeSearch = qScopeGuard([] { frmSrch->close(); });
+            frmSrch->setGeometry(placed);
+            frmSrch->dfText->setPlainText(QStringLiteral("Document Control"));
+            frmSrch->fnOKClick();
+            found = frmSrch->pgFlow->model()->rowCount();
+            for (int row = 0; row < found; ++row) {
+                if (frmSrch->pgFlow->Cell(row, 0).trimmed() == GafKey)
+                    frmSrch->pgFlowClick(row);
+            }
+            TfrmGAF* gaf = shownGaf(GafKey);
+            if (!gaf)
+                return;
+            aside = !frmSrch->isVisible() && !frmSrch->isMinimized() && !ModalWindow::Active();
+            gafActive = QTest::qWaitForWindowActive(gaf);
+            WindowStatesSeen states(*frmSrch);
+            if (home)
+                QTest::mouseClick(gaf->Button(QStringLiteral("cmdHome")), Qt::LeftButton);
+            else
+                gaf->close();
+            // Home puts the home GAF in front; a return gives the search the keyboard.
+            back = frmSrch->isVisible() && frmSrch->geometry().size() == placed.size()
+                && ModalWindow::Active() == frmSrch && (home || QTest::qWaitForWindowActive(frmSrch));
+            everMaximised = states.everHad(Qt::WindowMaximized);
+            text = frmSrch->dfText->toPlainText();
+            rows = frmSrch->pgFlow->model()->rowCount();
+        });
+        QTest::mouseClick(m_main->Commands().Toolbar->button(QStringLiteral("cmdSrch")), Qt::LeftButton);
+        QVERIFY2(found > 0, "the search found no GAF");
+        QVERIFY(aside);
+        QVERIFY(gafActive);
+        QVERIFY(back);
+        QVERIFY(!everMaximised);
+        QCOMPARE(text, QStringLiteral("Document Control"));
+        QCOMPARE(rows, found);
+        m_main->Commands().CloseSessionWindows();
+    }
+
     void currentGafPictureBringsTheGafBack_data()
     {
         QTest::addColumn<PutAway>("putAway");
-        QTest::newRow("minimised") << PutAway([](TfrmGAF& gaf, const std::function<void()>&) { gaf.Minimize(); });
+        QTest::newRow("aside for the tree") << PutAway([](TfrmGAF& gaf, const std::function<void()>&) {
+            gaf.Minimize();
+        });
         QTest::newRow("behind the main window") << PutAway([](TfrmGAF&, const std::function<void()>& toMain) {
             toMain();
         });
@@ -341,7 +430,8 @@ private slots:
         });
         QTest::mouseClick(m_main->Commands().iCurrentGAF, Qt::LeftButton);
         QVERIFY(gaf->isVisible());
-        QCOMPARE(gaf->windowState(), Qt::WindowMaximized);
+        // Shown again from hidden, it is maximised once mapped.
+        QTRY_COMPARE(gaf->windowState(), Qt::WindowMaximized);
         QVERIFY(QTest::qWaitForWindowActive(gaf));
         gaf->close();
     }

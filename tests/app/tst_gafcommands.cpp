@@ -51,7 +51,8 @@ private:
     GafCommandEvent m_onCommand;
 };
 
-// A window the relay returns to: its state changes are logged.
+// A window the relay returns to: its hides, shows (with the state it is
+// shown in) and state changes are logged.
 class ReturnWindow : public QWidget
 {
 public:
@@ -62,11 +63,18 @@ public:
     }
 
 protected:
-    void changeEvent(QEvent* event) override
+    bool event(QEvent* event) override
     {
-        if (event->type() == QEvent::WindowStateChange)
-            m_log << m_name + (windowState() & Qt::WindowMaximized ? QStringLiteral(" max") : QStringLiteral(" normal"));
-        QWidget::changeEvent(event);
+        const auto state = [this] {
+            return windowState() & Qt::WindowMaximized ? QStringLiteral(" max") : QStringLiteral(" normal");
+        };
+        if (event->type() == QEvent::Show)
+            m_log << m_name + QStringLiteral(" shown") + state();
+        else if (event->type() == QEvent::Hide)
+            m_log << m_name + QStringLiteral(" hidden");
+        else if (event->type() == QEvent::WindowStateChange)
+            m_log << m_name + state();
+        return QWidget::event(event);
     }
 
 private:
@@ -141,9 +149,10 @@ void TestGafCommands::init()
     m_tree = std::make_unique<ReturnWindow>(m_log, QStringLiteral("tree"));
     m_viewer = std::make_unique<ReturnWindow>(m_log, QStringLiteral("viewer"));
     m_search = std::make_unique<ReturnWindow>(m_log, QStringLiteral("search"));
-    // As the windows are left when a GAF is opened from them.
-    m_tree->setWindowState(Qt::WindowMinimized);
+    // On the screen, as when a GAF is opened from them.
     m_viewer->setWindowState(Qt::WindowMaximized);
+    for (ReturnWindow* w : {m_tree.get(), m_viewer.get(), m_search.get()})
+        w->show();
     m_log.clear();
     CurrentDocKey.clear();
 }
@@ -183,17 +192,26 @@ void TestGafCommands::sequences_data()
         << QList<int>{1, 2};
     QTest::newRow("a GAF opened again makes its earlier window make way")
         << "13 -1 A; 15 -1 B tree; 13 2 A"
-        << QStringList{"display 1 in /work/", "show 1", "display 2 in /work/", "show 2",
+        << QStringList{"display 1 in /work/", "show 1", "display 2 in /work/", "show 2", "tree hidden",
                        "display 3 in /work/", "show 3", "hide 2", "hide 1"}
         << QList<int>{1, 2, 3};
-    QTest::newRow("closing a GAF opened from the tree: maximised, then normal")
-        << "15 -1 A tree; 3 1" << QStringList{"display 1 in /work/", "show 1", "tree max", "tree normal"} << QList<int>{};
+    // The window a GAF is opened from steps aside (hidden) once the GAF is
+    // shown, and comes back as it was when the GAF closes, never through
+    // another state.
+    QTest::newRow("closing a GAF opened from the tree")
+        << "15 -1 A tree; 3 1" << QStringList{"display 1 in /work/", "show 1", "tree hidden", "tree shown normal"}
+        << QList<int>{};
     QTest::newRow("closing a GAF opened from the search window")
-        << "16 -1 A search; 3 1" << QStringList{"display 1 in /work/", "show 1", "search max", "search normal"}
+        << "16 -1 A search; 3 1" << QStringList{"display 1 in /work/", "show 1", "search hidden", "search shown normal"}
         << QList<int>{};
-    QTest::newRow("closing a GAF opened from a viewer: normal, then maximised")
-        << "14 -1 A viewer; 3 1" << QStringList{"display 1 in /work/", "show 1", "viewer normal", "viewer max"}
+    QTest::newRow("closing a GAF opened from a viewer")
+        << "14 -1 A viewer; 3 1" << QStringList{"display 1 in /work/", "show 1", "viewer hidden", "viewer shown max"}
         << QList<int>{};
+    QTest::newRow("home brings back the search that stepped aside for a GAF it closes")
+        << "16 -1 A search; 8 1 H"
+        << QStringList{"display 1 in /work/", "show 1", "search hidden", "search shown normal", "hide 1",
+                       "display 2 in /work/", "show 2"}
+        << QList<int>{2};
     QTest::newRow("home closes all and opens one")
         << "13 -1 A; 13 1 B; 8 2 H"
         << QStringList{"display 1 in /work/", "show 1", "display 2 in /work/", "show 2", "hide 1",
@@ -298,7 +316,7 @@ void TestGafCommands::thumbnail()
     run(QStringLiteral("16 -1 B search"));
     QCOMPARE(m_handler->Thumbnail().Caption, QStringLiteral("No current GAF"));
     m_windows.value(3)->send(GafCommand::Close);
-    QVERIFY(m_log.contains(QStringLiteral("search normal")));
+    QVERIFY(m_log.contains(QStringLiteral("search shown normal")));
     QCOMPARE(m_handler->Thumbnail().Caption, QStringLiteral("A"));
     QCOMPARE(m_handler->Thumbnail().Tag, 1);
 }
@@ -318,8 +336,9 @@ void TestGafCommands::gafThatCannotBeOpened()
     MessageBox::setTestMode(true);
     MessageBox::takeShown();
     // Building fails: the user is told the key and the cause, the new GAF is
-    // closed and never shown, the GAF it was opened from stays.
-    run(QStringLiteral("13 -1 A; 13 1 BAD"));
+    // closed and never shown, the GAF it was opened from stays, and so does
+    // a window it was asked for from (no step aside).
+    run(QStringLiteral("13 -1 A; 16 1 BAD search"));
     QCOMPARE(m_log, (QStringList{"display 1 in /work/", "show 1", "display 2 in /work/", "hide 2"}));
     QList<MessageBox::Shown> shown = MessageBox::takeShown();
     QCOMPARE(shown.size(), 1);

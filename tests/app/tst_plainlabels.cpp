@@ -14,6 +14,7 @@
 #include <QtTest>
 
 #include "core/Common.h"
+#include "core/InputQueryBox.h"
 #include "core/ModalWindow.h"
 #include "core/TfrmDASRedirectQuestion.h"
 #include "core/data/CIni.h"
@@ -92,9 +93,13 @@ void closeBox(QWidget* box)
 // The ways Qt's own dialogs quote a name typed in them.
 enum class Quoted { FileNotFound, FileExists, NotWritable, MessageBox };
 
+// Where a label asked its size before it is shown lives.
+enum class Made { Alone, InWindow, InputBox };
+
 } // namespace
 
 Q_DECLARE_METATYPE(Quoted)
+Q_DECLARE_METATYPE(Made)
 
 class TestPlainLabels : public QObject
 {
@@ -235,6 +240,61 @@ private slots:
         QVERIFY2(wrong.isEmpty(), qPrintable(wrong));
         QVERIFY(box.what().allPlain);
         QVERIFY2(box.what().text.contains(name), qPrintable(box.what().text));
+    }
+
+    void sizeAskedBeforeShown_data()
+    {
+        QTest::addColumn<Made>("made");
+        QTest::addColumn<bool>("forWidth"); // its height for a width, else its size hint
+        QTest::newRow("a label alone, its height for a width") << Made::Alone << true;
+        QTest::newRow("a label alone, its size hint") << Made::Alone << false;
+        QTest::newRow("a label in a window, its height for a width") << Made::InWindow << true;
+        QTest::newRow("a label in a window, its size hint") << Made::InWindow << false;
+        QTest::newRow("the input box's prompt") << Made::InputBox << true;
+    }
+
+    // A label asked its size before it is first polished or shown (as the
+    // input box sizes its prompt) lays its text out as plain text too.
+    void sizeAskedBeforeShown()
+    {
+        QFETCH(Made, made);
+        QFETCH(bool, forWidth);
+        const QString text = QStringLiteral("<img src=\"%1\"> <b>%1</b>").arg(databaseName());
+        QLabel plain(text);
+        plain.setTextFormat(Qt::PlainText);
+        plain.setWordWrap(true);
+        const int width = 200;
+        LockWitness witness(*m_db, QString::fromLatin1(QTest::currentDataTag()));
+
+        std::unique_ptr<QWidget> owner;
+        QLabel* label = nullptr;
+        switch (made) {
+        case Made::Alone:
+            owner = std::make_unique<QLabel>(text);
+            label = static_cast<QLabel*>(owner.get());
+            break;
+        case Made::InWindow:
+            owner = std::make_unique<QWidget>();
+            label = new QLabel(text, owner.get());
+            break;
+        case Made::InputBox:
+            owner = std::make_unique<InputQueryBox>(QStringLiteral("Caption"), text, QString(), 0);
+            label = owner->findChild<QLabel*>(QStringLiteral("Prompt"));
+            break;
+        }
+        QVERIFY(label);
+        if (made == Made::InputBox) {
+            QCOMPARE(label->height(), plain.heightForWidth(label->width()));
+        } else {
+            label->setWordWrap(true);
+            if (forWidth)
+                QCOMPARE(label->heightForWidth(width), plain.heightForWidth(width));
+            else
+                QCOMPARE(label->sizeHint(), plain.sizeHint());
+        }
+        QCOMPARE(label->textFormat(), Qt::PlainText);
+        const QString wrong = witness.finish();
+        QVERIFY2(wrong.isEmpty(), qPrintable(wrong));
     }
 };
 

@@ -20,14 +20,12 @@ enum Habit {
     FocusToModal = 1 << 1,    // the focused window minimised, another gets the focus, Qt passes it
                               // on to the dialog waited on, and that comes back with its owner
     KeepsDialogsUp = 1 << 2,  // does not minimise a dialog
-    GroupRestore = 1 << 3,    // brings back every window of the program with one, those minimised alone too
+    GroupRestore = 1 << 3,    // brings back every window of the program with one
     Flashes = 1 << 4,         // a window it minimises shows Normal once more, then Iconic
     ReportsBefore = 1 << 5,   // reports the state before once more after each change
     ReportsTwice = 1 << 6,    // sends each report twice
     DropsMaximised = 1 << 7,  // brings a window back unmaximised
     LateReturn = 1 << 8,      // a window the program brings back is reported minimised once more
-    FocusNowhere = 1 << 9,    // the focused window minimised, no window gets the focus (xfwm4 and
-                              // icewm, having refused it to a window shown before the user's last click)
 };
 Q_DECLARE_FLAGS(Habits, Habit)
 
@@ -75,7 +73,7 @@ public:
     Qt::WindowStates State(const QWidget& w) const override { return m_states.value(&w); }
     void Minimise(QWidget& w) override
     {
-        if (m_phase == Phase::Back && !machine.MinimisedAlone(w))
+        if (m_phase == Phase::Back)
             m_faults.append(w.objectName() + QStringLiteral(" minimised after the user brought the program back"));
         m_turn.append([this, w = &w] { minimise(w); });
     }
@@ -111,7 +109,6 @@ public:
     QWidget* KeptAbove(const QWidget& w) const override { return m_owners.value(&w); }
     QWidget* WaitedOn() const override { return waitedOn; }
     QWidget* Active() const override { return inFront; }
-    QWidget* ShownLast() const override { return m_windows.empty() ? nullptr : m_windows.back().get(); }
 
     // The user's minimise (title bar, task bar, pager).
     void userMinimises(QWidget* w)
@@ -201,11 +198,11 @@ private:
         m_stack.append(w);
     }
     // The focus the desktop gives to a window that waits goes on to the
-    // window waited on, unless it follows a minimise.
+    // window waited on when the program says so, as its modal windows do.
     void focusTo(QWidget* w)
     {
         inFront = w;
-        if (waiting.contains(w) && waitedOn && !minimised(waitedOn) && machine.AtRest())
+        if (waiting.contains(w) && waitedOn && machine.HandsFocusOn(*waitedOn))
             PutInFront(*waitedOn);
     }
     void report(QWidget* w, Qt::WindowStates state, bool byProgram)
@@ -247,8 +244,6 @@ private:
             return;
         // The focus goes to the topmost window shown.
         inFront = nullptr;
-        if (m_habits.testFlag(FocusNowhere))
-            return;
         const auto shown = std::find_if(m_stack.crbegin(), m_stack.crend(),
                                         [this](QWidget* x) { return !minimised(x) && !m_closed.contains(x); });
         if (shown == m_stack.crend())
@@ -334,10 +329,11 @@ private:
     }
 
 private slots:
-    // The main window, the main-menu GAF, the search that made way for the GAF
-    // opened from it, and that GAF. The user minimises the GAF: every window
-    // is minimised and stays so; the user brings back the main-menu GAF: the
-    // others come back, maximised as before, except the search, and the
+    // The main window and the main-menu GAF, which wait on the search, and
+    // the GAF opened from the search, which stepped aside (hidden, so no
+    // window of the program's to the desktop). The user minimises the GAF:
+    // every window is minimised and stays so; the user brings back the
+    // main-menu GAF: the others come back, maximised as before, and the
     // main-menu GAF is in front.
     void minimiseAndBringBack_data() { desktops(); }
     void minimiseAndBringBack()
@@ -346,19 +342,13 @@ private slots:
         Desktop desktop(habits);
         QWidget* main = desktop.open(QStringLiteral("main"), Qt::WindowMaximized);
         QWidget* menu = desktop.open(QStringLiteral("menu"), Qt::WindowMaximized);
-        QWidget* search = desktop.open(QStringLiteral("search"), Qt::WindowNoState);
         QWidget* gaf = desktop.open(QStringLiteral("gaf"), Qt::WindowMaximized);
-        desktop.waitedOn = search;
         desktop.waiting = {main, menu};
         desktop.inFront = gaf;
-        desktop.machine.MinimiseAlone(*search);
-        desktop.settle();
-        QVERIFY(desktop.minimised(search));
-        QVERIFY(!desktop.minimised(main));
 
         desktop.userMinimises(gaf);
         desktop.settle();
-        for (QWidget* w : {main, menu, search, gaf})
+        for (QWidget* w : {main, menu, gaf})
             QVERIFY2(desktop.minimised(w), qPrintable(w->objectName()));
 
         desktop.userBringsBack(menu);
@@ -367,15 +357,13 @@ private slots:
             QVERIFY2(!desktop.minimised(w), qPrintable(w->objectName()));
             QCOMPARE(desktop.placement(w), Qt::WindowStates(Qt::WindowMaximized));
         }
-        QVERIFY(desktop.minimised(search));
-        QVERIFY(desktop.machine.MinimisedAlone(*search));
         QCOMPARE(desktop.inFront, menu);
         QCOMPARE(desktop.frontToBack().first(), QStringLiteral("menu"));
         QVERIFY2(desktop.faults().isEmpty(), qPrintable(desktop.faults()));
     }
 
-    // The search made way for the GAF opened from it, and the user brought it
-    // back beside the GAF; the main window and the main-menu GAF wait on it.
+    // The search runs beside the GAF opened from it (the GAF's Search brought
+    // it back); the main window and the main-menu GAF wait on it.
     // The user minimises the search and the desktop hands the focus on (to a
     // window that waits, or to the GAF): that is no request to bring anything
     // back. Every window goes down, and none comes up until the user brings
@@ -395,13 +383,7 @@ private slots:
             const QList<QWidget*> all = {main, menu, search, gaf};
             desktop.waitedOn = search;
             desktop.waiting = {main, menu};
-            desktop.inFront = gaf;
-            desktop.machine.MinimiseAlone(*search);
-            desktop.settle();
-            desktop.userBringsBack(search);
-            desktop.settle();
-            QVERIFY(!desktop.machine.MinimisedAlone(*search));
-            QCOMPARE(desktop.inFront, search);
+            desktop.inFront = search;
 
             desktop.focusAfterMinimise = all.at(handedTo);
             const QString to = QStringLiteral("focus to ") + all.at(handedTo)->objectName() + QLatin1Char(' ');
@@ -422,29 +404,57 @@ private slots:
     }
 
     // Whether a focus the desktop hands to a window now may bring the window
-    // waited on forward: only while the program is up and no minimise waits.
-    void atRestOnlyWhileUpAndSettled()
+    // waited on forward: only while the program is up, no minimise waits and
+    // that window is not minimised.
+    void focusHandedOnOnlyWhileUpAndSettled()
     {
         Desktop desktop(Plain);
         QWidget* main = desktop.open(QStringLiteral("main"), Qt::WindowMaximized);
         QWidget* gaf = desktop.open(QStringLiteral("gaf"), Qt::WindowMaximized);
+        QWidget* dialog = desktop.open(QStringLiteral("dialog"), Qt::WindowNoState, gaf);
         QVERIFY(desktop.machine.AtRest());
+        QVERIFY(desktop.machine.HandsFocusOn(*dialog));
         desktop.userMinimises(gaf);
         QVERIFY(!desktop.machine.AtRest()); // reported, not acted on yet
+        QVERIFY(!desktop.machine.HandsFocusOn(*dialog));
         desktop.machine.Settle();
         QVERIFY(!desktop.machine.AtRest()); // the program goes down
         desktop.settle();
         QVERIFY(!desktop.machine.AtRest());
+        QVERIFY(!desktop.machine.HandsFocusOn(*dialog));
         desktop.userBringsBack(main);
         desktop.machine.Settle();
         QVERIFY(!desktop.machine.AtRest()); // coming back
         desktop.settle();
         QVERIFY(desktop.machine.AtRest());
+        QVERIFY(desktop.machine.HandsFocusOn(*dialog));
         QVERIFY(!desktop.minimised(gaf));
-        // The program's own minimise of a window is none of the user's.
-        desktop.machine.MinimiseAlone(*gaf);
-        desktop.settle();
+    }
+
+    // The program makes way for a program it started: every window goes
+    // down as on the user's minimise, and the user's bringing back one
+    // brings back all.
+    void programMinimisesItself_data() { desktops(); }
+    void programMinimisesItself()
+    {
+        QFETCH(Habits, habits);
+        Desktop desktop(habits);
+        // With no window on the desktop there is nothing to take down.
+        desktop.machine.Minimise();
         QVERIFY(desktop.machine.AtRest());
+        QWidget* main = desktop.open(QStringLiteral("main"), Qt::WindowMaximized);
+        QWidget* gaf = desktop.open(QStringLiteral("gaf"), Qt::WindowMaximized);
+        desktop.inFront = gaf;
+        desktop.machine.Minimise();
+        desktop.settle();
+        QVERIFY(desktop.minimised(main));
+        QVERIFY(desktop.minimised(gaf));
+        desktop.userBringsBack(main);
+        desktop.settle();
+        QVERIFY(!desktop.minimised(gaf));
+        QCOMPARE(desktop.placement(gaf), Qt::WindowStates(Qt::WindowMaximized));
+        QCOMPARE(desktop.inFront, main);
+        QVERIFY2(desktop.faults().isEmpty(), qPrintable(desktop.faults()));
     }
 
     // A modal dialog over the viewer waits for the user's answer: whichever
@@ -477,125 +487,6 @@ private slots:
             QCOMPARE(desktop.frontToBack().mid(0, 2), (QStringList{QStringLiteral("dialog"), QStringLiteral("main")}));
             QVERIFY2(desktop.faults().isEmpty(), qPrintable(desktop.faults()));
         }
-    }
-
-    // The user brings back the window the program had minimised alone: it is
-    // one of the others again, and the program comes back with it.
-    void windowMinimisedAloneBroughtBackByTheUser()
-    {
-        Desktop desktop(Plain);
-        QWidget* main = desktop.open(QStringLiteral("main"), Qt::WindowMaximized);
-        QWidget* search = desktop.open(QStringLiteral("search"), Qt::WindowNoState);
-        desktop.machine.MinimiseAlone(*search);
-        desktop.settle();
-        desktop.userMinimises(main);
-        desktop.settle();
-        QVERIFY(desktop.minimised(main));
-
-        desktop.userBringsBack(search);
-        desktop.settle();
-        QVERIFY(!desktop.minimised(main));
-        QVERIFY(!desktop.minimised(search));
-        QVERIFY(!desktop.machine.MinimisedAlone(*search));
-        QCOMPARE(desktop.inFront, search);
-        QVERIFY2(desktop.faults().isEmpty(), qPrintable(desktop.faults()));
-    }
-
-    // The windows keep their states before the desktop gets to the program's
-    // minimise of the search (a loaded machine, kwin_x11): the search stays
-    // minimised alone, and when the user brings it back nothing else is
-    // minimised.
-    void desktopSlowToMinimiseAlone_data() { desktops(); }
-    void desktopSlowToMinimiseAlone()
-    {
-        QFETCH(Habits, habits);
-        Desktop desktop(habits);
-        QWidget* main = desktop.open(QStringLiteral("main"), Qt::WindowMaximized);
-        QWidget* search = desktop.open(QStringLiteral("search"), Qt::WindowNoState);
-        QWidget* gaf = desktop.open(QStringLiteral("gaf"), Qt::WindowMaximized);
-        desktop.machine.MinimiseAlone(*search);
-        desktop.machine.Settle();
-        desktop.settle();
-        QVERIFY(desktop.minimised(search));
-        QVERIFY(desktop.machine.MinimisedAlone(*search));
-        QVERIFY(!desktop.minimised(main));
-        QVERIFY(!desktop.minimised(gaf));
-
-        desktop.userBringsBack(search);
-        desktop.settle();
-        for (QWidget* w : {main, search, gaf})
-            QVERIFY2(!desktop.minimised(w), qPrintable(w->objectName()));
-        QCOMPARE(desktop.inFront, search);
-        QVERIFY2(desktop.faults().isEmpty(), qPrintable(desktop.faults()));
-    }
-
-    // The search makes way for the GAF opened from it, and the desktop leaves
-    // the focus with no window: the GAF, shown last, takes it.
-    void windowShownLastTakesTheFocusLeftNowhere()
-    {
-        Desktop desktop(FocusNowhere);
-        desktop.open(QStringLiteral("main"), Qt::WindowMaximized);
-        QWidget* search = desktop.open(QStringLiteral("search"), Qt::WindowNoState);
-        desktop.inFront = search;
-        QWidget* gaf = desktop.open(QStringLiteral("gaf"), Qt::WindowMaximized);
-        desktop.machine.MinimiseAlone(*search);
-        desktop.settle();
-        QVERIFY(desktop.minimised(search));
-        QCOMPARE(desktop.inFront, gaf);
-        QVERIFY2(desktop.faults().isEmpty(), qPrintable(desktop.faults()));
-    }
-
-    // The program brings back a window it minimised alone: the others stay
-    // as they are, the next minimise takes it along, and it comes back with
-    // the others.
-    void windowMinimisedAloneBroughtBackByTheProgram_data() { desktops(); }
-    void windowMinimisedAloneBroughtBackByTheProgram()
-    {
-        QFETCH(Habits, habits);
-        Desktop desktop(habits);
-        QWidget* main = desktop.open(QStringLiteral("main"), Qt::WindowMaximized);
-        QWidget* tree = desktop.open(QStringLiteral("tree"), Qt::WindowMaximized);
-        desktop.machine.MinimiseAlone(*tree);
-        desktop.settle();
-        desktop.programSets(tree, Qt::WindowMaximized);
-        QVERIFY(!desktop.machine.MinimisedAlone(*tree));
-        desktop.settle();
-        QVERIFY(!desktop.minimised(main));
-        QVERIFY(!desktop.minimised(tree));
-
-        desktop.userMinimises(main);
-        desktop.settle();
-        QVERIFY(desktop.minimised(tree));
-        desktop.userBringsBack(main);
-        desktop.settle();
-        QVERIFY(!desktop.minimised(tree));
-        QCOMPARE(desktop.inFront, main);
-        QVERIFY2(desktop.faults().isEmpty(), qPrintable(desktop.faults()));
-    }
-
-    // The search makes way for a GAF opened from it, and the GAF closes
-    // before the desktop has minimised the search: the program brings the
-    // search back first (as the most, then the least), and the desktop then
-    // does the minimise asked before. The search comes back; the others stay.
-    void windowBroughtBackBeforeTheDesktopMinimisedIt_data() { desktops(); }
-    void windowBroughtBackBeforeTheDesktopMinimisedIt()
-    {
-        QFETCH(Habits, habits);
-        Desktop desktop(habits);
-        QWidget* main = desktop.open(QStringLiteral("main"), Qt::WindowMaximized);
-        QWidget* search = desktop.open(QStringLiteral("search"), Qt::WindowNoState);
-        QWidget* gaf = desktop.open(QStringLiteral("gaf"), Qt::WindowMaximized);
-        desktop.waitedOn = search;
-        desktop.machine.MinimiseAlone(*search);
-        desktop.close(gaf);
-        desktop.programSets(search, Qt::WindowMaximized);
-        desktop.programSets(search, Qt::WindowNoState);
-        desktop.settle();
-        QVERIFY(!desktop.minimised(main));
-        QVERIFY(!desktop.minimised(search));
-        QCOMPARE(desktop.placement(search), Qt::WindowStates(Qt::WindowNoState));
-        QVERIFY(!desktop.machine.MinimisedAlone(*search));
-        QVERIFY2(desktop.faults().isEmpty(), qPrintable(desktop.faults()));
     }
 
     // Windows closed while the program was minimised are left out; when none

@@ -6,6 +6,7 @@
 #include <QtTest>
 
 #include "core/ModalWindow.h"
+#include "core/SteppingAside.h"
 #include "core/TfrmJSuperBase.h"
 #include "platform/MessageBox.h"
 #include "platform/WindowOwner.h"
@@ -536,8 +537,8 @@ private slots:
 
     // The user minimising one window minimises the whole application; bringing
     // any of those windows back brings back the others, and the window the
-    // program waits on is in front. A window the program minimised alone
-    // before (the search that made way for a GAF) stays minimised.
+    // program waits on is in front. A window that stepped aside (the search
+    // for a GAF opened from it) stays hidden throughout.
     void minimisingOneMinimisesTheApplication()
     {
         TfrmJSuperBase main;
@@ -546,20 +547,65 @@ private slots:
         TfrmJSuperBase waitedOn;
         for (TfrmJSuperBase* w : {&main, &gaf, &aside})
             showActive(*w);
-        aside.MinimizeOwnWindow();
+        SteppingAside::StepAside(aside);
+        QVERIFY(!aside.isVisible());
         QVERIFY(!main.isMinimized());
         whenActive(&waitedOn, [&] {
             const auto accept = qScopeGuard([&] { waitedOn.accept(); });
             gaf.setWindowState(gaf.windowState() | Qt::WindowMinimized);
-            for (TfrmJSuperBase* w : {&main, &gaf, &aside, &waitedOn})
+            for (TfrmJSuperBase* w : {&main, &gaf, &waitedOn})
                 QTRY_VERIFY(w->isMinimized());
             main.setWindowState(main.windowState() & ~Qt::WindowMinimized);
             QTRY_VERIFY(!gaf.isMinimized());
             QTRY_VERIFY(!waitedOn.isMinimized());
-            QVERIFY(aside.isMinimized());
             QTRY_VERIFY(waitedOn.isActiveWindow());
+            QVERIFY(!aside.isVisible());
         }, 5);
         QCOMPARE(ModalWindow::Run(waitedOn), int(QDialog::Accepted));
+        QVERIFY(!aside.isVisible());
+        QVERIFY(SteppingAside::ComeBack(aside));
+    }
+
+    // A running window that steps aside for a window opened from it keeps
+    // running, hidden: no window is the one to answer meanwhile, the window
+    // opened takes clicks, and a click on a waiting window brings nothing
+    // back. Asked for again (the search from the GAF it opened), it comes
+    // back as it was, with the keyboard; closed, its run ends.
+    void runningWindowStepsAside()
+    {
+        CountingWindow opener(QStringLiteral("opener"));
+        showActive(opener);
+        CountingWindow search(QStringLiteral("search"));
+        CountingWindow gaf(QStringLiteral("gaf"));
+        QString answering = QStringLiteral("none");
+        bool stillAside = false;
+        int shownOnReturn = 0;
+        whenActive(&search, [&] {
+            search.resize(321, 123);
+            showActive(gaf);
+            SteppingAside::StepAside(search);
+            answering = ModalWindow::Active() ? ModalWindow::Active()->objectName() : QStringLiteral("none");
+            QTest::mouseClick(gaf.button, Qt::LeftButton);
+            QTest::mouseClick(opener.button, Qt::LeftButton);
+            QTest::qWait(50);
+            stillAside = !search.isVisible() && SteppingAside::SteppedAside(search);
+            ModalWindow::BringBackRunning(search, QStringLiteral("open"));
+            shownOnReturn = search.isVisible() && search.size() == QSize(321, 123) ? 1 : 0;
+            QTRY_VERIFY(search.isActiveWindow());
+            QVERIFY(!SteppingAside::SteppedAside(search));
+            gaf.close();
+            search.accept();
+        }, 5);
+        MessageBox::setTestMode(true);
+        const auto testModeOff = qScopeGuard([] { MessageBox::setTestMode(false); });
+        QCOMPARE(ModalWindow::Run(search), int(QDialog::Accepted));
+        QCOMPARE(MessageBox::lastText(), QStringLiteral("open"));
+        QCOMPARE(answering, QStringLiteral("none"));
+        QCOMPARE(gaf.clicks, 1);
+        QCOMPARE(opener.clicks, 0);
+        QVERIFY(stillAside);
+        QCOMPARE(shownOnReturn, 1);
+        QVERIFY(opener.isEnabled());
     }
 
     // A window minimised by the desktop while the program waits on it comes

@@ -18,6 +18,7 @@
 #include <QtTest>
 
 #include "app/GafCommandHandler.h"
+#include "core/MinimiseTogether.h"
 #include "core/CurrentUser.h"
 #include "core/HelpTopics.h"
 #include "core/ModalWindow.h"
@@ -645,8 +646,17 @@ void TestTfrmGAF::programStartedComesToTheFront()
         ProcessLauncher::setRecordedResult(true);
         ShellOpener::setRecordedResult(true);
         QVERIFY2(ProcessLauncher::takeRecorded().size() + ShellOpener::takeRecorded().size() == 1, c.gaf);
-        QCOMPARE(w->isMinimized(), c.starts);
+        // A program started: this program goes down as a whole.
+        for (const QWidget* top : QApplication::topLevelWidgets()) {
+            if (top->isVisible())
+                QVERIFY2(top->isMinimized() == c.starts, qPrintable(top->objectName() + QLatin1Char(' ') + c.gaf));
+        }
         QCOMPARE(MessageBox::takeShown().isEmpty(), c.starts);
+        if (c.starts) {
+            // The user brings it back.
+            w->setWindowState(w->windowState() & ~Qt::WindowMinimized);
+            QTRY_VERIFY(MinimiseTogether::Program().AtRest());
+        }
         w->Hide();
     }
 }

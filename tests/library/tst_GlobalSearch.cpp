@@ -502,10 +502,10 @@ void TestGlobalSearch::browseOpensGafsAndChecksTheirDivision()
     QCOMPARE(m_sent.first().first, int(GafCommand::OpenFromSearch));
     QCOMPARE(m_sent.first().second, QStringLiteral("PRDASMGEN"));
     QCOMPARE(CurrentGafKey, QStringLiteral("PRDASMGEN"));
-    // The GAF is in front until it is closed, which restores this window.
-    QVERIFY(w.windowState() & Qt::WindowMinimized);
+    // The command handler steps this window aside once the GAF is shown; the
+    // window does not minimise itself.
+    QVERIFY(w.isVisible() && !w.isMinimized());
     w.close();
-    w.setWindowState(Qt::WindowNoState);
 }
 
 void TestGlobalSearch::aGafRowOpensOnce_data()

@@ -29,6 +29,7 @@
 #include "platform/ShellOpener.h"
 #include "platform/WorkFolder.h"
 #include "printing/Printer.h"
+#include "support/FileSizeLimit.h"
 #include "support/ModalScript.h"
 #include "support/PdfFile.h"
 
@@ -51,6 +52,26 @@ QByteArray longRtf()
     QString body;
     for (int n = 1; n <= 160; ++n)
         body += QStringLiteral("Paragraph %1 of the controlled text.\\par ").arg(n);
+    return rtfText(body);
+}
+
+// A short text of many different letters (Latin, Greek, Cyrillic), plain,
+// bold, italic and both: its PDF carries the outline of each letter in each
+// font, many times what the text takes and what the database writes meanwhile.
+QByteArray manyLetters()
+{
+    QString letters;
+    for (const auto& [first, last] : {std::pair{0x21, 0x530}, {0x1E00, 0x2000}}) {
+        for (int letter = first; letter < last; ++letter) {
+            if (QChar(letter).isLetterOrNumber())
+                letters += QStringLiteral("\\u%1?").arg(letter);
+            if (letter % 40 == 0)
+                letters += QStringLiteral("\\par ");
+        }
+    }
+    QString body;
+    for (const char* style : {"", "\\b ", "\\i ", "\\b\\i "})
+        body += QStringLiteral("{%1%2}\\par ").arg(QLatin1String(style), letters);
     return rtfText(body);
 }
 
@@ -170,6 +191,8 @@ private:
         setUp(*m_db, values);
     }
 
+    QString documents() const { return m_temp.filePath(QStringLiteral("Documents")); }
+
     QStringList written()
     {
         QStringList names;
@@ -187,6 +210,14 @@ private slots:
         ProcessLauncher::setRecording(true);
         TfrmPrintNoCopies::setTestMode(true);
         QVERIFY(WorkFolder::create({m_temp.path()}));
+        // The desktop's user folders name a documents folder of the test's own.
+        QVERIFY(QDir(m_temp.path()).mkpath(QStringLiteral("config")));
+        QVERIFY(QDir(m_temp.path()).mkpath(QStringLiteral("Documents")));
+        QFile userDirs(m_temp.filePath(QStringLiteral("config/user-dirs.dirs")));
+        QVERIFY(userDirs.open(QIODevice::WriteOnly));
+        userDirs.write("XDG_DOCUMENTS_DIR=\"" + documents().toUtf8() + "\"\n");
+        userDirs.close();
+        qputenv("XDG_CONFIG_HOME", m_temp.filePath(QStringLiteral("config")).toUtf8());
         Clock::setFixed(QDateTime(QDate(2024, 10, 12), QTime(9, 30)));
         m_ini.Badgepath = m_temp.path() + QLatin1Char('/');
         IniSettings = &m_ini;
@@ -752,16 +783,73 @@ private slots:
         FileDialog::setNextAnswer(QString()); // cancel
         w->PrintAsPDFButton->click();
         QVERIFY(!QFile::exists(pdf));
-        // The dialog proposes the document's key, outside the bare home folder.
+        // The dialog proposes the document's key in the documents folder,
+        // not in the working folder beside the database.
         const QFileInfo proposed(FileDialog::lastSaveStart());
         QCOMPARE(proposed.fileName(), Level3Document.FullKey + QStringLiteral(".PDF"));
-        QVERIFY(proposed.path() != QDir::homePath());
+        QCOMPARE(proposed.path(), documents());
         FileDialog::setNextAnswer(pdf);
         w->PrintAsPDFButton->click();
         const QString text = PdfFile::text(pdf);
         QVERIFY(text.contains(QStringLiteral("Saved body")));
         QVERIFY(text.contains(QStringLiteral("2024-10-12 / 3")));
         QCOMPARE(auditActions(), QStringList{"Save Document as PDF (Portrait)"});
+    }
+
+    void failedSaveKeepsEarlierFile_data()
+    {
+        QTest::addColumn<bool>("asPdf"); // Save as PDF, else a print to a file from the preview
+        QTest::newRow("Save as PDF") << true;
+        QTest::newRow("print to a file") << false;
+    }
+
+    // A controlled copy saved to a file whose writes fail part-way (a file
+    // size limit stands in for a full disk): the earlier file stays as it
+    // was, the user is told; the number the copy took stays recorded, as for
+    // a copy a printer failed to print, no further copy is made and no audit
+    // row claims the save.
+    void failedSaveKeepsEarlierFile()
+    {
+        QFETCH(bool, asPdf);
+        auto w = openNew(QStringLiteral("RTF"), manyLetters(),
+                         {{QStringLiteral("ControlCopy"), QStringLiteral("Y")}, {QStringLiteral("ControlCopyNumber"), 4}});
+        QTRY_VERIFY(w->PrintAsPDFButton->isEnabled()); // a text this long is read on a thread of its own
+        QTemporaryDir folder;
+        const QString file = folder.filePath(QStringLiteral("copy.pdf"));
+        QFile earlier(file);
+        QVERIFY(earlier.open(QIODevice::WriteOnly));
+        earlier.write("earlier copy");
+        earlier.close();
+        if (asPdf) {
+            FileDialog::setNextAnswer(file);
+        } else {
+            TfrmPrintNoCopies::setNextAnswer(3);
+            Printer::setNextPreviewOutcome(Printer::PreviewOutcome::Printed);
+            Printer::DialogSettings toFile;
+            toFile.outputFile = file;
+            Printer::setNextDialogSettings(toFile);
+        }
+        MessageBox::takeShown();
+        // SQLite writes its -wal from the start again, well below the limit.
+        if (!m_db->isMySQL())
+            QCOMPARE(m_db->count(QStringLiteral("PRAGMA wal_checkpoint(TRUNCATE)")), 0);
+
+        {
+            const FileSizeLimit fullDisk(192 * 1024);
+            (asPdf ? w->PrintAsPDFButton : w->PrintButton)->click();
+        }
+        QFile kept(file);
+        QVERIFY(kept.open(QIODevice::ReadOnly));
+        QCOMPARE(kept.readAll(), QByteArray("earlier copy"));
+        QCOMPARE(QDir(folder.path()).entryList(QDir::Files | QDir::Hidden), QStringList{QStringLiteral("copy.pdf")});
+        const QStringList shown = shownTexts();
+        QCOMPARE(shown.size(), 2);
+        QVERIFY2(shown[0].contains(file) && shown[0].contains(QStringLiteral("File too large")), qPrintable(shown[0]));
+        QCOMPARE(shown[1], QStringLiteral("Controlled copy number 5 was recorded, but the copy could not be printed. "
+                                          "The number is not used again."));
+        QCOMPARE(countRows(QStringLiteral("SELECT ControlCopyNumber FROM J_PROC_V4 WHERE FullKey = ?"), keyFor(1)), 5);
+        QCOMPARE(countRows(QStringLiteral("SELECT COUNT(*) FROM J_PROC_CONTROL")), 1);
+        QCOMPARE(auditActions(), asPdf ? QStringList() : QStringList{"PrintPreview Document (Portrait)"});
     }
 
     void saveAsPdfOfOtherTypes()
@@ -831,7 +919,9 @@ private slots:
         QCOMPARE(m_gaf.code, GafCommand::OpenFromViewer);
         QCOMPARE(m_gaf.text, QStringLiteral("MQXMAIN"));
         QCOMPARE(m_gaf.index, -1);
-        QVERIFY(w->windowState() & Qt::WindowMinimized);
+        // The command handler steps the viewer aside once the GAF is shown;
+        // the viewer does not minimise itself.
+        QVERIFY(w->isVisible() && !w->isMinimized());
         QCOMPARE(CurrentDocKey, keyFor(1));
         QCOMPARE(Level3ReturnKey, keyFor(1));
 

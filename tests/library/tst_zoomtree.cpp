@@ -8,7 +8,6 @@
 #include "core/TJreadMessageHandler.h"
 #include "core/data/CParm.h"
 #include "core/data/DataMod.h"
-#include "gaf/TGAFFlowList.h"
 #include "library/TfrmZoom.h"
 #include "library/ZoomTree.h"
 #include "platform/MessageBox.h"
@@ -338,9 +337,6 @@ void TestZoomTree::workflowWithGafGoesThroughRelay()
     TfrmZoom zoom;
     zoom.show();
     QTreeWidgetItem* assembly = expandAssembly(zoom);
-    TGAFFlowList flows;
-    flows.CreateWindow = [](int, const QString&) { return std::unique_ptr<GafWindow>(); };
-    GafFlowList = &flows;
     QWidget* caller = nullptr;
     m_relay.OnMessage = [&](QWidget* sender, quint8 code, QWidget* callerForm, int index, QString& text) {
         QCOMPARE(sender, &zoom);
@@ -352,8 +348,9 @@ void TestZoomTree::workflowWithGafGoesThroughRelay()
     m_relay.OnMessage = [this](QWidget*, quint8 code, QWidget*, int, QString& text) { m_sent.append({code, text}); };
     QCOMPARE(m_sent, (QList<std::pair<int, QString>>{{15, QStringLiteral("PRDASMGEN")}}));
     QCOMPARE(caller, &zoom);
-    QVERIFY(zoom.windowState() & Qt::WindowMinimized);
-    GafFlowList = nullptr;
+    // The command handler steps the tree aside once the GAF is shown; the
+    // tree does not minimise itself.
+    QVERIFY(zoom.isVisible() && !zoom.isMinimized());
 }
 
 using CloseTree = std::function<void(TfrmZoom&)>;

@@ -42,7 +42,9 @@ private slots:
     {
         QTest::addColumn<bool>("documentsExist");
         QTest::addColumn<QString>("asked");
-        QTest::addColumn<QString>("start"); // "<documents>" and "<working>" stand for the folders
+        // "<documents>" and "<user's home>" stand for the folders; never the
+        // working folder, which holds the program's database.
+        QTest::addColumn<QString>("start");
 
         QTest::newRow("no folder") << true << QString() << "<documents>";
         QTest::newRow("a file name only") << true << "PRD-ASM-GEN-00001.PDF" << "<documents>/PRD-ASM-GEN-00001.PDF";
@@ -52,8 +54,8 @@ private slots:
             << true << "/srv/juva/out/x.rtf" << "<documents>/x.rtf";
         // A stored "c:\" mapped to a drive folder that is not there.
         QTest::newRow("a drive folder this machine lacks") << true << "<home>/drives/c/" << "<documents>";
-        QTest::newRow("no documents folder") << false << QString() << "<working>";
-        QTest::newRow("no documents folder, a file name") << false << "Route.pptx" << "<working>/Route.pptx";
+        QTest::newRow("no documents folder") << false << QString() << "<user's home>";
+        QTest::newRow("no documents folder, a file name") << false << "Route.pptx" << "<user's home>/Route.pptx";
     }
 
     void saveStart()
@@ -70,7 +72,7 @@ private slots:
         QCOMPARE(FileDialog::getSaveFileName(nullptr, QStringLiteral("Save"), asked), QString());
         start.replace(QStringLiteral("<home>"), m_home.path());
         start.replace(QStringLiteral("<documents>"), documents());
-        start.replace(QStringLiteral("<working>"), QDir::currentPath());
+        start.replace(QStringLiteral("<user's home>"), QDir::homePath());
         QCOMPARE(FileDialog::lastSaveStart(), start);
     }
 

@@ -7,6 +7,7 @@
 #include "platform/MessageBox.h"
 #include "printing/Printer.h"
 #include "printing/ReportEngine.h"
+#include "support/FileSizeLimit.h"
 #include "support/JuvaTestMain.h"
 #include "support/PdfFile.h"
 
@@ -318,6 +319,35 @@ private slots:
 
         QVERIFY(SavePdf(pdf, groupedLayout(), generated(5, 3)));
         QVERIFY(PdfFile::text(pdf).contains(QLatin1String("In G0: 3")));
+        QCOMPARE(QDir(folder.path()).entryList(QDir::Files | QDir::Hidden), QStringList{QStringLiteral("report.pdf")});
+    }
+
+    // A save whose writes fail part-way (a file size limit stands in for a
+    // full disk) is told once, naming the file, and leaves the earlier file
+    // as it was.
+    void savedPdfFailingPartWayKeepsEarlier()
+    {
+        QTemporaryDir folder;
+        const QString pdf = folder.filePath(QStringLiteral("report.pdf"));
+        QFile earlier(pdf);
+        QVERIFY(earlier.open(QIODevice::WriteOnly));
+        earlier.write("earlier report");
+        earlier.close();
+        MessageBox::takeShown();
+
+        bool saved = true;
+        {
+            const FileSizeLimit fullDisk(8 * 1024);
+            saved = SavePdf(pdf, groupedLayout(), generated(200, 20));
+        }
+        QVERIFY(!saved);
+        const QList<MessageBox::Shown> shown = MessageBox::takeShown();
+        QCOMPARE(shown.size(), 1);
+        QVERIFY2(shown[0].text.contains(pdf) && shown[0].text.contains(QStringLiteral("File too large")),
+                 qPrintable(shown[0].text));
+        QFile kept(pdf);
+        QVERIFY(kept.open(QIODevice::ReadOnly));
+        QCOMPARE(kept.readAll(), QByteArray("earlier report"));
         QCOMPARE(QDir(folder.path()).entryList(QDir::Files | QDir::Hidden), QStringList{QStringLiteral("report.pdf")});
     }
 

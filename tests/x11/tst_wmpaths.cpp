@@ -1084,6 +1084,26 @@ private slots:
                    expect(QStringLiteral("closing the search"), [this] { return WmCheck::inFront(m_wm, m_main); });
                });
 
+        // The GAF's Search brings back the search that stepped aside for it,
+        // which the user closes with the GAF left open; the main window's
+        // search then opens the GAF again.
+        QTest::newRow("main window's search -> Graphical Filters: a double click on the GAF's row while it is open")
+            << Path([this] {
+                   QWidget* searchButton = m_main->Commands().Toolbar->button(QStringLiteral("cmdSrch"));
+                   TfrmGAF* earlier = nullptr;
+                   withSearchForAssembly(m_main, searchButton, [this, &earlier](int row) {
+                       Mark opening = 0;
+                       earlier = openAssembly(row, 2, opening, {});
+                       if (!earlier)
+                           return;
+                       userClick(earlier->Button(QStringLiteral("cmdSrch")), QStringLiteral("the GAF's Search"));
+                       expectInFrontWithKeyboard(QStringLiteral("the Search of the GAF opened from the search"), frmSrch);
+                   });
+                   if (!earlier || !earlier->isVisible())
+                       return fail(QStringLiteral("the GAF opened from the search did not stay open"));
+                   withSearchForAssembly(m_main, searchButton, [this](int row) { assemblyRound(row, 2); });
+               });
+
         // The user minimises a window as soon as the GAF opened from the
         // search is on the screen, a moment later, and once all has settled:
         // the program goes down and stays down whatever it was doing.

@@ -737,8 +737,12 @@ private:
         const QString step = QStringLiteral("the Exit of the GAF opened from the search");
         if (const QString aside = steppedAside(opening); !aside.isEmpty())
             fail(QStringLiteral("while the GAF opened from the search was open: %1").arg(aside));
-        if (!userClick(gaf->Button(QStringLiteral("cmdExit")), QStringLiteral("the GAF's Exit")))
+        if (!userClick(gaf->Button(QStringLiteral("cmdExit")), QStringLiteral("the GAF's Exit"))) {
+            // Closed by its title bar for the rest of the path.
+            m_wm.close(gaf);
+            waitUntil([gaf] { return !gaf->isVisible(); }, QStringLiteral("the title bar's close of the GAF"));
             return;
+        }
         expectLasting(step, [&] {
             const QSize back = m_wm.client(frmSrch).area.size();
             return WmCheck::all({[&] { return WmCheck::inFront(m_wm, frmSrch); },
@@ -1017,7 +1021,13 @@ private slots:
             // Closes whatever waits on the user, until the path's loops have ended.
             auto* closer = new QTimer(&m_watchdog);
             connect(closer, &QTimer::timeout, closer, [] {
-                if (QWidget* w = ModalWindow::Active())
+                // A running window that stepped aside is no active one, but ends too.
+                QWidget* w = ModalWindow::Active();
+                for (QWidget* top : QApplication::topLevelWidgets()) {
+                    if (!w && qobject_cast<QDialog*>(top) && ModalWindow::IsModal(top))
+                        w = top;
+                }
+                if (w)
                     w->close();
             });
             closer->start(100);

@@ -215,7 +215,7 @@ void ScreenTimeline::handle(const xcb_generic_event_t* event)
     switch (event->response_type & 0x7f) {
     case XCB_PROPERTY_NOTIFY: {
         const auto* e = reinterpret_cast<const xcb_property_notify_event_t*>(event);
-        if (e->window == m_marker) {
+        if (e->window == m_marker && e->atom == m_markAtom) {
             const QMutexLocker lock(&m_mutex);
             ++m_marksSeen;
             m_lastMark = m_changes.size();

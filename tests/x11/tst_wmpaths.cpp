@@ -386,13 +386,14 @@ private:
     }
 
     // Whether the windows covering another are ones that may: the window the
-    // user must answer, and under kwin_x11, which keeps a dialog right above
-    // the window it is kept above, that window too.
+    // user must answer, and the window it is kept above, which window
+    // managers raise together with it (a window that gave up its on-top
+    // state stays below them until the dialog closes).
     bool mayCover(const QWidget* answering, const QList<xcb_window_t>& covering) const
     {
         QList<xcb_window_t> may{xcb_window_t(answering->internalWinId())};
         const QWindow* owner = answering->windowHandle() ? answering->windowHandle()->transientParent() : nullptr;
-        if (owner && m_wm.windowManager() == QStringLiteral("KWin"))
+        if (owner)
             may.append(xcb_window_t(owner->winId()));
         return !covering.isEmpty()
             && std::all_of(covering.cbegin(), covering.cend(), [&may](xcb_window_t id) { return may.contains(id); });
@@ -564,26 +565,6 @@ private:
             wrong.removeAll(QString());
             return wrong.join(QStringLiteral(", "));
         });
-    }
-
-    // The search brought back by its task-bar entry over the GAF it made way
-    // for; waitsToBeSeen tells whether the user waits until it has stayed in
-    // front a lasting moment, else he goes on as soon as it is there.
-    void bringBackSearch(QWidget* search, bool waitsToBeSeen)
-    {
-        m_wm.activate(search);
-        const QString step = QStringLiteral("the task bar's click on the search");
-        const auto check = [this, search] {
-            return WmCheck::all({[this, search] { return WmCheck::inFront(m_wm, search); },
-                                 [this, search] { return WmCheck::hasFocus(m_wm, search); }});
-        };
-        if (waitsToBeSeen) {
-            expectLasting(step, check);
-            return;
-        }
-        expect(step, check);
-        // The moment the user's hand takes to reach the minimise button.
-        QTest::qWait(400);
     }
 
     // With dialog open, the user brings window `to` forward with its
@@ -1107,42 +1088,21 @@ private slots:
                         [this](QWidget*, TfrmGAF* gaf) { minimiseAndBringBack(gaf, gaf); });
         });
 
-        QTest::newRow("GAF from the search: minimise the search and bring back the GAF") << Path([this] {
-            searchToGaf([this] { clickMainToolbar(QStringLiteral("cmdSrch")); },
-                        [this](QWidget* search, TfrmGAF* gaf) {
-                            m_wm.activate(search);
-                            // The user sees the search come back before turning to its minimise.
-                            expectLasting(QStringLiteral("the task bar's click on the search"),
-                                          [this, search] { return WmCheck::inFront(m_wm, search); });
-                            minimiseAndBringBack(search, gaf);
-                        });
-        });
-
-        // The search made way for the GAF opened from it and the user brought
-        // it back: his minimise of the search holds, and the program comes
-        // back with the window he clicks in the task bar.
-        QTest::newRow("GAF from the search: the search back, minimised, then the main-menu GAF") << Path([this] {
+        // The search stepped aside for the GAF opened from it (hidden, out of
+        // the task bar): the user's minimise of another window takes the
+        // program down, and it comes back with the window he clicks in the
+        // task bar, the search still aside.
+        QTest::newRow("GAF from the search: minimise the main-menu GAF, then the main window") << Path([this] {
             TfrmGAF* menu = shownGaf(MainMenu);
             if (!menu)
                 return fail(QStringLiteral("the main-menu GAF is not up"));
             searchToGaf([menu] { QTest::mouseClick(menu->Button(QStringLiteral("cmdSrch")), Qt::LeftButton); },
-                        [this, menu](QWidget* search, TfrmGAF*) {
-                            bringBackSearch(search, true);
-                            expectBroughtBackBy(menu, expectMinimiseHolds(search));
-                        });
+                        [this, menu](QWidget*, TfrmGAF*) { expectBroughtBackBy(m_main, expectMinimiseHolds(menu)); });
         });
-        QTest::newRow("GAF from the search: the search back at once and minimised, then the main window")
-            << Path([this] {
-                   TfrmGAF* menu = shownGaf(MainMenu);
-                   if (!menu)
-                       return fail(QStringLiteral("the main-menu GAF is not up"));
-                   searchToGaf(
-                       [menu] { QTest::mouseClick(menu->Button(QStringLiteral("cmdSrch")), Qt::LeftButton); },
-                       [this](QWidget* search, TfrmGAF*) {
-                           bringBackSearch(search, false);
-                           expectBroughtBackBy(m_main, expectMinimiseHolds(search));
-                       });
-               });
+        QTest::newRow("GAF from the search: minimise the main window at once, then the GAF") << Path([this] {
+            searchToGaf([this] { clickMainToolbar(QStringLiteral("cmdSrch")); },
+                        [this](QWidget*, TfrmGAF* gaf) { expectBroughtBackBy(gaf, expectMinimiseHolds(m_main)); });
+        });
 
         QTest::newRow("Select Template and the draft: the search, then title-bar clicks on a waiting window")
             << Path([this] { changeRequestWithTitleBarClicks(); });

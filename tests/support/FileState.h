@@ -18,6 +18,13 @@ inline QByteArray contents(const QString& file)
     return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<missing>");
 }
 
+// Writes data as the whole file; false when it cannot.
+inline bool write(const QString& file, const QByteArray& data)
+{
+    QFile f(file);
+    return f.open(QIODevice::WriteOnly | QIODevice::Truncate) && f.write(data) == data.size();
+}
+
 // The file's permission bits; -1 when it is not there.
 inline mode_t modeOf(const QString& file)
 {

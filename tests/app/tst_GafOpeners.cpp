@@ -67,6 +67,20 @@ void closeNextViewer(QString* title, QWidget* opener)
     poll->start(10);
 }
 
+// The search finds "Document Control" and the GAF row of GafKey on its
+// Graphical Filters tab is clicked; answers the number of GAF rows found.
+int openGafFromSearch(TfrmSrch& search)
+{
+    search.dfText->setPlainText(QStringLiteral("Document Control"));
+    search.fnOKClick();
+    const int found = search.pgFlow->model()->rowCount();
+    for (int row = 0; row < found; ++row) {
+        if (search.pgFlow->Cell(row, 0).trimmed() == GafKey)
+            search.pgFlowClick(row);
+    }
+    return found;
+}
+
 // A hot spot of the GAF that opens a document.
 QWidget* documentHotSpot(TfrmGAF& gaf)
 {
@@ -173,13 +187,7 @@ private slots:
         });
         QTest::newRow("search GAF row") << Opener([] { return new TfrmSrch; })
                                         << Trigger([](QDialog& opener, const std::function<void()>& whileOpen) {
-            auto& search = static_cast<TfrmSrch&>(opener);
-            search.dfText->setPlainText(QStringLiteral("Document Control"));
-            search.fnOKClick();
-            for (int row = 0; row < search.pgFlow->model()->rowCount(); ++row) {
-                if (search.pgFlow->Cell(row, 0).trimmed() == GafKey)
-                    search.pgFlowClick(row);
-            }
+            openGafFromSearch(static_cast<TfrmSrch&>(opener));
             whileOpen();
         });
         const auto weekViewRow = [](QDialog& opener, const std::function<void()>& whileOpen) {
@@ -306,13 +314,7 @@ private slots:
         QString picture;
         whenActive(frmSrch, [&] {
             const auto closeSearch = qScopeGuard([] { frmSrch->close(); });
-            frmSrch->dfText->setPlainText(QStringLiteral("Document Control"));
-            frmSrch->fnOKClick();
-            found = frmSrch->pgFlow->model()->rowCount();
-            for (int row = 0; row < found; ++row) {
-                if (frmSrch->pgFlow->Cell(row, 0).trimmed() == GafKey)
-                    frmSrch->pgFlowClick(row);
-            }
+            found = openGafFromSearch(*frmSrch);
             TfrmGAF* documents = shownGaf(GafKey);
             if (!documents)
                 return;
@@ -365,13 +367,7 @@ private slots:
         whenActive(frmSrch, [&] {
             const auto closeSearch = qScopeGuard([] { frmSrch->close(); });
             frmSrch->setGeometry(placed);
-            frmSrch->dfText->setPlainText(QStringLiteral("Document Control"));
-            frmSrch->fnOKClick();
-            found = frmSrch->pgFlow->model()->rowCount();
-            for (int row = 0; row < found; ++row) {
-                if (frmSrch->pgFlow->Cell(row, 0).trimmed() == GafKey)
-                    frmSrch->pgFlowClick(row);
-            }
+            found = openGafFromSearch(*frmSrch);
             TfrmGAF* gaf = shownGaf(GafKey);
             if (!gaf)
                 return;

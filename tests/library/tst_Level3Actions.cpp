@@ -30,6 +30,7 @@
 #include "platform/WorkFolder.h"
 #include "printing/Printer.h"
 #include "support/FileSizeLimit.h"
+#include "support/FileState.h"
 #include "support/ModalScript.h"
 #include "support/PdfFile.h"
 
@@ -816,10 +817,7 @@ private slots:
         QTRY_VERIFY(w->PrintAsPDFButton->isEnabled()); // a text this long is read on a thread of its own
         QTemporaryDir folder;
         const QString file = folder.filePath(QStringLiteral("copy.pdf"));
-        QFile earlier(file);
-        QVERIFY(earlier.open(QIODevice::WriteOnly));
-        earlier.write("earlier copy");
-        earlier.close();
+        QVERIFY(FileState::write(file, "earlier copy"));
         if (asPdf) {
             FileDialog::setNextAnswer(file);
         } else {

@@ -14,14 +14,11 @@
 
 #include "platform/SaveFile.h"
 #include "support/FileSizeLimit.h"
+#include "support/FileState.h"
+
+using namespace FileState;
 
 namespace {
-
-QByteArray contents(const QString& file)
-{
-    QFile f(file);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<missing>");
-}
 
 void put(const QString& file, const QByteArray& data, mode_t mode)
 {
@@ -30,17 +27,6 @@ void put(const QString& file, const QByteArray& data, mode_t mode)
     QCOMPARE(f.write(data), data.size());
     f.close();
     QCOMPARE(::chmod(QFile::encodeName(file).constData(), mode), 0);
-}
-
-mode_t modeOf(const QString& file)
-{
-    struct stat info {};
-    return ::stat(QFile::encodeName(file).constData(), &info) == 0 ? info.st_mode & 07777 : mode_t(-1);
-}
-
-QStringList entries(const QString& folder)
-{
-    return QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot, QDir::Name);
 }
 
 } // namespace

@@ -8,6 +8,7 @@
 #include "printing/Printer.h"
 #include "printing/ReportEngine.h"
 #include "support/FileSizeLimit.h"
+#include "support/FileState.h"
 #include "support/JuvaTestMain.h"
 #include "support/PdfFile.h"
 
@@ -296,10 +297,7 @@ private slots:
     {
         QTemporaryDir folder;
         const QString pdf = folder.filePath(QStringLiteral("report.pdf"));
-        QFile earlier(pdf);
-        QVERIFY(earlier.open(QIODevice::WriteOnly));
-        earlier.write("earlier report");
-        earlier.close();
+        QVERIFY(FileState::write(pdf, "earlier report"));
         const RowFeed failing = [](const RowVisitor& visit) {
             generated(40, 40)(visit);
             throw DatabaseError(QStringLiteral("connection lost"));
@@ -307,10 +305,7 @@ private slots:
         MessageBox::takeShown();
 
         QVERIFY(!SavePdf(pdf, groupedLayout(), failing));
-        QFile kept(pdf);
-        QVERIFY(kept.open(QIODevice::ReadOnly));
-        QCOMPARE(kept.readAll(), QByteArray("earlier report"));
-        kept.close();
+        QCOMPARE(FileState::contents(pdf), QByteArray("earlier report"));
         QCOMPARE(QDir(folder.path()).entryList(QDir::Files | QDir::Hidden), QStringList{QStringLiteral("report.pdf")});
         const QList<MessageBox::Shown> shown = MessageBox::takeShown();
         QCOMPARE(shown.size(), 2);
@@ -329,10 +324,7 @@ private slots:
     {
         QTemporaryDir folder;
         const QString pdf = folder.filePath(QStringLiteral("report.pdf"));
-        QFile earlier(pdf);
-        QVERIFY(earlier.open(QIODevice::WriteOnly));
-        earlier.write("earlier report");
-        earlier.close();
+        QVERIFY(FileState::write(pdf, "earlier report"));
         MessageBox::takeShown();
 
         bool saved = true;

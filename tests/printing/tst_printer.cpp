@@ -14,7 +14,10 @@
 #include "printing/Printer.h"
 #include "printing/TfrmPrintPreview.h"
 #include "support/FileSizeLimit.h"
+#include "support/FileState.h"
 #include "support/PdfFile.h"
+
+using namespace FileState;
 
 namespace {
 // Paints one page per entry of texts and records where each run went.
@@ -67,22 +70,6 @@ bool save(Save way, const QString& file, const QStringList& texts)
     return printer && paintPages(*printer, texts);
 }
 
-QByteArray contents(const QString& file)
-{
-    QFile f(file);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<missing>");
-}
-
-mode_t modeOf(const QString& file)
-{
-    struct stat info {};
-    return ::stat(QFile::encodeName(file).constData(), &info) == 0 ? info.st_mode & 07777 : mode_t(-1);
-}
-
-QStringList entries(const QString& folder)
-{
-    return QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot, QDir::Name);
-}
 } // namespace
 
 Q_DECLARE_METATYPE(Save)

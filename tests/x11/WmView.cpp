@@ -9,8 +9,11 @@
 #include <xcb/xtest.h>
 
 #include <algorithm>
+#include <atomic>
+#include <chrono>
 #include <cstdlib>
 #include <memory>
+#include <thread>
 
 namespace {
 
@@ -496,10 +499,18 @@ void WmView::doubleClick(const QPoint& onScreen)
     fakeInput(XCB_MOTION_NOTIFY, 0, onScreen);
     fakeInput(XCB_BUTTON_PRESS, 1);
     fakeInput(XCB_BUTTON_RELEASE, 1);
-    // A user's hand: the program sees the first click before the second comes.
-    QTest::qWait(100);
-    fakeInput(XCB_BUTTON_PRESS, 1);
-    fakeInput(XCB_BUTTON_RELEASE, 1);
+    // A user's hand: the second click comes 100 ms after the first, however
+    // long the program takes over the first meanwhile (its connection to the
+    // X server may be used from another thread).
+    std::atomic<bool> sent = false;
+    std::thread secondClick([this, &sent] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        fakeInput(XCB_BUTTON_PRESS, 1);
+        fakeInput(XCB_BUTTON_RELEASE, 1);
+        sent = true;
+    });
+    QTest::qWaitFor([&sent] { return sent.load(); });
+    secondClick.join();
     m_lastClick.start();
     m_lastClickAt = onScreen;
 }

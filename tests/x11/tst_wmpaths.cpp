@@ -1112,6 +1112,20 @@ private slots:
                    if (!earlier || !earlier->isVisible())
                        return fail(QStringLiteral("the GAF opened from the search did not stay open"));
                    withSearchForAssembly(m_main, searchButton, [this](int row) { assemblyRound(row, 2); });
+                   // The earlier window made way and is still open: the main
+                   // menu's Main Menu closes every GAF and opens it afresh.
+                   TfrmGAF* menu = shownGaf(MainMenu);
+                   if (!menu)
+                       return fail(QStringLiteral("the main-menu GAF is not up"));
+                   bringForward(menu);
+                   userClick(menu->Button(QStringLiteral("cmdMainMenu")), QStringLiteral("the main-menu GAF's Main Menu"));
+                   const QPointer<TfrmGAF> before = menu;
+                   waitUntil(
+                       [&before] {
+                           TfrmGAF* opened = shownGaf(MainMenu);
+                           return shownGafs().size() == 1 && opened && opened != before;
+                       },
+                       QStringLiteral("the Main Menu did not open the main-menu GAF alone on the screen"));
                });
 
         // The user minimises a window as soon as the GAF opened from the
@@ -1190,6 +1204,7 @@ private slots:
                 return box->button(QMessageBox::No) ? box->button(QMessageBox::No) : box->button(QMessageBox::Ok);
             });
             userClick(desk->Button(QStringLiteral("cmdExit")), QStringLiteral("the Team desk's Exit"));
+            waitUntil([desk] { return !desk->isVisible(); }, QStringLiteral("the Team desk's Exit did not close it"));
         });
 
         for (const Turn how : {Turn::TaskBar, Turn::TitleBar, Turn::PagerRaise}) {

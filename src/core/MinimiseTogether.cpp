@@ -60,7 +60,7 @@ public:
         }
         return nullptr;
     }
-    QWidget* WaitedOn() const override { return ModalWindow::Active(); }
+    QWidget* WaitedOn() const override { return ModalWindow::InFront(); }
     QWidget* Active() const override { return QApplication::activeWindow(); }
 
 protected:
@@ -153,6 +153,12 @@ void MinimiseTogether::notePlacements(const QList<QWidget*>& windows)
     }
 }
 
+void MinimiseTogether::notePlacement(QWidget& w)
+{
+    m_placed.removeIf([&w](const Member& m) { return !m.window || m.window == &w; });
+    m_placed.append({&w, m_desk.State(w) & Placement});
+}
+
 void MinimiseTogether::Minimise()
 {
     const QList<QWidget*> windows = m_desk.Windows();
@@ -177,6 +183,10 @@ void MinimiseTogether::Changed(QWidget& w, bool byProgram)
     const bool isMinimised = minimised(w);
     if (!byProgram && isMinimised)
         m_minimiseSeen = true;
+    // The program's own placement of a window up holds at once: the user may
+    // minimise the program before the windows have kept their states.
+    if (byProgram && !isMinimised && m_mode == Mode::Shown)
+        notePlacement(w);
     if (m_mode == Mode::Minimised) {
         if (Member* m = member(&w); m && isMinimised)
             m->seenMinimised = true;

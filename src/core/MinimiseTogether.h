@@ -11,8 +11,9 @@ class QWidget;
 // window (title bar, task bar, a pager) minimises every window of the
 // program; bringing any one back brings back every window minimised with it,
 // each in its placement (a maximised window stays maximised), and the window
-// that waits for the user (the one the program waits on, else the one brought
-// back) goes in front with the keyboard focus. A window that stepped aside
+// that waits for the user (the one the program waits on, or the one the user
+// works in while that one stepped aside for it, else the one brought back)
+// goes in front with the keyboard focus. A window that stepped aside
 // (core/SteppingAside) is hidden, and so no window of the program's here.
 //
 // Window managers differ in what they do on their own: some minimise or
@@ -52,7 +53,9 @@ public:
         virtual void Raise(QWidget& w) = 0;
         // Raises w and gives it the keyboard focus.
         virtual void PutInFront(QWidget& w) = 0;
-        // The window the program waits on for an answer; nullptr when none.
+        // The window the program waits on for an answer, or the one the
+        // user works in while that one stepped aside for it
+        // (core/ModalWindow::InFront); nullptr when none.
         virtual QWidget* WaitedOn() const = 0;
         // The window that has the keyboard focus; nullptr when none.
         virtual QWidget* Active() const = 0;
@@ -104,6 +107,7 @@ private:
     Member* member(const QWidget* w);
     Qt::WindowStates placedBefore(const QWidget* w) const;
     void notePlacements(const QList<QWidget*>& windows);
+    void notePlacement(QWidget& w);
     // Settle while the program is up: the user minimised it, or not.
     void settleShown(const QList<QWidget*>& windows, bool userMinimised);
     void minimise(const QList<QWidget*>& windows);

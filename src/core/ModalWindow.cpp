@@ -95,13 +95,14 @@ bool waitsOn(const QWidget& w, const QWidget& front)
 
 // A waiting window that took the focus (the user activated it, or the
 // desktop gave it the focus when another window closed) leaves it to the
-// window the program waits on, in front of it. The focus the desktop hands on
+// window in front of it (the window the program waits on, or the one the user
+// works in while that one is aside). The focus the desktop hands on
 // after a minimise brings nothing back: not while the window waited on is
 // minimised (as the desktop has it now: Qt reports it after the focus), nor
 // while the program is minimised, coming back or about to go down.
 void bringForward()
 {
-    QWidget* front = ModalWindow::Active();
+    QWidget* front = ModalWindow::InFront();
     if (!front || !MinimiseTogether::Program().HandsFocusOn(*front) || WindowManager::Minimised(*front))
         return;
     WindowManager::Activate(*front);
@@ -118,7 +119,7 @@ void keepFrontAboveWaiting()
 {
     static int requestsInARow = 0;
     constexpr int MostRequestsInARow = 3;
-    const QWidget* front = ModalWindow::Active();
+    const QWidget* front = ModalWindow::InFront();
     const QList<QWidget*> stacking = front ? WindowManager::Stacking() : QList<QWidget*>();
     const qsizetype at = stacking.indexOf(front);
     if (at < 0 || std::none_of(stacking.cbegin() + at + 1, stacking.cend(), [front](const QWidget* w) {
@@ -213,6 +214,8 @@ protected:
             return false;
         QWidget* window = static_cast<QWidget*>(watched)->window();
         // The innermost run answers for the windows of every run.
+        if (event->type() == QEvent::WindowActivate && watched == window && window != m_modal && !waitsOnAny(window))
+            m_workedIn = window;
         if (event->type() == QEvent::WindowActivate && watched == window && runs().constLast() == this
             && waitsOnAny(window)) {
             QTimer::singleShot(0, this, &bringForward);
@@ -237,21 +240,40 @@ protected:
     // A click on a waiting window brings back the window the program waits on.
     static void bringBackInnermost()
     {
-        if (QWidget* front = ModalWindow::Active())
+        if (QWidget* front = ModalWindow::InFront())
             bringBack(*front);
     }
+
+public:
+    QDialog* modal() const { return m_modal; }
+    // The window the user last turned to among those opened since this one
+    // ran, while it is on the screen: where he works while this one is aside.
+    QWidget* workedIn() const { return m_workedIn && m_workedIn->isVisible() ? m_workedIn.data() : nullptr; }
 
 private:
     QPointer<QDialog> m_modal;
     QPointer<QWidget> m_cameFrom;
     WindowOwner::OnTopGivenUp m_onTopGivenUp;
     QList<QPointer<QWidget>> m_disabled;
+    QPointer<QWidget> m_workedIn;
     DoubleClickOrigin m_doubleClick;
 };
 
 bool waitsOnAny(const QWidget* w)
 {
     return std::any_of(runs().cbegin(), runs().cend(), [w](const WaitingWindows* run) { return run->waits(w); });
+}
+
+// The innermost run that goes on: its window on the screen or aside (a window
+// hidden otherwise is ending its run); nullptr when none.
+const WaitingWindows* goingOn()
+{
+    for (auto it = runs().crbegin(); it != runs().crend(); ++it) {
+        const QDialog* w = (*it)->modal();
+        if (w && (w->isVisible() || SteppingAside::SteppedAside(*w)))
+            return *it;
+    }
+    return nullptr;
 }
 
 // Ends the loop when the window is hidden by the program (not when the
@@ -287,7 +309,7 @@ bool ModalWindow::BringBackRunning(QDialog& window, const QString& refusal)
     // one ends: the window in front is brought back instead (bringing back the
     // waiting one as well would let the desktop, which restores a minimised
     // window late, put it over the window in front and its message).
-    QWidget* front = window.isEnabled() ? &window : ModalWindow::Active();
+    QWidget* front = window.isEnabled() ? &window : ModalWindow::InFront();
     bringBack(front ? *front : window);
     MessageBox::information(front ? front : &window,
                             refusal.isEmpty() ? QStringLiteral("\"%1\" is open already.").arg(window.windowTitle())
@@ -330,8 +352,8 @@ int ModalWindow::Run(QDialog& window, const QWidget* opener)
 bool ModalWindow::BringBackWaitedOn(const QWidget& window)
 {
     // A window aside (the search under the GAF opened from it) is no window
-    // waited on until it comes back.
-    QWidget* front = waitsOnAny(&window) ? ModalWindow::Active() : nullptr;
+    // waited on until it comes back: the window it made way for is.
+    QWidget* front = waitsOnAny(&window) ? ModalWindow::InFront() : nullptr;
     if (!front || front == &window)
         return false;
     bringBack(*front);
@@ -351,14 +373,14 @@ QWidget* ModalWindow::Active()
 {
     if (QWidget* dialog = QApplication::activeModalWidget())
         return dialog;
-    // The innermost run answers; none while it is aside. A window hidden
-    // otherwise is ending its run.
-    for (qsizetype i = running().size() - 1; i >= 0; --i) {
-        QDialog* w = running().at(i);
-        if (w && SteppingAside::SteppedAside(*w))
-            return nullptr;
-        if (w && w->isVisible())
-            return w;
-    }
-    return nullptr;
+    const WaitingWindows* run = goingOn();
+    return run && run->modal()->isVisible() ? run->modal() : nullptr;
+}
+
+QWidget* ModalWindow::InFront()
+{
+    if (QWidget* active = Active())
+        return active;
+    const WaitingWindows* run = goingOn();
+    return run ? run->workedIn() : nullptr;
 }

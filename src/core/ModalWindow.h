@@ -49,6 +49,12 @@ bool IsModal(const QWidget* w);
 // opened from it (which the user works in meanwhile).
 QWidget* Active();
 
+// The window that stays in front of the windows that wait: Active(), or,
+// while the innermost running window is aside, the window the user last
+// turned to among those opened since it ran (the GAF the search made way
+// for), while that is on the screen; nullptr when neither.
+QWidget* InFront();
+
 // Runs the window made at start-up (created), or else one made now for
 // owner, after prepare has given it its inputs. A window made at start-up
 // that runs already is only brought back.

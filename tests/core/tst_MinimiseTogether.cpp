@@ -489,6 +489,31 @@ private slots:
         }
     }
 
+    // A GAF shown again grows by its opening animation, unmaximised, long
+    // enough for the windows to keep their states, and is then maximised by
+    // the program; the user minimises the program at once: it comes back
+    // maximised, as the program last placed it.
+    void programPlacementHoldsAtOnce_data() { desktops(); }
+    void programPlacementHoldsAtOnce()
+    {
+        QFETCH(Habits, habits);
+        Desktop desktop(habits);
+        QWidget* main = desktop.open(QStringLiteral("main"), Qt::WindowMaximized);
+        QWidget* gaf = desktop.open(QStringLiteral("gaf"), Qt::WindowNoState);
+        desktop.inFront = gaf;
+        desktop.settle();
+        desktop.programSets(gaf, Qt::WindowMaximized);
+        desktop.userMinimises(gaf);
+        desktop.settle();
+        QVERIFY(desktop.minimised(main));
+        QVERIFY(desktop.minimised(gaf));
+        desktop.userBringsBack(gaf);
+        desktop.settle();
+        QCOMPARE(desktop.placement(gaf), Qt::WindowStates(Qt::WindowMaximized));
+        QCOMPARE(desktop.placement(main), Qt::WindowStates(Qt::WindowMaximized));
+        QVERIFY2(desktop.faults().isEmpty(), qPrintable(desktop.faults()));
+    }
+
     // Windows closed while the program was minimised are left out; when none
     // of those minimised is left, a window the program shows later is no
     // reason to bring anything back, and a later minimise starts afresh.

@@ -568,9 +568,11 @@ private slots:
 
     // A running window that steps aside for a window opened from it keeps
     // running, hidden: no window is the one to answer meanwhile, the window
-    // opened takes clicks, and a click on a waiting window brings nothing
-    // back. Asked for again (the search from the GAF it opened), it comes
-    // back as it was, with the keyboard; closed, its run ends.
+    // opened takes clicks and is the one kept in front, a click on a waiting
+    // window brings nothing back, and the user's turning to a waiting window
+    // brings the window opened back in front. Asked for again (the search
+    // from the GAF it opened), it comes back as it was, with the keyboard;
+    // closed, its run ends.
     void runningWindowStepsAside()
     {
         CountingWindow opener(QStringLiteral("opener"));
@@ -578,6 +580,8 @@ private slots:
         CountingWindow search(QStringLiteral("search"));
         CountingWindow gaf(QStringLiteral("gaf"));
         QString answering = QStringLiteral("none");
+        QString inFront = QStringLiteral("none");
+        bool turnedBack = false;
         bool stillAside = false;
         int shownOnReturn = 0;
         whenActive(&search, [&] {
@@ -585,9 +589,12 @@ private slots:
             showActive(gaf);
             SteppingAside::StepAside(search);
             answering = ModalWindow::Active() ? ModalWindow::Active()->objectName() : QStringLiteral("none");
+            inFront = ModalWindow::InFront() ? ModalWindow::InFront()->objectName() : QStringLiteral("none");
             QTest::mouseClick(gaf.button, Qt::LeftButton);
             QTest::mouseClick(opener.button, Qt::LeftButton);
             QTest::qWait(50);
+            opener.activateWindow();
+            turnedBack = QTest::qWaitFor([&] { return gaf.isActiveWindow(); }, 2000);
             stillAside = !search.isVisible() && SteppingAside::SteppedAside(search);
             ModalWindow::BringBackRunning(search, QStringLiteral("open"));
             shownOnReturn = search.isVisible() && search.size() == QSize(321, 123) ? 1 : 0;
@@ -601,6 +608,8 @@ private slots:
         QCOMPARE(ModalWindow::Run(search), int(QDialog::Accepted));
         QCOMPARE(MessageBox::lastText(), QStringLiteral("open"));
         QCOMPARE(answering, QStringLiteral("none"));
+        QCOMPARE(inFront, QStringLiteral("gaf"));
+        QVERIFY(turnedBack);
         QCOMPARE(gaf.clicks, 1);
         QCOMPARE(opener.clicks, 0);
         QVERIFY(stillAside);

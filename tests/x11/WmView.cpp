@@ -9,8 +9,11 @@
 #include <xcb/xtest.h>
 
 #include <algorithm>
+#include <atomic>
+#include <chrono>
 #include <cstdlib>
 #include <memory>
+#include <thread>
 
 namespace {
 
@@ -381,8 +384,11 @@ void WmView::activate(const QWidget* window)
 
 void WmView::raise(const QWidget* window)
 {
-    // Source 2, no sibling, stack mode Above.
-    sendToRoot(xcb_window_t(window->internalWinId()), atom("_NET_RESTACK_WINDOW"), {2, XCB_WINDOW_NONE, XCB_STACK_MODE_ABOVE});
+    programCatchesUp();
+    forgetEvents();
+    const quint32 mode = XCB_STACK_MODE_ABOVE;
+    xcb_configure_window(m_connection, xcb_window_t(window->internalWinId()), XCB_CONFIG_WINDOW_STACK_MODE, &mode);
+    xcb_flush(m_connection);
 }
 
 void WmView::close(const QWidget* window)
@@ -406,20 +412,34 @@ void WmView::setMaximised(const QWidget* window, bool on)
 
 void WmView::fakeInput(quint8 type, quint8 detail, const QPoint& at)
 {
-    programCatchesUp();
+    // No event of the program is handled between the parts of one press of
+    // a button or key: what the press opens (a modal window with its own
+    // loop) must not run before the release is on its way.
     xcb_test_fake_input(m_connection, type, detail, XCB_CURRENT_TIME, m_root, int16_t(at.x()), int16_t(at.y()),
                         XCB_NONE);
     xcb_flush(m_connection);
 }
 
+void WmView::awayFromLastClick(const QPoint& onScreen)
+{
+    // Beyond every window manager's and Qt's double-click time and distance.
+    constexpr qint64 BeyondDoubleClickMs = 1000;
+    constexpr int BeyondDoubleClickDistance = 16;
+    if (m_lastClick.isValid() && m_lastClick.elapsed() < BeyondDoubleClickMs
+        && (onScreen - m_lastClickAt).manhattanLength() < BeyondDoubleClickDistance)
+        QTest::qWait(int(BeyondDoubleClickMs - m_lastClick.elapsed()));
+}
+
 void WmView::click(const QPoint& onScreen)
 {
+    awayFromLastClick(onScreen);
     programCatchesUp();
     forgetEvents();
     fakeInput(XCB_MOTION_NOTIFY, 0, onScreen);
     fakeInput(XCB_BUTTON_PRESS, 1);
     fakeInput(XCB_BUTTON_RELEASE, 1);
     m_lastClick.start();
+    m_lastClickAt = onScreen;
 }
 
 QString WmView::clickTitleBar(const QWidget* window, QList<xcb_window_t>* covering)
@@ -457,9 +477,6 @@ QString WmView::clickTitleBar(const QWidget* window, QList<xcb_window_t>* coveri
                     coveredBy.append(above->id);
                 continue;
             }
-            constexpr qint64 BeyondDoubleClickMs = 1000;
-            if (m_lastClick.isValid() && m_lastClick.elapsed() < BeyondDoubleClickMs)
-                QTest::qWait(int(BeyondDoubleClickMs - m_lastClick.elapsed()));
             click(point);
             return QString();
         }
@@ -476,14 +493,61 @@ QString WmView::clickTitleBar(const QWidget* window, QList<xcb_window_t>* coveri
 
 void WmView::doubleClick(const QPoint& onScreen)
 {
+    awayFromLastClick(onScreen);
+    programCatchesUp();
+    forgetEvents();
     fakeInput(XCB_MOTION_NOTIFY, 0, onScreen);
     fakeInput(XCB_BUTTON_PRESS, 1);
     fakeInput(XCB_BUTTON_RELEASE, 1);
-    // A user's hand: the program sees the first click before the second comes.
-    QTest::qWait(100);
-    fakeInput(XCB_BUTTON_PRESS, 1);
-    fakeInput(XCB_BUTTON_RELEASE, 1);
+    // A user's hand: the second click comes 100 ms after the first, however
+    // long the program takes over the first meanwhile (its connection to the
+    // X server may be used from another thread).
+    std::atomic<bool> sent = false;
+    std::thread secondClick([this, &sent] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        fakeInput(XCB_BUTTON_PRESS, 1);
+        fakeInput(XCB_BUTTON_RELEASE, 1);
+        sent = true;
+    });
+    QTest::qWaitFor([&sent] { return sent.load(); });
+    secondClick.join();
     m_lastClick.start();
+    m_lastClickAt = onScreen;
+}
+
+QString WmView::clickOn(const QWidget* widget, int count, const QPoint& at)
+{
+    const QWidget* window = widget->window();
+    const xcb_window_t id = xcb_window_t(window->internalWinId());
+    const QList<Client> clients = stacking();
+    const auto target = std::find_if(clients.cbegin(), clients.cend(), [id](const Client& c) { return c.id == id; });
+    if (target == clients.cend())
+        return QStringLiteral("%1 is not a window the window manager manages").arg(nameOf(id));
+    if (!target->shown())
+        return QStringLiteral("%1 is not on the screen (%2)").arg(target->name, describe(*target));
+    if (!widget->isVisible())
+        return QStringLiteral("%1 is not shown in %2").arg(widget->objectName(), target->name);
+    if (!widget->isEnabled())
+        return QStringLiteral("%1 in %2 is disabled").arg(widget->objectName(), target->name);
+    const QPoint local = at.isNull() ? widget->rect().center() : at;
+    if (!widget->visibleRegion().contains(local))
+        return QStringLiteral("%1 is not shown at %2,%3 of it in %4 (scrolled away or covered by another widget)")
+            .arg(widget->objectName())
+            .arg(local.x())
+            .arg(local.y())
+            .arg(target->name);
+    const QPoint point = target->area.topLeft() + widget->mapTo(window, local);
+    if (!target->area.contains(point))
+        return QStringLiteral("%1 lies outside %2 (%3)").arg(widget->objectName(), target->name, describe(*target));
+    for (auto above = target + 1; above != clients.cend(); ++above) {
+        if (above->shown() && above->frame.contains(point))
+            return QStringLiteral("%1 in %2 is covered by %3").arg(widget->objectName(), target->name, above->name);
+    }
+    if (count == 2)
+        doubleClick(point);
+    else
+        click(point);
+    return QString();
 }
 
 void WmView::pressKey(quint32 keysym)
@@ -499,6 +563,7 @@ void WmView::pressKey(quint32 keysym)
     for (int i = 0; i < count * perKey; ++i) {
         if (syms[i] == keysym) {
             const quint8 keycode = quint8(setup->min_keycode + i / perKey);
+            programCatchesUp();
             fakeInput(XCB_KEY_PRESS, keycode);
             fakeInput(XCB_KEY_RELEASE, keycode);
             return;
@@ -588,24 +653,6 @@ QString dialogOf(const WmView& wm, const QWidget* window, const QWidget* opener)
         return QString();
     return QStringLiteral("%1 is no dialog of %2: %3")
         .arg(c.name, wm.nameOf(xcb_window_t(opener->internalWinId())), wrong.join(QStringLiteral(", ")));
-}
-
-QString everyWindowMinimised(const WmView& wm, const QList<xcb_window_t>& wereShown)
-{
-    const QList<WmView::Client> ours = wm.ourWindows();
-    QStringList wrong;
-    for (const xcb_window_t id : wereShown) {
-        const auto c = std::find_if(ours.cbegin(), ours.cend(), [id](const WmView::Client& c) { return c.id == id; });
-        if (c == ours.cend())
-            wrong.append(QStringLiteral("%1 is gone from the window manager's windows").arg(wm.nameOf(id)));
-        else if (!c->minimised())
-            wrong.append(QStringLiteral("%1 is not minimised (%2)").arg(c->name, wm.describe(*c)));
-    }
-    for (const WmView::Client& c : ours) {
-        if (c.shown() && !wereShown.contains(c.id))
-            wrong.append(QStringLiteral("%1 came on the screen").arg(c.name));
-    }
-    return wrong.join(QStringLiteral("; "));
 }
 
 QString maximised(const WmView& wm, const QWidget* window)

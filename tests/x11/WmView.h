@@ -95,8 +95,10 @@ public:
     void iconify(const QWidget* window);
     // A task bar's click on the window's entry (_NET_ACTIVE_WINDOW from a pager).
     void activate(const QWidget* window);
-    // A pager's raise of the window over the others, without the focus
-    // (_NET_RESTACK_WINDOW).
+    // A pager's raise of window over the others, without the focus: the
+    // request to stack it above them that the window manager takes for it
+    // (a ConfigureRequest; xfwm4 leaves a _NET_RESTACK_WINDOW of a pager
+    // undone).
     void raise(const QWidget* window);
     // The title bar's close (_NET_CLOSE_WINDOW).
     void close(const QWidget* window);
@@ -105,9 +107,12 @@ public:
     // title bar, covered and by what), empty once clicked; covering, when
     // given, gets the windows that cover it.
     QString clickTitleBar(const QWidget* window, QList<xcb_window_t>* covering = nullptr);
-    // A double click with the mouse at a point of the screen: press and
-    // release twice, a user's moment apart.
-    void doubleClick(const QPoint& onScreen);
+    // A click of the mouse (count 2: a double click) on widget where the X
+    // server shows it, at point at of it (its middle when at is null).
+    // Answers why the user cannot click there (its window not on the screen,
+    // the point outside the window, another window covering it), empty once
+    // clicked.
+    QString clickOn(const QWidget* widget, int count = 1, const QPoint& at = QPoint());
     // A key pressed and released on the keyboard (an X keysym).
     void pressKey(quint32 keysym);
     // Waits until the window manager has turned the focus (_NET_ACTIVE_WINDOW)
@@ -132,6 +137,11 @@ private:
     void sendToRoot(xcb_window_t w, xcb_atom_t type, const QList<quint32>& data);
     void fakeInput(quint8 type, quint8 detail, const QPoint& at = QPoint());
     void click(const QPoint& onScreen);
+    void doubleClick(const QPoint& onScreen);
+    // Waits until a click at onScreen cannot be taken for the second of a
+    // double click with the user's last one (of the window manager on a title
+    // bar, or of the program).
+    void awayFromLastClick(const QPoint& onScreen);
 
     xcb_connection_t* m_connection = nullptr;
     xcb_window_t m_root = XCB_WINDOW_NONE;
@@ -140,6 +150,7 @@ private:
     // Since the last click: two clicks on a title bar within the window
     // manager's double-click time would maximise or shade the window.
     QElapsedTimer m_lastClick;
+    QPoint m_lastClickAt;
 };
 
 // The checks of what the window manager shows: each answers what is wrong,
@@ -157,10 +168,6 @@ QString isActive(const WmView& wm, const QWidget* window);
 QString normalWindow(const WmView& wm, const QWidget* window);
 // A modal window: type DIALOG, transient for opener's window.
 QString dialogOf(const WmView& wm, const QWidget* window, const QWidget* opener);
-// Each of the windows that were on the screen is minimised (WM_STATE Iconic:
-// a window withdrawn or gone is not), and no other window of the program is
-// on the screen.
-QString everyWindowMinimised(const WmView& wm, const QList<xcb_window_t>& wereShown);
 // Maximised to the window manager, filling the screen's area for windows, and
 // laid out by the program over the whole window.
 QString maximised(const WmView& wm, const QWidget* window);

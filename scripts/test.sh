@@ -13,13 +13,14 @@ cmake --build build --parallel "$(nproc)"
 # The libFuzzer targets, built with clang, its sanitizers and coverage, so that
 # a target that no longer compiles fails here; then each reads its corpus once
 # under ASan and UBSan (no fuzzing: long runs are done apart). Without
-# optimisation, which halves the compile time. The programs are built there too
-# (the fuzzers already compile the libraries under them), so that code clang
-# refuses fails here and not first on a machine that builds with clang; only
-# the test programs are left to the build above.
+# optimisation, which halves the compile time. The program is built there too:
+# the fuzzers already compile every floor below the app floor, so jread adds
+# only that floor and its main, and code of the program that clang refuses
+# fails here and not first on a machine that builds with clang. The tests and
+# the tools (juva-dbtool, the benchmarks) are left to the build above.
 cmake -S . -B build-fuzz -G Ninja -DCMAKE_CXX_COMPILER=clang++ -DJUVA_FUZZ=ON -DCMAKE_BUILD_TYPE=Release \
   -DCMAKE_CXX_FLAGS_RELEASE=-O0
-cmake --build build-fuzz --parallel "$(nproc)" --target fuzzers jread juva-dbtool juva-bench juva-bench-generate
+cmake --build build-fuzz --parallel "$(nproc)" --target fuzzers jread
 for fuzzer in build-fuzz/tests/fuzz/fuzz_*; do
   [ -x "$fuzzer" ] && [ -f "$fuzzer" ] || continue
   name=$(basename "$fuzzer")

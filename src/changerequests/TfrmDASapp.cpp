@@ -46,8 +46,6 @@ TfrmDASapp* frmDASapp = nullptr;
 
 namespace {
 
-const char* const BandIcons[] = {"image-x-generic", "text-x-generic", "view-list-tree", "document-open"};
-
 QString das2File(const QString& name)
 {
     return WorkFolder::subFolder(QStringLiteral("DAS2")) + name;
@@ -352,7 +350,7 @@ void TfrmDASapp::fillAttachments()
     }
     Attach1->clear();
     for (const Level3Attachment& a : std::as_const(AttachmentCounts.entries))
-        Attach1->addItem(QIcon::fromTheme(QLatin1String(BandIcons[a.band])), a.name);
+        Attach1->addItem(a.icon(), a.name);
     Attach1->setCurrentIndex(-1);
     Attach1->setEnabled(!AttachmentCounts.entries.isEmpty());
 }

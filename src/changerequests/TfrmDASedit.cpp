@@ -68,7 +68,6 @@ namespace {
 
 const QString PlainCaption = QStringLiteral("DAS Draft Edit Screen");
 const QString RejectedCaption = QStringLiteral("DAS Draft Edit Screen  -- Originated from REJECTED DAS request.");
-const char* const BandIcons[] = {"image-x-generic", "text-x-generic", "view-list-tree", "document-open"};
 
 // The pictures of a text about to be merged into another document take
 // resource names of their own there, so that they cannot be mistaken for the
@@ -427,7 +426,7 @@ void TfrmDASedit::fillAttachments()
     AttachmentCounts = Level3Loader::readAttachments(CurrentDocKey);
     Attach1->clear();
     for (const Level3Attachment& a : std::as_const(AttachmentCounts.entries))
-        Attach1->addItem(QIcon::fromTheme(QLatin1String(BandIcons[a.band])), a.name);
+        Attach1->addItem(a.icon(), a.name);
     Attach1->setCurrentIndex(-1);
     const bool any = !AttachmentCounts.entries.isEmpty();
     Attach1->setEnabled(any);

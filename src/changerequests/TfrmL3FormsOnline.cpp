@@ -48,7 +48,7 @@ const QString TfrmL3FormsOnline::CloseQuestion = QStringLiteral(
 
 namespace {
 
-const QString PlainCaption = QStringLiteral("Forms Online");
+const QString FormsCaption = QStringLiteral("Forms Online");
 
 QString startedFile()
 {
@@ -71,7 +71,7 @@ TfrmL3FormsOnline::TfrmL3FormsOnline(QWidget* parent)
     : TfrmJBase(parent)
 {
     setObjectName(QStringLiteral("frmL3FormsOnline"));
-    setWindowTitle(PlainCaption);
+    setWindowTitle(FormsCaption);
     WindowOwner::StandAlone(*this);
     MaximisedWindow::OpensMaximised(*this, QSize(1000, 720));
     auto* layout = new QVBoxLayout(contentArea());
@@ -184,7 +184,7 @@ void TfrmL3FormsOnline::FormShow()
 
 void TfrmL3FormsOnline::clearForm()
 {
-    setWindowTitle(PlainCaption);
+    setWindowTitle(FormsCaption);
     FullKey.clear();
     ArchiveFilePath.clear();
     Description.clear();
@@ -223,7 +223,7 @@ void TfrmL3FormsOnline::LoadForm()
         Hdr2 = form.hdr2;
         RevDate = form.revDate;
         RevNo = form.revNo;
-        setWindowTitle(PlainCaption + QStringLiteral(" - ") + FullKey);
+        setWindowTitle(FormsCaption + QStringLiteral(" - ") + FullKey);
 
         // The form goes through its working file, as every editor's text does.
         const QString working = WorkingFile();

@@ -7,16 +7,10 @@
 #include <QVBoxLayout>
 #include <QWindow>
 
+#include "core/Resources.h"
 #include "core/TfrmJBase.h"
 #include "platform/RichTextDocument.h"
 #include "platform/WindowOwner.h"
-
-// The program's resources live in a static library: their registration is
-// pulled in explicitly.
-static void initResources()
-{
-    Q_INIT_RESOURCE(resources);
-}
 
 namespace {
 
@@ -26,7 +20,7 @@ QList<int> recorded;
 const QJsonObject& topics()
 {
     static const QJsonObject all = [] {
-        initResources();
+        InitResources();
         QFile f(QStringLiteral(":/help/topics.json"));
         f.open(QIODevice::ReadOnly);
         return QJsonDocument::fromJson(f.readAll()).object();

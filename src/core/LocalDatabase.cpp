@@ -11,16 +11,11 @@
 
 #include <utility>
 
+#include "core/Resources.h"
 #include "core/data/CIni.h"
 #include "core/data/DataMod.h"
 #include "platform/FileGate.h"
 #include "platform/WorkFolder.h"
-
-// The layout is a resource of the core library, whose registration is pulled in explicitly.
-static void initResources()
-{
-    Q_INIT_RESOURCE(resources);
-}
 
 namespace LocalDatabase {
 
@@ -177,7 +172,7 @@ bool CreateFolder(QString* error)
 
 QStringList SchemaStatements()
 {
-    initResources();
+    InitResources();
     QFile file(QStringLiteral(":/schema/local-sqlite.sql"));
     if (!file.open(QIODevice::ReadOnly))
         return {};

@@ -27,7 +27,7 @@ namespace {
 const QStringList DayHeadings = {QString(), QStringLiteral("Time"), QStringLiteral("Title"),
                                  QStringLiteral("Comments")};
 
-QPushButton* button(QWidget* parent, const QString& text, const char* name)
+QPushButton* calendarButton(QWidget* parent, const QString& text, const char* name)
 {
     auto* b = new QPushButton(text, parent);
     b->setObjectName(QLatin1String(name));
@@ -59,7 +59,7 @@ TFrameCalendar::TFrameCalendar(QWidget* panel)
     QFont bold = lHeading->font();
     bold.setBold(true);
     lHeading->setFont(bold);
-    Button3 = button(HeadingPanel, QStringLiteral("StayOnTop"), "Button3");
+    Button3 = calendarButton(HeadingPanel, QStringLiteral("StayOnTop"), "Button3");
     auto* head = new QHBoxLayout(HeadingPanel);
     head->setContentsMargins(6, 2, 4, 2);
     head->addWidget(lHeading, 1);
@@ -90,8 +90,8 @@ TFrameCalendar::TFrameCalendar(QWidget* panel)
     ProfGrid1->setEditTriggers(QAbstractItemView::NoEditTriggers);
     DayFooter = new QWidget(DayPanel);
     DayFooter->setObjectName(QStringLiteral("DayFooter"));
-    Button1 = button(DayFooter, QStringLiteral("Show details"), "Button1");
-    Button2 = button(DayFooter, QStringLiteral("Back to monthly"), "Button2");
+    Button1 = calendarButton(DayFooter, QStringLiteral("Show details"), "Button1");
+    Button2 = calendarButton(DayFooter, QStringLiteral("Back to monthly"), "Button2");
     auto* footer = new QHBoxLayout(DayFooter);
     footer->setContentsMargins(4, 2, 4, 2);
     footer->addWidget(Button1);

@@ -20,7 +20,7 @@
 
 namespace {
 
-TJUVAQuery& query()
+TJUVAQuery& scriptQuery()
 {
     return DataWrapper->Query(1);
 }
@@ -204,7 +204,7 @@ QString TFrameCallCentreGraphical::expand(const QString& text) const
 
 bool TFrameCallCentreGraphical::LoadScript()
 {
-    const std::optional<CallCentreScripts::Script> script = CallCentreScripts::FindScript(query(), NextScriptID);
+    const std::optional<CallCentreScripts::Script> script = CallCentreScripts::FindScript(scriptQuery(), NextScriptID);
     if (!script)
         return false;
     CurrentScriptID = script->ScriptID;
@@ -218,7 +218,7 @@ void TFrameCallCentreGraphical::ShowQuestion()
 {
     showPanel(QuestionPanel);
     if (const std::optional<CallCentreScripts::Question> q =
-            CallCentreScripts::FindQuestion(query(), CurrentScriptQuestionID)) {
+            CallCentreScripts::FindQuestion(scriptQuery(), CurrentScriptQuestionID)) {
         CurrentQuestionID = q->QuestionID;
         QuestionBox->setPlainText(expand(q->TheQuestion));
     }
@@ -228,7 +228,7 @@ void TFrameCallCentreGraphical::ShowQuestion()
 void TFrameCallCentreGraphical::LoadAnswers(int scriptQuestionId)
 {
     NotesMemo->clear();
-    AnswerSlots = CallCentreScripts::LoadAnswerGroups(query(), scriptQuestionId);
+    AnswerSlots = CallCentreScripts::LoadAnswerGroups(scriptQuery(), scriptQuestionId);
     for (int i = 0; i < CallCentreScripts::GraphicalSlots; ++i) {
         QRadioButton* radio = RadioAnswer[i];
         radio->hide();
@@ -279,7 +279,7 @@ void TFrameCallCentreGraphical::record(const QString& question, const QString& a
     result.UserID = Inputs.UserID;
     result.FlwKey = RightTrimmed(Inputs.FlwKey);
     result.When = Clock::now();
-    CallCentreScripts::RecordResult(query(), result, SessionID);
+    CallCentreScripts::RecordResult(scriptQuery(), result, SessionID);
 }
 
 void TFrameCallCentreGraphical::nextStep(int chosen)

@@ -16,7 +16,7 @@
 
 namespace {
 
-QPushButton* button(QWidget* parent, const char* name, const QString& caption, QHBoxLayout* row)
+QPushButton* rowButton(QWidget* parent, const char* name, const QString& caption, QHBoxLayout* row)
 {
     auto* b = new QPushButton(caption, parent);
     b->setObjectName(QLatin1String(name));
@@ -40,11 +40,11 @@ TFrameEditorBase::TFrameEditorBase(QWidget* panel, EditorRecords::Table table)
     bold.setBold(true);
     HeadingLabel->setFont(bold);
     heading->addWidget(HeadingLabel, 1);
-    bClear = button(HeadingPanel, "bClear", QStringLiteral("Clear"), heading);
+    bClear = rowButton(HeadingPanel, "bClear", QStringLiteral("Clear"), heading);
     bClear->setToolTip(QStringLiteral("Clear contents without saving"));
-    iQuestionOutlook = button(HeadingPanel, "iQuestionOutlook", QStringLiteral("Add to Calendar"), heading);
-    sbDelete = button(HeadingPanel, "sbDelete", QStringLiteral("Delete"), heading);
-    sbSave = button(HeadingPanel, "sbSave", QStringLiteral("Save"), heading);
+    iQuestionOutlook = rowButton(HeadingPanel, "iQuestionOutlook", QStringLiteral("Add to Calendar"), heading);
+    sbDelete = rowButton(HeadingPanel, "sbDelete", QStringLiteral("Delete"), heading);
+    sbSave = rowButton(HeadingPanel, "sbSave", QStringLiteral("Save"), heading);
     connect(bClear, &QPushButton::clicked, this, [this] { bClearClick(); });
     connect(iQuestionOutlook, &QPushButton::clicked, this, [this] { iQuestionOutlookClick(); });
     connect(sbDelete, &QPushButton::clicked, this, [this] { sbDeleteClick(); });

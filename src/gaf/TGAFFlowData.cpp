@@ -14,7 +14,7 @@ QString textOr(const TJUVAQuery& q, int column, const QString& whenEmpty)
     return s.isEmpty() ? whenEmpty : s;
 }
 
-bool isY(const TJUVAQuery& q, int column)
+bool isYTrimmed(const TJUVAQuery& q, int column)
 {
     return RightTrimmed(q.GetFieldString(column)) == QLatin1String("Y");
 }
@@ -30,7 +30,7 @@ TGAFFlowDataRecord ReadFlowDataRecord(const TJUVAQuery& q, const QString& flwKey
     r.X2 = q.GetFieldInteger(4);
     r.Y2 = q.GetFieldInteger(5);
     r.TheType = q.GetFieldInteger(6);
-    r.Flag = isY(q, 7);
+    r.Flag = isYTrimmed(q, 7);
     r.LnkKey = textOr(q, 8, QStringLiteral(" "));
     r.TextData = textOr(q, 9, QStringLiteral("L"));
     r.Shadow = q.GetFieldInteger(10);
@@ -40,12 +40,12 @@ TGAFFlowDataRecord ReadFlowDataRecord(const TJUVAQuery& q, const QString& flwKey
     r.FCol = q.GetFieldInteger(14);
     r.FSize = q.GetFieldInteger(15);
     r.FName = textOr(q, 16, QStringLiteral(" "));
-    r.FBold = isY(q, 17);
-    r.FItalic = isY(q, 18);
-    r.FUnderline = isY(q, 19);
-    r.FStrike = isY(q, 20);
+    r.FBold = isYTrimmed(q, 17);
+    r.FItalic = isYTrimmed(q, 18);
+    r.FUnderline = isYTrimmed(q, 19);
+    r.FStrike = isYTrimmed(q, 20);
     r.SecLvl = q.GetFieldInteger(21);
-    r.PurgeArray = isY(q, 22);
+    r.PurgeArray = isYTrimmed(q, 22);
     r.TextData2 = RightTrimmed(q.GetFieldString(23));
     return r;
 }

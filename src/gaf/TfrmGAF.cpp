@@ -54,6 +54,7 @@
 #include "platform/MessageBox.h"
 #include "platform/PathResolver.h"
 #include "platform/Picture.h"
+#include "platform/WaitCursor.h"
 #include "platform/WindowsColor.h"
 #include "printing/PicturePrintPage.h"
 #include "printing/Printer.h"
@@ -107,12 +108,6 @@ const QList<QRgb>& eightBitPalette()
     }();
     return palette;
 }
-
-struct WaitCursor
-{
-    WaitCursor() { QApplication::setOverrideCursor(Qt::WaitCursor); }
-    ~WaitCursor() { QApplication::restoreOverrideCursor(); }
-};
 
 } // namespace
 

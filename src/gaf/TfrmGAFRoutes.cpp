@@ -26,7 +26,7 @@ namespace {
 
 const QString ExportFailed = QStringLiteral("Error: Could not create Powerpoint Presentation!");
 
-QToolButton* speedButton(QWidget* parent, const char* name, const QString& text, const QString& hint,
+QToolButton* routeButton(QWidget* parent, const char* name, const QString& text, const QString& hint,
                          const QString& icon)
 {
     auto* b = new QToolButton(parent);
@@ -49,12 +49,12 @@ TfrmGAFRoutes::TfrmGAFRoutes(QWidget* parent)
     auto* layout = new QVBoxLayout(contentArea());
     layout->setContentsMargins(4, 4, 4, 4);
     auto* top = new QHBoxLayout;
-    cmdExit = speedButton(contentArea(), "cmdExit", QStringLiteral("Exit"), QStringLiteral("Exit"),
+    cmdExit = routeButton(contentArea(), "cmdExit", QStringLiteral("Exit"), QStringLiteral("Exit"),
                           QStringLiteral("application-exit"));
-    fnAdd = speedButton(contentArea(), "fnAdd", QStringLiteral("Add"), QStringLiteral("Add"), QStringLiteral("list-add"));
-    fnDel = speedButton(contentArea(), "fnDel", QStringLiteral("Delete"), QStringLiteral("Delete"),
+    fnAdd = routeButton(contentArea(), "fnAdd", QStringLiteral("Add"), QStringLiteral("Add"), QStringLiteral("list-add"));
+    fnDel = routeButton(contentArea(), "fnDel", QStringLiteral("Delete"), QStringLiteral("Delete"),
                         QStringLiteral("list-remove"));
-    SpeedButton1 = speedButton(contentArea(), "SpeedButton1", QStringLiteral("Presentation"),
+    SpeedButton1 = routeButton(contentArea(), "SpeedButton1", QStringLiteral("Presentation"),
                                QStringLiteral("Create PowerPoint presentation"),
                                QStringLiteral("x-office-presentation"));
     for (QToolButton* b : {cmdExit, fnAdd, fnDel, SpeedButton1})

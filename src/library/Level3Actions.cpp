@@ -29,7 +29,7 @@ TJUVAQuery& sharedQuery()
 }
 
 // Runs sql with the texts bound in order; the caller fetches.
-TJUVAQuery& run(const QString& sql, const QStringList& values)
+TJUVAQuery& runShared(const QString& sql, const QStringList& values)
 {
     TJUVAQuery& q = sharedQuery();
     q.CloseQuery();
@@ -43,7 +43,7 @@ TJUVAQuery& run(const QString& sql, const QStringList& values)
 
 QString firstString(const QString& sql, const QStringList& values)
 {
-    TJUVAQuery& q = run(sql, values);
+    TJUVAQuery& q = runShared(sql, values);
     const QString value = q.Fetch() ? q.GetFieldString(1) : QString();
     q.CloseQuery();
     return value;
@@ -237,7 +237,7 @@ QString Level3Actions::FlowTitle(const QString& flwKey)
 
 std::optional<Level3Actions::ExternalLink> Level3Actions::ReadExternalLink(const QString& key, const QString& name)
 {
-    TJUVAQuery& q = run(QStringLiteral("SELECT * FROM J_OLE_V4 WHERE LnkKey  = ? AND   LnkName = ?"), {key, name});
+    TJUVAQuery& q = runShared(QStringLiteral("SELECT * FROM J_OLE_V4 WHERE LnkKey  = ? AND   LnkName = ?"), {key, name});
     std::optional<ExternalLink> link;
     if (q.Fetch())
         link = ExternalLink{q.GetFieldString(3), q.GetFieldString(4), q.IsFieldNull(6) ? 0 : q.GetFieldInteger(6)};

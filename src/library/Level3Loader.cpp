@@ -2,6 +2,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QIcon>
 #include <QRegularExpression>
 #include <QStringList>
 #include <QTextBlock>
@@ -190,6 +191,12 @@ bool Level3Loader::HasOpenDASRequest(const QString& key)
         q.CloseQuery();
         return false;
     }
+}
+
+QIcon Level3Attachment::icon() const
+{
+    static const char* const names[] = {"image-x-generic", "text-x-generic", "view-list-tree", "document-open"};
+    return QIcon::fromTheme(QLatin1String(names[band]));
 }
 
 Level3Attachments Level3Loader::readAttachments(const QString& key)

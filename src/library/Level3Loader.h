@@ -12,6 +12,8 @@
 #include "library/Level3Document.h"
 #include "platform/Spreadsheet.h"
 
+class QIcon;
+
 // The page of the viewer that shows a document.
 enum class Level3Page { None, RichText, SheetGrids, SheetWithin, SheetOutside, Drawing };
 
@@ -21,6 +23,9 @@ struct Level3Attachment
     enum Band { Image = 0, DocumentLink = 1, GafLink = 2, ExternalFile = 3 };
     QString name;
     Band band;
+
+    // The picture of the band, from the icon theme.
+    QIcon icon() const;
 };
 
 // The attachment list in its four bands (images, document links, GAF links,

@@ -23,7 +23,7 @@ TfrmImage* frmImage = nullptr;
 
 namespace {
 
-QPushButton* button(QWidget* parent, const QString& name, const QString& text, const QString& icon)
+QPushButton* imageButton(QWidget* parent, const QString& name, const QString& text, const QString& icon)
 {
     auto* b = new QPushButton(QIcon::fromTheme(icon), text, parent);
     b->setObjectName(name);
@@ -59,12 +59,12 @@ TfrmImage::TfrmImage(QWidget* parent)
     auto* buttons = new QHBoxLayout;
     CheckStretch = new QCheckBox(QStringLiteral("Stretch"), contentArea());
     CheckStretch->setObjectName(QStringLiteral("CheckStretch"));
-    cmdPrev = button(contentArea(), QStringLiteral("cmdPrev"), QStringLiteral("Previous"), QStringLiteral("go-previous"));
-    cmdNext = button(contentArea(), QStringLiteral("cmdNext"), QStringLiteral("Next"), QStringLiteral("go-next"));
-    cmdPrt = button(contentArea(), QStringLiteral("cmdPrt"), QStringLiteral("Print"), QStringLiteral("document-print"));
-    cmdExit = button(contentArea(), QStringLiteral("cmdExit"), QStringLiteral("Exit"), QStringLiteral("application-exit"));
-    RotateImage = button(contentArea(), QStringLiteral("RotateImage"), QStringLiteral("Rotate Image"),
-                         QStringLiteral("object-rotate-right"));
+    cmdPrev = imageButton(contentArea(), QStringLiteral("cmdPrev"), QStringLiteral("Previous"), QStringLiteral("go-previous"));
+    cmdNext = imageButton(contentArea(), QStringLiteral("cmdNext"), QStringLiteral("Next"), QStringLiteral("go-next"));
+    cmdPrt = imageButton(contentArea(), QStringLiteral("cmdPrt"), QStringLiteral("Print"), QStringLiteral("document-print"));
+    cmdExit = imageButton(contentArea(), QStringLiteral("cmdExit"), QStringLiteral("Exit"), QStringLiteral("application-exit"));
+    RotateImage = imageButton(contentArea(), QStringLiteral("RotateImage"), QStringLiteral("Rotate Image"),
+                              QStringLiteral("object-rotate-right"));
     RotateImage->hide();
     buttons->addWidget(CheckStretch);
     buttons->addStretch();

@@ -196,8 +196,6 @@ QToolButton* speedButton(QWidget* parent, const QString& name, const QString& ca
     return b;
 }
 
-const char* const bandIcons[] = {"image-x-generic", "text-x-generic", "view-list-tree", "document-open"};
-
 QTableView* sheetGrid(QWidget* parent, const QString& name)
 {
     auto* grid = new QTableView(parent);
@@ -545,7 +543,7 @@ void TfrmLevel3::fillAttachments(const Level3Attachments& attachments)
 {
     Attach1->clear();
     for (const Level3Attachment& a : attachments.entries)
-        Attach1->addItem(QIcon::fromTheme(QLatin1String(bandIcons[a.band])), a.name);
+        Attach1->addItem(a.icon(), a.name);
     const bool any = !attachments.entries.isEmpty();
     Attach1->setEnabled(any);
     Image1->setPixmap(QIcon::fromTheme(any ? QStringLiteral("mail-attachment") : QStringLiteral("dialog-cancel")).pixmap(16, 16));

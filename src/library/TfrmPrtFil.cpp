@@ -1,6 +1,5 @@
 #include "library/TfrmPrtFil.h"
 
-#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QGridLayout>
@@ -13,19 +12,10 @@
 #include "library/StructureChoice.h"
 #include "library/ZoomTree.h"
 #include "platform/MessageBox.h"
+#include "platform/WaitCursor.h"
 #include "printing/TfrmQRstruc.h"
 
 TfrmPrtFil* frmPrtFil = nullptr;
-
-namespace {
-
-struct WaitCursor
-{
-    WaitCursor() { QApplication::setOverrideCursor(Qt::WaitCursor); }
-    ~WaitCursor() { QApplication::restoreOverrideCursor(); }
-};
-
-} // namespace
 
 TfrmPrtFil::TfrmPrtFil(QWidget* parent) : TfrmJBase(parent)
 {

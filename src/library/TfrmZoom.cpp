@@ -1,6 +1,5 @@
 #include "library/TfrmZoom.h"
 
-#include <QApplication>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
@@ -21,6 +20,7 @@
 #include "library/TfrmPrtFil.h"
 #include "library/ZoomTree.h"
 #include "platform/MessageBox.h"
+#include "platform/WaitCursor.h"
 #include "platform/WindowOwner.h"
 
 TfrmZoom* frmZoom = nullptr;
@@ -29,13 +29,7 @@ namespace {
 
 constexpr int KeyRole = Qt::UserRole;
 
-struct WaitCursor
-{
-    WaitCursor() { QApplication::setOverrideCursor(Qt::WaitCursor); }
-    ~WaitCursor() { QApplication::restoreOverrideCursor(); }
-};
-
-QToolButton* speedButton(QWidget* parent, const QString& name, const QString& text)
+QToolButton* zoomButton(QWidget* parent, const QString& name, const QString& text)
 {
     auto* b = new QToolButton(parent);
     b->setObjectName(name);
@@ -56,9 +50,9 @@ TfrmZoom::TfrmZoom(QWidget* parent)
 
     auto* layout = new QVBoxLayout(contentArea());
     auto* top = new QHBoxLayout;
-    FnHelp = speedButton(this, QStringLiteral("FnHelp"), QStringLiteral("Help!"));
-    Print = speedButton(this, QStringLiteral("Print"), QStringLiteral("Print Structure"));
-    CloseMe = speedButton(this, QStringLiteral("CloseMe"), QStringLiteral("Exit (bye!)"));
+    FnHelp = zoomButton(this, QStringLiteral("FnHelp"), QStringLiteral("Help!"));
+    Print = zoomButton(this, QStringLiteral("Print"), QStringLiteral("Print Structure"));
+    CloseMe = zoomButton(this, QStringLiteral("CloseMe"), QStringLiteral("Exit (bye!)"));
     top->addWidget(FnHelp);
     top->addWidget(Print);
     top->addStretch(1);

@@ -13,7 +13,7 @@ const QString ZoomTree::NoGafMessage = QStringLiteral("No GAF exists for this wo
 namespace {
 
 // Runs sql on query number queryNo with the texts bound in order.
-TJUVAQuery& run(int queryNo, const QString& sql, const QStringList& texts)
+TJUVAQuery& runQuery(int queryNo, const QString& sql, const QStringList& texts)
 {
     TJUVAQuery& q = DataWrapper->Query(queryNo);
     q.CloseQuery();
@@ -139,11 +139,11 @@ QList<ZoomNode> ZoomTree::DatedDocuments(const QString& div, const QString& dep,
 QList<ZoomNode> ZoomTree::documents(const QString& div, const QString& dep, const QString& wfl, bool dated)
 {
     QList<ZoomNode> rows;
-    TJUVAQuery& q = run(1,
-                        QStringLiteral("SELECT FullKey,Title%1 FROM J_PROC_V4 WHERE Div = ? AND   Dep = ? AND   Wfl = ? "
-                                       "AND   Deleted = 'N'  ORDER BY PrcKey,RefNo")
-                            .arg(dated ? QStringLiteral(",EffDate") : QString()),
-                        {div, dep, wfl});
+    TJUVAQuery& q = runQuery(1,
+                             QStringLiteral("SELECT FullKey,Title%1 FROM J_PROC_V4 WHERE Div = ? AND   Dep = ? AND   Wfl = ? "
+                                            "AND   Deleted = 'N'  ORDER BY PrcKey,RefNo")
+                                 .arg(dated ? QStringLiteral(",EffDate") : QString()),
+                             {div, dep, wfl});
     while (q.Fetch()) {
         const QString key = q.GetFieldString(1);
         const QString title = q.GetFieldString(2);
@@ -161,7 +161,7 @@ QString ZoomTree::DocumentText(const QString& fullKey, const QString& title)
 QString ZoomTree::GafTitle(const QString& flwKey)
 {
     try {
-        TJUVAQuery& q = run(1, QStringLiteral("SELECT Title FROM J_FLOW_V4  WHERE FlwKey = ?"), {flwKey});
+        TJUVAQuery& q = runQuery(1, QStringLiteral("SELECT Title FROM J_FLOW_V4  WHERE FlwKey = ?"), {flwKey});
         return q.Fetch() ? q.GetFieldString(1).trimmed() : QString();
     } catch (const DatabaseError& e) {
         MessageBox::error(nullptr, e.describe(QStringLiteral("Error obtaining flow title")));
@@ -171,6 +171,6 @@ QString ZoomTree::GafTitle(const QString& flwKey)
 
 bool ZoomTree::DocumentExists(const QString& fullKey)
 {
-    TJUVAQuery& q = run(1, QStringLiteral("SELECT COUNT(*) FROM J_PROC_V4 WHERE FullKey = ?"), {fullKey});
+    TJUVAQuery& q = runQuery(1, QStringLiteral("SELECT COUNT(*) FROM J_PROC_V4 WHERE FullKey = ?"), {fullKey});
     return q.Fetch() && q.GetFieldInteger(1) > 0;
 }

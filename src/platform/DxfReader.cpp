@@ -25,14 +25,9 @@ constexpr int kMaxGroupCode = 1071;
 // Multi-line texts come in chunks; more than this is not kept.
 constexpr size_t kMaxTextLength = 64 * 1024;
 
-QByteArrayView trimmed(QByteArrayView line)
-{
-    return line.trimmed();
-}
-
 bool parseGroupCode(QByteArrayView line, int* code)
 {
-    line = trimmed(line);
+    line = line.trimmed();
     if (line.isEmpty() || line.size() > 4)
         return false;
     int value = 0;
@@ -154,7 +149,7 @@ bool normalise(const QByteArray& data, QByteArray* out, QString* error)
             value = real = realValue(value);
         else
             value = cutValue(value);
-        const QByteArrayView word = trimmed(value);
+        const QByteArrayView word = value.trimmed();
 
         switch (state) {
         case State::Top:

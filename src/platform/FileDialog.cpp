@@ -20,16 +20,16 @@
 #include "platform/WindowOwner.h"
 
 namespace {
-struct State
+struct FileDialogState
 {
     bool testMode = false;
     QStringList answers;
     QString lastSaveStart;
 };
 
-State& state()
+FileDialogState& fileDialogState()
 {
-    static State s;
+    static FileDialogState s;
     return s;
 }
 
@@ -95,7 +95,7 @@ QString takenName(FileDialog::Kind kind, const QString& typed, const QString& fi
 // (an answer refused is followed by the next, as the dialog stays open).
 QString testAnswer(QWidget* parent, FileDialog::Kind kind, const QString& filter)
 {
-    State& s = state();
+    FileDialogState& s = fileDialogState();
     while (!s.answers.isEmpty()) {
         const QString answer = s.answers.takeFirst();
         if (answer.isEmpty())
@@ -271,7 +271,7 @@ void FileDialog::guardQtFileViews()
 QString FileDialog::getOpenFileName(QWidget* parent, const QString& caption, const QString& dir,
                                     const QString& filter)
 {
-    if (state().testMode)
+    if (fileDialogState().testMode)
         return testAnswer(parent, Kind::Open, filter);
     return chosen(*create(parent, Kind::Open, caption, dir, filter));
 }
@@ -280,32 +280,32 @@ QString FileDialog::getSaveFileName(QWidget* parent, const QString& caption, con
                                     const QString& filter)
 {
     const QString start = saveStart(dir);
-    state().lastSaveStart = start;
-    if (state().testMode)
+    fileDialogState().lastSaveStart = start;
+    if (fileDialogState().testMode)
         return testAnswer(parent, Kind::Save, filter);
     return chosen(*create(parent, Kind::Save, caption, start, filter));
 }
 
 QString FileDialog::getExistingDirectory(QWidget* parent, const QString& caption, const QString& dir)
 {
-    if (state().testMode)
+    if (fileDialogState().testMode)
         return testAnswer(parent, Kind::Directory, QString());
     return chosen(*create(parent, Kind::Directory, caption, dir));
 }
 
 void FileDialog::setTestMode(bool on)
 {
-    state().testMode = on;
+    fileDialogState().testMode = on;
 }
 
 void FileDialog::setNextAnswer(const QString& answer)
 {
-    state().answers.append(answer);
+    fileDialogState().answers.append(answer);
 }
 
 QString FileDialog::lastSaveStart()
 {
-    return state().lastSaveStart;
+    return fileDialogState().lastSaveStart;
 }
 
 #include "FileDialog.moc"

@@ -8,7 +8,7 @@
 #include "platform/WindowOwner.h"
 
 namespace {
-struct State
+struct MessageBoxState
 {
     bool testMode = false;
     QList<MessageBox::Button> answers;
@@ -16,9 +16,9 @@ struct State
     QString defaultTitle;
 };
 
-State& state()
+MessageBoxState& messageBoxState()
 {
-    static State s;
+    static MessageBoxState s;
     return s;
 }
 
@@ -90,7 +90,7 @@ MessageBox::Button MessageBox::confirmation(QWidget* parent, const QString& text
 MessageBox::Button MessageBox::show(QWidget* parent, Kind kind, const QString& title, const QString& text,
                                     Buttons buttons)
 {
-    State& s = state();
+    MessageBoxState& s = messageBoxState();
     const QString caption = title.isEmpty() ? s.defaultTitle : title;
     // Over the window it was asked from, or the window in use when that one is hidden.
     QWidget* owner = WindowOwner::Of(parent);
@@ -126,7 +126,7 @@ MessageBox::Button MessageBox::show(QWidget* parent, Kind kind, const QString& t
 
 MessageBox::Button MessageBox::answerInTestMode(Buttons buttons)
 {
-    State& s = state();
+    MessageBoxState& s = messageBoxState();
     if (!s.answers.isEmpty())
         return s.answers.takeFirst();
     switch (buttons) {
@@ -142,28 +142,28 @@ MessageBox::Button MessageBox::answerInTestMode(Buttons buttons)
 
 void MessageBox::setDefaultTitle(const QString& title)
 {
-    state().defaultTitle = title;
+    messageBoxState().defaultTitle = title;
 }
 
 void MessageBox::setTestMode(bool on)
 {
-    state().testMode = on;
+    messageBoxState().testMode = on;
 }
 
 void MessageBox::setNextAnswer(Button answer)
 {
-    state().answers.append(answer);
+    messageBoxState().answers.append(answer);
 }
 
 QList<MessageBox::Shown> MessageBox::takeShown()
 {
     QList<Shown> result;
-    result.swap(state().shown);
+    result.swap(messageBoxState().shown);
     return result;
 }
 
 QString MessageBox::lastText()
 {
-    const auto& shown = state().shown;
+    const auto& shown = messageBoxState().shown;
     return shown.isEmpty() ? QString() : shown.last().text;
 }

@@ -12,8 +12,10 @@
 
 #include <cmath>
 
-namespace {
+namespace NumberFormat {
 
+// The parts of a section. Section, declared in the header, holds them: they
+// are not private to this file.
 enum class Kind {
     Literal,
     Zero, Hash, Question, // digit placeholders
@@ -31,6 +33,8 @@ struct Token
     int count = 0;
     QString text;
 };
+
+namespace {
 
 bool isDigitPlaceholder(Kind k)
 {
@@ -124,8 +128,6 @@ QString fixedDigits(double value, int decimals)
 }
 
 } // namespace
-
-namespace NumberFormat {
 
 struct Section
 {

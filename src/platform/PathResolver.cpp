@@ -7,16 +7,16 @@
 #include <QPair>
 
 namespace {
-struct State
+struct PathResolverState
 {
     QString driveRoot = QStringLiteral("/mnt");
     QList<QPair<QString, QString>> unc; // prefix in stored form (with backslashes), local folder
     QHash<QChar, QString> drives;       // drive letter in capitals, local folder
 };
 
-State& state()
+PathResolverState& pathResolverState()
 {
-    static State s;
+    static PathResolverState s;
     return s;
 }
 
@@ -39,12 +39,12 @@ QString joinLocal(const QString& base, QString rest)
 
 void PathResolver::setDriveRoot(const QString& root)
 {
-    state().driveRoot = root.isEmpty() ? QStringLiteral("/mnt") : QDir::cleanPath(root);
+    pathResolverState().driveRoot = root.isEmpty() ? QStringLiteral("/mnt") : QDir::cleanPath(root);
 }
 
 QString PathResolver::driveRoot()
 {
-    return state().driveRoot;
+    return pathResolverState().driveRoot;
 }
 
 void PathResolver::addUncMapping(const QString& uncPrefix, const QString& localFolder)
@@ -53,22 +53,22 @@ void PathResolver::addUncMapping(const QString& uncPrefix, const QString& localF
     prefix.replace(QLatin1Char('/'), QLatin1Char('\\'));
     while (prefix.endsWith(QLatin1Char('\\')) && prefix.size() > 2)
         prefix.chop(1);
-    state().unc.append({prefix, localFolder});
+    pathResolverState().unc.append({prefix, localFolder});
 }
 
 void PathResolver::clearUncMappings()
 {
-    state().unc.clear();
+    pathResolverState().unc.clear();
 }
 
 void PathResolver::mapDrive(QChar letter, const QString& localFolder)
 {
-    state().drives.insert(letter.toUpper(), localFolder);
+    pathResolverState().drives.insert(letter.toUpper(), localFolder);
 }
 
 void PathResolver::unmapDrive(QChar letter)
 {
-    state().drives.remove(letter.toUpper());
+    pathResolverState().drives.remove(letter.toUpper());
 }
 
 bool PathResolver::isPlainName(const QString& name)
@@ -91,7 +91,7 @@ QString PathResolver::toLocal(const QString& stored)
 {
     if (stored.isEmpty())
         return stored;
-    const State& s = state();
+    const PathResolverState& s = pathResolverState();
     QString local;
     if (stored.startsWith(QLatin1String("\\\\"))) {
         for (const auto& [prefix, folder] : s.unc) {

@@ -6,23 +6,17 @@
 #include "platform/FileGate.h"
 
 namespace {
-struct State
+struct ProcessLauncherState
 {
     bool recording = false;
     bool recordedResult = true;
     QList<ProcessLauncher::Launch> launches;
 };
 
-State& state()
+ProcessLauncherState& processLauncherState()
 {
-    static State s;
+    static ProcessLauncherState s;
     return s;
-}
-
-void setError(QString* error, const QString& text)
-{
-    if (error)
-        *error = text;
 }
 } // namespace
 
@@ -33,15 +27,16 @@ bool ProcessLauncher::startDetached(const QString& program, const QStringList& a
     const QDir folder(workingDirectory.isEmpty() ? QDir::currentPath() : workingDirectory);
     for (const QString& word : QStringList{program} + arguments) {
         if (QString refusal; !word.isEmpty() && !FileGate::allows(folder.filePath(word), &refusal)) {
-            setError(error, refusal);
+            if (error)
+                *error = refusal;
             return false;
         }
     }
-    State& s = state();
+    ProcessLauncherState& s = processLauncherState();
     if (s.recording) {
         s.launches.append({program, arguments, workingDirectory});
-        if (!s.recordedResult)
-            setError(error, QStringLiteral("%1 could not be started.").arg(program));
+        if (!s.recordedResult && error)
+            *error = QStringLiteral("%1 could not be started.").arg(program);
         return s.recordedResult;
     }
     QProcess process;
@@ -50,7 +45,8 @@ bool ProcessLauncher::startDetached(const QString& program, const QStringList& a
     if (!workingDirectory.isEmpty())
         process.setWorkingDirectory(workingDirectory);
     if (!process.startDetached()) {
-        setError(error, QStringLiteral("%1 could not be started: %2").arg(program, process.errorString()));
+        if (error)
+            *error = QStringLiteral("%1 could not be started: %2").arg(program, process.errorString());
         return false;
     }
     return true;
@@ -63,18 +59,18 @@ QStringList ProcessLauncher::splitCommand(const QString& command)
 
 void ProcessLauncher::setRecording(bool on)
 {
-    state().recording = on;
-    state().recordedResult = true;
+    processLauncherState().recording = on;
+    processLauncherState().recordedResult = true;
 }
 
 void ProcessLauncher::setRecordedResult(bool ok)
 {
-    state().recordedResult = ok;
+    processLauncherState().recordedResult = ok;
 }
 
 QList<ProcessLauncher::Launch> ProcessLauncher::takeRecorded()
 {
     QList<Launch> result;
-    result.swap(state().launches);
+    result.swap(processLauncherState().launches);
     return result;
 }

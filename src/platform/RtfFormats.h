@@ -3,9 +3,12 @@
 #include <QString>
 #include <QTextFormat>
 
-// What the RTF reader and writer agree on about formats that QTextDocument
-// has no words for.
+// What the RTF reader and writer agree on: the unit, and formats that
+// QTextDocument has no words for.
 namespace RtfFormats {
+
+// RTF measures in twips, 1440 an inch; the document in pixels, 96 an inch.
+constexpr double TwipsPerPixel = 15.0;
 
 // The \fcharset of the font a run was read in, kept on the run's character
 // format (absent for charset 0), so that the run is written in it again.

@@ -25,7 +25,6 @@ constexpr int MaxColumns = 63;
 constexpr int MaxCells = 100000; // in all tables of a document
 constexpr qsizetype MaxPictureBytes = 32 * 1024 * 1024;
 constexpr qint64 MaxPicturePixels = 64LL * 1024 * 1024;
-constexpr double TwipsPerPixel = 15.0;
 constexpr double DefaultPointSize = 12.0; // \fs24, RTF's size where none is given
 
 const QString DamagedMessage = QStringLiteral("The document is damaged or truncated.");
@@ -245,7 +244,8 @@ struct StyleEntry
     QTextBlockFormat blockFormat;
 };
 
-struct State
+// What a group ({...}) sets; its end brings back what the enclosing group had.
+struct GroupState
 {
     Destination destination = Destination::Text;
     bool ownsDestination = false; // this group started its destination
@@ -304,7 +304,7 @@ public:
     bool parse(QString* error);
 
 private:
-    State& state() { return m_states.last(); }
+    GroupState& state() { return m_states.last(); }
     bool pushGroup();
     void popGroup();
     void controlWord(const QByteArray& name, bool hasParam, int param);
@@ -312,7 +312,7 @@ private:
     void textByte(char c);
     void textChar(QChar c);
     void beginDestination(Destination d);
-    void endDestination(const State& popped);
+    void endDestination(const GroupState& popped);
 
     void flushBytes();
     void flushText();
@@ -341,8 +341,8 @@ private:
     void commitColor();
     void readBinary(int length);
     void textRun(qsizetype end);
-    void commitStyle(const State& entry);
-    void setLineSpacing(State& s);
+    void commitStyle(const GroupState& entry);
+    void setLineSpacing(GroupState& s);
     Symbols currentSymbols() const;
 
     int currentCodePage() const;
@@ -360,7 +360,7 @@ private:
 
     RichTextDocument* m_doc;
     QTextCursor m_cursor;
-    QList<State> m_states;
+    QList<GroupState> m_states;
     int m_documentCodePage = 1252;
     int m_defaultFont = -1;
     std::map<int, std::unique_ptr<QStringDecoder>> m_decoders;
@@ -414,7 +414,7 @@ private:
 
 bool Parser::parse(QString* error)
 {
-    m_states.append(State{});
+    m_states.append(GroupState{});
     m_states.last().charFormat.setFontPointSize(DefaultPointSize);
     m_pos = m_data.indexOf("{\\rtf"); // RichText::isRtf() holds: only blanks before
     const qsizetype size = m_data.size();
@@ -524,7 +524,7 @@ void Parser::popGroup()
     m_sawStar = false;
     if (m_states.size() <= 1)
         return;
-    const State popped = m_states.takeLast();
+    const GroupState popped = m_states.takeLast();
     if (popped.ownsDestination)
         endDestination(popped);
     else if (popped.destination == Destination::StyleSheet && state().ownsDestination
@@ -534,7 +534,7 @@ void Parser::popGroup()
 
 // An entry of the style sheet: a paragraph style's own formats, over those of
 // the style it is based on.
-void Parser::commitStyle(const State& entry)
+void Parser::commitStyle(const GroupState& entry)
 {
     if (entry.styleNumber < 0 || m_styles.size() >= 4096)
         return;
@@ -569,7 +569,7 @@ void Parser::textRun(qsizetype end)
 void Parser::beginDestination(Destination d)
 {
     flushText();
-    State& s = state();
+    GroupState& s = state();
     s.destination = d;
     s.ownsDestination = true;
     switch (d) {
@@ -597,7 +597,7 @@ void Parser::beginDestination(Destination d)
     }
 }
 
-void Parser::endDestination(const State& popped)
+void Parser::endDestination(const GroupState& popped)
 {
     switch (popped.destination) {
     case Destination::FontTable:
@@ -634,7 +634,7 @@ void Parser::controlWord(const QByteArray& name, bool hasParam, int param)
     const bool starred = m_sawStar;
     m_sawStar = false;
     m_skipChars = 0;
-    State& s = state();
+    GroupState& s = state();
     const Word word = words().value(name, Word::Unknown);
     const bool on = !hasParam || param != 0;
 
@@ -748,7 +748,7 @@ void Parser::controlWord(const QByteArray& name, bool hasParam, int param)
     case Word::DefaultTab:
         if (param > 0) {
             QTextOption option = m_doc->defaultTextOption();
-            option.setTabStopDistance(param / TwipsPerPixel);
+            option.setTabStopDistance(param / RtfFormats::TwipsPerPixel);
             m_doc->setDefaultTextOption(option);
         }
         break;
@@ -842,11 +842,11 @@ void Parser::controlWord(const QByteArray& name, bool hasParam, int param)
     case Word::AlignRight: s.blockFormat.setAlignment(Qt::AlignRight); break;
     case Word::AlignCenter: s.blockFormat.setAlignment(Qt::AlignHCenter); break;
     case Word::AlignJustify: s.blockFormat.setAlignment(Qt::AlignJustify); break;
-    case Word::LeftIndent: s.blockFormat.setLeftMargin(param / TwipsPerPixel); break;
-    case Word::RightIndent: s.blockFormat.setRightMargin(param / TwipsPerPixel); break;
-    case Word::FirstIndent: s.blockFormat.setTextIndent(param / TwipsPerPixel); break;
-    case Word::SpaceBefore: s.blockFormat.setTopMargin(param / TwipsPerPixel); break;
-    case Word::SpaceAfter: s.blockFormat.setBottomMargin(param / TwipsPerPixel); break;
+    case Word::LeftIndent: s.blockFormat.setLeftMargin(param / RtfFormats::TwipsPerPixel); break;
+    case Word::RightIndent: s.blockFormat.setRightMargin(param / RtfFormats::TwipsPerPixel); break;
+    case Word::FirstIndent: s.blockFormat.setTextIndent(param / RtfFormats::TwipsPerPixel); break;
+    case Word::SpaceBefore: s.blockFormat.setTopMargin(param / RtfFormats::TwipsPerPixel); break;
+    case Word::SpaceAfter: s.blockFormat.setBottomMargin(param / RtfFormats::TwipsPerPixel); break;
     case Word::LineSpacing:
         s.lineSpacing = qBound(-32767, param, 32767);
         setLineSpacing(s);
@@ -864,7 +864,7 @@ void Parser::controlWord(const QByteArray& name, bool hasParam, int param)
     case Word::TabPosition: {
         QList<QTextOption::Tab> tabs = s.blockFormat.tabPositions();
         if (tabs.size() < 64) {
-            QTextOption::Tab tab(param / TwipsPerPixel, s.nextTabType);
+            QTextOption::Tab tab(param / RtfFormats::TwipsPerPixel, s.nextTabType);
             if (s.nextTabType == QTextOption::DelimiterTab)
                 tab.delimiter = QLatin1Char('.');
             tabs.append(tab);
@@ -985,7 +985,7 @@ void Parser::textByte(char c)
         --m_skipChars;
         return;
     }
-    State& s = state();
+    GroupState& s = state();
     switch (s.destination) {
     case Destination::Skip:
     case Destination::Object:
@@ -1070,12 +1070,12 @@ void Parser::readBinary(int length)
 
 Symbols Parser::currentSymbols() const
 {
-    const State& s = m_states.last();
+    const GroupState& s = m_states.last();
     const auto it = m_fonts.constFind(s.font >= 0 ? s.font : m_defaultFont);
     return it != m_fonts.constEnd() ? it->symbols : Symbols::None;
 }
 
-void Parser::setLineSpacing(State& s)
+void Parser::setLineSpacing(GroupState& s)
 {
     const int n = s.lineSpacing;
     if (n == 0) {
@@ -1084,15 +1084,15 @@ void Parser::setLineSpacing(State& s)
     } else if (s.lineMultiple && n > 0) {
         s.blockFormat.setLineHeight(n / 2.4, QTextBlockFormat::ProportionalHeight); // 240ths of a line, in percent
     } else if (n > 0) {
-        s.blockFormat.setLineHeight(n / TwipsPerPixel, QTextBlockFormat::MinimumHeight);
+        s.blockFormat.setLineHeight(n / RtfFormats::TwipsPerPixel, QTextBlockFormat::MinimumHeight);
     } else {
-        s.blockFormat.setLineHeight(-n / TwipsPerPixel, QTextBlockFormat::FixedHeight);
+        s.blockFormat.setLineHeight(-n / RtfFormats::TwipsPerPixel, QTextBlockFormat::FixedHeight);
     }
 }
 
 int Parser::currentCodePage() const
 {
-    const State& s = m_states.last();
+    const GroupState& s = m_states.last();
     const int font = s.font >= 0 ? s.font : m_defaultFont;
     const auto it = m_fonts.constFind(font);
     if (it != m_fonts.constEnd() && it->codePage != 0)
@@ -1178,7 +1178,7 @@ void Parser::placeText(const QString& text, bool mappedSymbol)
 
 QTextCharFormat Parser::textFormat(bool mappedSymbol) const
 {
-    const State& s = m_states.last();
+    const GroupState& s = m_states.last();
     QTextCharFormat format = s.charFormat;
     if (mappedSymbol) {
         format.clearProperty(QTextFormat::FontFamilies);
@@ -1393,7 +1393,7 @@ void Parser::setColumnWidths()
     QList<QTextLength> widths;
     int left = 0;
     for (const int right : std::as_const(m_columnRights)) {
-        widths.append(QTextLength(QTextLength::FixedLength, qMax(0, right - left) / TwipsPerPixel));
+        widths.append(QTextLength(QTextLength::FixedLength, qMax(0, right - left) / RtfFormats::TwipsPerPixel));
         left = right;
     }
     QTextTableFormat format = m_table->format();
@@ -1590,8 +1590,8 @@ void Parser::finishPicture()
     const double scaleX = (m_picture.scaleX > 0 ? m_picture.scaleX : 100) / 100.0;
     const double scaleY = (m_picture.scaleY > 0 ? m_picture.scaleY : 100) / 100.0;
     if (m_picture.widthGoal > 0 && m_picture.heightGoal > 0) {
-        imageFormat.setWidth(m_picture.widthGoal / TwipsPerPixel * scaleX);
-        imageFormat.setHeight(m_picture.heightGoal / TwipsPerPixel * scaleY);
+        imageFormat.setWidth(m_picture.widthGoal / RtfFormats::TwipsPerPixel * scaleX);
+        imageFormat.setHeight(m_picture.heightGoal / RtfFormats::TwipsPerPixel * scaleY);
     } else {
         imageFormat.setWidth(image.width() * scaleX);
         imageFormat.setHeight(image.height() * scaleY);

@@ -13,7 +13,6 @@
 
 namespace {
 
-constexpr double TwipsPerPixel = 15.0;
 constexpr int PageTextWidth = 9360; // twips, 6.5 inches: tables without fixed widths
 constexpr int MaxCellWidth = 31680;  // twips, 22 inches
 constexpr double ListHanging = 24;    // pixels (360 twips) between a list marker and its text
@@ -26,7 +25,7 @@ int rtfNumber(double value)
 
 int twips(double pixels)
 {
-    return rtfNumber(pixels * TwipsPerPixel);
+    return rtfNumber(pixels * RtfFormats::TwipsPerPixel);
 }
 
 // A font of the font table: a family in one character set.

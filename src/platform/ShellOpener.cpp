@@ -16,16 +16,16 @@
 #include "platform/WorkFolder.h"
 
 namespace {
-struct State
+struct ShellOpenerState
 {
     bool recording = false;
     bool recordedResult = true;
     QStringList opened;
 };
 
-State& state()
+ShellOpenerState& shellOpenerState()
 {
-    static State s;
+    static ShellOpenerState s;
     return s;
 }
 
@@ -219,7 +219,7 @@ bool ShellOpener::open(const QString& path, QString* error, Failure* failure)
     // Another program writing over the database would destroy it under every client.
     if (QString refusal; !FileGate::allows(path, &refusal))
         return fail(error, failure, Failure::IsDatabase, refusal);
-    State& s = state();
+    ShellOpenerState& s = shellOpenerState();
     bool opened = true;
     if (s.recording) {
         s.opened.append(info.absoluteFilePath());
@@ -234,8 +234,8 @@ bool ShellOpener::open(const QString& path, QString* error, Failure* failure)
 
 void ShellOpener::setRecording(bool on)
 {
-    state().recording = on;
-    state().recordedResult = true;
+    shellOpenerState().recording = on;
+    shellOpenerState().recordedResult = true;
 }
 
 void ShellOpener::setFailureWindow(int ms)
@@ -245,12 +245,12 @@ void ShellOpener::setFailureWindow(int ms)
 
 void ShellOpener::setRecordedResult(bool ok)
 {
-    state().recordedResult = ok;
+    shellOpenerState().recordedResult = ok;
 }
 
 QStringList ShellOpener::takeRecorded()
 {
     QStringList result;
-    result.swap(state().opened);
+    result.swap(shellOpenerState().opened);
     return result;
 }

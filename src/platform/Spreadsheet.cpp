@@ -14,12 +14,6 @@ namespace {
 const QByteArray ZipMagic("PK\x03\x04", 4);
 const QByteArray CompoundFileMagic("\xD0\xCF\x11\xE0\xA1\xB1\x1A\xE1", 8);
 
-void setError(QString* error, const QString& text)
-{
-    if (error)
-        *error = text;
-}
-
 QString notASpreadsheet()
 {
     return QStringLiteral("The file is not a spreadsheet (neither an XLSX nor an XLS workbook).");
@@ -33,13 +27,19 @@ bool readInto(SpreadsheetBook* book, QString* error, ReadFn readFn)
     SpreadsheetBook result;
     QString reason;
     if (!readFn(&result, &reason)) {
-        setError(error, reason);
+        if (error)
+            *error = reason;
         return false;
     }
     *book = std::move(result);
     return true;
 }
 } // namespace
+
+QString spreadsheetDamaged(const QString& where, const QString& reason)
+{
+    return QStringLiteral("The spreadsheet is damaged (%1): %2").arg(where, reason);
+}
 
 QString SpreadsheetSheet::cell(int row, int column) const
 {
@@ -232,7 +232,8 @@ bool Spreadsheet::read(const QString& fileName, SpreadsheetBook* book, QString* 
     if (NamedFile::open(file, fileName, error) != NamedFile::Outcome::Done)
         return false;
     if (file.size() > MaxFileSize) {
-        setError(error, QStringLiteral("The file %1 is too large to show.").arg(fileName));
+        if (error)
+            *error = QStringLiteral("The file %1 is too large to show.").arg(fileName);
         return false;
     }
     switch (detect(file.peek(CompoundFileMagic.size()))) {
@@ -245,14 +246,16 @@ bool Spreadsheet::read(const QString& fileName, SpreadsheetBook* book, QString* 
     case Format::Unknown:
         break;
     }
-    setError(error, notASpreadsheet());
+    if (error)
+        *error = notASpreadsheet();
     return false;
 }
 
 bool Spreadsheet::read(const QByteArray& contents, SpreadsheetBook* book, QString* error)
 {
     if (contents.size() > MaxFileSize) {
-        setError(error, QStringLiteral("The spreadsheet is too large to show."));
+        if (error)
+            *error = QStringLiteral("The spreadsheet is too large to show.");
         return false;
     }
     switch (detect(contents)) {
@@ -266,7 +269,8 @@ bool Spreadsheet::read(const QByteArray& contents, SpreadsheetBook* book, QStrin
     case Format::Unknown:
         break;
     }
-    setError(error, notASpreadsheet());
+    if (error)
+        *error = notASpreadsheet();
     return false;
 }
 

@@ -96,6 +96,9 @@ private:
     QList<std::pair<int, int>> m_hiddenRows, m_hiddenColumns;
 };
 
+// What a reader reports of a file it finds damaged: where, and why.
+QString spreadsheetDamaged(const QString& where, const QString& reason);
+
 namespace XlsxReader {
 bool read(QIODevice* device, SpreadsheetBook* book, QString* error);
 }

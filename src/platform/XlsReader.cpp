@@ -51,11 +51,6 @@ constexpr quint8 ModuleSheet = 6;
 // An SST record of the largest stream that may be shown needs some 33 000.
 constexpr int MaxContinuations = 65536;
 
-QString damaged(const QString& where, const QString& reason)
-{
-    return QStringLiteral("The spreadsheet is damaged (%1): %2").arg(where, reason);
-}
-
 QString passwordProtected()
 {
     return QStringLiteral("The spreadsheet is protected by a password and cannot be shown.");
@@ -382,7 +377,7 @@ bool BiffReader::readGlobals(QString* error)
     quint16 type = 0;
     RecordData d;
     if (!records.next(&type, &d) || type != BofRecord) {
-        *error = damaged(where, QStringLiteral("the workbook stream does not begin with a workbook."));
+        *error = spreadsheetDamaged(where, QStringLiteral("the workbook stream does not begin with a workbook."));
         return false;
     }
     const quint16 version = d.u16();
@@ -392,7 +387,7 @@ bool BiffReader::readGlobals(QString* error)
     }
     m_biff8 = version == Biff8;
     if (d.u16() != WorkbookGlobals) {
-        *error = damaged(where, QStringLiteral("the workbook stream does not begin with a workbook."));
+        *error = spreadsheetDamaged(where, QStringLiteral("the workbook stream does not begin with a workbook."));
         return false;
     }
     while (records.next(&type, &d)) {
@@ -436,7 +431,7 @@ bool BiffReader::readGlobals(QString* error)
             d.skip(8); // the counts, which need not be believed
             while (d.ok() && !d.atEnd()) {
                 if (m_sharedStrings.size() >= Spreadsheet::MaxCells) {
-                    *error = damaged(where, QStringLiteral("too many shared strings."));
+                    *error = spreadsheetDamaged(where, QStringLiteral("too many shared strings."));
                     return false;
                 }
                 m_sharedStrings.append(string(d, 2));
@@ -455,11 +450,11 @@ bool BiffReader::readGlobals(QString* error)
             break;
         }
         if (!d.ok()) {
-            *error = damaged(where, cutShort(type));
+            *error = spreadsheetDamaged(where, cutShort(type));
             return false;
         }
     }
-    *error = damaged(where, QStringLiteral("the workbook stream ends before the workbook globals do."));
+    *error = spreadsheetDamaged(where, QStringLiteral("the workbook stream ends before the workbook globals do."));
     return false;
 }
 
@@ -481,7 +476,7 @@ bool BiffReader::readSheet(const SheetEntry& entry, SheetBuilder* builder, QStri
     quint16 type = 0;
     RecordData d;
     if (!records.next(&type, &d) || type != BofRecord) {
-        *error = damaged(where, QStringLiteral("the sheet does not begin where the workbook says."));
+        *error = spreadsheetDamaged(where, QStringLiteral("the sheet does not begin where the workbook says."));
         return false;
     }
     // Embedded charts bring substreams of their own, each within BOF and EOF.
@@ -495,17 +490,17 @@ bool BiffReader::readSheet(const SheetEntry& entry, SheetBuilder* builder, QStri
         else if (depth == 1 && !readCell(type, d, builder, &pendingText, where, error))
             return false;
         if (!d.ok()) {
-            *error = damaged(where, cutShort(type));
+            *error = spreadsheetDamaged(where, cutShort(type));
             return false;
         }
     }
     if (depth > 0) {
-        *error = damaged(where, QStringLiteral("the workbook stream ends before the sheet does."));
+        *error = spreadsheetDamaged(where, QStringLiteral("the workbook stream ends before the sheet does."));
         return false;
     }
     m_scanned += records.position() - entry.offset;
     if (m_scanned > m_stream.size()) {
-        *error = damaged(where, QStringLiteral("the sheet overlaps another part of the workbook."));
+        *error = spreadsheetDamaged(where, QStringLiteral("the sheet overlaps another part of the workbook."));
         return false;
     }
     return true;
@@ -585,7 +580,7 @@ bool BiffReader::readCell(quint16 type, RecordData& d, SheetBuilder* builder, st
         if (index < quint32(m_sharedStrings.size())) {
             text = m_sharedStrings.at(index);
         } else if (d.ok()) {
-            *error = damaged(where, QStringLiteral("a cell refers to a shared string that does not exist."));
+            *error = spreadsheetDamaged(where, QStringLiteral("a cell refers to a shared string that does not exist."));
             return false;
         }
         break;
@@ -628,7 +623,7 @@ bool BiffReader::readCell(quint16 type, RecordData& d, SheetBuilder* builder, st
     }
     }
     if (errorCode && d.ok() && (text = errorText(*errorCode)).isEmpty()) {
-        *error = damaged(where, QStringLiteral("a cell holds the unknown error code %1.").arg(*errorCode));
+        *error = spreadsheetDamaged(where, QStringLiteral("a cell holds the unknown error code %1.").arg(*errorCode));
         return false;
     }
     return !d.ok() || builder->put(row, column, text, error);
@@ -642,7 +637,7 @@ bool XlsReader::read(const QByteArray& contents, SpreadsheetBook* book, QString*
     CompoundFile file;
     QString reason;
     if (!file.open(contents, &reason)) {
-        *error = damaged(container, reason);
+        *error = spreadsheetDamaged(container, reason);
         return false;
     }
     // A workbook saved with a password to open is an encrypted package.
@@ -657,7 +652,7 @@ bool XlsReader::read(const QByteArray& contents, SpreadsheetBook* book, QString*
     }
     QByteArray stream;
     if (!file.read(name, &stream, &reason)) {
-        *error = damaged(container, reason);
+        *error = spreadsheetDamaged(container, reason);
         return false;
     }
     return BiffReader(stream).read(book, error);

@@ -22,11 +22,6 @@ namespace {
 
 constexpr int MaxPackageEntries = 10000;
 
-QString damaged(const QString& part, const QString& reason)
-{
-    return QStringLiteral("The spreadsheet is damaged (%1): %2").arg(part, reason);
-}
-
 QString tooMuchData()
 {
     return QStringLiteral("The spreadsheet unpacks to more data than can be shown.");
@@ -56,7 +51,7 @@ public:
     bool read(const QString& name, QByteArray* data, QString* error)
     {
         if (!m_zip.setCurrentFile(name, QuaZip::csInsensitive)) {
-            *error = damaged(name, QStringLiteral("the part is missing."));
+            *error = spreadsheetDamaged(name, QStringLiteral("the part is missing."));
             return false;
         }
         // The sizes in the zip directory refuse an honest bomb at once; the
@@ -71,7 +66,7 @@ public:
         }
         QuaZipFile file(&m_zip);
         if (!file.open(QIODevice::ReadOnly)) {
-            *error = damaged(name, QStringLiteral("the part cannot be unpacked."));
+            *error = spreadsheetDamaged(name, QStringLiteral("the part cannot be unpacked."));
             return false;
         }
         data->clear();
@@ -81,7 +76,7 @@ public:
         for (;;) {
             const qint64 n = file.read(chunk, sizeof chunk);
             if (n < 0) {
-                *error = damaged(name, QStringLiteral("the part cannot be unpacked."));
+                *error = spreadsheetDamaged(name, QStringLiteral("the part cannot be unpacked."));
                 return false;
             }
             if (n == 0)
@@ -95,7 +90,7 @@ public:
         }
         file.close();
         if (file.getZipError() != UNZ_OK) {
-            *error = damaged(name, QStringLiteral("the part fails its checksum."));
+            *error = spreadsheetDamaged(name, QStringLiteral("the part fails its checksum."));
             return false;
         }
         return true;
@@ -139,7 +134,7 @@ public:
     bool fail(const QString& reason)
     {
         if (!m_failed)
-            m_reason = damaged(m_part, reason);
+            m_reason = spreadsheetDamaged(m_part, reason);
         m_failed = true;
         return false;
     }
@@ -319,7 +314,8 @@ CellType cellType(QByteArrayView t)
     return CellType::Unknown;
 }
 
-QByteArrayView trimmed(QByteArrayView v)
+// Without XML's white space around it.
+QByteArrayView xmlTrimmed(QByteArrayView v)
 {
     while (!v.isEmpty() && (v.front() == ' ' || v.front() == '\t' || v.front() == '\r' || v.front() == '\n'))
         v = v.sliced(1);
@@ -330,7 +326,7 @@ QByteArrayView trimmed(QByteArrayView v)
 
 bool parseInt(QByteArrayView v, int* value)
 {
-    v = trimmed(v);
+    v = xmlTrimmed(v);
     const auto [end, ec] = std::from_chars(v.data(), v.data() + v.size(), *value);
     return ec == std::errc() && end == v.data() + v.size() && !v.isEmpty();
 }
@@ -449,7 +445,7 @@ bool cellText(const WorkbookContext& wb, const CellContent& c, QString* text, st
         return false;
     }
     const QByteArray decoded = c.decoded ? c.decodedValue.toUtf8() : QByteArray();
-    QByteArrayView raw = trimmed(c.decoded ? QByteArrayView(decoded) : c.value);
+    QByteArrayView raw = xmlTrimmed(c.decoded ? QByteArrayView(decoded) : c.value);
     if (raw.isEmpty()) {
         text->clear();
         return true;
@@ -509,7 +505,7 @@ bool readSheet(Package& package, const WorkbookContext& wb, const QString& name,
     QString reason;
     XmlScanner x(data, Spreadsheet::MaxXmlDepth);
     const auto fail = [&](const QString& why) {
-        *error = damaged(part, why);
+        *error = spreadsheetDamaged(part, why);
         return false;
     };
     for (;;) {

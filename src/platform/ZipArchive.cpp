@@ -8,21 +8,14 @@
 
 #include "platform/NamedFile.h"
 
-namespace {
-void setError(QString* error, const QString& text)
-{
-    if (error)
-        *error = text;
-}
-} // namespace
-
 QByteArray ZipArchive::pack(const QList<Entry>& entries, QString* error)
 {
     QByteArray archive;
     QBuffer buffer(&archive);
     QuaZip zip(&buffer);
     if (!zip.open(QuaZip::mdCreate)) {
-        setError(error, QStringLiteral("The archive cannot be created."));
+        if (error)
+            *error = QStringLiteral("The archive cannot be created.");
         return QByteArray();
     }
     for (const Entry& entry : entries) {
@@ -31,13 +24,15 @@ QByteArray ZipArchive::pack(const QList<Entry>& entries, QString* error)
                         && file.write(entry.data) == entry.data.size();
         file.close();
         if (!ok || file.getZipError() != ZIP_OK) {
-            setError(error, QStringLiteral("The part %1 cannot be added to the archive.").arg(entry.name));
+            if (error)
+                *error = QStringLiteral("The part %1 cannot be added to the archive.").arg(entry.name);
             return QByteArray();
         }
     }
     zip.close();
     if (zip.getZipError() != ZIP_OK) {
-        setError(error, QStringLiteral("The archive cannot be completed."));
+        if (error)
+            *error = QStringLiteral("The archive cannot be completed.");
         return QByteArray();
     }
     return archive;

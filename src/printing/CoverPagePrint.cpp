@@ -1,4 +1,3 @@
-#include <QApplication>
 #include <QFile>
 #include <QPainter>
 #include <QPrinter>
@@ -11,6 +10,7 @@
 #include "platform/RichText.h"
 #include "platform/RichTextDocument.h"
 #include "platform/Spreadsheet.h"
+#include "platform/WaitCursor.h"
 #include "printing/CommonPrint.h"
 #include "printing/PrintCoverPage.h"
 #include "printing/PrintJob.h"
@@ -20,12 +20,6 @@
 namespace Common {
 
 namespace {
-struct WaitCursor
-{
-    WaitCursor() { QApplication::setOverrideCursor(Qt::WaitCursor); }
-    ~WaitCursor() { QApplication::restoreOverrideCursor(); }
-};
-
 // The set-up a printer was given for its whole print.
 Printer::PageSetup setupOf(const QPrinter& printer)
 {

@@ -24,7 +24,7 @@ TJUVAQuery& formQuery()
 }
 
 template <class T>
-T& instance(T*& global)
+T& printForm(T*& global)
 {
     if (!global)
         global = new T; // lives until the program ends, as the start-up windows do
@@ -46,13 +46,13 @@ Level3PrintForm& Level3PrintForm::ForOrientation(const QString& orientation)
 {
     switch (PrintL3Header::formFor(orientation)) {
     case Form::Portrait:
-        return instance(frmPrintL3);
+        return printForm(frmPrintL3);
     case Form::A3:
-        return instance(frmPrintL3A3);
+        return printForm(frmPrintL3A3);
     case Form::Landscape:
         break;
     }
-    return instance(frmPrintL3Landscape);
+    return printForm(frmPrintL3Landscape);
 }
 
 void Level3PrintForm::ResetAll()

@@ -15,8 +15,8 @@ TfrmRDivDepWfl* frmRDivDepWfl = nullptr;
 
 namespace {
 // Fills box with the first column of the statement's rows that keep lets pass.
-void fill(QComboBox* box, const QString& sql, const QVariantList& values,
-          const std::function<bool(TJUVAQuery&)>& keep = {})
+void fillFromQuery(QComboBox* box, const QString& sql, const QVariantList& values,
+                   const std::function<bool(TJUVAQuery&)>& keep = {})
 {
     TJUVAQuery& q = DataWrapper->Query(1);
     q.CloseQuery();
@@ -110,8 +110,8 @@ void TfrmRDivDepWfl::FormShow()
     cbWorkflow->clear();
     try {
         const Reports::Rights rights = Reports::Rights::Load(DataWrapper->Query(3), CurrentUserID, CurrentSecLvl);
-        fill(cbDivision, QStringLiteral("SELECT Division, Abbr FROM J_DIV ORDER BY Abbr"), {},
-             [&](TJUVAQuery& q) { return rights.MayShowDivision(q.GetFieldString(2)); });
+        fillFromQuery(cbDivision, QStringLiteral("SELECT Division, Abbr FROM J_DIV ORDER BY Abbr"), {},
+                      [&](TJUVAQuery& q) { return rights.MayShowDivision(q.GetFieldString(2)); });
     } catch (const DatabaseError& e) {
         MessageBox::error(this, e.describe(QStringLiteral("Error obtaining divisions")));
     }
@@ -132,8 +132,8 @@ void TfrmRDivDepWfl::DivisionChanged()
         cbDepartment->clear();
         cbWorkflow->clear();
         if (!m_div.isEmpty())
-            fill(cbDepartment, QStringLiteral("SELECT Department FROM J_DEPT WHERE Div = ? AND SecLvl >= ? ORDER BY SeqNo"),
-                 {m_div, CurrentSecLvl});
+            fillFromQuery(cbDepartment, QStringLiteral("SELECT Department FROM J_DEPT WHERE Div = ? AND SecLvl >= ? ORDER BY SeqNo"),
+                          {m_div, CurrentSecLvl});
         cbDepartment->setCurrentIndex(-1);
     } catch (const DatabaseError& e) {
         MessageBox::error(this, e.describe(QStringLiteral("Error obtaining departments")));
@@ -152,9 +152,9 @@ void TfrmRDivDepWfl::DepartmentChanged()
         m_wfl.clear();
         cbWorkflow->clear();
         if (!m_dep.isEmpty())
-            fill(cbWorkflow,
-                 QStringLiteral("SELECT Workflow FROM J_WFL WHERE Div = ? AND Dep = ? AND SecLvl >= ? ORDER BY SeqNo"),
-                 {m_div, m_dep, CurrentSecLvl});
+            fillFromQuery(cbWorkflow,
+                          QStringLiteral("SELECT Workflow FROM J_WFL WHERE Div = ? AND Dep = ? AND SecLvl >= ? ORDER BY SeqNo"),
+                          {m_div, m_dep, CurrentSecLvl});
         cbWorkflow->setCurrentIndex(-1);
     } catch (const DatabaseError& e) {
         MessageBox::error(this, e.describe(QStringLiteral("Error obtaining workflows")));

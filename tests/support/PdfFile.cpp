@@ -5,7 +5,7 @@
 #include <QXmlStreamReader>
 
 namespace {
-QString run(const QString& program, const QStringList& arguments)
+QString outputOf(const QString& program, const QStringList& arguments)
 {
     QProcess p;
     p.start(program, arguments);
@@ -19,7 +19,7 @@ namespace PdfFile {
 
 QString text(const QString& pdf)
 {
-    return run(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), pdf, QStringLiteral("-")});
+    return outputOf(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), pdf, QStringLiteral("-")});
 }
 
 int pageCount(const QString& text)
@@ -30,7 +30,7 @@ int pageCount(const QString& text)
 QSizeF pageSize(const QString& pdf)
 {
     static const QRegularExpression size(QStringLiteral(R"(Page size:\s+([\d.]+) x ([\d.]+) pts)"));
-    const QRegularExpressionMatch m = size.match(run(QStringLiteral("pdfinfo"), {pdf}));
+    const QRegularExpressionMatch m = size.match(outputOf(QStringLiteral("pdfinfo"), {pdf}));
     return m.hasMatch() ? QSizeF(m.captured(1).toDouble(), m.captured(2).toDouble()) : QSizeF();
 }
 
@@ -38,8 +38,8 @@ QList<QSizeF> pageSizes(const QString& pdf)
 {
     static const QRegularExpression size(QStringLiteral(R"(Page\s+\d+ size:\s+([\d.]+) x ([\d.]+) pts)"));
     QList<QSizeF> sizes;
-    const QString info = run(QStringLiteral("pdfinfo"), {QStringLiteral("-f"), QStringLiteral("1"), QStringLiteral("-l"),
-                                                         QStringLiteral("100000"), pdf});
+    const QString info = outputOf(QStringLiteral("pdfinfo"), {QStringLiteral("-f"), QStringLiteral("1"), QStringLiteral("-l"),
+                                                              QStringLiteral("100000"), pdf});
     for (const QRegularExpressionMatch& m : size.globalMatch(info))
         sizes << QSizeF(m.captured(1).toDouble(), m.captured(2).toDouble());
     return sizes;
@@ -48,7 +48,7 @@ QList<QSizeF> pageSizes(const QString& pdf)
 QList<Word> words(const QString& pdf)
 {
     QList<Word> found;
-    QXmlStreamReader xml(run(QStringLiteral("pdftotext"), {QStringLiteral("-bbox"), pdf, QStringLiteral("-")}));
+    QXmlStreamReader xml(outputOf(QStringLiteral("pdftotext"), {QStringLiteral("-bbox"), pdf, QStringLiteral("-")}));
     int page = -1;
     while (!xml.atEnd()) {
         if (xml.readNext() != QXmlStreamReader::StartElement)

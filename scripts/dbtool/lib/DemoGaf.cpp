@@ -34,7 +34,6 @@ const QList<Workflow>& workflows()
     return all;
 }
 
-const QString MainMenuKey = QStringLiteral("MNUMNUMNU");
 
 QImage canvas(const QString& title, const QColor& tint)
 {
@@ -65,7 +64,7 @@ void box(QPainter& p, const QRect& r, const QColor& colour, const QString& text)
 
 // The icon pictures: a folder for GAF links, a page for documents, and a
 // linked page for document links on paper.
-void writeIcons(const QDir& bitmaps)
+void writeGafIcons(const QDir& bitmaps)
 {
     QImage folder(32, 32, QImage::Format_RGB32);
     folder.fill(Qt::white);
@@ -131,7 +130,7 @@ struct Object
     int fontSize = 11;
 };
 
-void object(TJUVAQuery& q, const QString& key, const Object& o)
+void gafObject(TJUVAQuery& q, const QString& key, const Object& o)
 {
     const bool text = o.type == 8 || o.type == 81;
     const bool spot = o.type == 12;
@@ -171,18 +170,18 @@ void mainMenu(TJUVAQuery& q, const QDir& flow)
     for (int i = 0; i < workflows().size(); ++i) {
         const Workflow& w = workflows().at(i);
         const QPoint tile(40 + (i % 3) * 250, 100 + (i / 3) * 210);
-        object(q, MainMenuKey, {1, tile + QPoint(94, 30), {}, 0, w.key, QStringLiteral("L"), 0, w.name, w.secLvl});
-        object(q, MainMenuKey, {8, tile + QPoint(12, 80), {}, 1, w.key, w.name, 0, w.name, 0, 9});
+        gafObject(q, MainMenuKey, {1, tile + QPoint(94, 30), {}, 0, w.key, QStringLiteral("L"), 0, w.name, w.secLvl});
+        gafObject(q, MainMenuKey, {8, tile + QPoint(12, 80), {}, 1, w.key, w.name, 0, w.name, 0, 9});
     }
 }
 
-struct Document
+struct WorkflowDocument
 {
     QString key;
     QString title;
 };
 
-QList<Document> documentsOf(TJUVAQuery& q, const QString& workflow)
+QList<WorkflowDocument> documentsOf(TJUVAQuery& q, const QString& workflow)
 {
     q.CloseQuery();
     q.SetSQLText(QStringLiteral("SELECT FullKey, Title FROM J_PROC_V4 WHERE Div = ? AND Dep = ? AND Wfl = ? "
@@ -192,7 +191,7 @@ QList<Document> documentsOf(TJUVAQuery& q, const QString& workflow)
     q.SetParamString(2, workflow.mid(3, 3));
     q.SetParamString(3, workflow.mid(6, 3));
     q.Execute();
-    QList<Document> documents;
+    QList<WorkflowDocument> documents;
     while (q.Fetch())
         documents.append({q.GetFieldString(1).trimmed(), q.GetFieldString(2).trimmed()});
     q.CloseQuery();
@@ -203,7 +202,7 @@ void workflowGaf(TJUVAQuery& q, const QDir& flow, int i)
 {
     const Workflow& w = workflows().at(i);
     const Workflow& next = workflows().at((i + 1) % workflows().size());
-    const QList<Document> documents = documentsOf(q, w.key);
+    const QList<WorkflowDocument> documents = documentsOf(q, w.key);
     const QColor tint = w.key.startsWith(QLatin1String("QUA")) ? QColor(30, 110, 90) : QColor(150, 80, 30);
     const QRect back(40, 480, 220, 50);
     const QRect forward(540, 480, 220, 50);
@@ -219,18 +218,18 @@ void workflowGaf(TJUVAQuery& q, const QDir& flow, int i)
     saveBitmap(image, flow.filePath(w.key + QStringLiteral(".BMP")));
     header(q, w.key, w.name, QStringLiteral("N"), false);
 
-    object(q, w.key, {8, {40, 64}, {}, 0, QStringLiteral(" "), QStringLiteral("Documents of this workflow"), 0,
-                      QStringLiteral(" "), 0});
+    gafObject(q, w.key, {8, {40, 64}, {}, 0, QStringLiteral(" "), QStringLiteral("Documents of this workflow"), 0,
+                         QStringLiteral(" "), 0});
     for (int d = 0; d < documents.size(); ++d) {
-        const Document& doc = documents.at(d);
+        const WorkflowDocument& doc = documents.at(d);
         const int top = 80 + d * 75;
-        object(q, w.key, {2, {40, top + 9}, {}, 0, doc.key, QStringLiteral("L"), 0, doc.title, 10});
-        object(q, w.key, {81, {84, top + 14}, {}, 2, doc.key, doc.title, 0, doc.title, 0});
-        object(q, w.key, {12, {400, top}, {360, 50}, 0, doc.key, QStringLiteral("L"), 1, doc.title, 10});
+        gafObject(q, w.key, {2, {40, top + 9}, {}, 0, doc.key, QStringLiteral("L"), 0, doc.title, 10});
+        gafObject(q, w.key, {81, {84, top + 14}, {}, 2, doc.key, doc.title, 0, doc.title, 0});
+        gafObject(q, w.key, {12, {400, top}, {360, 50}, 0, doc.key, QStringLiteral("L"), 1, doc.title, 10});
     }
-    object(q, w.key, {12, back.topLeft(), back.size(), 0, MainMenuKey, QStringLiteral("L"), 0,
-                      QStringLiteral("Main Menu"), 10});
-    object(q, w.key, {12, forward.topLeft(), forward.size(), 0, next.key, QStringLiteral("L"), 0, next.name, 10});
+    gafObject(q, w.key, {12, back.topLeft(), back.size(), 0, MainMenuKey, QStringLiteral("L"), 0,
+                         QStringLiteral("Main Menu"), 10});
+    gafObject(q, w.key, {12, forward.topLeft(), forward.size(), 0, next.key, QStringLiteral("L"), 0, next.name, 10});
 }
 
 } // namespace
@@ -250,7 +249,7 @@ void seedGaf(TJUVAQuery& q, const QDir& dir)
 {
     const QDir flow(dir.filePath(QStringLiteral("FLOW")));
     const QDir bitmaps(dir.filePath(QStringLiteral("FLOWBMP")));
-    writeIcons(bitmaps);
+    writeGafIcons(bitmaps);
     mainMenu(q, flow);
     for (int i = 0; i < workflows().size(); ++i)
         workflowGaf(q, flow, i);

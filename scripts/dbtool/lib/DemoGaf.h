@@ -1,9 +1,9 @@
 #pragma once
 
 #include <QRect>
+#include <QString>
 
 class QImage;
-class QString;
 
 class QDir;
 class TJUVAQuery;
@@ -11,6 +11,9 @@ class TJUVAQuery;
 // GAF backgrounds lie below the GAF window's toolbar: object rows count from
 // the window's top, this many pixels above the picture.
 constexpr int GafToolbar = 36;
+
+// The main menu's screen, the GAF the program opens at logon.
+inline const QString MainMenuKey = QStringLiteral("MNUMNUMNU");
 
 // Writes image as a bitmap file; throws DatabaseError when it cannot.
 void saveBitmap(const QImage& image, const QString& file);

@@ -16,7 +16,7 @@ const QString GafKey = QStringLiteral("QUADOCPRC");
 const QString TextViewer = QStringLiteral("/usr/bin/xmessage");
 
 // The icon pictures of the application link (20000.BMP) and the picture icon (21000.BMP).
-void writeIcons(const QDir& bitmaps)
+void writeToolIcons(const QDir& bitmaps)
 {
     QImage program(32, 32, QImage::Format_RGB32);
     program.fill(Qt::white);
@@ -57,7 +57,7 @@ struct Tool
     QString title;   // the hint, and the caption beside an icon or in a hot spot's box
 };
 
-void object(TJUVAQuery& q, const Tool& t)
+void toolObject(TJUVAQuery& q, const Tool& t)
 {
     const bool spot = t.type == 12;
     SeedData::insert(q, QStringLiteral("J_FLDATA_V4"),
@@ -78,7 +78,7 @@ QString quoted(const QString& path)
 
 void seedGafTools(TJUVAQuery& q, const QDir& dir)
 {
-    writeIcons(QDir(dir.filePath(QStringLiteral("FLOWBMP"))));
+    writeToolIcons(QDir(dir.filePath(QStringLiteral("FLOWBMP"))));
     const QString data = dir.absoluteFilePath(QStringLiteral("DATA"));
     const QString notes = data + QStringLiteral("/assembly-notes.txt");
     const QString checklist = data + QStringLiteral("/ATTACH/Checklist.txt");
@@ -117,5 +117,5 @@ void seedGafTools(TJUVAQuery& q, const QDir& dir)
     }
     saveBitmap(background, backgroundFile);
     for (const Tool& t : tools)
-        object(q, t);
+        toolObject(q, t);
 }

@@ -13,7 +13,6 @@
 
 namespace {
 
-const QString MainMenuKey = QStringLiteral("MNUMNUMNU");
 const QString LibrarianPicture = QStringLiteral("LIBPAGE.BMP");
 const QString SitePlan = QStringLiteral("SITEPLAN.BMP");
 

@@ -14,7 +14,6 @@
 namespace {
 
 const QString DeskKey = QStringLiteral("OPSMNTSDK");
-const QString MainMenuKey = QStringLiteral("MNUMNUMNU");
 
 void script(TJUVAQuery& q, int id, const QString& name, int firstQuestion, int level1, int level2)
 {
@@ -133,7 +132,7 @@ void olderResults(TJUVAQuery& q)
                           {"SessionID", r.session}});
 }
 
-void drawScreen(const QDir& flow, const QDir& bitmaps)
+void drawServiceDesk(const QDir& flow, const QDir& bitmaps)
 {
     QImage background(800, 860, QImage::Format_RGB32);
     {
@@ -162,8 +161,8 @@ void drawScreen(const QDir& flow, const QDir& bitmaps)
     saveBitmap(icon, bitmaps.filePath(QStringLiteral("UserSetup.bmp")));
 }
 
-void object(TJUVAQuery& q, const QString& key, int type, const QRect& at, const QString& lnkKey,
-            const QString& text, int shadow, const QString& title, int linkKind = 0)
+void serviceDeskObject(TJUVAQuery& q, const QString& key, int type, const QRect& at, const QString& lnkKey,
+                       const QString& text, int shadow, const QString& title, int linkKind = 0)
 {
     const bool label = type == 8;
     SeedData::insert(q, QStringLiteral("J_FLDATA_V4"),
@@ -186,20 +185,20 @@ void screen(TJUVAQuery& q)
                       {"Div", "OPS"}, {"Dep", "MNT"}, {"Wfl", "SDK"}, {"GafAnimate", "N"}, {"RevNo", 1},
                       {"RevDate", date}, {"RemoteVer", 1}, {"LibUser", ""}, {"PubPriv", ""}, {"LinNo", 0},
                       {"AdjustResolution", "N"}});
-    object(q, DeskKey, 12, {20, 64, 650, 220}, DeskKey + QStringLiteral("00001"),
-           QStringLiteral("ObjColor=Green;"), 6, QStringLiteral("Service Desk call"));
-    object(q, DeskKey, 12, {700, 64, 50, 50}, QStringLiteral(" "), QString(), 11, QStringLiteral("User Setup"));
-    object(q, DeskKey, 12, {20, 300, 650, 220}, DeskKey + QStringLiteral("00002"),
-           QStringLiteral("LEV1=1;LEV2=;LEV3=;"), 5, QStringLiteral("Scripts"));
-    object(q, DeskKey, 12, {20, 536, 760, 300}, QStringLiteral(" "), QStringLiteral("RETRIEVEFLOW=YES;SEEALL=YES;"),
-           10, QStringLiteral("Calls of the Service Desk"));
-    object(q, DeskKey, 12, {690, 300, 90, 40}, MainMenuKey, QStringLiteral("L"), 0, QStringLiteral("Main Menu"));
+    serviceDeskObject(q, DeskKey, 12, {20, 64, 650, 220}, DeskKey + QStringLiteral("00001"),
+                      QStringLiteral("ObjColor=Green;"), 6, QStringLiteral("Service Desk call"));
+    serviceDeskObject(q, DeskKey, 12, {700, 64, 50, 50}, QStringLiteral(" "), QString(), 11, QStringLiteral("User Setup"));
+    serviceDeskObject(q, DeskKey, 12, {20, 300, 650, 220}, DeskKey + QStringLiteral("00002"),
+                      QStringLiteral("LEV1=1;LEV2=;LEV3=;"), 5, QStringLiteral("Scripts"));
+    serviceDeskObject(q, DeskKey, 12, {20, 536, 760, 300}, QStringLiteral(" "), QStringLiteral("RETRIEVEFLOW=YES;SEEALL=YES;"),
+                      10, QStringLiteral("Calls of the Service Desk"));
+    serviceDeskObject(q, DeskKey, 12, {690, 300, 90, 40}, MainMenuKey, QStringLiteral("L"), 0, QStringLiteral("Main Menu"));
     // The main menu's link to the desk: an icon and a label in its place.
     const QPoint place = mainMenuPlace(MainMenuPlace::ServiceDesk).topLeft();
-    object(q, MainMenuKey, 1, {place + QPoint(12, 6), QSize()}, DeskKey, QStringLiteral("L"), 0,
-           QStringLiteral("Service Desk"));
-    object(q, MainMenuKey, 8, {place + QPoint(56, 14), QSize()}, DeskKey, QStringLiteral("Service Desk"), 0,
-           QStringLiteral("Service Desk"), 1);
+    serviceDeskObject(q, MainMenuKey, 1, {place + QPoint(12, 6), QSize()}, DeskKey, QStringLiteral("L"), 0,
+                      QStringLiteral("Service Desk"));
+    serviceDeskObject(q, MainMenuKey, 8, {place + QPoint(56, 14), QSize()}, DeskKey, QStringLiteral("Service Desk"), 0,
+                      QStringLiteral("Service Desk"), 1);
 }
 
 } // namespace
@@ -210,6 +209,6 @@ void seedServiceDesk(TJUVAQuery& q, const QDir& dir)
                                                   {"Workflow", "Service Desk"}, {"SecLvl", 9}, {"SeqNo", 7}});
     scripts(q);
     olderResults(q);
-    drawScreen(QDir(dir.filePath(QStringLiteral("FLOW"))), QDir(dir.filePath(QStringLiteral("FLOWBMP"))));
+    drawServiceDesk(QDir(dir.filePath(QStringLiteral("FLOW"))), QDir(dir.filePath(QStringLiteral("FLOWBMP"))));
     screen(q);
 }

@@ -16,7 +16,6 @@
 
 namespace {
 
-const QString MainMenuKey = QStringLiteral("MNUMNUMNU");
 const QString GifName = QStringLiteral("TEAM.GIF");
 
 void writeFile(const QString& path, const QByteArray& bytes)
@@ -26,7 +25,7 @@ void writeFile(const QString& path, const QByteArray& bytes)
         throw DatabaseError(QStringLiteral("Cannot write %1").arg(path));
 }
 
-void drawScreen(const QDir& flow)
+void drawTeamDesk(const QDir& flow)
 {
     QImage background(1000, 760, QImage::Format_RGB32);
     {
@@ -91,8 +90,8 @@ QByteArray wheel()
     return GifWriter::Animated(frames, 25, true);
 }
 
-void object(TJUVAQuery& q, const QString& key, int type, const QRect& at, const QString& lnkKey,
-            const QString& text, int shadow, const QString& title, const QString& text2 = QString())
+void teamDeskObject(TJUVAQuery& q, const QString& key, int type, const QRect& at, const QString& lnkKey,
+                    const QString& text, int shadow, const QString& title, const QString& text2 = QString())
 {
     const bool label = type == 8;
     SeedData::insert(q, QStringLiteral("J_FLDATA_V4"),
@@ -111,7 +110,7 @@ void object(TJUVAQuery& q, const QString& key, int type, const QRect& at, const 
 void TeamDesk::frame(TJUVAQuery& q, int kind, const QRect& at, const QString& title, const QString& paramText,
                      const QString& paramText2, const QString& lnkKey)
 {
-    object(q, Key, 12, at, lnkKey, paramText, kind - 8, title, paramText2);
+    teamDeskObject(q, Key, 12, at, lnkKey, paramText, kind - 8, title, paramText2);
 }
 
 void seedTeamDesk(TJUVAQuery& q, const QDir& dir)
@@ -119,7 +118,7 @@ void seedTeamDesk(TJUVAQuery& q, const QDir& dir)
     const QDate date(2026, 3, 2);
     SeedData::insert(q, QStringLiteral("J_WFL"), {{"Div", "OPS"}, {"Dep", "MNT"}, {"Abbr", "TDK"},
                                                   {"Workflow", "Team desk"}, {"SecLvl", 9}, {"SeqNo", 8}});
-    drawScreen(QDir(dir.filePath(QStringLiteral("FLOW"))));
+    drawTeamDesk(QDir(dir.filePath(QStringLiteral("FLOW"))));
     SeedData::insert(q, QStringLiteral("J_FLOW_V4"),
                      {{"FlwKey", TeamDesk::Key}, {"TheImage", TeamDesk::Key + QStringLiteral(".BMP")},
                       {"EffDate", date}, {"PrepBy", "JSMITH"}, {"AppBy", "ADMIN"}, {"NoObj", 0},
@@ -132,12 +131,12 @@ void seedTeamDesk(TJUVAQuery& q, const QDir& dir)
                     QStringLiteral("GIFFILE=") + GifName + QLatin1Char(';'), QStringLiteral("GIFLOOP=YES;"));
     TeamDesk::frame(q, 22, {20, 636, 820, 104}, QStringLiteral("Team news"), QStringLiteral("FETCH=60;CHANGE=5;"),
                     QStringLiteral("RSS=") + writeNews(dir));
-    object(q, TeamDesk::Key, 12, {860, 700, 120, 40}, MainMenuKey, QStringLiteral("L"), 0,
-           QStringLiteral("Main Menu"));
+    teamDeskObject(q, TeamDesk::Key, 12, {860, 700, 120, 40}, MainMenuKey, QStringLiteral("L"), 0,
+                   QStringLiteral("Main Menu"));
     // The main menu's icon and label for the desk, in its place.
     const QPoint place = mainMenuPlace(MainMenuPlace::TeamDesk).topLeft();
-    object(q, MainMenuKey, 1, {place + QPoint(12, 6), QSize()}, TeamDesk::Key, QStringLiteral("L"), 0,
-           QStringLiteral("Team desk"));
-    object(q, MainMenuKey, 8, {place + QPoint(56, 14), QSize()}, TeamDesk::Key, QStringLiteral("Team desk"), 0,
-           QStringLiteral("Team desk"));
+    teamDeskObject(q, MainMenuKey, 1, {place + QPoint(12, 6), QSize()}, TeamDesk::Key, QStringLiteral("L"), 0,
+                   QStringLiteral("Team desk"));
+    teamDeskObject(q, MainMenuKey, 8, {place + QPoint(56, 14), QSize()}, TeamDesk::Key, QStringLiteral("Team desk"), 0,
+                   QStringLiteral("Team desk"));
 }

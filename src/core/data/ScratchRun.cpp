@@ -14,7 +14,7 @@ const QString RunSuffix = QStringLiteral("_RUN");
 
 // True when the statement runs; false when the engine refuses it (no such
 // table or column). A lost connection reaches the caller.
-bool runs(TJUVAQuery& q, const QString& sql)
+bool statementRuns(TJUVAQuery& q, const QString& sql)
 {
     try {
         q.CloseQuery();
@@ -44,7 +44,7 @@ QStringList ScratchRun::MissingTables(TJUVAQuery& q)
 {
     QStringList missing;
     for (const QString& table : Tables) {
-        if (!runs(q, QStringLiteral("SELECT RunID, RunStarted FROM %1 WHERE 1 = 0").arg(table)))
+        if (!statementRuns(q, QStringLiteral("SELECT RunID, RunStarted FROM %1 WHERE 1 = 0").arg(table)))
             missing << table;
     }
     return missing;
@@ -55,8 +55,8 @@ QStringList ScratchRun::SharedTablesWithRunColumns(TJUVAQuery& q)
     QStringList tagged;
     for (const QString& table : Tables) {
         const QString shared = table.chopped(RunSuffix.size());
-        if (runs(q, QStringLiteral("SELECT RunID FROM %1 WHERE 1 = 0").arg(shared))
-            || runs(q, QStringLiteral("SELECT RunStarted FROM %1 WHERE 1 = 0").arg(shared)))
+        if (statementRuns(q, QStringLiteral("SELECT RunID FROM %1 WHERE 1 = 0").arg(shared))
+            || statementRuns(q, QStringLiteral("SELECT RunStarted FROM %1 WHERE 1 = 0").arg(shared)))
             tagged << shared;
     }
     return tagged;

@@ -1126,6 +1126,13 @@ private slots:
                            return shownGafs().size() == 1 && opened && opened != before;
                        },
                        QStringLiteral("the Main Menu did not open the main-menu GAF alone on the screen"));
+                   if (TfrmGAF* opened = shownGaf(MainMenu)) {
+                       expectLasting(QStringLiteral("the main-menu GAF's Main Menu"), [this, opened] {
+                           return WmCheck::all({[this, opened] { return WmCheck::inFront(m_wm, opened); },
+                                                [this, opened] { return WmCheck::hasFocus(m_wm, opened); },
+                                                [this, opened] { return WmCheck::maximised(m_wm, opened); }});
+                       });
+                   }
                });
 
         // The user minimises a window as soon as the GAF opened from the

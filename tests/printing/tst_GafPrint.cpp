@@ -24,15 +24,29 @@ const QString Key = QStringLiteral("QUADOCPRC");
 // One J_FLDATA_V4 row as a test writes it.
 struct Object
 {
-    int type = 8;
-    int x = 0;
-    int y = 100;
+    Object(int type, int x, int y, const QString& text = QString(), int secLvl = 10, const QString& flags = QString(),
+           int shadow = 0, int fill = 0, int threeD = 0)
+        : type(type)
+        , x(x)
+        , y(y)
+        , text(text)
+        , secLvl(secLvl)
+        , flags(flags)
+        , shadow(shadow)
+        , fill(fill)
+        , threeD(threeD)
+    {
+    }
+
+    int type;
+    int x;
+    int y;
     QString text;
-    int secLvl = 10;
+    int secLvl;
     QString flags; // B, I, U, S for the four style columns
-    int shadow = 0;
-    int fill = 0;
-    int threeD = 0;
+    int shadow;
+    int fill;
+    int threeD;
 };
 
 const Report::Item* textItem(const Report::Page& page, const QString& text)
@@ -240,9 +254,9 @@ void TestGafPrint::objectsShareTheSlots()
     // 60 pictures (type 1 comes first), then 100 labels down the page.
     QList<Object> objects;
     for (int i = 0; i < 60; ++i)
-        objects << Object{.type = 1, .x = 10 * i, .y = 40};
+        objects << Object{1, 10 * i, 40};
     for (int i = 1; i <= 100; ++i)
-        objects << Object{.type = 8, .x = 5, .y = 36 + 6 * i, .text = QStringLiteral("Label %1").arg(i)};
+        objects << Object{8, 5, 36 + 6 * i, QStringLiteral("Label %1").arg(i)};
     addObjects(objects);
 
     TfrmGafPrint print;
@@ -259,9 +273,9 @@ void TestGafPrint::slotsTakeObjectsInStoredOrder()
     // first 50 pictures, whatever their types.
     QList<Object> objects;
     for (int i = 1; i <= 100; ++i)
-        objects << Object{.type = 8, .x = 5, .y = 36 + 6 * i, .text = QStringLiteral("Label %1").arg(i)};
+        objects << Object{8, 5, 36 + 6 * i, QStringLiteral("Label %1").arg(i)};
     for (int i = 0; i < 60; ++i)
-        objects << Object{.type = 1, .x = 10 * i, .y = 40};
+        objects << Object{1, 10 * i, 40};
     addObjects(objects);
 
     TfrmGafPrint print;
@@ -274,8 +288,7 @@ void TestGafPrint::slotsTakeObjectsInStoredOrder()
 void TestGafPrint::hotSpotsAreLeftOutAndOtherTypesArePictures()
 {
     addFlow(Key);
-    addObjects({Object{.type = 12, .x = 10, .y = 100},
-                Object{.type = 81, .x = 50, .y = 100, .text = QStringLiteral("not a caption")}});
+    addObjects({Object{12, 10, 100}, Object{81, 50, 100, QStringLiteral("not a caption")}});
     TfrmGafPrint print;
     QVERIFY(print.PrintFlow(Key));
     QCOMPARE(pictureColours(print.Page()), QList<QRgb>{QColor(Qt::blue).rgb()});
@@ -289,7 +302,7 @@ void TestGafPrint::hotSpotsAreLeftOutAndOtherTypesArePictures()
 void TestGafPrint::typeWithoutCodeTakesMinusOne()
 {
     addFlow(Key);
-    addObjects({Object{.type = 99, .x = 10, .y = 100}, Object{.type = 1, .x = 60, .y = 100, .shadow = 1, .threeD = 1}});
+    addObjects({Object{99, 10, 100}, Object{1, 60, 100, QString(), 10, QString(), 1, 0, 1}});
     TfrmGafPrint print;
     QVERIFY(print.PrintFlow(Key));
     QCOMPARE(imageAt(print.Page(), onPage(10, 100))->image.pixel(0, 0), QColor(Qt::yellow).rgb());
@@ -299,10 +312,10 @@ void TestGafPrint::typeWithoutCodeTakesMinusOne()
 void TestGafPrint::labelStyles()
 {
     addFlow(Key);
-    addObjects({Object{.type = 8, .x = 10, .y = 100, .text = QStringLiteral("Bold and strike"), .flags = QStringLiteral("BS")},
-                Object{.type = 8, .x = 10, .y = 120, .text = QStringLiteral("After the bold one")},
-                Object{.type = 8, .x = 10, .y = 140, .text = QStringLiteral("All four"), .flags = QStringLiteral("BIUS")},
-                Object{.type = 8, .x = 10, .y = 160, .text = QStringLiteral("Strike alone"), .flags = QStringLiteral("S")}});
+    addObjects({Object{8, 10, 100, QStringLiteral("Bold and strike"), 10, QStringLiteral("BS")},
+                Object{8, 10, 120, QStringLiteral("After the bold one")},
+                Object{8, 10, 140, QStringLiteral("All four"), 10, QStringLiteral("BIUS")},
+                Object{8, 10, 160, QStringLiteral("Strike alone"), 10, QStringLiteral("S")}});
     TfrmGafPrint print;
     QVERIFY(print.PrintFlow(Key));
     const auto style = [&](const char* caption) {
@@ -327,10 +340,8 @@ void TestGafPrint::labelStyles()
 void TestGafPrint::placedBelowTheToolbar()
 {
     addFlow(Key);
-    addObjects({Object{.type = 8, .x = 40, .y = 36, .text = QStringLiteral("At the top")},
-                Object{.type = 1, .x = 200, .y = 36},
-                Object{.type = 8, .x = 40, .y = 20, .text = QStringLiteral("Half above")},
-                Object{.type = 8, .x = 40, .y = 2000, .text = QStringLiteral("Below the band")}});
+    addObjects({Object{8, 40, 36, QStringLiteral("At the top")}, Object{1, 200, 36},
+                Object{8, 40, 20, QStringLiteral("Half above")}, Object{8, 40, 2000, QStringLiteral("Below the band")}});
     TfrmGafPrint print;
     QVERIFY(print.PrintFlow(Key));
     const Report::Item* top = textItem(print.Page(), QStringLiteral("At the top"));
@@ -346,11 +357,9 @@ void TestGafPrint::placedBelowTheToolbar()
 void TestGafPrint::objectsTheUserDoesNotSee()
 {
     addFlow(Key);
-    addObjects({Object{.type = 8, .x = 10, .y = 100, .text = QStringLiteral("Level 0 counts as 10"), .secLvl = 0},
-                Object{.type = 8, .x = 10, .y = 120, .text = QStringLiteral("Above the user"), .secLvl = 4},
-                Object{.type = 8, .x = 10, .y = 140, .text = QStringLiteral("At the user"), .secLvl = 5},
-                Object{.type = 1, .x = 100, .y = 100, .secLvl = 3},
-                Object{.type = 1, .x = 200, .y = 100, .secLvl = 5}});
+    addObjects({Object{8, 10, 100, QStringLiteral("Level 0 counts as 10"), 0},
+                Object{8, 10, 120, QStringLiteral("Above the user"), 4}, Object{8, 10, 140, QStringLiteral("At the user"), 5},
+                Object{1, 100, 100, QString(), 3}, Object{1, 200, 100, QString(), 5}});
     CurrentSecLvl = 5;
     TfrmGafPrint print;
     QVERIFY(print.PrintFlow(Key));
@@ -396,8 +405,7 @@ void TestGafPrint::missingPictures()
     QFETCH(int, type);
     QFETCH(QStringList, missing);
     addFlow(Key, theImage);
-    addObjects({Object{.type = type, .x = 300, .y = 100},
-                Object{.type = 8, .x = 10, .y = 100, .text = QStringLiteral("Still printed")}});
+    addObjects({Object{type, 300, 100}, Object{8, 10, 100, QStringLiteral("Still printed")}});
     TfrmGafPrint print;
     QVERIFY(print.PrintFlow(Key));
     QStringList expected;
@@ -414,8 +422,8 @@ void TestGafPrint::missingPictures()
 void TestGafPrint::keyWithoutRowGivesNoPage()
 {
     addFlow(Key, QStringLiteral("gone.bmp"));
-    addObjects({Object{.type = 8, .x = 10, .y = 100, .text = QStringLiteral("Left behind")}});
-    addObjects({Object{.type = 8, .x = 10, .y = 100, .text = QStringLiteral("Orphan")}}, QStringLiteral("QUADOCXXX"));
+    addObjects({Object{8, 10, 100, QStringLiteral("Left behind")}});
+    addObjects({Object{8, 10, 100, QStringLiteral("Orphan")}}, QStringLiteral("QUADOCXXX"));
     TfrmGafPrint print;
     QVERIFY(print.PrintFlow(Key));
     QVERIFY(print.HasPage());
@@ -436,8 +444,7 @@ void TestGafPrint::keyWithoutRowGivesNoPage()
 void TestGafPrint::printedLandscapeToPdf()
 {
     addFlow(Key);
-    addObjects({Object{.type = 8, .x = 120, .y = 300, .text = QStringLiteral("Quality manual")},
-                Object{.type = 1, .x = 40, .y = 300}});
+    addObjects({Object{8, 120, 300, QStringLiteral("Quality manual")}, Object{1, 40, 300}});
     TfrmGafPrint print;
     QVERIFY(print.PrintFlow(Key));
     QTemporaryDir out;

@@ -3,25 +3,12 @@
 #include <QCoreApplication>
 
 #include <cstdlib>
-#include <memory>
 
 #include "WmView.h"
+#include "Xcb.h"
 
-namespace {
-
-template <typename T>
-using Reply = std::unique_ptr<T, decltype(&std::free)>;
-
-template <typename T>
-Reply<T> reply(T* r)
-{
-    return Reply<T>(r, &std::free);
-}
-
-// How deep a window manager nests the client in its frame (kwin: frame, wrapper, client).
-constexpr int FrameDepth = 4;
-
-} // namespace
+using Xcb::FrameDepth;
+using Xcb::reply;
 
 bool ScreenTimeline::State::maximised() const
 {
@@ -42,14 +29,7 @@ QString ScreenTimeline::State::text() const
 
 ScreenTimeline::ScreenTimeline()
 {
-    int screenNumber = 0;
-    m_connection = xcb_connect(nullptr, &screenNumber);
-    if (xcb_connection_has_error(m_connection))
-        qFatal("No X server: DISPLAY=%s", qgetenv("DISPLAY").constData());
-    xcb_screen_iterator_t it = xcb_setup_roots_iterator(xcb_get_setup(m_connection));
-    for (int i = 0; i < screenNumber; ++i)
-        xcb_screen_next(&it);
-    m_root = it.data->root;
+    m_connection = Xcb::connect(m_root);
     m_wmState = atom("WM_STATE");
     m_netWmState = atom("_NET_WM_STATE");
     m_pid = atom("_NET_WM_PID");
@@ -89,22 +69,12 @@ ScreenTimeline::~ScreenTimeline()
 
 xcb_atom_t ScreenTimeline::atom(const char* name) const
 {
-    const auto r = reply(xcb_intern_atom_reply(
-        m_connection, xcb_intern_atom(m_connection, 0, uint16_t(qstrlen(name)), name), nullptr));
-    return r ? r->atom : xcb_atom_t(XCB_ATOM_NONE);
+    return Xcb::atom(m_connection, name);
 }
 
 QList<quint32> ScreenTimeline::property(xcb_window_t w, xcb_atom_t name) const
 {
-    const auto r = reply(xcb_get_property_reply(
-        m_connection, xcb_get_property(m_connection, 0, w, name, XCB_GET_PROPERTY_TYPE_ANY, 0, 4096), nullptr));
-    QList<quint32> values;
-    if (!r || r->format != 32)
-        return values;
-    const auto* data = static_cast<const quint32*>(xcb_get_property_value(r.get()));
-    for (int i = 0; i < xcb_get_property_value_length(r.get()) / 4; ++i)
-        values.append(data[i]);
-    return values;
+    return Xcb::property(m_connection, w, name);
 }
 
 void ScreenTimeline::selectEvents(xcb_window_t w)

@@ -8,27 +8,20 @@
 
 #include <xcb/xtest.h>
 
+#include "Xcb.h"
+
 #include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <cstdlib>
-#include <memory>
 #include <thread>
 
 namespace {
 
-template <typename T>
-using Reply = std::unique_ptr<T, decltype(&std::free)>;
-
-template <typename T>
-Reply<T> reply(T* r)
-{
-    return Reply<T>(r, &std::free);
-}
+using Xcb::FrameDepth;
+using Xcb::reply;
 
 constexpr quint32 IconicState = 3;
-// How deep a window manager nests the client in its frame (kwin: frame, wrapper, client).
-constexpr int FrameDepth = 4;
 // What the X server answers for the focus when no window has it.
 constexpr xcb_window_t PointerRoot = 1;
 
@@ -46,14 +39,7 @@ bool WmView::Client::shown() const
 
 WmView::WmView()
 {
-    int screenNumber = 0;
-    m_connection = xcb_connect(nullptr, &screenNumber);
-    if (xcb_connection_has_error(m_connection))
-        qFatal("No X server: DISPLAY=%s", qgetenv("DISPLAY").constData());
-    xcb_screen_iterator_t it = xcb_setup_roots_iterator(xcb_get_setup(m_connection));
-    for (int i = 0; i < screenNumber; ++i)
-        xcb_screen_next(&it);
-    m_root = it.data->root;
+    m_connection = Xcb::connect(m_root);
     // The window manager's changes of the root's properties (the active window).
     const quint32 mask = XCB_EVENT_MASK_PROPERTY_CHANGE;
     xcb_change_window_attributes(m_connection, m_root, XCB_CW_EVENT_MASK, &mask);
@@ -70,9 +56,7 @@ xcb_atom_t WmView::atom(const char* name) const
     const auto known = m_atoms.constFind(name);
     if (known != m_atoms.cend())
         return *known;
-    const auto r = reply(xcb_intern_atom_reply(
-        m_connection, xcb_intern_atom(m_connection, 0, uint16_t(qstrlen(name)), name), nullptr));
-    const xcb_atom_t a = r ? r->atom : xcb_atom_t(XCB_ATOM_NONE);
+    const xcb_atom_t a = Xcb::atom(m_connection, name);
     m_atoms.insert(name, a);
     return a;
 }
@@ -93,16 +77,7 @@ QString WmView::atomName(xcb_atom_t a) const
 
 QList<quint32> WmView::property(xcb_window_t w, xcb_atom_t prop) const
 {
-    const auto r = reply(xcb_get_property_reply(
-        m_connection, xcb_get_property(m_connection, 0, w, prop, XCB_GET_PROPERTY_TYPE_ANY, 0, 4096), nullptr));
-    QList<quint32> values;
-    if (!r || r->format != 32)
-        return values;
-    const auto* data = static_cast<const quint32*>(xcb_get_property_value(r.get()));
-    const int n = xcb_get_property_value_length(r.get()) / 4;
-    for (int i = 0; i < n; ++i)
-        values.append(data[i]);
-    return values;
+    return Xcb::property(m_connection, w, prop);
 }
 
 QList<xcb_window_t> WmView::children(xcb_window_t w) const
@@ -509,7 +484,8 @@ void WmView::doubleClick(const QPoint& onScreen)
         fakeInput(XCB_BUTTON_RELEASE, 1);
         sent = true;
     });
-    QTest::qWaitFor([&sent] { return sent.load(); });
+    while (!sent)
+        QTest::qWait(5);
     secondClick.join();
     m_lastClick.start();
     m_lastClickAt = onScreen;

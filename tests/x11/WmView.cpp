@@ -395,14 +395,16 @@ void WmView::fakeInput(quint8 type, quint8 detail, const QPoint& at)
     xcb_flush(m_connection);
 }
 
-void WmView::awayFromLastClick(const QPoint& onScreen)
+bool WmView::awayFromLastClick(const QPoint& onScreen)
 {
     // Beyond every window manager's and Qt's double-click time and distance.
     constexpr qint64 BeyondDoubleClickMs = 1000;
     constexpr int BeyondDoubleClickDistance = 16;
-    if (m_lastClick.isValid() && m_lastClick.elapsed() < BeyondDoubleClickMs
-        && (onScreen - m_lastClickAt).manhattanLength() < BeyondDoubleClickDistance)
-        QTest::qWait(int(BeyondDoubleClickMs - m_lastClick.elapsed()));
+    if (!m_lastClick.isValid() || m_lastClick.elapsed() >= BeyondDoubleClickMs
+        || (onScreen - m_lastClickAt).manhattanLength() >= BeyondDoubleClickDistance)
+        return false;
+    QTest::qWait(int(BeyondDoubleClickMs - m_lastClick.elapsed()));
+    return true;
 }
 
 void WmView::click(const QPoint& onScreen)
@@ -493,6 +495,24 @@ void WmView::doubleClick(const QPoint& onScreen)
 
 QString WmView::clickOn(const QWidget* widget, int count, const QPoint& at)
 {
+    // The user aims where the widget is once the program has caught up and
+    // the window manager has placed its window: again after waiting for his
+    // last click to be past (a window may move meanwhile).
+    QPoint point;
+    do {
+        programCatchesUp();
+        if (const QString refused = aim(widget, at, point); !refused.isEmpty())
+            return refused;
+    } while (awayFromLastClick(point));
+    if (count == 2)
+        doubleClick(point);
+    else
+        click(point);
+    return QString();
+}
+
+QString WmView::aim(const QWidget* widget, const QPoint& at, QPoint& point) const
+{
     const QWidget* window = widget->window();
     const xcb_window_t id = xcb_window_t(window->internalWinId());
     const QList<Client> clients = stacking();
@@ -512,17 +532,13 @@ QString WmView::clickOn(const QWidget* widget, int count, const QPoint& at)
             .arg(local.x())
             .arg(local.y())
             .arg(target->name);
-    const QPoint point = target->area.topLeft() + widget->mapTo(window, local);
+    point = target->area.topLeft() + widget->mapTo(window, local);
     if (!target->area.contains(point))
         return QStringLiteral("%1 lies outside %2 (%3)").arg(widget->objectName(), target->name, describe(*target));
     for (auto above = target + 1; above != clients.cend(); ++above) {
         if (above->shown() && above->frame.contains(point))
             return QStringLiteral("%1 in %2 is covered by %3").arg(widget->objectName(), target->name, above->name);
     }
-    if (count == 2)
-        doubleClick(point);
-    else
-        click(point);
     return QString();
 }
 

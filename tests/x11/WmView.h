@@ -140,8 +140,11 @@ private:
     void doubleClick(const QPoint& onScreen);
     // Waits until a click at onScreen cannot be taken for the second of a
     // double click with the user's last one (of the window manager on a title
-    // bar, or of the program).
-    void awayFromLastClick(const QPoint& onScreen);
+    // bar, or of the program); true when it waited.
+    bool awayFromLastClick(const QPoint& onScreen);
+    // Where on the screen the user clicks widget, at point at of it (its
+    // middle when at is null), in point; why he cannot, else empty.
+    QString aim(const QWidget* widget, const QPoint& at, QPoint& point) const;
 
     xcb_connection_t* m_connection = nullptr;
     xcb_window_t m_root = XCB_WINDOW_NONE;

@@ -898,8 +898,24 @@ private:
             pressEscapeIn(w, QStringLiteral("Stretch to Fit"));
         });
         clickThrough(desk->Button(QStringLiteral("cmdPrint")), QStringLiteral("the Team desk's Print"), script);
-        userClick(desk->Button(QStringLiteral("cmdExit")), QStringLiteral("the Team desk's Exit"));
-        waitUntil([desk] { return !desk->isVisible(); }, QStringLiteral("the Team desk's Exit did not close it"));
+        closeTeamDesk(desk);
+    }
+
+    // The user closes the Team desk with its Exit: the main-menu GAF it was
+    // opened from comes back maximised with the keyboard (the on-top calendar
+    // may stay over it), and he sees it there before he goes on.
+    void closeTeamDesk(TfrmGAF* desk)
+    {
+        const QString step = QStringLiteral("the Team desk's Exit");
+        userClick(desk->Button(QStringLiteral("cmdExit")), step);
+        TfrmGAF* menu = nullptr;
+        if (!waitUntil([&] { return !desk->isVisible() && (menu = shownGaf(MainMenu)) != nullptr; },
+                       QStringLiteral("%1 did not bring back the main-menu GAF").arg(step)))
+            return;
+        expectLasting(step, [this, menu] {
+            return WmCheck::all({[this, menu] { return WmCheck::hasFocus(m_wm, menu); },
+                                 [this, menu] { return WmCheck::maximised(m_wm, menu); }});
+        });
     }
 
     // ---- Windows opened maximised; windows opened from a window kept on top --------
@@ -1210,8 +1226,7 @@ private slots:
             expectMessageOver(QStringLiteral("Shift notes' Delete"), desk, notes->sbDelete, [](QMessageBox* box) {
                 return box->button(QMessageBox::No) ? box->button(QMessageBox::No) : box->button(QMessageBox::Ok);
             });
-            userClick(desk->Button(QStringLiteral("cmdExit")), QStringLiteral("the Team desk's Exit"));
-            waitUntil([desk] { return !desk->isVisible(); }, QStringLiteral("the Team desk's Exit did not close it"));
+            closeTeamDesk(desk);
         });
 
         for (const Turn how : {Turn::TaskBar, Turn::TitleBar, Turn::PagerRaise}) {

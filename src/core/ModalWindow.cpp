@@ -206,6 +206,10 @@ public:
     {
         return std::any_of(m_disabled.cbegin(), m_disabled.cend(), [w](const QPointer<QWidget>& d) { return d == w; });
     }
+    QDialog* modal() const { return m_modal; }
+    // The window the user last turned to among those opened since this one
+    // ran, while it is on the screen: where he works while this one is aside.
+    QWidget* workedIn() const { return m_workedIn && m_workedIn->isVisible() ? m_workedIn.data() : nullptr; }
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override
@@ -243,12 +247,6 @@ protected:
         if (QWidget* front = ModalWindow::InFront())
             bringBack(*front);
     }
-
-public:
-    QDialog* modal() const { return m_modal; }
-    // The window the user last turned to among those opened since this one
-    // ran, while it is on the screen: where he works while this one is aside.
-    QWidget* workedIn() const { return m_workedIn && m_workedIn->isVisible() ? m_workedIn.data() : nullptr; }
 
 private:
     QPointer<QDialog> m_modal;
@@ -352,7 +350,7 @@ int ModalWindow::Run(QDialog& window, const QWidget* opener)
 bool ModalWindow::BringBackWaitedOn(const QWidget& window)
 {
     // A window aside (the search under the GAF opened from it) is no window
-    // waited on until it comes back: the window it made way for is.
+    // waited on until it comes back: the window the user works in is.
     QWidget* front = waitsOnAny(&window) ? ModalWindow::InFront() : nullptr;
     if (!front || front == &window)
         return false;

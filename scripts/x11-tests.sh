@@ -20,23 +20,46 @@ stop_xvfb() {
 }
 trap 'stop_xvfb; rm -rf "$work"' EXIT
 
+# Starts an Xvfb and sets display to its number once a client can open it.
+# Xvfb picks a free display itself and writes its number to the descriptor;
+# when several stages start and stop servers side by side, a server may name
+# a display that no client then reaches, so such a server is stopped and
+# another started.
+display=""
+start_xvfb() {
+  for _ in 1 2 3; do
+    rm -f "$work/display"
+    Xvfb -displayfd 3 -screen 0 1600x1000x24 -nolisten tcp 3>"$work/display" 2>"$work/xvfb.log" &
+    xvfb_pid=$!
+    for _ in $(seq 100); do
+      [ -s "$work/display" ] && break
+      sleep 0.1
+    done
+    if [ -s "$work/display" ]; then
+      display=":$(head -n1 "$work/display")"
+      for _ in $(seq 50); do
+        xprop -display "$display" -root >/dev/null 2>&1 && return 0
+        sleep 0.1
+      done
+    fi
+    cat "$work/xvfb.log" >&2
+    stop_xvfb
+  done
+  echo "Xvfb did not start" >&2
+  exit 1
+}
+
 failed=()
 timings=()
 for wm in "${managers[@]}"; do
   started=$SECONDS
-  # Xvfb picks a free display itself and writes its number to the descriptor.
-  rm -f "$work/display"
-  Xvfb -displayfd 3 -screen 0 1600x1000x24 -nolisten tcp 3>"$work/display" 2>"$work/xvfb.log" &
-  xvfb_pid=$!
-  for _ in $(seq 100); do
-    [ -s "$work/display" ] && break
-    sleep 0.1
-  done
-  [ -s "$work/display" ] || { cat "$work/xvfb.log"; echo "Xvfb did not start" >&2; exit 1; }
-  echo "== x11 tests under $wm on :$(head -n1 "$work/display")"
+  start_xvfb
+  echo "== x11 tests under $wm on $display"
   # No session bus of the caller's desktop reaches the window manager or the tests.
-  DISPLAY=":$(head -n1 "$work/display")" dbus-run-session -- bash scripts/x11-session.sh "$build" "$wm" "$work" \
-    || failed+=("$wm")
+  if ! DISPLAY="$display" dbus-run-session -- bash scripts/x11-session.sh "$build" "$wm" "$work"; then
+    failed+=("$wm")
+    kill -0 "$xvfb_pid" 2>/dev/null || { cat "$work/xvfb.log"; echo "Xvfb ended under $wm" >&2; }
+  fi
   stop_xvfb
   timings+=("$wm $((SECONDS - started)) s")
 done

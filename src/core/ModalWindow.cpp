@@ -10,6 +10,7 @@
 #include <QWindow>
 
 #include <algorithm>
+#include <utility>
 
 #include "core/DoubleClickOrigin.h"
 #include "core/MinimiseTogether.h"
@@ -218,19 +219,8 @@ protected:
             return false;
         QWidget* window = static_cast<QWidget*>(watched)->window();
         // The innermost run answers for the windows of every run.
-        if (event->type() == QEvent::WindowActivate && watched == window && window != m_modal && !waitsOnAny(window))
-            m_workedIn = window;
-        if (event->type() == QEvent::WindowActivate && watched == window && runs().constLast() == this
-            && waitsOnAny(window)) {
-            QTimer::singleShot(0, this, &bringForward);
-            // A window manager may still give the focus back to the window
-            // clicked (metacity, now and then, on a loaded machine).
-            constexpr int FocusSettledMs = 300;
-            QTimer::singleShot(FocusSettledMs, this, [] {
-                if (waitsOnAny(QApplication::activeWindow()))
-                    bringForward();
-            });
-        }
+        if (event->type() == QEvent::WindowActivate && watched == window)
+            activated(window);
         if (!isInput(event->type()))
             return false;
         if (window == m_modal && m_doubleClick.begunElsewhere(event))
@@ -239,6 +229,23 @@ protected:
         if (waiting && event->type() == QEvent::MouseButtonPress)
             bringBackInnermost();
         return waiting;
+    }
+
+    void activated(QWidget* window)
+    {
+        const QWidget* before = std::exchange(m_lastActive, window);
+        if (window != m_modal && !waitsOnAny(window))
+            m_workedIn = window;
+        if (runs().constLast() != this || !waitsOnAny(window))
+            return;
+        // Asked back at once, a window the user is minimising would come up
+        // again (ModalWindow::FocusSettledMs).
+        if (before != ModalWindow::InFront())
+            QTimer::singleShot(0, this, &bringForward);
+        QTimer::singleShot(ModalWindow::FocusSettledMs, this, [] {
+            if (waitsOnAny(QApplication::activeWindow()))
+                bringForward();
+        });
     }
 
     // A click on a waiting window brings back the window the program waits on.
@@ -254,6 +261,8 @@ private:
     WindowOwner::OnTopGivenUp m_onTopGivenUp;
     QList<QPointer<QWidget>> m_disabled;
     QPointer<QWidget> m_workedIn;
+    // The window that last took the focus.
+    QPointer<QWidget> m_lastActive;
     DoubleClickOrigin m_doubleClick;
 };
 

@@ -20,6 +20,13 @@ class QWidget;
 // own exec() stays for message boxes and file dialogs.
 namespace ModalWindow {
 
+// A waiting window that takes the focus straight from the window in front
+// hands it back once the focus has kept still this long: the window manager
+// may be minimising that window for the user, having handed the focus on
+// first (xfwm4), or may give the focus back to the window clicked (metacity,
+// now and then, on a loaded machine).
+constexpr int FocusSettledMs = 300;
+
 // Shows window and returns when it is done, with its result (Rejected when the
 // window was destroyed). The window is transient for the window it was opened
 // from: opener's window (its parent's when opener is nullptr) while that is

@@ -59,6 +59,22 @@ QString activeName()
     return QApplication::activeWindow() ? QApplication::activeWindow()->objectName() : QString();
 }
 
+// Whether a window has taken the focus since this was made.
+class ActivationSeen : public QObject
+{
+public:
+    explicit ActivationSeen(QWidget& w) { w.installEventFilter(this); }
+    bool seen = false;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() == QEvent::WindowActivate)
+            seen = true;
+        return QObject::eventFilter(watched, event);
+    }
+};
+
 void showActive(QWidget& w)
 {
     w.show();
@@ -461,50 +477,73 @@ private slots:
     // A waiting window that the user activates (its task-bar entry, a click
     // on its title bar), or that the desktop activates when a window closes,
     // brings the window the program waits on in front with the keyboard, also
-    // a window waiting on an outer run; a running window that the program
-    // minimised to make way for another (the search for a GAF) stays so.
+    // a window waiting on an outer run; a running window minimised stays so.
+    // A focus that comes straight from the running window is handed back only
+    // once it has settled: the desktop may hand it on while it minimises
+    // that window for the user, and asked back then, it would come up again.
     void activatedWaitingWindowBringsTheRunningOneForward_data()
     {
+        QTest::addColumn<QString>("from");
         QTest::addColumn<QString>("activated");
         QTest::addColumn<bool>("runningMinimised");
-        QTest::addColumn<QString>("active");
-        QTest::newRow("the window it was opened from") << "outer" << false << "inner";
-        QTest::newRow("a window waiting on an outer run") << "main" << false << "inner";
-        QTest::newRow("the running window made way") << "main" << true << "main";
+        QTest::addColumn<QString>("atOnce");
+        QTest::addColumn<QString>("settled");
+        QTest::newRow("the window it was opened from, the focus from the running window")
+            << "inner" << "outer" << false << "outer" << "inner";
+        QTest::newRow("a window waiting on an outer run, the focus from the running window")
+            << "inner" << "main" << false << "main" << "inner";
+        QTest::newRow("the window it was opened from, the focus from a window opened meanwhile")
+            << "page" << "outer" << false << "inner" << "inner";
+        QTest::newRow("a window waiting on an outer run, the running window minimised")
+            << "inner" << "main" << true << "main" << "main";
     }
 
     void activatedWaitingWindowBringsTheRunningOneForward()
     {
+        QFETCH(QString, from);
         QFETCH(QString, activated);
         QFETCH(bool, runningMinimised);
-        QFETCH(QString, active);
+        QFETCH(QString, atOnce);
+        QFETCH(QString, settled);
         CountingWindow main(QStringLiteral("main"));
         showActive(main);
         CountingWindow outer(QStringLiteral("outer"));
         CountingWindow inner(QStringLiteral("inner"));
-        QString activeAfter;
+        CountingWindow page(QStringLiteral("page"));
+        QString activeAtOnce;
+        QString activeSettled;
         bool innerMinimised = false;
         whenActive(&outer, [&] {
             whenActive(&inner, [&] {
-                const auto reject = qScopeGuard([&] { inner.reject(); });
+                const auto reject = qScopeGuard([&] {
+                    page.hide();
+                    inner.reject();
+                });
+                if (from == QLatin1String("page"))
+                    showActive(page);
                 if (runningMinimised) {
                     inner.showMinimized();
                     QTRY_VERIFY(inner.isMinimized());
                 }
-                (activated == QLatin1String("main") ? main : outer).activateWindow();
-                QTRY_COMPARE(activeName(), active);
-                // What answers the activation has had its turn.
+                QWidget& target = activated == QLatin1String("main") ? static_cast<QWidget&>(main) : outer;
+                ActivationSeen seen(target);
+                target.activateWindow();
+                QTRY_VERIFY(seen.seen);
+                // What answers the activation at once has had its turn.
                 bool answered = false;
                 QTimer::singleShot(0, [&answered] { answered = true; });
                 QTRY_VERIFY(answered);
-                activeAfter = activeName();
+                activeAtOnce = activeName();
+                QTest::qWait(2 * ModalWindow::FocusSettledMs);
+                activeSettled = activeName();
                 innerMinimised = inner.isMinimized();
             }, 5);
             ModalWindow::Run(inner);
             outer.accept();
         }, 5);
         ModalWindow::Run(outer);
-        QCOMPARE(activeAfter, active);
+        QCOMPARE(activeAtOnce, atOnce);
+        QCOMPARE(activeSettled, settled);
         QCOMPARE(innerMinimised, runningMinimised);
         QCOMPARE(main.clicks + outer.clicks, 0);
     }

@@ -532,7 +532,9 @@ void TfrmGAF::animateOpening()
     // In front from its first frame, not only once it has grown.
     raise();
     activateWindow();
-    for (int i = 0; i <= 100 && m_clickWhileOpening < 0; ++i) {
+    // It grows to just short of the whole screen and is then placed: a window
+    // that asks for the whole screen is made full screen by metacity.
+    for (int i = 0; i < 100 && m_clickWhileOpening < 0; ++i) {
         QThread::msleep(10);
         setGeometry(GafScreen::AnimationFrame(code, i, screen.height(), screen.width()));
         QApplication::processEvents();

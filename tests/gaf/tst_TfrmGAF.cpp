@@ -101,6 +101,8 @@ private slots:
     void activationLeavesTheWindowWhereItIs();
     void refreshThenMinimizeAll();
     void clickWhileOpeningActsOnceInPlace();
+    void openingNeverAsksForTheWholeScreen_data();
+    void openingNeverAsksForTheWholeScreen();
     void listOpenedFromTheGafStaysInFront();
     void printScreen();
 
@@ -857,6 +859,29 @@ protected:
     }
 };
 
+// The geometries a window takes while it is neither maximised nor full screen.
+class NormalGeometries : public QObject
+{
+public:
+    explicit NormalGeometries(QWidget* window)
+        : m_window(window)
+    {
+        window->installEventFilter(this);
+    }
+    QList<QRect> seen;
+
+protected:
+    bool eventFilter(QObject*, QEvent* event) override
+    {
+        if (event->type() == QEvent::Resize && m_window->windowState() == Qt::WindowNoState)
+            seen.append(m_window->geometry());
+        return false;
+    }
+
+private:
+    QWidget* m_window;
+};
+
 // Waits until the window system has put a window where the program asked:
 // its place no longer changes.
 void waitUntilPlaced(QWidget* window)
@@ -987,6 +1012,31 @@ void TestTfrmGAF::clickWhileOpeningActsOnceInPlace()
     QVERIFY(!click.isActive());
     QTRY_COMPARE(placedWhenActing, QStringList{QStringLiteral("13 QUAMGTREV maximised 1")});
     QVERIFY(w->isVisible());
+    w->Hide();
+}
+
+void TestTfrmGAF::openingNeverAsksForTheWholeScreen_data()
+{
+    QTest::addColumn<QString>("animate");
+    for (const QChar code : QStringLiteral("YRTLBCMES"))
+        QTest::newRow(qPrintable(QString(code))) << QString(code);
+}
+
+// The opening animation grows the window over the screen, but never asks for
+// the whole of it (a window manager makes such a window full screen); the
+// window then ends maximised.
+void TestTfrmGAF::openingNeverAsksForTheWholeScreen()
+{
+    QFETCH(QString, animate);
+    insertGaf(QStringLiteral("GROWING"), QStringLiteral("menu.bmp"), {{1, 10, 50, 0, 0, "X", "L", 0, "Icon", 10}},
+              animate);
+    TfrmGAF* w = open(QStringLiteral("GROWING"));
+    const NormalGeometries asked(w);
+    w->Show();
+    waitUntilPlaced(w);
+    QVERIFY(asked.seen.size() > 50);
+    QVERIFY(!asked.seen.contains(QRect(QPoint(0, 0), QGuiApplication::primaryScreen()->geometry().size())));
+    QCOMPARE(w->windowState(), Qt::WindowMaximized);
     w->Hide();
 }
 
